@@ -1,0 +1,5 @@
+if(ZOR_SANITIZE)
+  set(ZOR_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${ZOR_SAN_FLAGS})
+  add_link_options(${ZOR_SAN_FLAGS})
+endif()

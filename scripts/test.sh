@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs the whole suite twice: once normally, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
+
+echo "== normal build"
+scripts/build.sh build/release
+ctest --test-dir build/release --output-on-failure -j"$jobs" --timeout 600
+
+echo "== sanitizer build"
+scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DZOR_SANITIZE=ON -DZOR_BENCHMARKS=OFF
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 900
+
+echo "== all tests passed in both builds"
