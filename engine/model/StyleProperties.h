@@ -1,0 +1,37 @@
+#pragma once
+
+#include "io/Stream.h"
+
+#include <functional>
+
+namespace zor {
+
+class TStyleProperties;
+
+// Change notice of property objects and styles; the sender is the property
+// object that changed.
+using TStyleChangeEvent = std::function<void(TStyleProperties* sender)>;
+
+// Base of the property records a style owns. Not copyable: the owning style
+// hooks OnChange with itself, so a copy would notify the wrong owner; use the
+// derived classes' Assign and Clone.
+class TStyleProperties {
+public:
+    TStyleProperties() = default;
+    virtual ~TStyleProperties() = default;
+    TStyleProperties(const TStyleProperties&) = delete;
+    TStyleProperties& operator=(const TStyleProperties&) = delete;
+
+    TStyleChangeEvent OnChange;
+
+    virtual void SaveToStream(io::Stream& stream) const = 0;
+    virtual void LoadFromStream(io::Stream& stream) = 0;
+
+protected:
+    void Changed() {
+        if (OnChange)
+            OnChange(this);
+    }
+};
+
+} // namespace zor
