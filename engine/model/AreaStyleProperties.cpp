@@ -3,17 +3,11 @@
 namespace zor {
 
 void TAreaStyleProperties::SetColor(std::int32_t color) {
-    if (color_ == color)
-        return;
-    color_ = color;
-    Changed();
+    SetField(color_, color);
 }
 
 void TAreaStyleProperties::SetFillType(std::uint8_t fillType) {
-    if (fillType_ == fillType)
-        return;
-    fillType_ = fillType;
-    Changed();
+    SetField(fillType_, fillType);
 }
 
 void TAreaStyleProperties::Assign(const TAreaStyleProperties& source) {

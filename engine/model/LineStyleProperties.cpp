@@ -9,24 +9,15 @@ constexpr std::int32_t CurrentVersion = 1;
 }
 
 void TLineStyleProperties::SetColor(std::int32_t color) {
-    if (color_ == color)
-        return;
-    color_ = color;
-    Changed();
+    SetField(color_, color);
 }
 
 void TLineStyleProperties::SetWidth(std::int32_t width) {
-    if (width_ == width)
-        return;
-    width_ = width;
-    Changed();
+    SetField(width_, width);
 }
 
 void TLineStyleProperties::SetLineType(std::uint8_t lineType) {
-    if (lineType_ == lineType)
-        return;
-    lineType_ = lineType;
-    Changed();
+    SetField(lineType_, lineType);
 }
 
 void TLineStyleProperties::Assign(const TLineStyleProperties& source) {

@@ -32,6 +32,14 @@ protected:
         if (OnChange)
             OnChange(this);
     }
+    // Stores the value; notifies only when it differs.
+    template <class T>
+    void SetField(T& field, T value) {
+        if (field == value)
+            return;
+        field = value;
+        Changed();
+    }
 };
 
 } // namespace zor
