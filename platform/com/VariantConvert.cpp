@@ -237,7 +237,8 @@ std::string FormatFloat(Float value, int precision) {
 std::string FormatCurrency(std::int64_t scaled) {
     const bool negative = scaled < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / kCurrencyScale);
+    std::string text = negative ? "-" : "";
+    text += std::to_string(magnitude / kCurrencyScale);
     if (const auto fraction = magnitude % kCurrencyScale; fraction != 0) {
         std::string digits = std::to_string(fraction + kCurrencyScale).substr(1);
         digits.erase(digits.find_last_not_of('0') + 1);
