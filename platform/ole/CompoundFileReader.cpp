@@ -20,6 +20,17 @@ std::size_t SectorsFor(std::uint64_t size, std::size_t sectorSize) {
     return static_cast<std::size_t>((size + sectorSize - 1) / sectorSize);
 }
 
+// Calls part(sector, bytes) for each sector of a stream of size bytes: whole
+// sectors, then what is left in the last one.
+template <class Part>
+void ForEachPart(const std::vector<std::uint32_t>& sectors, std::uint64_t size, std::size_t sectorSize, Part part) {
+    for (const std::uint32_t s : sectors) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sectorSize, size));
+        part(s, n);
+        size -= n;
+    }
+}
+
 } // namespace
 
 CompoundFileReader::CompoundFileReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
@@ -208,11 +219,10 @@ std::vector<std::uint8_t> CompoundFileReader::ReadChain(const std::vector<std::u
                                                         std::uint64_t size) const {
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(size));
-    for (const std::uint32_t s : sectors) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kSectorSize, size - data.size()));
+    ForEachPart(sectors, size, kSectorSize, [&](std::uint32_t s, std::size_t n) {
         const std::uint8_t* p = Sector(s, n, "stream sector");
         data.insert(data.end(), p, p + n);
-    }
+    });
     return data;
 }
 
@@ -243,23 +253,16 @@ void CompoundFileReader::LayOutStreams() {
             layout.sectors = FollowChain(start, miniFat_, miniOwned, SectorsFor(size, kMiniSectorSize),
                                          "mini stream sector chain");
             // Any mini sector may be the one the mini stream ends in.
-            std::uint64_t left = size;
-            for (const std::uint32_t s : layout.sectors) {
-                const std::uint64_t n = std::min<std::uint64_t>(kMiniSectorSize, left);
+            ForEachPart(layout.sectors, size, kMiniSectorSize, [&](std::uint32_t s, std::size_t n) {
                 if (s * kMiniSectorSize + n > miniStream_.size())
                     Damaged("stream runs past the mini stream");
-                left -= n;
-            }
+            });
         } else {
             if (size > static_cast<std::uint64_t>(sectorCount_) * kSectorSize)
                 Damaged("stream larger than the file");
             layout.sectors = FollowChain(start, fat_, owned_, SectorsFor(size, kSectorSize), "stream sector chain");
-            std::uint64_t left = size;
-            for (const std::uint32_t s : layout.sectors) {
-                const std::uint64_t n = std::min<std::uint64_t>(kSectorSize, left);
-                Sector(s, static_cast<std::size_t>(n), "stream");
-                left -= n;
-            }
+            ForEachPart(layout.sectors, size, kSectorSize,
+                        [&](std::uint32_t s, std::size_t n) { Sector(s, n, "stream"); });
         }
     }
 }
@@ -286,11 +289,10 @@ std::vector<std::uint8_t> CompoundFileReader::ReadStream(std::uint32_t id) const
         return ReadChain(layout.sectors, entry.size);
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(entry.size));
-    for (const std::uint32_t s : layout.sectors) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kMiniSectorSize, entry.size - data.size()));
+    ForEachPart(layout.sectors, entry.size, kMiniSectorSize, [&](std::uint32_t s, std::size_t n) {
         const auto first = miniStream_.begin() + static_cast<std::ptrdiff_t>(s * kMiniSectorSize);
         data.insert(data.end(), first, first + static_cast<std::ptrdiff_t>(n));
-    }
+    });
     return data;
 }
 

@@ -46,7 +46,7 @@ StorageNode SampleTree() {
     StorageNode sub{u"Sub", MakeClassId(0xA0), {inner}, {{u"A", Pattern(64, 8)}, {u"b", Pattern(65, 9)}}};
     StorageNode many{u"Many", MakeClassId(0x40), {}, {}};
     for (int i = 0; i < 20; ++i)
-        many.streams.push_back({u"s" + std::u16string(1, static_cast<char16_t>(u'a' + i)),
+        many.streams.push_back({std::u16string{u's', static_cast<char16_t>(u'a' + i)},
                                 Pattern(static_cast<std::size_t>(i) * 37, static_cast<std::uint8_t>(i))});
     root.storages = {sub, many};
     return root;
