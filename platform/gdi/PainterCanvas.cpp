@@ -90,6 +90,8 @@ void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>
     const long long minorDelta = xMajor ? dy : dx;
     const long long lo = xMajor ? bounds.left() : bounds.top();
     const long long hi = xMajor ? bounds.right() : bounds.bottom();
+    const long long minorLo = xMajor ? bounds.top() : bounds.left();
+    const long long minorHi = xMajor ? bounds.bottom() : bounds.right();
     // Only the steps whose major coordinate lies inside the bounds.
     long long first = dir > 0 ? lo - major0 : major0 - hi;
     long long last = dir > 0 ? hi - major0 : major0 - lo;
@@ -98,10 +100,10 @@ void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>
     for (long long i = first; i <= last; ++i) {
         const long long major = major0 + dir * i;
         const long long minor = minor0 + FloorDiv(Wide(2) * i * minorDelta + steps, Wide(2) * steps);
-        const QPoint p = xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
-                                : QPoint(static_cast<int>(minor), static_cast<int>(major));
-        if (bounds.contains(p))
-            out.push_back(p);
+        if (minor < minorLo || minor > minorHi)
+            continue;
+        out.push_back(xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                             : QPoint(static_cast<int>(minor), static_cast<int>(major)));
     }
 }
 
