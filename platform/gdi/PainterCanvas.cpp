@@ -1,0 +1,481 @@
+#include "gdi/PainterCanvas.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainterPath>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace zor::gdi {
+
+namespace {
+
+QBrush ToQBrush(const Brush& brush)
+{
+    const QColor color = ToQColor(brush.color);
+    switch (brush.style) {
+    case BrushStyle::Clear: return Qt::NoBrush;
+    case BrushStyle::Horizontal: return QBrush(color, Qt::HorPattern);
+    case BrushStyle::Vertical: return QBrush(color, Qt::VerPattern);
+    case BrushStyle::FDiagonal: return QBrush(color, Qt::FDiagPattern);
+    case BrushStyle::BDiagonal: return QBrush(color, Qt::BDiagPattern);
+    case BrushStyle::Cross: return QBrush(color, Qt::CrossPattern);
+    case BrushStyle::DiagCross: return QBrush(color, Qt::DiagCrossPattern);
+    case BrushStyle::Solid: break;
+    }
+    return QBrush(color);
+}
+
+bool IsHatch(const Brush& brush)
+{
+    return brush.style != BrushStyle::Solid && brush.style != BrushStyle::Clear;
+}
+
+// The stock styles' dashes and gaps in pixels.
+std::vector<int> StockPattern(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+// Qt wants an even count in units of the pen width; an empty result means solid.
+QList<qreal> DashesFor(const std::vector<int>& pattern, int width)
+{
+    QList<qreal> dashes;
+    long long sum = 0;
+    for (int length : pattern) {
+        dashes.append(std::max(length, 0));
+        sum += std::max(length, 0);
+    }
+    if (sum == 0)
+        return {};
+    if (dashes.size() % 2 != 0)
+        dashes.append(QList<qreal>(dashes));
+    for (qreal& d : dashes)
+        d /= width;
+    return dashes;
+}
+
+// Wide enough for a step count times a delta of two 32-bit coordinates, doubled.
+__extension__ typedef __int128 Wide;
+
+long long FloorDiv(Wide a, Wide b)
+{
+    const Wide q = a / b;
+    return static_cast<long long>((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
+}
+
+// The pixels of the line from a to b without b, limited to the bounds: for each
+// step along the longer axis the nearest pixel on the shorter one.
+void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>& out)
+{
+    const long long dx = static_cast<long long>(b.x) - a.x;
+    const long long dy = static_cast<long long>(b.y) - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    const long long major0 = xMajor ? a.x : a.y;
+    const long long minor0 = xMajor ? a.y : a.x;
+    const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long minorDelta = xMajor ? dy : dx;
+    const long long lo = xMajor ? bounds.left() : bounds.top();
+    const long long hi = xMajor ? bounds.right() : bounds.bottom();
+    const long long minorLo = xMajor ? bounds.top() : bounds.left();
+    const long long minorHi = xMajor ? bounds.bottom() : bounds.right();
+    // Only the steps whose major coordinate lies inside the bounds.
+    long long first = dir > 0 ? lo - major0 : major0 - hi;
+    long long last = dir > 0 ? hi - major0 : major0 - lo;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps - 1);
+    for (long long i = first; i <= last; ++i) {
+        const long long major = major0 + dir * i;
+        const long long minor = minor0 + FloorDiv(Wide(2) * i * minorDelta + steps, Wide(2) * steps);
+        if (minor < minorLo || minor > minorHi)
+            continue;
+        out.push_back(xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                             : QPoint(static_cast<int>(minor), static_cast<int>(major)));
+    }
+}
+
+QRectF OutlineBox(const Rect& box)
+{
+    // A one-pixel outline of GDI's box runs through its last column and row.
+    const Rect r = box.Normalized();
+    return QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1);
+}
+
+// The eccentric angle in degrees (Qt's arc angles) of the ray from the box's centre towards p.
+double ArcAngle(const QRectF& box, Point p)
+{
+    const QPointF c = box.center();
+    const double a = std::max(box.width() / 2, 1e-9);
+    const double b = std::max(box.height() / 2, 1e-9);
+    return std::atan2(-(p.y - c.y()) * a, (p.x - c.x()) * b) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPaintDevice& device) : PainterCanvas(device, false) {}
+
+PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines) : device_(device), exactLines_(exactLines)
+{
+    if (!painter_.begin(&device_))
+        throw CanvasError("Painting cannot start on the device");
+    rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.setBackgroundMode(Qt::TransparentMode); // gaps and text cells are filled here, not by Qt
+    UpdatePen();
+    UpdateRasterMode();
+    UpdateTransform();
+}
+
+PainterCanvas::~PainterCanvas()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+bool PainterCanvas::End()
+{
+    return painter_.isActive() && painter_.end();
+}
+
+bool PainterCanvas::NewPage()
+{
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(&device_);
+    return paged && painter_.isActive() && paged->newPage();
+}
+
+DeviceCaps PainterCanvas::GetDeviceCaps() const
+{
+    const int width = device_.width();
+    const int height = device_.height();
+    const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device_);
+    if (!paged)
+        return DeviceCaps::Screen(width, height);
+    const int dpiX = device_.logicalDpiX();
+    const int dpiY = device_.logicalDpiY();
+    const QPageLayout layout = paged->pageLayout();
+    const QRect paper = layout.fullRectPixels(dpiX);
+    const QRect printable = layout.paintRectPixels(dpiX);
+    return {dpiX, dpiY, width, height, paper.width(), paper.height(), printable.left(), printable.top()};
+}
+
+void PainterCanvas::StateChanged(StateItem item)
+{
+    switch (item) {
+    case StateItem::Pen: UpdatePen(); break;
+    case StateItem::RasterMode: UpdateRasterMode(); break;
+    case StateItem::WorldTransform:
+    case StateItem::ViewportOrigin: UpdateTransform(); break;
+    default: break; // read when drawing
+    }
+}
+
+void PainterCanvas::UpdatePen()
+{
+    const Pen& pen = GetPen();
+    thinSolidPen_ = false;
+    backgroundGaps_ = false;
+    if (pen.style == PenStyle::Null) {
+        pen_ = QPen(Qt::NoPen);
+        return;
+    }
+    const int width = std::max(pen.width, 1);
+    pen_ = QPen(ToQColor(pen.color));
+    pen_.setJoinStyle(Qt::RoundJoin);
+    if (width == 1) {
+        pen_.setWidth(1);
+        pen_.setCosmetic(true);
+        pen_.setCapStyle(Qt::FlatCap);
+    } else {
+        pen_.setWidth(width);
+        pen_.setCapStyle(pen.cap == PenCap::Flat ? Qt::FlatCap : pen.cap == PenCap::Square ? Qt::SquareCap : Qt::RoundCap);
+    }
+    QList<qreal> dashes;
+    if (pen.style == PenStyle::User) {
+        dashes = DashesFor(pen.pattern, width);
+    } else if (width == 1 && pen.style != PenStyle::Solid) {
+        dashes = DashesFor(StockPattern(pen.style), 1);
+        backgroundGaps_ = true;
+    }
+    if (dashes.isEmpty())
+        thinSolidPen_ = width == 1;
+    else
+        pen_.setDashPattern(dashes);
+}
+
+void PainterCanvas::UpdateRasterMode()
+{
+    const bool xorMode = GetRasterMode() == RasterMode::Xor && rasterOps_;
+    painter_.setCompositionMode(xorMode ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
+    painter_.setRenderHint(QPainter::TextAntialiasing, !xorMode);
+}
+
+void PainterCanvas::UpdateTransform()
+{
+    const Transform& t = GetWorldTransform();
+    const Point origin = GetViewportOrigin();
+    painter_.setWorldTransform(QTransform(t.m11, t.m12, t.m21, t.m22, t.dx + origin.x, t.dy + origin.y));
+}
+
+bool PainterCanvas::ExactLinesNow(QPoint& offset) const
+{
+    if (!exactLines_)
+        return false;
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+        return false;
+    offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    return true;
+}
+
+void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& color)
+{
+    if (pixels.empty())
+        return;
+    QPen pen(color, 1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.save();
+    painter_.resetTransform(); // the pixels are device pixels already
+    painter_.setPen(pen);
+    painter_.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    painter_.restore();
+}
+
+void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed)
+{
+    if (points.size() < 2 || pen_.style() == Qt::NoPen)
+        return;
+    QPoint offset;
+    if (thinSolidPen_ && ExactLinesNow(offset)) {
+        const QRect bounds = QRect(0, 0, device_.width(), device_.height()).translated(-offset);
+        std::vector<QPoint> pixels;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            AppendLinePixels(points[i], points[i + 1], bounds, pixels);
+        if (closed)
+            AppendLinePixels(points.back(), points.front(), bounds, pixels);
+        for (QPoint& p : pixels)
+            p += offset;
+        DrawPixels(pixels, pen_.color());
+        return;
+    }
+    QPainterPath path;
+    path.moveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i].x, points[i].y);
+    if (closed)
+        path.closeSubpath();
+    Stroke(path);
+}
+
+void PainterCanvas::Stroke(const QPainterPath& path)
+{
+    if (pen_.style() == Qt::NoPen)
+        return;
+    if (backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque) {
+        QPen under = pen_;
+        under.setStyle(Qt::SolidLine);
+        under.setColor(ToQColor(GetBackgroundColor()));
+        painter_.strokePath(path, under);
+    }
+    painter_.strokePath(path, pen_);
+}
+
+void PainterCanvas::Fill(const QPainterPath& path)
+{
+    const Brush& brush = GetBrush();
+    if (brush.style == BrushStyle::Clear)
+        return;
+    if (IsHatch(brush) && GetBackgroundMode() == BackgroundMode::Opaque)
+        painter_.fillPath(path, ToQColor(GetBackgroundColor()));
+    painter_.fillPath(path, ToQBrush(brush));
+}
+
+void PainterCanvas::FillAndStroke(const QPainterPath& path)
+{
+    Fill(path);
+    Stroke(path);
+}
+
+void PainterCanvas::DoSetPixel(Point point, Color color)
+{
+    if (!Active())
+        return;
+    QPoint offset;
+    if (ExactLinesNow(offset)) {
+        DrawPixels({QPoint(point.x, point.y) + offset}, ToQColor(color));
+        return;
+    }
+    QPen pen(ToQColor(color), 1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.save();
+    painter_.setPen(pen);
+    painter_.drawPoint(point.x, point.y);
+    painter_.restore();
+}
+
+void PainterCanvas::DoLine(Point from, Point to)
+{
+    if (!Active())
+        return;
+    const Point points[] = {from, to};
+    StrokeLines(points, false);
+}
+
+void PainterCanvas::DoPolyline(std::span<const Point> points)
+{
+    if (!Active())
+        return;
+    StrokeLines(points, false);
+}
+
+void PainterCanvas::DoPolygon(std::span<const Point> points)
+{
+    if (!Active() || points.size() < 2)
+        return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.moveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i].x, points[i].y);
+    path.closeSubpath();
+    Fill(path);
+    StrokeLines(points, true);
+}
+
+void PainterCanvas::DoRectangle(const Rect& box)
+{
+    const Rect r = box.Normalized();
+    if (!Active() || r.Width() < 1 || r.Height() < 1)
+        return;
+    QPainterPath path;
+    path.addRect(OutlineBox(r));
+    FillAndStroke(path);
+}
+
+void PainterCanvas::DoFillRect(const Rect& box)
+{
+    const Rect r = box.Normalized();
+    if (!Active() || r.Width() < 1 || r.Height() < 1)
+        return;
+    QPainterPath path;
+    path.addRect(r.left, r.top, r.Width(), r.Height());
+    Fill(path);
+}
+
+void PainterCanvas::DoEllipse(const Rect& box)
+{
+    const Rect r = box.Normalized();
+    if (!Active() || r.Width() < 1 || r.Height() < 1)
+        return;
+    QPainterPath path;
+    path.addEllipse(OutlineBox(r));
+    FillAndStroke(path);
+}
+
+void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
+{
+    const Rect r = box.Normalized();
+    if (!Active() || r.Width() < 1 || r.Height() < 1)
+        return;
+    const QRectF outline = OutlineBox(r);
+    const double from = ArcAngle(outline, start);
+    double sweep = ArcAngle(outline, end) - from;
+    while (sweep <= 0)
+        sweep += 360.0;
+    while (sweep > 360.0)
+        sweep -= 360.0;
+    QPainterPath path;
+    if (kind == ArcKind::Pie)
+        path.moveTo(outline.center());
+    else
+        path.arcMoveTo(outline, from);
+    path.arcTo(outline, from, sweep);
+    if (kind == ArcKind::Arc) {
+        Stroke(path);
+        return;
+    }
+    path.closeSubpath();
+    FillAndStroke(path);
+}
+
+void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align)
+{
+    const QFontMetrics& metrics = Metrics();
+    const int width = metrics.horizontalAdvance(text);
+    int x = 0;
+    if ((align & TextAlign::HorizontalMask) == TextAlign::Center)
+        x = -width / 2;
+    else if ((align & TextAlign::HorizontalMask) == TextAlign::Right)
+        x = -width;
+    int baseline = metrics.ascent();
+    if ((align & TextAlign::VerticalMask) == TextAlign::Baseline)
+        baseline = 0;
+    else if ((align & TextAlign::VerticalMask) == TextAlign::Bottom)
+        baseline = -metrics.descent();
+
+    QFont font = QtFont();
+    if (GetRasterMode() == RasterMode::Xor)
+        font.setStyleStrategy(QFont::NoAntialias); // xor needs every pixel fully on or off
+    painter_.save();
+    painter_.translate(point);
+    painter_.rotate(-GetFont().escapement / 10.0);
+    if (GetBackgroundMode() == BackgroundMode::Opaque)
+        painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()), ToQColor(GetBackgroundColor()));
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(GetTextColor()));
+    painter_.drawText(QPoint(x, baseline), text);
+    painter_.restore();
+}
+
+void PainterCanvas::DoTextOut(Point point, const QString& text)
+{
+    if (!Active() || !HasTextSize() || text.isEmpty())
+        return;
+    DrawTextLine(QPoint(point.x, point.y), text, GetTextAlign());
+}
+
+void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned flags, const TextBlock& block)
+{
+    if (!Active() || block.lines.empty())
+        return;
+    const bool clip = !(flags & DrawTextFlag::NoClip);
+    if (clip) {
+        const Rect r = box.Normalized();
+        painter_.save();
+        painter_.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+    }
+    for (const TextLine& line : block.lines) {
+        if (!line.text.isEmpty())
+            DrawTextLine(QPoint(line.left, line.top), line.text, TextAlign::Left | TextAlign::Top);
+    }
+    if (clip)
+        painter_.restore();
+}
+
+void PainterCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha)
+{
+    const Rect r = box.Normalized();
+    if (!Active() || image.isNull() || alpha == 0 || r.Width() < 1 || r.Height() < 1)
+        return;
+    painter_.save();
+    painter_.setOpacity(alpha / 255.0);
+    painter_.drawImage(QRectF(r.left, r.top, r.Width(), r.Height()), image);
+    painter_.restore();
+}
+
+} // namespace zor::gdi

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gdi/Canvas.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+class QPainterPath;
+
+namespace zor::gdi {
+
+// A canvas over any Qt paint device: a printer or a PDF writer (their resolution
+// and page layout give the capabilities) or an image or pixmap (96 pixels per
+// inch). Exclusive-or drawing needs a raster device; elsewhere it draws as copy.
+class PainterCanvas : public Canvas {
+public:
+    // The device must outlive the canvas. Throws CanvasError when painting cannot start.
+    explicit PainterCanvas(QPaintDevice& device);
+    ~PainterCanvas() override;
+
+    DeviceCaps GetDeviceCaps() const override;
+    // Starts the next page of a printer or PDF; false on other devices or on failure.
+    bool NewPage();
+    // Finishes painting (a PDF file is complete afterwards); later output is dropped.
+    bool End();
+
+protected:
+    // exactLines: one-pixel solid lines are set pixel by pixel, first pixel in and
+    // last pixel out whichever way they run, as on a screen device context.
+    PainterCanvas(QPaintDevice& device, bool exactLines);
+
+    void StateChanged(StateItem item) override;
+    void DoSetPixel(Point point, Color color) override;
+    void DoLine(Point from, Point to) override;
+    void DoPolyline(std::span<const Point> points) override;
+    void DoPolygon(std::span<const Point> points) override;
+    void DoRectangle(const Rect& box) override;
+    void DoFillRect(const Rect& box) override;
+    void DoEllipse(const Rect& box) override;
+    void DoArc(ArcKind kind, const Rect& box, Point start, Point end) override;
+    void DoTextOut(Point point, const QString& text) override;
+    void DoDrawText(const Rect& box, const QString& text, unsigned flags, const TextBlock& block) override;
+    void DoDrawImage(const QImage& image, const Rect& box, int alpha) override;
+
+private:
+    void UpdatePen();
+    void UpdateTransform();
+    void UpdateRasterMode();
+    bool Active() const { return painter_.isActive(); }
+    bool ExactLinesNow(QPoint& offset) const;
+    void DrawPixels(const std::vector<QPoint>& pixels, const QColor& color);
+    void StrokeLines(std::span<const Point> points, bool closed);
+    void Stroke(const QPainterPath& path);
+    void Fill(const QPainterPath& path);
+    void FillAndStroke(const QPainterPath& path);
+    void DrawTextLine(QPoint point, const QString& text, unsigned align);
+
+    QPaintDevice& device_;
+    QPainter painter_;
+    bool exactLines_ = false;
+    bool rasterOps_ = false;
+    QPen pen_;
+    bool thinSolidPen_ = true;    // drawn as a plain one-pixel line
+    bool backgroundGaps_ = false; // a dashed one-pixel pen whose gaps take the background
+};
+
+} // namespace zor::gdi

@@ -1,0 +1,95 @@
+#include "gdi/TextLayout.h"
+
+#include "gdi/TextFlags.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zor::gdi {
+
+namespace {
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(current);
+            current.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+// Breaks one paragraph between words so that each line fits the width where a
+// word allows; a word wider than the box keeps a line of its own.
+void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width, QStringList& out)
+{
+    QString line;
+    qsizetype pos = 0;
+    while (pos < paragraph.size()) {
+        qsizetype end = paragraph.indexOf(u' ', pos);
+        if (end < 0)
+            end = paragraph.size();
+        const QString word = paragraph.mid(pos, end - pos);
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+            out.append(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        pos = end + 1;
+    }
+    out.append(line);
+}
+
+} // namespace
+
+TextBlock LayoutText(const QFontMetrics& metrics, const Rect& box, const QString& text, unsigned flags)
+{
+    QStringList lines;
+    if (flags & DrawTextFlag::SingleLine) {
+        if (!text.isEmpty())
+            lines.append(text);
+    } else if (flags & DrawTextFlag::WordBreak) {
+        for (const QString& paragraph : SplitLines(text))
+            BreakWords(metrics, paragraph, box.Width(), lines);
+    } else {
+        lines = SplitLines(text);
+    }
+
+    TextBlock block;
+    const int lineHeight = metrics.height();
+    block.height = static_cast<int>(lines.size()) * lineHeight;
+    int top = box.top;
+    if (flags & DrawTextFlag::SingleLine) {
+        if (flags & DrawTextFlag::Bottom)
+            top = box.bottom - block.height;
+        else if (flags & DrawTextFlag::VCenter)
+            top = box.top + (box.Height() - block.height) / 2;
+    }
+    for (const QString& line : lines) {
+        const int width = metrics.horizontalAdvance(line);
+        int left = box.left;
+        if (flags & DrawTextFlag::Center)
+            left = box.left + (box.Width() - width) / 2;
+        else if (flags & DrawTextFlag::Right)
+            left = box.right - width;
+        block.lines.push_back({line, left, top, width});
+        block.width = std::max(block.width, width);
+        top += lineHeight;
+    }
+    return block;
+}
+
+} // namespace zor::gdi
