@@ -36,7 +36,7 @@ std::unique_ptr<TLineStyleProperties> TLineStyleProperties::Clone() const {
 }
 
 void TLineStyleProperties::SaveToStream(io::Stream& stream) const {
-    WriteRecordGuid(LineStylePropertiesGuid, stream);
+    com::WriteGuid(LineStylePropertiesGuid, stream);
     stream.WriteInt32(CurrentVersion);
     stream.WriteInt32(color_);
     stream.WriteUInt8(reserved_);
@@ -49,7 +49,7 @@ void TLineStyleProperties::SaveToStream(io::Stream& stream) const {
 
 void TLineStyleProperties::LoadFromStream(io::Stream& stream) {
     const std::int32_t version =
-        ReadOptionalRecordGuid(LineStylePropertiesGuid, stream) ? stream.ReadInt32() : 0;
+        com::ReadOptionalGuid(stream, LineStylePropertiesGuid) ? stream.ReadInt32() : 0;
 
     // Read everything before taking any of it, so a short record changes nothing.
     const std::int32_t color = stream.ReadInt32();

@@ -28,7 +28,7 @@ std::unique_ptr<TTextStyleProperties> TTextStyleProperties::Clone() const {
 }
 
 void TTextStyleProperties::SaveToStream(io::Stream& stream) const {
-    WriteRecordGuid(TextStylePropertiesGuid, stream);
+    com::WriteGuid(TextStylePropertiesGuid, stream);
     stream.WriteInt32(CurrentVersion);
     stream.WriteUInt8(font_.GetCharset());
     stream.WriteInt32(font_.GetColor());
@@ -43,7 +43,7 @@ void TTextStyleProperties::SaveToStream(io::Stream& stream) const {
 
 void TTextStyleProperties::LoadFromStream(io::Stream& stream) {
     const std::int32_t version =
-        ReadOptionalRecordGuid(TextStylePropertiesGuid, stream) ? stream.ReadInt32() : 0;
+        com::ReadOptionalGuid(stream, TextStylePropertiesGuid) ? stream.ReadInt32() : 0;
 
     // Read everything before taking any of it, so a short record changes nothing.
     const std::uint8_t charset = stream.ReadUInt8();

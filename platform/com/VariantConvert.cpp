@@ -274,23 +274,12 @@ std::string TextOf(const Variant& v) {
     }
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool BoolOf(const Variant& v) {
     if (v.Type() == VT_BSTR) {
         if (const auto text = TrimmedAscii(v.String())) {
-            if (EqualsIgnoringCase(*text, "true"))
+            if (EqualsIgnoringAsciiCase(*text, "true"))
                 return true;
-            if (EqualsIgnoringCase(*text, "false"))
+            if (EqualsIgnoringAsciiCase(*text, "false"))
                 return false;
         }
     }

@@ -12,4 +12,7 @@ using BString = std::u16string;
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// ASCII letters compare without case, every other byte exactly.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace zor::com

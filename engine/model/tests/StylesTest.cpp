@@ -28,7 +28,14 @@ struct Bytes {
         return *this;
     }
     Bytes& raw(const ByteVec& b) { v.insert(v.end(), b.begin(), b.end()); return *this; }
-    Bytes& guid(const TRecordGuid& g) { v.insert(v.end(), g.begin(), g.end()); return *this; }
+    // Windows layout: the first three fields little-endian.
+    Bytes& guid(const com::GUID& g) {
+        i32(static_cast<std::int32_t>(g.Data1));
+        for (std::uint16_t w : {g.Data2, g.Data3})
+            u8(static_cast<std::uint8_t>(w)).u8(static_cast<std::uint8_t>(w >> 8));
+        v.insert(v.end(), std::begin(g.Data4), std::end(g.Data4));
+        return *this;
+    }
     Bytes& str(const std::string& s) { i32(static_cast<std::int32_t>(s.size())); v.insert(v.end(), s.begin(), s.end()); return *this; }
     operator ByteVec() const { return v; }
 };
@@ -363,17 +370,20 @@ TEST(Styles, ComplexStyleAssignTo) {
     EXPECT_EQ(Write(complex), complexBefore);
 }
 
-TEST(Styles, OptionalGuidStepsBackOverWhatItRead) {
+TEST(Styles, RecordGuidsAndOptionalReading) {
+    EXPECT_EQ(LineStylePropertiesGuid.ToString(), "{B28C27D6-767F-4597-A3A5-8A8002A67537}");
+    EXPECT_EQ(TextStylePropertiesGuid.ToString(), "{8F3EB3F0-5351-45ED-A83E-09A67E390DF9}");
+
     for (std::size_t length : {0u, 5u, 15u, 16u, 40u}) {
         ByteVec bytes(length, 0xAB);
         io::MemoryStream s(bytes);
         s.Seek(length > 3 ? 3 : 0);
         const auto start = s.Position();
-        EXPECT_FALSE(ReadOptionalRecordGuid(LineStylePropertiesGuid, s));
+        EXPECT_FALSE(com::ReadOptionalGuid(s, LineStylePropertiesGuid));
         EXPECT_EQ(s.Position(), start);
     }
     io::MemoryStream present(Bytes().guid(TextStylePropertiesGuid).i32(1));
-    EXPECT_TRUE(ReadOptionalRecordGuid(TextStylePropertiesGuid, present));
+    EXPECT_TRUE(com::ReadOptionalGuid(present, TextStylePropertiesGuid));
     EXPECT_EQ(present.Position(), 16);
 }
 
@@ -392,8 +402,8 @@ TEST(Styles, UnknownKindIsADamagedRecord) {
 TEST(Styles, TruncatedRecordsFailCleanly) {
     for (const auto& c : RoundTripCases()) {
         SCOPED_TRACE(c.name);
-        const bool lineHasGuid = c.stored.size() > 16 && std::equal(LineStylePropertiesGuid.begin(), LineStylePropertiesGuid.end(),
-                                            c.stored.begin() + 1);
+        const ByteVec lineGuid = Bytes().guid(LineStylePropertiesGuid);
+        const bool lineHasGuid = c.stored.size() > 16 && std::equal(lineGuid.begin(), lineGuid.end(), c.stored.begin() + 1);
         for (std::size_t length = 0; length < c.stored.size(); ++length) {
             const ByteVec prefix(c.stored.begin(), c.stored.begin() + static_cast<std::ptrdiff_t>(length));
             // A line style cut inside its GUID can leave the kind byte and a

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "com/Variant.h"
+#include "io/Stream.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zor {
+
+// The kind of value a property holds; the numbers are stored in records.
+enum class TPropKind : std::uint8_t {
+    Null = 0,
+    Empty = 1,
+    Integer = 2,  // int32
+    Real = 3,     // double
+    Text = 4,     // 8-bit text, returned as an OLE string
+    DateTime = 5, // OLE date
+    Boolean = 6,
+    Binary = 7,   // bytes, returned as a byte array 0..n-1
+    Other = 8,    // an owned variant of any other type
+};
+
+using TBinaryData = std::vector<std::uint8_t>;
+
+// A value could not be converted to the kind its property already has.
+class PropertyConversionError : public std::runtime_error {
+public:
+    explicit PropertyConversionError(const std::string& propertyName);
+};
+
+// What AssignFromInterface reads of a host's property list.
+class ICustomPropertySource {
+public:
+    virtual ~ICustomPropertySource() = default;
+    virtual int GetCount() const = 0;
+    virtual std::string GetName(int index) const = 0;
+    virtual com::Variant GetValue(int index) const = 0;
+    virtual bool GetValueShow(int index) const = 0;
+    virtual bool GetIsTitles(int index) const = 0;
+};
+
+// Named, typed values of an element, in insertion order, each with four flags.
+// Once a property holds an integer, real, text, date or Boolean, later values
+// are converted to that kind.
+class TCustomProperties {
+public:
+    static constexpr std::int32_t CurrentVersion = 2;
+
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    // Names compare without regard to ASCII letter case; -1 when absent.
+    int IndexOfName(std::string_view name) const;
+    // Throw std::out_of_range for an index outside 0..Count-1.
+    const std::string& GetName(int index) const;
+    void SetName(int index, std::string name);
+    TPropKind GetKind(int index) const;
+
+    // A name that is not in the list gives an empty OLE string.
+    com::Variant GetValue(std::string_view name) const;
+    // Appends the property when it is new. Throws PropertyConversionError,
+    // leaving the property empty, when the value does not fit its kind.
+    void SetValue(std::string_view name, const com::Variant& value);
+    void Add(std::string_view name, const com::Variant& value) { SetValue(name, value); }
+    void Delete(std::string_view name);
+    void Clear() { items_.clear(); }
+
+    // An index outside 0..Count-1 reads false and is ignored on writing.
+    bool GetValueShow(int index) const;
+    bool GetIsTitles(int index) const;
+    bool GetIsReadOnly(int index) const;
+    bool GetIsLabel(int index) const;
+    void SetValueShow(int index, bool value);
+    void SetIsTitles(int index, bool value);
+    void SetIsReadOnly(int index, bool value);
+    void SetIsLabel(int index, bool value);
+
+    // The kinds follow from the copied values, as if each were set anew.
+    void Assign(const TCustomProperties& other);
+    // Clears the list, then takes every name, value, ValueShow and IsTitles of source.
+    void AssignFromInterface(const ICustomPropertySource* source);
+
+    void SaveToStream(io::Stream& stream) const;
+    // Damage raises io::StreamError (a wrong first GUID, a count beyond the
+    // bytes left or an unknown kind is io::DamagedRecordError); the list is
+    // replaced only when the whole record was read.
+    void LoadFromStream(io::Stream& stream);
+
+private:
+    struct Item {
+        std::string name;
+        TPropKind kind = TPropKind::Empty;
+        // int32 (Integer), double (Real, DateTime), text, Boolean, bytes, other variant.
+        std::variant<std::monostate, std::int32_t, double, std::string, bool, TBinaryData, com::Variant> value;
+        bool valueShow = true;
+        bool isTitles = true;
+        bool isReadOnly = true; // never stored
+        bool isLabel = true;
+    };
+
+    static com::Variant ValueOf(const Item& item);
+    static void StoreValue(Item& item, const com::Variant& value);
+    static void WriteItem(const Item& item, io::Stream& stream);
+    static Item ReadItem(io::Stream& stream, std::int32_t version);
+    int FindOrAppend(std::string_view name);
+    const Item* At(int index) const;
+    Item* At(int index);
+    void CheckIndex(int index) const;
+    bool Flag(int index, bool Item::*flag) const;
+    void SetFlag(int index, bool Item::*flag, bool value);
+
+    std::vector<Item> items_;
+};
+
+} // namespace zor
