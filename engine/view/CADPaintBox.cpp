@@ -127,8 +127,7 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
     textEditor_->hide();
 
     // The mouse over a child has left the client area.
-    for (QWidget* child : {static_cast<QWidget*>(textEditor_), static_cast<QWidget*>(&horzScrollBar_.Bar()),
-                           static_cast<QWidget*>(&vertScrollBar_.Bar())})
+    for (QWidget* child : Children())
         child->installEventFilter(this);
 
     hoverTimer_.setSingleShot(true);
@@ -140,9 +139,13 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
 
 TCADPaintBox::~TCADPaintBox()
 {
-    for (QWidget* child : {static_cast<QWidget*>(textEditor_), static_cast<QWidget*>(&horzScrollBar_.Bar()),
-                           static_cast<QWidget*>(&vertScrollBar_.Bar())})
+    for (QWidget* child : Children())
         child->removeEventFilter(this);
+}
+
+std::array<QWidget*, 3> TCADPaintBox::Children()
+{
+    return {textEditor_, &horzScrollBar_.Bar(), &vertScrollBar_.Bar()};
 }
 
 QRect TCADPaintBox::ClientRect() const
@@ -311,22 +314,20 @@ void TCADPaintBox::wheelEvent(QWheelEvent* event)
 
 void TCADPaintBox::keyPressEvent(QKeyEvent* event)
 {
-    if (TextEditorShowing())
-        ForwardToEditor(*event);
-    else
-        Translate(*event);
+    Key(*event);
 }
 
 void TCADPaintBox::keyReleaseEvent(QKeyEvent* event)
 {
-    if (TextEditorShowing())
-        ForwardToEditor(*event);
-    else
-        Translate(*event);
+    Key(*event);
 }
 
-void TCADPaintBox::ForwardToEditor(QKeyEvent& event)
+void TCADPaintBox::Key(QKeyEvent& event)
 {
+    if (!TextEditorShowing()) {
+        Translate(event);
+        return;
+    }
     // A key the editor leaves comes back here as its parent: it ends here.
     if (forwarding_)
         return;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QPlainTextEdit;
@@ -122,7 +123,7 @@ protected:
 
 private:
     void Translate(QEvent& event);
-    void ForwardToEditor(QKeyEvent& event);
+    void Key(QKeyEvent& event);
     void Dispatch(const TInputMessage& message);
     void MouseUp(const TInputMessage& message);
     void PaintWindow();
@@ -132,6 +133,7 @@ private:
     void Hovered();
     void ShowContextMenu(const QPoint& pos);
     QPoint CursorPos() const;
+    std::array<QWidget*, 3> Children();
 
     QImage backBuffer_;
     QImage frontBuffer_;
