@@ -139,7 +139,7 @@ TEST(CtrlScrollBar, ReversedRangeIsIgnored)
 
 // The window's bar: its thumb stops at Max - Page + 1, a position outside the
 // range shows at the end, and its own steps are the scaled ones.
-TEST(CtrlScrollBar, DrivesTheWindowsBar)
+TEST(CtrlScrollBar, DrivesTheWindowScrollBar)
 {
     Bar b;
     QScrollBar& bar = b.bar.Bar();
