@@ -1,4 +1,5 @@
 #include "model/CADMath.h"
+#include "PointTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +7,12 @@
 #include <numbers>
 
 using namespace zor;
+using namespace zor::test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-TCADPoint P(double x, double y) {
-    return MakeCADPoint(x, y);
-}
-
 TCADPoint AtDegrees(double degrees) {
     return P(std::cos(degrees * kPi / 180), std::sin(degrees * kPi / 180));
-}
-
-void ExpectPointNear(const TCADPoint& a, const TCADPoint& b, const char* what = "", double tolerance = 1e-12) {
-    EXPECT_NEAR(a.X, b.X, tolerance) << what;
-    EXPECT_NEAR(a.Y, b.Y, tolerance) << what;
 }
 
 const TCADArrayPoint kSquare{P(0, 0), P(10, 0), P(10, 10), P(0, 10)};
