@@ -70,6 +70,8 @@ struct Bmp {
     std::int64_t pixelOffset = -1;     // -1: right after the colour table
     std::uint32_t gap = 0;             // bytes between the colour table and the pixels
     std::uint32_t trailer = 0;         // bytes after the pixels
+    std::uint32_t profile = 0;         // bytes of a colour profile after the pixels (124-byte header)
+    std::int64_t profileOffset = -1;   // -1: right after the pixels, from the info header's start
     char signature[2] = {'B', 'M'};
 
     ByteVec Build() const {
@@ -78,7 +80,7 @@ struct Bmp {
         const std::int64_t stride = ((std::int64_t{width} * bits + 31) / 32) * 4;
         const std::int64_t pixels = pixelBytes >= 0 ? pixelBytes : stride * std::abs(std::int64_t{height});
         const std::int64_t offset = pixelOffset >= 0 ? pixelOffset : 14 + headerSize + table + gap;
-        const std::int64_t total = 14 + headerSize + table + gap + pixels + trailer;
+        const std::int64_t total = 14 + headerSize + table + gap + pixels + trailer + profile;
         Record r;
         r.u8(signature[0]).u8(signature[1]).value(static_cast<std::uint32_t>(fileSize >= 0 ? fileSize : total));
         r.i32(0).value(static_cast<std::uint32_t>(offset));
@@ -96,6 +98,14 @@ struct Bmp {
         for (std::int64_t i = 0; i < pixels; ++i)
             r.u8(static_cast<std::uint8_t>(i));
         r.raw(ByteVec(trailer, 0xDD));
+        if (profile) {
+            r.raw(ByteVec(profile, 0xCC));
+            const std::uint32_t embedded = 0x4D424544;
+            const auto at = static_cast<std::uint32_t>(profileOffset >= 0 ? profileOffset : headerSize + table + gap + pixels);
+            std::memcpy(r.v.data() + 70, &embedded, 4);
+            std::memcpy(r.v.data() + 126, &at, 4);
+            std::memcpy(r.v.data() + 130, &profile, 4);
+        }
         return r.v;
     }
 };
@@ -122,6 +132,7 @@ TEST(Bitmap, AcceptsTheStandardLayoutsAndKeepsTheirBytes) {
         {"pixel block padded and counted in the image size",
          with([](Bmp& b) { b.bits = 24; b.imageSize = 18; b.pixelBytes = 16; b.trailer = 2; }), 2, 2},
         {"0 x 0", with([](Bmp& b) { b.width = 0; b.height = 0; b.bits = 24; }), 0, 0},
+        {"colour profile after the pixels", with([](Bmp& b) { b.bits = 24; b.headerSize = 124; b.profile = 20; }), 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +146,7 @@ TEST(Bitmap, AcceptsTheStandardLayoutsAndKeepsTheirBytes) {
         EXPECT_EQ(bitmap.Width(), c.width);
         EXPECT_EQ(bitmap.Height(), c.height);
         EXPECT_EQ(BitmapBytes(bitmap), file);
+        bitmap.ToImage(); // the made-up pixels decode or not, but safely
     }
 }
 
@@ -165,6 +177,8 @@ TEST(Bitmap, RefusesHeadersThatCannotBeRight) {
         {"more colours than the bits allow", with([](Bmp& b) { b.bits = 4; b.colorsUsed = 17; })},
         {"colour table of 2^32 - 1 entries", with([](Bmp& b) { b.bits = 24; b.colorsUsed = 0xFFFFFFFF; b.colorTableBytes = 0; })},
         {"pixel offset inside the colour table", with([](Bmp& b) { b.pixelOffset = 54 + 1000; b.fileSize = 54 + 1024 + 8; b.pixelBytes = 8; })},
+        {"colour profile inside the header",
+         with([](Bmp& b) { b.bits = 24; b.headerSize = 124; b.profile = 20; b.profileOffset = 100; })},
         {"file size larger than the headers say", with([](Bmp& b) { b.trailer = 4; })},
         {"file size smaller than the headers say", with([](Bmp& b) { b.fileSize = 54 + 1024; })},
         {"file size of 4 GB", with([](Bmp& b) { b.fileSize = 0xFFFFFFFF; })},
