@@ -1,0 +1,7 @@
+#include "model/ElementFactory.h"
+
+namespace zor {
+
+void RegisterElementKinds(TElementFactory& /*factory*/) {}
+
+} // namespace zor

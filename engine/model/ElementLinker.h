@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace zor {
+
+class TCADViewData;
+class TElement;
+class TElements;
+
+// What linking freshly read elements offers them: their document and their
+// list's elements by ID, looked up in constant time.
+class TElementLinker {
+public:
+    // Indexes the IDs of the list as it is now; the list must outlive the linker.
+    TElementLinker(TCADViewData* document, const TElements& list);
+
+    TCADViewData* GetDocument() const { return document_; }
+    // The first element of the list with that ID; none for -1 and for an ID
+    // the list does not hold.
+    TElement* FindByID(std::int32_t id) const;
+
+private:
+    TCADViewData* document_;
+    std::unordered_map<std::int32_t, TElement*> byID_;
+};
+
+} // namespace zor

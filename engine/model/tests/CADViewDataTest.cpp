@@ -1,0 +1,434 @@
+#include "ElementRecordBytes.h"
+#include "GeometryRecords.h"
+
+#include "model/CADGeometries.h"
+#include "model/ComplexStyle.h"
+#include "model/DocumentEditService.h"
+#include "model/ElementLinker.h"
+#include "model/Layer.h"
+#include "model/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+ByteVec LayerRecord(const std::string& name, std::uint8_t capture, std::uint8_t visible, std::uint8_t printed,
+                    std::uint8_t useDefault, const ByteVec& style = StyleBytes(TComplexStyle())) {
+    return RecordBytes().Str(name).U8(capture).U8(visible).U8(printed).U8(useDefault).Append(style);
+}
+
+// A document record of a version, with the fields its version has.
+ByteVec DocumentRecord(std::int32_t version, std::int32_t nextID, const std::vector<ByteVec>& layers,
+                       const ByteVec& elements) {
+    RecordBytes r;
+    r.Append(kDocumentGuid).I32(version).I32(nextID).I32(static_cast<std::int64_t>(layers.size()));
+    for (const auto& layer : layers)
+        r.Append(layer);
+    r.Append(elements);
+    if (version >= 2)
+        r.F64(400).F64(300);
+    if (version >= 3)
+        r.U8(0).F64(420).F64(297.5);
+    if (version >= 4)
+        r.I32(8);
+    return r;
+}
+
+ElementFields Fields(std::int32_t id, std::int32_t layerID, std::int32_t parentID, std::uint8_t kind = etGeometry) {
+    ElementFields f;
+    f.id = id;
+    f.layerID = layerID;
+    f.parentID = parentID;
+    f.kind = kind;
+    return f;
+}
+
+void Load(TCADViewData& document, const ByteVec& bytes) {
+    io::MemoryStream stream(bytes);
+    document.LoadFromStream(stream);
+}
+
+std::string LoadError(TCADViewData& document, const ByteVec& bytes) {
+    try {
+        Load(document, bytes);
+    } catch (const io::DamagedRecordError& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+TLayer* AddLayer(TCADViewData& document, const std::string& name) {
+    auto* layer = new TLayer(&document);
+    layer->SetName(name);
+    layer->SetVisible(true);
+    document.GetLayers().Add(layer);
+    return layer;
+}
+
+// The way the edit service adds an element: ID from the document, on a layer.
+TElement* AddElement(TCADViewData& document, TLayer* layer, std::unique_ptr<TElement> element,
+                     TElement* group = nullptr) {
+    element->SetID(document.GetNextID(true));
+    TElement* e = element.release();
+    if (group) {
+        e->SetParent(group);
+        group->GetChildren().Add(e);
+    }
+    document.GetElements().Add(e);
+    layer->AddElement(e);
+    return e;
+}
+
+std::unique_ptr<TElement> Shape(TCADViewData& document, std::unique_ptr<TGeometry> geometry) {
+    auto e = std::make_unique<TElement>(&document);
+    e->SetGeometry(std::move(geometry));
+    auto style = std::make_unique<TComplexStyle>();
+    style->GetLineProperties().SetColor(0x336699);
+    e->SetStyle(std::move(style));
+    return e;
+}
+
+// Two layers; a symbol group with three shapes on layer 1; a loose shape on layer 0.
+void BuildDrawing(TCADViewData& document) {
+    TLayer* base = AddLayer(document, "base");
+    TLayer* symbols = AddLayer(document, "symbols");
+    symbols->SetUseDefaultStyle(true);
+    document.SetPageWidth(420);
+    document.SetPageHeight(297);
+    auto group = std::make_unique<TElement>(&document);
+    group->SetKind(etElement);
+    group->SetName("B1");
+    group->GetProperties().SetValue("Code", com::Variant::FromUtf8("B1"));
+    group->GetProperties().SetValue("Name", com::Variant::FromUtf8("两位三通阀"));
+    group->GetConnectionPoints().Add(MakeCADPoint(0, -5));
+    auto* label = new TElement(&document);
+    label->SetParent(group.get()); // as the edit service adds labels
+    group->GetLabels().Add(label);
+    TElement* symbol = AddElement(document, symbols, std::move(group));
+    auto rect = std::make_unique<TRectangleGeometry>();
+    rect->SetPointArray({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}});
+    AddElement(document, symbols, Shape(document, std::move(rect)), symbol);
+    auto circle = std::make_unique<TCircleGeometry>();
+    circle->SetPointArray({{0, 0, 0}, {2, 0, 0}});
+    AddElement(document, symbols, Shape(document, std::move(circle)), symbol);
+    auto line = std::make_unique<TPolyLineGeometry>();
+    line->SetPointArray({{-5, 0, 0}, {10, 0, 0}});
+    AddElement(document, symbols, Shape(document, std::move(line)), symbol);
+    auto loose = std::make_unique<TPolyLineGeometry>();
+    loose->SetPointArray({{100, 100, 0}, {10, -10, 0}});
+    AddElement(document, base, Shape(document, std::move(loose)));
+}
+
+TEST(Document, NewDocumentIsWrittenAsTheTableGivesIt) {
+    const ByteVec golden = RecordBytes()
+                               .Append(kDocumentGuid)
+                               .I32(5)
+                               .I32(1)
+                               .I32(0)
+                               .Append(kEmptyList)
+                               .F64(0)
+                               .F64(0)
+                               .U8(1)
+                               .F64(210.0)
+                               .F64(297.0)
+                               .I32(0);
+    TCADViewData document;
+    EXPECT_EQ(SavedDocument(document), golden);
+    TCADViewData read;
+    Load(read, golden);
+    EXPECT_EQ(read.GetLoadedVersion(), 5);
+    EXPECT_EQ(SavedDocument(read), golden);
+}
+
+TEST(Document, LayersAndElementsAreWrittenInTheirRecords) {
+    TCADViewData document;
+    TLayer* layer = AddLayer(document, "L0");
+    layer->SetCapture(true);
+    layer->SetPrinted(true);
+    layer->GetDefaultStyle().GetLineProperties().SetColor(0xFF);
+    AddElement(document, layer, std::make_unique<TElement>(&document));
+    TComplexStyle style;
+    style.GetLineProperties().SetColor(0xFF);
+    const ByteVec golden =
+        RecordBytes()
+            .Append(kDocumentGuid)
+            .I32(5)
+            .I32(2)
+            .I32(1)
+            .Append(LayerRecord("L0", 1, 1, 1, 0, StyleBytes(style)))
+            .Append(ListRecord({FactoryForm(Fields(1, 0, -1))}))
+            .F64(0)
+            .F64(0)
+            .U8(1)
+            .F64(210.0)
+            .F64(297.0)
+            .I32(0);
+    EXPECT_EQ(SavedDocument(document), golden);
+}
+
+TEST(Document, GroupOfSymbolsSavesLoadsAndLinksBackToTheSameDrawing) {
+    TCADViewData document;
+    BuildDrawing(document);
+    const ByteVec saved = SavedDocument(document);
+
+    TCADViewData read;
+    Load(read, saved);
+    EXPECT_EQ(SavedDocument(read), saved);
+
+    ASSERT_EQ(read.GetElements().Count(), 5);
+    ASSERT_EQ(read.GetLayers().Count(), 2);
+    TElement* symbol = read.GetElements().GetItem(0);
+    TLayer* symbols = read.GetLayers().GetItem(1);
+    EXPECT_EQ(symbol->GetKind(), etElement);
+    EXPECT_EQ(symbol->GetProperties().GetCount(), 2);
+    ASSERT_EQ(symbol->GetChildren().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TElement* member = symbol->GetChildren().GetItem(i);
+        EXPECT_EQ(member, read.GetElements().GetItem(i + 1));
+        EXPECT_EQ(member->GetParent(), symbol);
+        EXPECT_EQ(member->GetLayer(), symbols);
+        EXPECT_EQ(member->GetDocument(), &read);
+    }
+    EXPECT_EQ(symbols->GetElements().Count(), 4);
+    EXPECT_EQ(read.GetLayers().GetItem(0)->GetElements().Count(), 1);
+    EXPECT_EQ(symbols->GetDocument(), &read);
+    EXPECT_EQ(symbols->GetID(), 1);
+    EXPECT_EQ(symbol->GetLabels().GetItem(0)->GetDocument(), &read);
+    EXPECT_EQ(read.GetNextID(false), 6);
+    EXPECT_EQ(read.GetPageWidth(), 420);
+    EXPECT_TRUE(CADRectsEqual(read.GetRect(), document.GetRect()));
+}
+
+TEST(Document, OlderVersionsKeepTheFieldsTheyLack) {
+    for (std::int32_t version = 1; version <= 5; ++version) {
+        TCADViewData document;
+        document.SetPageWidth(1);
+        document.SetPageHeight(2);
+        document.SetPrintLandscape(true);
+        document.SetPrinterPaperWidth(3);
+        document.SetPrinterPaperHeight(4);
+        document.SetPrintPaperSize(5);
+        Load(document, DocumentRecord(version, 9, {}, kEmptyList));
+        EXPECT_EQ(document.GetLoadedVersion(), version);
+        EXPECT_EQ(document.GetNextID(false), 9);
+        EXPECT_EQ(document.GetPageWidth(), version >= 2 ? 400 : 1);
+        EXPECT_EQ(document.GetPageHeight(), version >= 2 ? 300 : 2);
+        EXPECT_EQ(document.GetPrintLandscape(), version < 3);
+        EXPECT_EQ(document.GetPrinterPaperWidth(), version >= 3 ? 420 : 3);
+        EXPECT_EQ(document.GetPrinterPaperHeight(), version >= 3 ? 297.5 : 4);
+        EXPECT_EQ(document.GetPrintPaperSize(), version >= 4 ? 8 : 5);
+    }
+}
+
+// Loading into a drawing that fails must leave it, its elements and its bytes as they were.
+class FailedLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuildDrawing(document);
+        before = SavedDocument(document);
+        elements = document.GetElements().Items();
+    }
+    void ExpectUntouched(const std::string& why) {
+        EXPECT_EQ(document.GetElements().Items(), elements) << why;
+        EXPECT_EQ(document.GetElements().GetItem(1)->GetParent(), elements[0]) << why;
+        EXPECT_EQ(SavedDocument(document), before) << why;
+    }
+
+    TCADViewData document;
+    ByteVec before;
+    std::vector<TElement*> elements;
+};
+
+TEST_F(FailedLoad, WrongGuidOrVersionGivesItsMessage) {
+    const ByteVec empty = DocumentRecord(5, 1, {}, kEmptyList);
+    ByteVec wrongGuid = empty;
+    wrongGuid[3] ^= 1;
+    EXPECT_EQ(LoadError(document, wrongGuid), "Invalid ZOR CAD file.");
+    EXPECT_EQ(LoadError(document, {}), "Invalid ZOR CAD file.");
+    EXPECT_EQ(LoadError(document, DocumentRecord(0, 1, {}, kEmptyList)),
+              "Cannot load older version of ZOR CAD file. Ver:0");
+    EXPECT_EQ(LoadError(document, DocumentRecord(6, 1, {}, kEmptyList)), "Cannot load ZOR CAD file. Ver:6");
+    ExpectUntouched("messages");
+}
+
+TEST_F(FailedLoad, EveryShortenedRecordFailsAndLeavesTheDrawing) {
+    TCADViewData other;
+    BuildDrawing(other);
+    const ByteVec whole = SavedDocument(other);
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        const ByteVec cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_NE(LoadError(document, cut), "no failure") << "cut at " << n;
+    }
+    ExpectUntouched("shortened records");
+}
+
+TEST_F(FailedLoad, HostileCountsFailAtOnce) {
+    const std::vector<ByteVec> hostile = {
+        RecordBytes().Append(kDocumentGuid).I32(5).I32(1).I32(0x7FFFFFFF),
+        RecordBytes().Append(kDocumentGuid).I32(5).I32(1).I32(-1),
+        RecordBytes().Append(kDocumentGuid).I32(5).I32(1).I32(0).I32(0x7FFFFFFF).Append(kListGuid).I32(1),
+        DocumentRecord(5, 1, {}, ListRecord({RecordBytes().U8(9).Append(ElementRecord({}))})),
+    };
+    for (const auto& bytes : hostile)
+        EXPECT_EQ(LoadError(document, bytes).rfind("Damaged", 0), 0u);
+    ExpectUntouched("hostile counts");
+}
+
+TEST(DocumentLinking, ReferencesFromTheFileAreCheckedBeforeTheyAreTaken) {
+    std::vector<ByteVec> forms = {
+        FactoryForm(Fields(1, 5, -1)),  // layer beyond the list
+        FactoryForm(Fields(2, -7, -1)), // negative layer
+        FactoryForm(Fields(3, 0, 4)),   // 3 and 4 name each other as parent
+        FactoryForm(Fields(4, 0, 3)),
+        FactoryForm(Fields(5, 0, 5)), // its own parent
+        FactoryForm(Fields(6, 0, 99)), // a parent that is not there
+        FactoryForm(Fields(1, 1, -1)), // a second ID 1: linking takes the first
+        FactoryForm(Fields(7, 1, 1)),
+    };
+    // A chain of parents deeper than groups may nest.
+    const int chainStart = 100;
+    for (int i = 0; i <= kMaxElementNesting + 3; ++i)
+        forms.push_back(FactoryForm(Fields(chainStart + i, 0, i == 0 ? -1 : chainStart + i - 1)));
+    TCADViewData document;
+    Load(document, DocumentRecord(5, 500, {LayerRecord("0", 1, 1, 1, 0), LayerRecord("1", 1, 1, 1, 0)},
+                                  ListRecord(forms)));
+    const TElements& list = document.GetElements();
+    EXPECT_EQ(list.GetItem(0)->GetLayer(), nullptr);
+    EXPECT_EQ(list.GetItem(1)->GetLayer(), nullptr);
+    EXPECT_TRUE(IsCADRectEmpty(document.GetRect()));
+
+    TElement* three = list.GetItem(2);
+    TElement* four = list.GetItem(3);
+    EXPECT_EQ(three->GetParent(), four);
+    EXPECT_EQ(four->GetParent(), nullptr);
+    EXPECT_EQ(list.GetItem(4)->GetParent(), nullptr);
+    EXPECT_EQ(list.GetItem(5)->GetParent(), nullptr);
+    EXPECT_EQ(list.GetItem(7)->GetParent(), list.GetItem(0));
+    EXPECT_FALSE(list.GetItem(2)->GetLockWidth());
+
+    int deepest = 0;
+    for (const TElement* member : list.Items()) {
+        int depth = 0;
+        for (const TElement* e = member; e->GetParent(); e = e->GetParent())
+            ++depth;
+        deepest = std::max(deepest, depth);
+    }
+    EXPECT_EQ(deepest, kMaxElementNesting);
+    // What cannot be placed is kept, and saved without a layer.
+    const ByteVec saved = SavedDocument(document);
+    TCADViewData again;
+    Load(again, saved);
+    EXPECT_EQ(again.GetElements().Count(), list.Count());
+    EXPECT_EQ(again.GetElements().GetItem(0)->GetLayerID(), -1);
+}
+
+TEST(DocumentRect, UnitesVisibleLayersFromTheOrigin) {
+    TCADViewData document;
+    TLayer* layer = AddLayer(document, "0");
+    TLayer* hidden = AddLayer(document, "1");
+    hidden->SetVisible(false);
+    auto rect = std::make_unique<TRectangleGeometry>();
+    rect->SetPointArray({{105, 95, 0}, {5, 0, 0}, {0, 5, 0}});
+    AddElement(document, layer, Shape(document, std::move(rect)));
+    auto far = std::make_unique<TPolyLineGeometry>();
+    far->SetPointArray({{-1000, -1000, 0}, {1, 1, 0}});
+    AddElement(document, hidden, Shape(document, std::move(far)));
+    EXPECT_TRUE(CADRectsEqual(document.GetRect(), MakeCADRect(0, 100, 110, 0)));
+}
+
+TEST(DocumentIDs, NextIDAdvancesOnlyWhenAsked) {
+    TCADViewData document;
+    EXPECT_EQ(document.GetNextID(false), 1);
+    EXPECT_EQ(document.GetNextID(false), 1);
+    EXPECT_EQ(document.GetNextID(true), 1);
+    EXPECT_EQ(document.GetNextID(false), 2);
+}
+
+// A parts-list grid stand-in that counts its rebuilds.
+class TCountingGrid : public TElement {
+public:
+    static inline int rows = 0;
+    static inline int layouts = 0;
+    static inline ITextMeasurer* lastView = nullptr;
+    explicit TCountingGrid(TCADViewData* document) : TElement(document, etGrid) {}
+    void UpdateRows() override { ++rows; }
+    void UpdateLayout(ITextMeasurer* view) override {
+        ++layouts;
+        lastView = view;
+    }
+    void LinkReferences(const TElementLinker& linker) override {
+        EXPECT_NE(linker.GetDocument(), nullptr);
+        UpdateRows();
+    }
+};
+
+class TFakeView : public ITextMeasurer, public IDocumentEditService {
+public:
+    double GetDisplayScale() const override { return 1; }
+    TPoint MeasureText(const TCADFont&, const std::string&) override { return {}; }
+    double PixelsToWorld(std::int32_t pixels) const override { return pixels / 4.0; }
+    ITextMeasurer* GetTextMeasurer() override { return this; }
+};
+
+class Grids : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = ElementFactory().Register(
+            etGrid, [](TCADViewData* d) -> std::unique_ptr<TElement> { return std::make_unique<TCountingGrid>(d); });
+        TCountingGrid::rows = TCountingGrid::layouts = 0;
+        TCountingGrid::lastView = nullptr;
+    }
+    void TearDown() override { ElementFactory().Register(etGrid, previous_); }
+
+private:
+    TElementFactory::TCreator previous_ = nullptr;
+};
+
+TEST_F(Grids, SymbolsAndConnectorsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes) {
+    TFakeView view;
+    TCADViewData document;
+    document.SetEditService(&view);
+    TLayer* layer = AddLayer(document, "0");
+    AddElement(document, layer, ElementFactory().CreateElement(etGrid, &document));
+    EXPECT_EQ(TCountingGrid::rows, 0);
+
+    TElement* shape = AddElement(document, layer, std::make_unique<TElement>(&document));
+    EXPECT_EQ(TCountingGrid::rows, 0);
+    shape->Changed();
+    EXPECT_EQ(TCountingGrid::rows, 1);
+    EXPECT_EQ(TCountingGrid::layouts, 1);
+    EXPECT_EQ(TCountingGrid::lastView, &view);
+
+    auto symbol = std::make_unique<TElement>(&document);
+    symbol->SetKind(etElement);
+    TElement* added = AddElement(document, layer, std::move(symbol));
+    EXPECT_EQ(TCountingGrid::rows, 2);
+    document.GetElements().Remove(added);
+    layer->RemoveElement(added);
+    EXPECT_EQ(TCountingGrid::rows, 3);
+    delete added;
+}
+
+TEST_F(Grids, LoadingLinksGridsOnceAndHooksEveryElementToTheLoadedDocument) {
+    ElementFields symbol = Fields(1, 0, -1, etElement);
+    const ByteVec bytes = DocumentRecord(5, 4, {LayerRecord("0", 1, 1, 1, 0)},
+                                         ListRecord({FactoryForm(Fields(2, 0, -1, etGrid)), FactoryForm(symbol),
+                                                     FactoryForm(symbol), FactoryForm(Fields(3, 0, -1))}));
+    TFakeView view;
+    TCADViewData document;
+    document.SetEditService(&view);
+    Load(document, bytes);
+    EXPECT_EQ(TCountingGrid::rows, 1);
+    EXPECT_EQ(TCountingGrid::layouts, 0);
+    document.GetElements().GetItem(3)->Changed();
+    EXPECT_EQ(TCountingGrid::rows, 2);
+    EXPECT_EQ(TCountingGrid::lastView, &view);
+}
+
+} // namespace
