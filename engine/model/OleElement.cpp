@@ -6,12 +6,9 @@
 #include "model/ElementLinker.h"
 #include "model/ImageGeometry.h"
 #include "model/OleEditService.h"
-#include "ole/OleError.h"
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
-#include <string>
 
 namespace zor {
 
@@ -92,21 +89,8 @@ void TOLEElement::SaveTail(io::Stream& stream) const {
 }
 
 void TOLEElement::LoadTail(io::Stream& stream) {
-    const std::int64_t start = stream.Position();
     const TFlagScope quiet(quiet_);
-    try {
-        container_->LoadFromStream(stream);
-    } catch (const ole::OleError& e) {
-        // When the whole object the header announced was read before it was
-        // refused, the record is still in step and can read on without it.
-        const std::int64_t failedAt = stream.Position();
-        stream.Seek(start + 8);
-        const std::int32_t size = stream.ReadInt32();
-        stream.Seek(failedAt);
-        if (size > 0 && failedAt == start + 12 + size)
-            throw std::runtime_error(std::string("Embedded object refused: ") + e.what());
-        throw;
-    }
+    container_->LoadFromStream(stream);
 }
 
 // The object's new size becomes the element's; its picture stays until

@@ -39,8 +39,8 @@ public:
 protected:
     // The container's object stream; its header alone without an object.
     void SaveTail(io::Stream& stream) const override;
-    // An object stream whose compound file is damaged is read to its end and
-    // then refused, so only this element is lost.
+    // A damaged object stream is damage of the record: its size cannot be
+    // trusted to say where the record goes on.
     void LoadTail(io::Stream& stream) override;
 
 private:
