@@ -4,6 +4,7 @@
 #include "model/CADGeometries.h"
 #include "model/CADViewData.h"
 #include "model/ComplexStyle.h"
+#include "model/ConnectorElement.h"
 #include "model/Layer.h"
 #include "model/LineStyle.h"
 
@@ -18,8 +19,11 @@ namespace {
 
 constexpr int kLayers = 8;
 constexpr int kMembersPerSymbol = 3;
-constexpr int kSymbols = 25000;
-constexpr int kElements = kSymbols * (1 + kMembersPerSymbol);
+constexpr int kSymbolsPerRow = 200;
+constexpr int kSymbols = 20000;
+// Each symbol but the last of a row is joined to its right-hand neighbour.
+constexpr int kConnectors = kSymbols - kSymbols / kSymbolsPerRow;
+constexpr int kElements = kSymbols * (1 + kMembersPerSymbol) + kConnectors;
 
 std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
     auto style = std::make_unique<TLineStyle>();
@@ -60,9 +64,11 @@ void BuildDrawing(TCADViewData& document) {
     // Built without the grid notices, which would scan the drawing for every symbol.
     auto notices = std::move(document.GetElements().OnChange);
     document.GetElements().OnChange = nullptr;
+    std::vector<TElement*> symbols;
+    symbols.reserve(kSymbols);
     for (int s = 0; s < kSymbols; ++s) {
-        const double x = (s % 200) * 30.0;
-        const double y = (s / 200) * 30.0;
+        const double x = (s % kSymbolsPerRow) * 30.0;
+        const double y = (s / kSymbolsPerRow) * 30.0;
         auto symbol = std::make_unique<TElement>(&document);
         symbol->SetKind(etElement);
         symbol->SetName("V" + std::to_string(s + 1));
@@ -77,12 +83,30 @@ void BuildDrawing(TCADViewData& document) {
         symbol->GetConnectionPoints().Add(MakeCADPoint(-10, 0));
         symbol->GetConnectionPoints().Add(MakeCADPoint(10, 0));
         TElement* group = Add(document, std::move(symbol), nullptr);
+        symbols.push_back(group);
         Add(document, Member(document, std::make_unique<TRectangleGeometry>(), {{x, y, 0}, {8, 0, 0}, {0, 5, 0}}),
             group);
         Add(document, Member(document, std::make_unique<TCircleGeometry>(), {{x, y, 0}, {3, 0, 0}}), group);
         Add(document, Member(document, std::make_unique<TPolyLineGeometry>(), {{x - 10, y, 0}, {20, 0, 0}}), group);
     }
-    // Connectors between neighbouring symbols join here once their kind exists.
+    for (int s = 0; s < kSymbols; ++s) {
+        if (s % kSymbolsPerRow == kSymbolsPerRow - 1)
+            continue;
+        const double x = (s % kSymbolsPerRow) * 30.0;
+        const double y = (s / kSymbolsPerRow) * 30.0;
+        auto line = std::make_unique<TPolyLineGeometry>();
+        line->SetPointArray({{x + 10, y, 0}, {5, 0, 0}, {5, 4, 0}, {10, 4, 0}, {10, 0, 0}});
+        auto connector = std::make_unique<TConnectorElement>(&document);
+        connector->SetGeometry(std::move(line));
+        connector->SetStyle(LineStyle(0x800000));
+        connector->SetBeginElement(symbols[s]);
+        connector->SetBeginIndex(1);
+        connector->SetEndElement(symbols[s + 1]);
+        connector->SetEndIndex(0);
+        TElement* c = Add(document, std::move(connector), nullptr);
+        symbols[s]->GetConnectors().Add(c);
+        symbols[s + 1]->GetConnectors().Add(c);
+    }
     document.GetElements().OnChange = std::move(notices);
 }
 
