@@ -229,6 +229,7 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry)
     constexpr unsigned kBlockFlags = gdi::DrawTextFlag::EditControl | gdi::DrawTextFlag::NoClip;
     constexpr unsigned kLineFlags = kBlockFlags | gdi::DrawTextFlag::SingleLine;
     gdi::Rect block = canvas_->MeasureText(box, text, kBlockFlags);
+    const int blockWidth = block.Width();
     block.right = box.right;
     int shift = 0;
     if (textVerticalAlign_ == tvaMiddle)
@@ -238,26 +239,32 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry)
     block.top += shift;
     block.bottom += shift;
 
-    const int lineHeight = canvas_->TextExtent(QStringLiteral("A")).cy;
+    int lineHeight = -1; // measured once a second line comes
     int top = block.top;
     QString line;
     ForEachLine(text, [&](qsizetype start, qsizetype end) {
+        // A text without line breaks is its only line and is measured already.
         const bool whole = start == 0 && end == text.size();
         if (!whole)
             line = text.mid(start, end - start);
         const QString& current = whole ? text : line;
-        gdi::Rect measured = canvas_->MeasureText(block, current, kLineFlags);
-        int dx = 0;
+        const int width = whole ? blockWidth : canvas_->MeasureText(block, current, kLineFlags).Width();
+        const std::int64_t right = std::int64_t{block.left} + width;
+        std::int64_t left = block.left;
         if (textHorizontalAlign_ == thaCenter)
-            dx = center.x - (measured.left + measured.right) / 2;
+            left += center.x - (left + right) / 2;
         else if (textHorizontalAlign_ == thaRight)
-            dx = box.right - measured.right;
-        const TCADPoint corner = RotatePoint(TCADPoint{double(measured.left) + dx, double(top), 0},
+            left += box.right - right;
+        const TCADPoint corner = RotatePoint(TCADPoint{double(left), double(top), 0},
                                              TCADPoint{double(center.x), double(center.y), 0}, -turn);
         const int x = RoundToDevice(corner.X);
         const int y = RoundToDevice(corner.Y);
-        canvas_->DrawText({x, y, x + measured.Width(), y + (block.bottom - top)}, current, kLineFlags);
-        top += lineHeight;
+        canvas_->DrawText({x, y, x + width, y + (block.bottom - top)}, current, kLineFlags);
+        if (end < text.size()) {
+            if (lineHeight < 0)
+                lineHeight = canvas_->TextExtent(QStringLiteral("A")).cy;
+            top += lineHeight;
+        }
     });
 }
 
