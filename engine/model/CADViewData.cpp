@@ -111,11 +111,13 @@ void TCADViewData::SaveToStream(io::Stream& stream) const {
 }
 
 void TCADViewData::LoadFromStream(io::Stream& stream) {
-    // Read into a drawing of its own, so that a failure leaves this one, and
-    // everything that points into it, as it was.
+    // Read into lists of their own, so that a failure leaves this drawing,
+    // and everything that points into it, as it was. The new elements and
+    // layers belong to this document from the start.
     TCADViewData loaded;
     loaded.elements_.OnChange = nullptr;
-    loaded.editService_ = editService_;
+    loaded.elements_.SetDocument(this);
+    loaded.layers_.SetDocument(this);
     loaded.nextID_ = nextID_;
     loaded.pageWidth_ = pageWidth_;
     loaded.pageHeight_ = pageHeight_;
@@ -124,7 +126,19 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
     loaded.printerPaperHeight_ = printerPaperHeight_;
     loaded.printPaperSize_ = printPaperSize_;
     ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
-    TakeContents(loaded);
+
+    // Linking works on the document's own lists: the kinds look at their document.
+    SwapContents(loaded);
+    try {
+        LinkElements(elements_, true);
+    } catch (...) {
+        SwapContents(loaded);
+        throw;
+    }
+    // What adding each element through the list's notice would have done,
+    // without rebuilding the grids once per symbol.
+    for (TElement* element : elements_.Items())
+        element->OnChange = GridUpdater();
 }
 
 void TCADViewData::ReadRecord(io::Stream& stream) {
@@ -139,7 +153,6 @@ void TCADViewData::ReadRecord(io::Stream& stream) {
     nextID_ = stream.ReadInt32();
     layers_.LoadFromStream(stream);
     elements_.LoadFromStream(stream);
-    LinkElements(elements_, true);
     if (version >= 2) {
         pageWidth_ = stream.ReadDouble();
         pageHeight_ = stream.ReadDouble();
@@ -154,25 +167,17 @@ void TCADViewData::ReadRecord(io::Stream& stream) {
     loadedVersion_ = version;
 }
 
-void TCADViewData::TakeContents(TCADViewData& loaded) {
-    elements_.Swap(loaded.elements_);
-    layers_.Swap(loaded.layers_);
-    std::swap(loadedVersion_, loaded.loadedVersion_);
-    std::swap(nextID_, loaded.nextID_);
-    std::swap(pageWidth_, loaded.pageWidth_);
-    std::swap(pageHeight_, loaded.pageHeight_);
-    std::swap(printLandscape_, loaded.printLandscape_);
-    std::swap(printerPaperWidth_, loaded.printerPaperWidth_);
-    std::swap(printerPaperHeight_, loaded.printerPaperHeight_);
-    std::swap(printPaperSize_, loaded.printPaperSize_);
-
-    for (TLayer* layer : layers_.Items())
-        layer->SetDocument(this);
-    elements_.SetDocument(this);
-    // What adding each element through the list's notice would have done,
-    // without rebuilding the grids once per symbol.
-    for (TElement* element : elements_.Items())
-        element->OnChange = GridUpdater();
+void TCADViewData::SwapContents(TCADViewData& other) {
+    elements_.Swap(other.elements_);
+    layers_.Swap(other.layers_);
+    std::swap(loadedVersion_, other.loadedVersion_);
+    std::swap(nextID_, other.nextID_);
+    std::swap(pageWidth_, other.pageWidth_);
+    std::swap(pageHeight_, other.pageHeight_);
+    std::swap(printLandscape_, other.printLandscape_);
+    std::swap(printerPaperWidth_, other.printerPaperWidth_);
+    std::swap(printerPaperHeight_, other.printerPaperHeight_);
+    std::swap(printPaperSize_, other.printPaperSize_);
 }
 
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {

@@ -87,7 +87,8 @@ public:
 
 private:
     void ReadRecord(io::Stream& stream);
-    void TakeContents(TCADViewData& loaded);
+    // Exchanges elements, layers and the stored fields; documents and notices stay.
+    void SwapContents(TCADViewData& other);
     TElement::TChangeEvent GridUpdater();
 
     std::int32_t loadedVersion_ = 0;

@@ -1,7 +1,26 @@
+#include "model/ConnectorElement.h"
+#include "model/ConnectorSocketElement.h"
 #include "model/ElementFactory.h"
+#include "model/LabelElement.h"
+#include "model/OleElement.h"
 
 namespace zor {
 
-void RegisterElementKinds(TElementFactory& /*factory*/) {}
+namespace {
+
+template <class TKind>
+std::unique_ptr<TElement> Make(TCADViewData* document) {
+    return std::make_unique<TKind>(document);
+}
+
+} // namespace
+
+// Kind 6, the parts-list grid, has no class yet: its records read as damaged.
+void RegisterElementKinds(TElementFactory& factory) {
+    factory.Register(etLabel, &Make<TLabelElement>);
+    factory.Register(etConnector, &Make<TConnectorElement>);
+    factory.Register(etConnectorSocket, &Make<TConnectorSocketElement>);
+    factory.Register(etOle, &Make<TOLEElement>);
+}
 
 } // namespace zor

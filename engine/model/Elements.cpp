@@ -5,6 +5,7 @@
 #include "model/ElementFactory.h"
 #include "model/RecordGuids.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -114,10 +115,8 @@ TElement* TElements::GetItem(int index) const {
 }
 
 int TElements::IndexOf(const TElement* element) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == element)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = std::find(items_.begin(), items_.end(), element);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
 TElement* TElements::FindByID(std::int32_t id) const {

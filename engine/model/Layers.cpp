@@ -2,12 +2,19 @@
 
 #include "model/Layer.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace zor {
+
+void TLayers::SetDocument(TCADViewData* document) {
+    document_ = document;
+    for (TLayer* layer : items_)
+        layer->SetDocument(document);
+}
 
 int TLayers::Add(TLayer* layer) {
     items_.push_back(layer);
@@ -21,10 +28,8 @@ TLayer* TLayers::GetItem(int index) const {
 }
 
 int TLayers::IndexOf(const TLayer* layer) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == layer)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = std::find(items_.begin(), items_.end(), layer);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
 
 void TLayers::SaveToStream(io::Stream& stream) const {

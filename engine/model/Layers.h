@@ -17,6 +17,8 @@ public:
     TLayers& operator=(const TLayers&) = delete;
 
     TCADViewData* GetDocument() const { return document_; }
+    // The list's document and every layer's.
+    void SetDocument(TCADViewData* document);
 
     int Add(TLayer* layer);
     int Count() const { return static_cast<int>(items_.size()); }

@@ -6,11 +6,13 @@
 #include "model/DocumentEditService.h"
 #include "model/ElementLinker.h"
 #include "model/Layer.h"
+#include "model/LineStyle.h"
 #include "model/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 using namespace zor;
@@ -22,6 +24,9 @@ ByteVec LayerRecord(const std::string& name, std::uint8_t capture, std::uint8_t 
                     std::uint8_t useDefault, const ByteVec& style = StyleBytes(TComplexStyle())) {
     return RecordBytes().Str(name).U8(capture).U8(visible).U8(printed).U8(useDefault).Append(style);
 }
+
+// The page and printer fields of a new document.
+const ByteVec kNewPage = RecordBytes().F64(0).F64(0).U8(1).F64(210.0).F64(297.0).I32(0);
 
 // A document record of a version, with the fields its version has.
 ByteVec DocumentRecord(std::int32_t version, std::int32_t nextID, const std::vector<ByteVec>& layers,
@@ -132,12 +137,7 @@ TEST(Document, NewDocumentIsWrittenAsTheTableGivesIt) {
                                .I32(1)
                                .I32(0)
                                .Append(kEmptyList)
-                               .F64(0)
-                               .F64(0)
-                               .U8(1)
-                               .F64(210.0)
-                               .F64(297.0)
-                               .I32(0);
+                               .Append(kNewPage);
     TCADViewData document;
     EXPECT_EQ(SavedDocument(document), golden);
     TCADViewData read;
@@ -163,12 +163,7 @@ TEST(Document, LayersAndElementsAreWrittenInTheirRecords) {
             .I32(1)
             .Append(LayerRecord("L0", 1, 1, 1, 0, StyleBytes(style)))
             .Append(ListRecord({FactoryForm(Fields(1, 0, -1))}))
-            .F64(0)
-            .F64(0)
-            .U8(1)
-            .F64(210.0)
-            .F64(297.0)
-            .I32(0);
+            .Append(kNewPage);
     EXPECT_EQ(SavedDocument(document), golden);
 }
 
@@ -328,6 +323,24 @@ TEST(DocumentLinking, ReferencesFromTheFileAreCheckedBeforeTheyAreTaken) {
     EXPECT_EQ(again.GetElements().GetItem(0)->GetLayerID(), -1);
 }
 
+TEST(DocumentLayers, ALayerStyleOfAnotherKindBecomesAComplexStyleWithItsLineSettings) {
+    TLineStyle line;
+    line.GetLineProperties().SetColor(0x123456);
+    line.GetLineProperties().SetWidth(3);
+    TCADViewData document;
+    Load(document, DocumentRecord(5, 1, {LayerRecord("lines", 0, 1, 0, 1, StyleBytes(line))}, kEmptyList));
+    ASSERT_EQ(document.GetLayers().Count(), 1);
+    const TLayer& layer = *document.GetLayers().GetItem(0);
+    EXPECT_EQ(layer.GetName(), "lines");
+    EXPECT_FALSE(layer.GetCapture());
+    EXPECT_TRUE(layer.GetVisible());
+    EXPECT_FALSE(layer.GetPrinted());
+    EXPECT_TRUE(layer.GetUseDefaultStyle());
+    EXPECT_EQ(layer.GetDefaultStyle().StyleType(), ComplexStyleKind);
+    EXPECT_EQ(layer.GetDefaultStyle().GetLineProperties().GetColor(), 0x123456);
+    EXPECT_EQ(layer.GetDefaultStyle().GetLineProperties().GetWidth(), 3);
+}
+
 TEST(DocumentRect, UnitesVisibleLayersFromTheOrigin) {
     TCADViewData document;
     TLayer* layer = AddLayer(document, "0");
@@ -356,6 +369,7 @@ public:
     static inline int rows = 0;
     static inline int layouts = 0;
     static inline ITextMeasurer* lastView = nullptr;
+    static inline bool failLink = false;
     explicit TCountingGrid(TCADViewData* document) : TElement(document, etGrid) {}
     void UpdateRows() override { ++rows; }
     void UpdateLayout(ITextMeasurer* view) override {
@@ -363,7 +377,9 @@ public:
         lastView = view;
     }
     void LinkReferences(const TElementLinker& linker) override {
-        EXPECT_NE(linker.GetDocument(), nullptr);
+        EXPECT_EQ(linker.GetDocument(), GetDocument());
+        if (failLink)
+            throw std::runtime_error("cannot link");
         UpdateRows();
     }
 };
@@ -383,6 +399,7 @@ protected:
             etGrid, [](TCADViewData* d) -> std::unique_ptr<TElement> { return std::make_unique<TCountingGrid>(d); });
         TCountingGrid::rows = TCountingGrid::layouts = 0;
         TCountingGrid::lastView = nullptr;
+        TCountingGrid::failLink = false;
     }
     void TearDown() override { ElementFactory().Register(etGrid, previous_); }
 
@@ -429,6 +446,25 @@ TEST_F(Grids, LoadingLinksGridsOnceAndHooksEveryElementToTheLoadedDocument) {
     document.GetElements().GetItem(3)->Changed();
     EXPECT_EQ(TCountingGrid::rows, 2);
     EXPECT_EQ(TCountingGrid::lastView, &view);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Grids, AKindThatCannotLinkFailsTheLoadAndTheDrawingStaysAsItWas) {
+    TCADViewData document;
+    BuildDrawing(document);
+    const ByteVec before = SavedDocument(document);
+    const std::vector<TElement*> elements = document.GetElements().Items();
+    const ByteVec bytes = DocumentRecord(5, 4, {LayerRecord("0", 1, 1, 1, 0)},
+                                         ListRecord({FactoryForm(Fields(1, 0, -1)), FactoryForm(Fields(2, 0, -1, etGrid))}));
+    TCountingGrid::failLink = true;
+    io::MemoryStream stream(bytes);
+    EXPECT_THROW(document.LoadFromStream(stream), std::runtime_error);
+    EXPECT_EQ(document.GetElements().Items(), elements);
+    EXPECT_EQ(document.GetLayers().GetItem(1)->GetElements().Count(), 4);
+    EXPECT_EQ(SavedDocument(document), before);
 }
 
 } // namespace

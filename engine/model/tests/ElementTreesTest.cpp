@@ -93,9 +93,13 @@ TEST(Elements, WritesGuidVersionCountAndTheTreesAndReadsEveryElement) {
     TElements list;
     LoadElementsFromStream(in, nullptr, list, true);
     EXPECT_EQ(IDs(list), (std::vector<std::int32_t>{5, 6, 7, 8, 9}));
+    std::vector<TElement*> tops;
     for (TElement* e : list.Items())
         if (!e->GetParent())
-            delete e;
+            tops.push_back(e);
+    EXPECT_EQ(tops.size(), 2u);
+    for (TElement* e : tops)
+        delete e;
 }
 
 TEST(TreeRecords, WrongGuidOrVersionFailsWithItsMessageBeforeReadingAnElement) {
