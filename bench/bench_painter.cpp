@@ -1,11 +1,12 @@
 // Painting a full sheet: 10,000 symbols (three lines, a circle, a text and two
-// connection points each) and 2,000 connectors into a 1920 x 1080 image at
-// display scale 1, through the painter and, for comparison, the same
-// primitives straight through QPainter.
+// connection points each) and 2,000 connectors (their plain paths: no
+// crossings computed) into a 1920 x 1080 image at display scale 1, through the
+// painter and, for comparison, the same primitives straight through QPainter.
 
 #include "model/AreaStyle.h"
 #include "model/CADGeometries.h"
 #include "model/ComplexStyle.h"
+#include "model/ConnectorElement.h"
 #include "model/Element.h"
 #include "model/LineStyle.h"
 #include "view/CADDrawGeometry.h"
@@ -110,7 +111,7 @@ struct Sheet {
             const double y = -130 + (i * 53 % 260);
             const double run = 6 + i % 7;
             const double rise = 5 + i % 5;
-            auto connector = std::make_unique<TElement>();
+            auto connector = std::make_unique<TConnectorElement>();
             connector->SetGeometry(
                 Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
             connector->SetStyle(LineStyle(0x0000C0));

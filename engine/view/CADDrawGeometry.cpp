@@ -4,6 +4,7 @@
 #include "gdi/PainterCanvas.h"
 #include "model/AreaStyle.h"
 #include "model/ComplexStyle.h"
+#include "model/ConnectorElement.h"
 #include "model/Element.h"
 #include "model/TextStyle.h"
 #include "view/CADViewPort.h"
@@ -278,7 +279,15 @@ void TDrawGeometry::DrawElement(TElement& element)
         canvas_->SetRasterMode(raster);
     ApplyRubberBandColors();
 
-    DrawGeometry(element.GetGeometry());
+    TGeometry* shape = element.GetGeometry();
+    if (mode_ == dmNormal && element.GetKind() == etConnector) {
+        // Crossings are computed before a document is painted; until then a
+        // connector is its plain path.
+        TGeometries& crossings = static_cast<TConnectorElement&>(element).GetCrossings();
+        if (crossings.GetCount() > 0)
+            shape = &crossings;
+    }
+    DrawGeometry(shape);
     for (TElement* child : element.GetChildren().Items())
         DrawElement(*child);
     for (TElement* label : element.GetLabels().Items())

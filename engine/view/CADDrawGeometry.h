@@ -81,7 +81,9 @@ public:
     void ApplyStyle(const TStyle* style, const TGeometry* geometry);
     // The pen's dash pattern for a line type byte; printing has patterns of its own.
     void ApplyLineType(std::uint8_t lineType);
-    // The element, then its children and labels, then its connection point marks.
+    // The element, then its children and labels, then its connection point
+    // marks. A connector whose Crossings hold parts (its hops over other
+    // connectors) is drawn as those parts in normal mode, else as its path.
     void DrawElement(TElement& element);
     void DrawGeometry(TGeometry* geometry);
     // The cross of one connection point at a world position.

@@ -7,6 +7,10 @@
 
 #include "gdi/RecordingCanvas.h"
 #include "model/CADMatrix.h"
+#include "model/ConnectorElement.h"
+#include "model/ConnectorSocketElement.h"
+#include "model/LabelElement.h"
+#include "model/OleElement.h"
 #include "view/CADViewPort.h"
 
 #include <QImage>
@@ -523,6 +527,74 @@ TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks)
     p.painter->SetDrawConnectionPoints(false);
     p.Draw(element);
     EXPECT_TRUE(p.Only({"LineTo"}).empty());
+}
+
+// ---------------------------------------------------------------- element kinds
+
+TEST(DrawGeometry, ConnectorsDrawTheirCrossingsInNormalModeOnly)
+{
+    TConnectorElement connector;
+    connector.SetGeometry(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}));
+    connector.SetStyle(LineStyle(kRed));
+    const char* path = "Polyline (200,150) (240,150)";
+    {
+        Painting p;
+        p.Draw(connector); // no crossings computed
+        EXPECT_EQ(p.Output(), std::vector<std::string>{path});
+    }
+
+    // A hop of radius 1 over a crossing at X = 5.
+    std::unique_ptr<TGeometry> before = Shape<TPolyLineGeometry>({{0, 0, 0}, {4, 0, 0}});
+    std::unique_ptr<TGeometry> hop = Shape<TArcGeometry>({{4, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    std::unique_ptr<TGeometry> after = Shape<TPolyLineGeometry>({{6, 0, 0}, {4, 0, 0}});
+    connector.GetCrossings().Add(before);
+    connector.GetCrossings().Add(hop);
+    connector.GetCrossings().Add(after);
+    for (std::uint8_t mode : {dmNormal, dmRubberBand, dmErase}) {
+        Painting p(mode);
+        p.Draw(connector);
+        const auto output = p.Output();
+        if (mode == dmNormal) {
+            ASSERT_EQ(output.size(), 3u);
+            EXPECT_EQ(output[0], "Polyline (200,150) (216,150)");
+            EXPECT_TRUE(StartsWith(output[1], "Polyline (216,150)")) << output[1];
+            EXPECT_NE(output[1].find("(220,146)"), std::string::npos) << "the hop bulges upwards";
+            EXPECT_EQ(output[2], "Polyline (224,150) (240,150)");
+        } else {
+            EXPECT_EQ(output, std::vector<std::string>{path}) << int(mode);
+        }
+    }
+}
+
+TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries)
+{
+    auto owner = Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}), LineStyle(kRed));
+    auto* label = new TLabelElement;
+    label->SetGeometry(Text("R1"));
+    label->SetStyle(ComplexStyle(kGreen));
+    owner->GetLabels().Add(label);
+    Painting p;
+    p.Draw(owner);
+    const auto texts = DrawnTexts(p.canvas.Calls());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "R1");
+
+    TConnectorSocketElement socket;
+    static_cast<TPointGeometry*>(socket.GetGeometry())->GetPoints().Add(MakeCADPoint(5, 0));
+    p.Draw(socket);
+    EXPECT_EQ(p.Output(), (std::vector<std::string>{"Ellipse (216,146,225,155)", "LineTo (223,153)",
+                                                    "LineTo (217,153)", "LineTo (223,153)", "LineTo (217,153)"}));
+
+    TOLEElement object;
+    auto& picture = static_cast<TImageGeometry&>(*object.GetGeometry());
+    picture.SetPointArray(Frame<TImageGeometry>(0, 0, 2, 1)->GetPointArray());
+    QImage pixels(16, 8, QImage::Format_RGB32);
+    pixels.fill(Qt::gray);
+    picture.GetBitmap().SetImage(pixels);
+    picture.SetMatrix(ScaleMatrix(0.25, -0.25));
+    p.Draw(object);
+    EXPECT_EQ(p.Last("Pen"), "Pen color=0x000000 width=1 style=null");
+    EXPECT_EQ(p.Only({"DrawImage"}), std::vector<std::string>{"DrawImage 16x8 (-8,-4,8,4) alpha=255"});
 }
 
 // ---------------------------------------------------------------- texts
