@@ -87,7 +87,6 @@ void TDrawGeometry::VisitPoint(TPointGeometry& geometry)
         return;
     const gdi::Point p = ToDevice(geometry.GetFirstPoint());
     const int r = ClampToDevice(viewPort_.WorldToPixels(1.0));
-    Realize();
     if (r < 2) {
         canvas_->SetPixel(p, mode_ == dmErase ? kBlack : pen_.color);
         return;
@@ -131,13 +130,15 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry)
     const gdi::Point edge = ToDevice(TCADPoint{stored[0].X + stored[1].X, stored[0].Y + stored[1].Y, stored[1].Z});
     const double radius = std::hypot(double(edge.x) - c.x, double(edge.y) - c.y);
     const int r = RoundToDevice(radius);
+    if (r < 2) {
+        canvas_->SetPixel(c, pen_.color);
+        return;
+    }
     Realize();
     if (r > 2)
         canvas_->Ellipse({c.x - r, c.y - r, c.x + r, c.y + r});
-    else if (r == 2)
-        canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
     else
-        canvas_->SetPixel(c, pen_.color);
+        canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
 }
 
 void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry)

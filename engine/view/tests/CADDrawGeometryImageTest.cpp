@@ -173,6 +173,7 @@ TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture)
     // One line turned by 90 degrees about (300, 230).
     auto turnedStyle = ComplexStyle(0, "DejaVu Sans", 12);
     turnedStyle->GetLineProperties().SetLineType(9);
+    turnedStyle->GetTextProperties().GetFont().SetColor(TCADFont::DefaultColor); // the system's window text
     auto turned = Element(Text("TURNED"), std::move(turnedStyle));
     static_cast<TSimpleGeometry*>(turned->GetGeometry())->SetFirstPoint(MakeCADPoint(25, -20));
     turned->SetAngle(90 * kDegree);
