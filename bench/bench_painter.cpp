@@ -1,0 +1,308 @@
+// Painting a full sheet: 10,000 symbols (three lines, a circle, a text and two
+// connection points each) and 2,000 connectors (their plain paths: no
+// crossings computed) into a 1920 x 1080 image at display scale 1, through the
+// painter and, for comparison, the same primitives straight through QPainter.
+
+#include "model/AreaStyle.h"
+#include "model/CADGeometries.h"
+#include "model/ComplexStyle.h"
+#include "model/ConnectorElement.h"
+#include "model/Element.h"
+#include "model/LineStyle.h"
+#include "view/CADDrawGeometry.h"
+#include "view/CADViewPort.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zor;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kColumns = 125;
+constexpr int kRows = 80; // 10,000 symbols
+constexpr int kConnectors = 2000;
+// A grid cell in millimetres: the sheet is 480 x 270 mm at 4 pixels per millimetre.
+constexpr double kCellWidth = 480.0 / kColumns;
+constexpr double kCellHeight = 270.0 / kRows;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_painter";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the program ends with it.
+    static QGuiApplication* app = nullptr;
+    if (!app) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QGuiApplication(argc, argv);
+    }
+}
+
+template <class G>
+std::unique_ptr<G> Shape(TCADArrayPoint stored)
+{
+    auto geometry = std::make_unique<G>();
+    geometry->SetPointArray(stored);
+    return geometry;
+}
+
+std::unique_ptr<TStyle> LineStyle(std::int32_t color)
+{
+    auto style = std::make_unique<TLineStyle>();
+    style->GetLineProperties().SetColor(color);
+    return style;
+}
+
+void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
+{
+    auto child = std::make_unique<TElement>();
+    child->SetGeometry(std::move(geometry));
+    child->SetStyle(std::move(style));
+    child->SetParent(&parent);
+    parent.GetChildren().Add(child.release());
+}
+
+struct Sheet {
+    Sheet()
+    {
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const double x = -240 + column * kCellWidth + 0.4;
+                const double y = -135 + row * kCellHeight + 0.4;
+                auto symbol = std::make_unique<TElement>();
+                symbol->SetKind(etElement);
+                symbol->SetStyle(std::make_unique<TComplexStyle>());
+                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {2.8, 0, 0}}), LineStyle(0x000000));
+                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {0, 2.4, 0}}), LineStyle(0x000000));
+                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y + 2.4, 0}, {2.8, 0, 0}, {2.8, -2.4, 0}}),
+                         LineStyle(0x800000));
+                auto fill = std::make_unique<TAreaStyle>();
+                fill->GetAreaProperties().SetFillType(0);
+                fill->GetAreaProperties().SetColor(0xE0F0FF);
+                AddChild(*symbol, Shape<TCircleGeometry>({{x + 1.4, y + 1.2, 0}, {0.8, 0, 0}}), std::move(fill));
+                auto text = std::make_unique<TTextGeometry>();
+                text->SetPointArray({{x + 1.4, y + 1.2, 0}, {0, 0.8, 0}, {-1.4, 0, 0}});
+                text->SetText("K" + std::to_string(row * kColumns + column));
+                auto textStyle = std::make_unique<TComplexStyle>();
+                textStyle->GetLineProperties().SetLineType(9);
+                textStyle->GetTextProperties().GetFont().SetSize(6);
+                AddChild(*symbol, std::move(text), std::move(textStyle));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(0, 1.2));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(2.8, 1.2));
+                elements.push_back(std::move(symbol));
+            }
+        }
+        for (int i = 0; i < kConnectors; ++i) {
+            const double x = -235 + (i * 37 % 460);
+            const double y = -130 + (i * 53 % 260);
+            const double run = 6 + i % 7;
+            const double rise = 5 + i % 5;
+            auto connector = std::make_unique<TConnectorElement>();
+            connector->SetGeometry(
+                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetStyle(LineStyle(0x0000C0));
+            elements.push_back(std::move(connector));
+        }
+    }
+
+    std::vector<std::unique_ptr<TElement>> elements;
+};
+
+const Sheet& TheSheet()
+{
+    EnsureApplication();
+    static const Sheet sheet;
+    return sheet;
+}
+
+TCADViewPort SheetViewPort()
+{
+    TCADViewPort viewPort(gdi::Rect{0, 0, kWidth, kHeight}, false, 0);
+    viewPort.SetCenter(MakeCADPoint(0, 0));
+    return viewPort;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Per sheet, from the QPainter run, for the painter run's ratio.
+double baselineSeconds = 0;
+
+double SecondsPerIteration(const benchmark::State& state, Clock::time_point started)
+{
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
+}
+
+// The same lines, circles, texts and marks in device pixels, prepared once.
+struct Primitives {
+    std::vector<std::vector<QPoint>> blackLines, blueLines, connectors;
+    std::vector<QRect> circles;
+    std::vector<std::pair<QPoint, QString>> texts;
+    std::vector<QPoint> marks;
+};
+
+Primitives Prepare(const Sheet& sheet, const TCADViewPort& viewPort)
+{
+    const auto device = [&](const TCADPoint& p) {
+        const TPoint d = viewPort.WorldToWindow(p);
+        return QPoint(d.X, d.Y);
+    };
+    const auto absolute = [&](const TGeometry* geometry) {
+        const TCADArrayPoint& stored = static_cast<const TSimpleGeometry*>(geometry)->GetPointArray();
+        std::vector<QPoint> points;
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            points.push_back(device(i == 0 ? stored[0]
+                                           : TCADPoint{stored[0].X + stored[i].X, stored[0].Y + stored[i].Y, 0}));
+        return points;
+    };
+    Primitives p;
+    for (const auto& element : sheet.elements) {
+        if (element->GetChildren().Count() == 0) {
+            p.connectors.push_back(absolute(element->GetGeometry()));
+            continue;
+        }
+        for (TElement* child : element->GetChildren().Items()) {
+            const TGeometry* g = child->GetGeometry();
+            if (g->GeometryType() == gtPolyLine) {
+                (child->GetStyle()->GetLineProperties().GetColor() == 0 ? p.blackLines : p.blueLines)
+                    .push_back(absolute(g));
+            } else if (g->GeometryType() == gtCircle) {
+                const auto points = absolute(g);
+                const int r = static_cast<int>(std::lround(std::hypot(points[1].x() - points[0].x(),
+                                                                      points[1].y() - points[0].y())));
+                p.circles.emplace_back(points[0].x() - r, points[0].y() - r, 2 * r, 2 * r);
+            } else if (g->GeometryType() == gtTextGeometry) {
+                const auto* text = static_cast<const TTextGeometry*>(g);
+                p.texts.emplace_back(device(text->GetCenter()), QString::fromStdString(text->GetText()));
+            }
+        }
+        for (const TCADPoint& cp : element->GetConnectionPoints().GetPointArray()) {
+            const TCADPoint c = element->GetCenter();
+            p.marks.push_back(device(TCADPoint{c.X + cp.X, c.Y + cp.Y, 0}));
+        }
+    }
+    return p;
+}
+
+void BM_QPainterSheet(benchmark::State& state)
+{
+    const Sheet& sheet = TheSheet();
+    const TCADViewPort viewPort = SheetViewPort();
+    const Primitives p = Prepare(sheet, viewPort);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QFont font;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(8);
+    const QPen black(Qt::black, 0), blue(QColor(0, 0, 128), 0), red(QColor(192, 0, 0), 0);
+    // Wide lines with round ends, as the painter's marks have.
+    const QPen white(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen markBlue(Qt::blue, 0);
+    const auto started = Clock::now();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        // Symbol by symbol, as a paint goes through them.
+        std::size_t line = 0, circle = 0, text = 0, mark = 0, blueLine = 0;
+        for (int s = 0; s < kRows * kColumns; ++s) {
+            painter.setPen(black);
+            for (int k = 0; k < 2; ++k, ++line)
+                painter.drawPolyline(p.blackLines[line].data(), static_cast<int>(p.blackLines[line].size()));
+            painter.setPen(blue);
+            painter.drawPolyline(p.blueLines[blueLine].data(), static_cast<int>(p.blueLines[blueLine].size()));
+            ++blueLine;
+            painter.setPen(black);
+            painter.setBrush(QColor(255, 240, 224));
+            painter.drawEllipse(p.circles[circle++]);
+            painter.drawText(p.texts[text].first, p.texts[text].second);
+            ++text;
+            for (int k = 0; k < 2; ++k, ++mark) {
+                const QPoint m = p.marks[mark];
+                painter.setPen(white);
+                painter.drawLine(m + QPoint(-3, -3), m + QPoint(3, 3));
+                painter.drawLine(m + QPoint(3, -3), m + QPoint(-3, 3));
+                painter.setPen(markBlue);
+                painter.drawLine(m + QPoint(-2, -2), m + QPoint(2, 2));
+                painter.drawLine(m + QPoint(2, -2), m + QPoint(-2, 2));
+            }
+        }
+        painter.setPen(red);
+        for (const auto& c : p.connectors)
+            painter.drawPolyline(c.data(), static_cast<int>(c.size()));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    baselineSeconds = SecondsPerIteration(state, started);
+}
+
+void BM_PainterSheet(benchmark::State& state)
+{
+    const Sheet& sheet = TheSheet();
+    const TCADViewPort viewPort = SheetViewPort();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const auto started = Clock::now();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        auto painter = TDrawGeometry::CreateForBitmap(image, viewPort, dmNormal);
+        for (const auto& element : sheet.elements)
+            painter->DrawElement(*element);
+        painter.reset();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (baselineSeconds > 0)
+        state.counters["x_qpainter"] = SecondsPerIteration(state, started) / baselineSeconds;
+}
+
+// Keeps the state and measures texts like any canvas, and draws nothing.
+class NullCanvas final : public gdi::Canvas {
+public:
+    gdi::DeviceCaps GetDeviceCaps() const override { return gdi::DeviceCaps::Screen(kWidth, kHeight); }
+
+protected:
+    void StateChanged(StateItem) override {}
+    void DoSetPixel(gdi::Point, gdi::Color) override {}
+    void DoLine(gdi::Point, gdi::Point) override {}
+    void DoPolyline(std::span<const gdi::Point>) override {}
+    void DoPolygon(std::span<const gdi::Point>) override {}
+    void DoRectangle(const gdi::Rect&) override {}
+    void DoFillRect(const gdi::Rect&) override {}
+    void DoEllipse(const gdi::Rect&) override {}
+    void DoArc(ArcKind, const gdi::Rect&, gdi::Point, gdi::Point) override {}
+    void DoTextOut(gdi::Point, const QString&) override {}
+    void DoDrawText(const gdi::Rect&, const QString&, unsigned, const gdi::TextBlock&) override {}
+    void DoDrawImage(const QImage&, const gdi::Rect&, int) override {}
+};
+
+// The painter's own share: the same sheet onto a canvas that draws nothing
+// (texts are still measured).
+void BM_PainterOnlySheet(benchmark::State& state)
+{
+    const Sheet& sheet = TheSheet();
+    const TCADViewPort viewPort = SheetViewPort();
+    NullCanvas canvas;
+    for (auto _ : state) {
+        auto painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
+        for (const auto& element : sheet.elements)
+            painter->DrawElement(*element);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_QPainterSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterOnlySheet)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "gdi/Canvas.h"
+#include "model/GeometryVisitor.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPaintDevice;
+
+namespace zor {
+
+class TCADViewPort;
+class TElement;
+class TGeometry;
+class TStyle;
+class TTextStyleProperties;
+struct TCADPoint;
+
+// Drawing modes of the painter.
+enum TDrawMode : std::uint8_t {
+    dmNormal = 0,
+    // Exclusive-or drawing of temporary shapes: drawing the same again removes them.
+    dmRubberBand = 1,
+    // As normal, but single pixels of points are black.
+    dmErase = 2,
+};
+
+// Paints elements and geometries onto a canvas through a view port: each
+// element's style becomes pen, brush and font, and each geometry kind becomes
+// canvas calls. One painter serves a whole paint; pens, brushes and fonts
+// reach the canvas only when they differ from what it has selected.
+class TDrawGeometry : public TGeometryVisitor {
+public:
+    // Over an RGB32 image (gdi::CanvasError otherwise); the image and the view
+    // port must outlive the painter.
+    static std::unique_ptr<TDrawGeometry> CreateForBitmap(QImage& bitmap, const TCADViewPort& viewPort,
+                                                          std::uint8_t mode);
+    // Over any paint device: printer, PDF writer, pixmap, image.
+    static std::unique_ptr<TDrawGeometry> CreateForDC(QPaintDevice& device, const TCADViewPort& viewPort,
+                                                      std::uint8_t mode);
+    // On the caller's canvas, which is not owned.
+    static std::unique_ptr<TDrawGeometry> CreateForCanvas(gdi::Canvas& canvas, const TCADViewPort& viewPort,
+                                                          std::uint8_t mode);
+    ~TDrawGeometry() override;
+
+    gdi::Canvas& GetCanvas() const { return *canvas_; }
+    bool GetOwnsCanvas() const { return ownedCanvas_ != nullptr; }
+    const TCADViewPort& GetViewPort() const { return viewPort_; }
+    std::uint8_t GetMode() const { return mode_; }
+    // The style applied last; the arrow head takes its size and colours from it.
+    const TStyle* GetCurrentStyle() const { return currentStyle_; }
+
+    // While true (and an override style is set) every element is painted
+    // with the override style in place of its own.
+    bool GetHasOverrideStyle() const { return hasOverrideStyle_; }
+    void SetHasOverrideStyle(bool value) { hasOverrideStyle_ = value; }
+    const TStyle* GetOverrideStyle() const { return overrideStyle_; }
+    // Not owned and never changed: the rules that adapt it to an element work
+    // on a copy. Applies the style at once.
+    void SetOverrideStyle(const TStyle* style);
+
+    // The logical font of the last text properties applied, already scaled
+    // and turned for the target; its colour is kept beside it.
+    const gdi::Font& GetFont() const { return font_; }
+    gdi::Color GetFontColor() const { return fontColor_; }
+    // Radians: the rotation of the element being painted.
+    double GetElementAngle() const { return elementAngle_; }
+    void SetElementAngle(double angle) { elementAngle_ = angle; }
+    std::uint8_t GetTextHorizontalAlign() const { return textHorizontalAlign_; }
+    std::uint8_t GetTextVerticalAlign() const { return textVerticalAlign_; }
+    bool GetDrawConnectionPoints() const { return drawConnectionPoints_; }
+    void SetDrawConnectionPoints(bool value) { drawConnectionPoints_ = value; }
+
+    // Pen, brush and font from a style (none: a black one-pixel pen and a white
+    // brush). With a geometry the font also turns with the view and the element.
+    void ApplyStyle(const TStyle* style, const TGeometry* geometry);
+    // The pen's dash pattern for a line type byte; printing has patterns of its own.
+    void ApplyLineType(std::uint8_t lineType);
+    // The element, then its children and labels, then its connection point
+    // marks. A connector whose Crossings hold parts (its hops over other
+    // connectors) is drawn as those parts in normal mode, else as its path.
+    void DrawElement(TElement& element);
+    void DrawGeometry(TGeometry* geometry);
+    // The cross of one connection point at a world position.
+    void DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint);
+
+    void VisitPoint(TPointGeometry& geometry) override;
+    void VisitPolyLine(TPolyLineGeometry& geometry) override;
+    void VisitRectangle(TRectangleGeometry& geometry) override;
+    void VisitPolygon(TPolygonGeometry& geometry) override;
+    void VisitCircle(TCircleGeometry& geometry) override;
+    void VisitStyleGeometry(TStyleGeometry& geometry) override;
+    void VisitText(TTextGeometry& geometry) override;
+    void VisitImage(TImageGeometry& geometry) override;
+    void VisitArrowHead(TArrowHeadGeometry& geometry) override;
+
+private:
+    TDrawGeometry(std::unique_ptr<gdi::Canvas> owned, gdi::Canvas& canvas, const TCADViewPort& viewPort,
+                  std::uint8_t mode);
+
+    bool HasOverride() const;
+    const TStyle& OverrideFor(const TStyle* elementStyle);
+    void LoadFont(const TTextStyleProperties& properties, const TGeometry* geometry);
+    void ApplyTextProperties(const TTextStyleProperties& properties, const TGeometry* geometry);
+    void SetBrush(gdi::Color color, gdi::BrushStyle style);
+    void ApplyRubberBandColors();
+    // Hands changed pen, brush and font to the canvas before output.
+    void Realize();
+    void RealizeFont();
+
+    gdi::Point ToDevice(const TCADPoint& point) const;
+    // The stored points (point 0 absolute, the rest relative) in device pixels.
+    const std::vector<gdi::Point>& ToDevice(const std::vector<TCADPoint>& stored);
+    // The four corners of a rectangle geometry in device pixels.
+    bool RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const;
+
+    std::unique_ptr<gdi::Canvas> ownedCanvas_;
+    gdi::Canvas* canvas_;
+    const TCADViewPort& viewPort_;
+    std::uint8_t mode_;
+    int devicePixelsPerInchY_;
+    const TStyle* currentStyle_ = nullptr;
+    bool hasOverrideStyle_ = false;
+    const TStyle* overrideStyle_ = nullptr;
+    // The override adapted to the element being painted.
+    std::unique_ptr<TStyle> overrideCopy_;
+    gdi::Font font_;
+    gdi::Color fontColor_ = 0;
+    double elementAngle_ = 0;
+    std::uint8_t textHorizontalAlign_ = 0;
+    std::uint8_t textVerticalAlign_ = 0;
+    bool drawConnectionPoints_ = true;
+
+    gdi::Pen pen_;
+    gdi::Brush brush_;
+    bool penChanged_ = true;
+    bool brushChanged_ = true;
+    bool fontChanged_ = true;
+    // The face name of the last font loaded, so unchanged names are not converted again.
+    std::string faceNameSource_;
+    bool faceNameLoaded_ = false;
+    std::vector<gdi::Point> devicePoints_;
+};
+
+} // namespace zor
