@@ -190,6 +190,12 @@ void TCADViewPort::SetWindowRect(const gdi::Rect& windowRect)
     SetCenter(center);
 }
 
+void TCADViewPort::SetIdentityMapping()
+{
+    m_.worldToDevice = IdentityMatrix();
+    m_.deviceToWorld = IdentityMatrix();
+}
+
 TCADPoint TCADViewPort::WindowToWorld(const TPoint& point) const
 {
     return TransformPoint(CADPointFromPoint(point), m_.deviceToWorld);

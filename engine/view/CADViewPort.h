@@ -53,6 +53,9 @@ public:
     // Keeps the world centre. The new rectangle stays even when the mapping
     // over it is unusable.
     void SetWindowRect(const gdi::Rect& windowRect);
+    // World and device coincide, for marks whose points are already pixels.
+    // Any later change recomposes the usual mapping.
+    void SetIdentityMapping();
 
     TCADPoint WindowToWorld(const TPoint& point) const;
     // Z is 0.

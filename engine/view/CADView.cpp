@@ -1,0 +1,219 @@
+#include "view/CADView.h"
+
+#include "gdi/ImageCanvas.h"
+#include "model/CADViewData.h"
+#include "model/Element.h"
+#include "view/CADDrawGeometry.h"
+#include "view/CADViewCompanions.h"
+#include "view/CADViewPort.h"
+#include "view/DeviceRounding.h"
+#include "view/ViewCursors.h"
+
+#include <QFrame>
+#include <QPalette>
+
+namespace zor {
+
+
+namespace {
+
+bool SamePoint(const TCADPoint& a, const TCADPoint& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
+} // namespace
+
+TCADView::TCADView(QWidget* parent)
+    : TCADPaintBox(parent)
+{
+    viewPort_ = std::make_unique<TCADViewPort>(gdi::Rect{0, 0, width(), height()}, false, 0);
+    keyPointPainter_ = std::make_unique<TDrawKeyPoint>(nullptr, *viewPort_, dmNormal);
+    pageLayer_ = std::make_unique<TCADPageLayer>(pageWidth_, pageHeight_);
+
+    rulerPanel_ = new QWidget(this);
+    rulerCorner_ = new QFrame(rulerPanel_);
+    rulerCorner_->setFrameShape(QFrame::Box);
+    rulerCorner_->setAutoFillBackground(true);
+    QPalette corner = rulerCorner_->palette();
+    corner.setColor(QPalette::Window, Qt::white);
+    corner.setColor(QPalette::WindowText, Qt::black);
+    rulerCorner_->setPalette(corner);
+    topRuler_ = new TCADRuler(rulerPanel_);
+    topRuler_->SetStart(kRulerSize);
+    leftRuler_ = new TCADRuler(this);
+    leftRuler_->SetVertical(true);
+    // The mouse over a ruler has left the drawing.
+    rulerPanel_->installEventFilter(this);
+    leftRuler_->installEventFilter(this);
+    LayOutRulers();
+
+    ConnectNotifications();
+    HorzScrollBar().SetScale(GetDisplayScale());
+    LoadViewCursors();
+}
+
+TCADView::~TCADView()
+{
+    // The companions go before the paint box, in this order.
+    rulerPanel_->removeEventFilter(this);
+    leftRuler_->removeEventFilter(this);
+    delete leftRuler_;
+    delete rulerCorner_;
+    delete topRuler_;
+    delete rulerPanel_;
+    pageLayer_.reset();
+    keyPointPainter_.reset();
+    viewPort_.reset();
+}
+
+void TCADView::LayOutRulers()
+{
+    const QRect client = ClientRect();
+    rulerPanel_->setGeometry(0, 0, client.width(), kRulerSize);
+    rulerCorner_->setGeometry(0, 0, kRulerSize, kRulerSize);
+    topRuler_->setGeometry(kRulerSize, 0, std::max(client.width() - kRulerSize, 0), kRulerSize);
+    leftRuler_->setGeometry(0, kRulerSize, kRulerSize, std::max(client.height() - kRulerSize, 0));
+}
+
+void TCADView::SetRulerView(double offsetX, double offsetY, double scale)
+{
+    topRuler_->SetOffset(offsetX);
+    leftRuler_->SetOffset(offsetY);
+    topRuler_->SetScale(scale);
+    leftRuler_->SetScale(scale);
+}
+
+void TCADView::PaintPageLayer(QImage& buffer)
+{
+    pageLayer_->Paint(buffer, *viewPort_);
+}
+
+void TCADView::ComputeCrossings(const TElements&) const
+{
+}
+
+void TCADView::DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode)
+{
+    if (!element || !mark)
+        return;
+    DrawOnWindow([&](QImage& front) {
+        gdi::ImageCanvas canvas(front);
+        keyPointPainter_->DrawKeyPoints(*element, *mark, canvas, mode);
+    });
+}
+
+void TCADView::SetDisplayRuler(bool value)
+{
+    if (value == displayRuler_)
+        return;
+    displayRuler_ = value;
+    rulerPanel_->setVisible(value);
+    leftRuler_->setVisible(value);
+}
+
+double TCADView::GetRulerMinUnit() const
+{
+    return topRuler_->GetMinUnits();
+}
+
+double TCADView::GetGridSize() const
+{
+    return pageLayer_->GetGridSize();
+}
+
+void TCADView::SetGridSize(double size)
+{
+    if (size == pageLayer_->GetGridSize())
+        return;
+    pageLayer_->SetGridSize(size);
+    Refresh(true);
+}
+
+bool TCADView::GetDisplayGrid() const
+{
+    return pageLayer_->GetDisplayGrid();
+}
+
+void TCADView::SetDisplayGrid(bool value)
+{
+    if (value == pageLayer_->GetDisplayGrid())
+        return;
+    pageLayer_->SetDisplayGrid(value);
+    Refresh(true);
+}
+
+bool TCADView::GetPrintPageFrame() const
+{
+    return pageLayer_->GetPrintPageFrame();
+}
+
+void TCADView::SetPrintPageFrame(bool value)
+{
+    if (value == pageLayer_->GetPrintPageFrame())
+        return;
+    pageLayer_->SetPrintPageFrame(value);
+    Refresh(true);
+}
+
+void TCADView::SetOriginPoint(const TCADPoint& origin)
+{
+    if (SamePoint(origin, originPoint_))
+        return;
+    originPoint_ = origin;
+    pageLayer_->SetOriginPoint(origin);
+    Navigated();
+}
+
+// The page steps go in before the range: the bar checks a page against the
+// range in force.
+void TCADView::SetPageWidth(double width)
+{
+    if (width == pageWidth_)
+        return;
+    pageWidth_ = width;
+    pageLayer_->SetPageWidth(width);
+    TCtrlScrollBar& bar = HorzScrollBar();
+    bar.SetPage(RoundToDevice(width / 3));
+    bar.SetMin(-50);
+    bar.SetMax(RoundToDevice(RoundToDevice(width) + static_cast<double>(bar.GetPage()) + 50));
+    bar.SetScale(GetDisplayScale());
+    bar.SetPosition(RoundToDevice(GetCenter().X));
+    Refresh(true);
+}
+
+// The position follows with the next UpdateRulersAndScrollBars.
+void TCADView::SetPageHeight(double height)
+{
+    if (height == pageHeight_)
+        return;
+    pageHeight_ = height;
+    pageLayer_->SetPageHeight(height);
+    TCtrlScrollBar& bar = VertScrollBar();
+    bar.SetPage(RoundToDevice(height / 3));
+    bar.SetMin(-50);
+    bar.SetMax(RoundToDevice(RoundToDevice(height) + static_cast<double>(bar.GetPage()) + 50));
+    bar.SetScale(GetDisplayScale());
+    Refresh(true);
+}
+
+void TCADView::FitTo(int area)
+{
+    TCADRect r = pageLayer_->GetPageRect();
+    if (area == 2) {
+        const double middle = (r.Top + r.Bottom) / 2;
+        r.Top = middle;
+        r.Bottom = middle;
+    } else if (area == 0 && document_) {
+        UnionCADRect(r, r, document_->GetRect());
+    }
+    constexpr double kMargin = 5;
+    r.Left -= kMargin;
+    r.Right += kMargin;
+    r.Top += kMargin;
+    r.Bottom -= kMargin;
+    viewPort_->ZoomToWindow(CADRectCenter(r), CADRectWidth(r), CADRectHeight(r));
+    Navigated();
+}
+
+} // namespace zor
