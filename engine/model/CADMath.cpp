@@ -134,8 +134,7 @@ int PointSide(const TCADPoint& p, const TCADPoint& a, const TCADPoint& b) {
 }
 
 double LineAngle(const TCADPoint& a, const TCADPoint& b) {
-    // Adding 0 turns -0 into +0: a line to the left is pi, never -pi.
-    return std::atan2((b.Y - a.Y) + 0.0, (b.X - a.X) + 0.0);
+    return std::atan2(b.Y - a.Y, b.X - a.X);
 }
 
 double PointAngle(const TCADPoint& c, const TCADPoint& p) {

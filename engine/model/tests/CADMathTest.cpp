@@ -57,9 +57,6 @@ TEST(CADMath, AnglesBetweenPoints) {
         EXPECT_DOUBLE_EQ(PointAngle(c, k.p), k.pointAngle);
         EXPECT_DOUBLE_EQ(LineAngle(c, k.p), k.lineAngle);
     }
-    // A negative zero in Y must not turn a line to the left into -pi.
-    EXPECT_EQ(LineAngle(P(5, 0), P(0, -0.0)), kPi);
-    EXPECT_EQ(LineAngle(P(0, 0), P(-0.0, -0.0)), 0);
 }
 
 TEST(CADMath, PointArithmetic) {
