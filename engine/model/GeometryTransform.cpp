@@ -3,6 +3,7 @@
 #include "model/CADGeometries.h"
 #include "model/Element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -166,39 +167,33 @@ void TGeometryTransform::TransformElementAt(TElement& element, bool inverse, boo
     const std::vector<TCADPoint> labelCentres = LabelCentres(element);
     const std::vector<TCADPoint> connectionPoints = AbsoluteConnectionPoints(element);
 
-    bool childrenRecompose = false;
     if (recompose) {
-        const bool lockWidth = element.GetLockWidth();
-        const bool lockHeight = element.GetLockHeight();
-        Compose(lockWidth && lockHeight ? kAllMatrixTypesButScale : kAllMatrixTypes);
+        Compose(element.GetLockWidth() && element.GetLockHeight() ? kAllMatrixTypesButScale : kAllMatrixTypes);
         if (inverse) {
             pointMatrix_ = InvertMatrix(pointMatrix_);
             vectorMatrix_ = InvertMatrix(vectorMatrix_);
         }
-        childrenRecompose = !lockWidth && !lockHeight;
     }
 
     TransformGeometry(element.GetGeometry());
     MoveLabels(element, labelCentres, pointMatrix_);
     TransformSockets(element, inverse, depth);
-    // Connector sockets may be listed in a loop (a damaged file); children
-    // nest no deeper than the limit anyway.
-    if (withChildren && depth < kMaxElementNesting) {
-        // The children may recompose, which would change the matrices the
-        // connection points below are mapped with.
-        const TCADMatrix pointMatrix = pointMatrix_;
-        const TCADMatrix vectorMatrix = vectorMatrix_;
+    // Children read their locks from the same top group, so composing for
+    // them would give these matrices again.
+    if (withChildren && depth < kMaxElementNesting)
         for (TElement* child : element.GetChildren().Items())
-            TransformElementAt(*child, inverse, true, childrenRecompose, depth + 1);
-        pointMatrix_ = pointMatrix;
-        vectorMatrix_ = vectorMatrix;
-    }
+            TransformElementAt(*child, inverse, true, false, depth + 1);
     // After the children: a group's centre is that of their extent.
     StoreConnectionPoints(element, connectionPoints, pointMatrix_);
 }
 
 void TGeometryTransform::TransformSockets(TElement& element, bool inverse, int depth) const {
+    // Sockets may be listed in a loop (owners come from files).
     if (depth >= kMaxElementNesting)
+        return;
+    const std::vector<TElement*>& connectors = element.GetConnectors().Items();
+    if (std::none_of(connectors.begin(), connectors.end(),
+                     [](const TElement* e) { return e->GetKind() == etConnectorSocket; }))
         return;
     TGeometryTransform follow;
     TCADMatrix pointMatrix;
@@ -208,7 +203,7 @@ void TGeometryTransform::TransformSockets(TElement& element, bool inverse, int d
         pointMatrix = InvertMatrix(pointMatrix);
         vectorMatrix = InvertMatrix(vectorMatrix);
     }
-    for (TElement* socket : element.GetConnectors().Items()) {
+    for (TElement* socket : connectors) {
         if (socket->GetKind() != etConnectorSocket || socket == &element)
             continue;
         follow.SetPointMatrix(pointMatrix);
