@@ -134,7 +134,9 @@ int PointSide(const TCADPoint& p, const TCADPoint& a, const TCADPoint& b) {
 }
 
 double LineAngle(const TCADPoint& a, const TCADPoint& b) {
-    return std::atan2(b.Y - a.Y, b.X - a.X);
+    // Adding 0.0 turns a difference of -0.0 into +0.0, which atan2 would
+    // otherwise read as a direction just below the axis (-pi for a leftward line).
+    return std::atan2((b.Y - a.Y) + 0.0, (b.X - a.X) + 0.0);
 }
 
 double PointAngle(const TCADPoint& c, const TCADPoint& p) {

@@ -57,6 +57,9 @@ TEST(CADMath, AnglesBetweenPoints) {
         EXPECT_DOUBLE_EQ(PointAngle(c, k.p), k.pointAngle);
         EXPECT_DOUBLE_EQ(LineAngle(c, k.p), k.lineAngle);
     }
+    // A leftward line whose end has Y = -0.0 still points at +pi.
+    EXPECT_EQ(LineAngle(P(0, 0), P(-1, -0.0)), kPi);
+    EXPECT_EQ(LineAngle(P(0, 0), P(-0.0, -0.0)), 0);
 }
 
 TEST(CADMath, PointArithmetic) {
