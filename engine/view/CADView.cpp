@@ -43,6 +43,11 @@ TCADView::TCADView(QWidget* parent)
     topRuler_->SetStart(kRulerSize);
     leftRuler_ = new TCADRuler(this);
     leftRuler_->SetVertical(true);
+    gdi::Font font;
+    font.faceName = QStringLiteral("MS Serif");
+    font.height = -9; // 7 points at 96 pixels per inch
+    topRuler_->SetFont(font);
+    leftRuler_->SetFont(font);
     // The mouse over a ruler has left the drawing.
     rulerPanel_->installEventFilter(this);
     leftRuler_->installEventFilter(this);
@@ -84,13 +89,9 @@ void TCADView::SetRulerView(double offsetX, double offsetY, double scale)
     leftRuler_->SetScale(scale);
 }
 
-void TCADView::PaintPageLayer(QImage& buffer)
+void TCADView::PaintPageLayer(gdi::Canvas& canvas)
 {
-    pageLayer_->Paint(buffer, *viewPort_);
-}
-
-void TCADView::ComputeCrossings(const TElements&) const
-{
+    pageLayer_->Paint(canvas, *viewPort_);
 }
 
 void TCADView::DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode)

@@ -218,7 +218,7 @@ private:
     void SetRulerView(double offsetX, double offsetY, double scale);
     // Elements in the canvas's device area, in window pixels.
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
-    void PaintPageLayer(QImage& buffer);
+    void PaintPageLayer(gdi::Canvas& canvas);
     // Rebuilds the hops of the connectors in list.
     void ComputeCrossings(const TElements& list) const;
 

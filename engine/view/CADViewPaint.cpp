@@ -103,16 +103,15 @@ void TCADView::Refresh(bool refreshAll)
         // The whole buffer, which may be larger than the window or have grown
         // with it, so that no band of an older picture stays.
         buffer.fill(gdi::ToQColor(backgroundColor_));
-        PaintPageLayer(buffer);
-        if (!document_) {
-            BackBufferChanged();
-            return;
-        }
-        if (document_->GetLayers().Count() > 0) {
+        {
             gdi::ImageCanvas canvas(buffer);
-            PaintDocument(canvas, false, *viewPort_);
+            PaintPageLayer(canvas);
+            if (document_ && document_->GetLayers().Count() > 0)
+                PaintDocument(canvas, false, *viewPort_);
         }
         BackBufferChanged();
+        if (!document_)
+            return;
     }
     Invalidate();
     if (OnViewAfterRefresh)
@@ -236,6 +235,13 @@ bool TCADView::IsElementVisible(const gdi::Rect& area, const TElement& element) 
     const std::int64_t top = std::min(a.Y, b.Y);
     const std::int64_t bottom = std::max(a.Y, b.Y);
     return right >= area.left && left < area.right && bottom >= area.top && top < area.bottom;
+}
+
+void TCADView::ComputeCrossings(const TElements&) const
+{
+    // The crossings of connector lines (their hops for spanLineType_) are
+    // rebuilt here once their computation is in; until then each connector
+    // paints as its plain path.
 }
 
 // ---- drawing on the window
