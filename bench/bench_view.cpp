@@ -78,6 +78,9 @@ struct Sheet {
         document.GetLayers().Add(layer);
         document.SetPageWidth(480);
         document.SetPageHeight(270);
+        // As a load does: no parts-list update per symbol added.
+        auto notice = std::move(document.GetElements().OnChange);
+        document.GetElements().OnChange = nullptr;
 
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
@@ -117,6 +120,7 @@ struct Sheet {
             connector->SetStyle(LineStyle(0x0000C0));
             Add(std::move(connector), nullptr);
         }
+        document.GetElements().OnChange = std::move(notice);
     }
 
     TElement* Add(std::unique_ptr<TElement> element, TElement* group)
@@ -155,7 +159,7 @@ Sheet& TheSheet()
 struct SheetView {
     SheetView()
     {
-        view.SetViewData(&TheSheet().document);
+        view.SetViewData(&sheet.document);
         const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
         view.resize(kWidth + extent, kHeight + extent);
         view.show();
@@ -165,6 +169,8 @@ struct SheetView {
         view.SetCenter(MakeCADPoint(240, 135));
     }
 
+    // First: it brings the application that widgets need.
+    Sheet& sheet = TheSheet();
     TCADView view;
 };
 
