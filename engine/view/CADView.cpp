@@ -14,7 +14,6 @@
 
 namespace zor {
 
-
 namespace {
 
 bool SamePoint(const TCADPoint& a, const TCADPoint& b)
@@ -166,20 +165,29 @@ void TCADView::SetOriginPoint(const TCADPoint& origin)
     Navigated();
 }
 
-// The page steps go in before the range: the bar checks a page against the
-// range in force.
+namespace {
+
+// A third of the page per page step and 50 units to spare at both ends. The
+// page goes in before the range: the bar checks a page against the range in
+// force.
+void SetPageRange(TCtrlScrollBar& bar, double size, double scale)
+{
+    bar.SetPage(RoundToDevice(size / 3));
+    bar.SetMin(-50);
+    bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
+    bar.SetScale(scale);
+}
+
+} // namespace
+
 void TCADView::SetPageWidth(double width)
 {
     if (width == pageWidth_)
         return;
     pageWidth_ = width;
     pageLayer_->SetPageWidth(width);
-    TCtrlScrollBar& bar = HorzScrollBar();
-    bar.SetPage(RoundToDevice(width / 3));
-    bar.SetMin(-50);
-    bar.SetMax(RoundToDevice(RoundToDevice(width) + static_cast<double>(bar.GetPage()) + 50));
-    bar.SetScale(GetDisplayScale());
-    bar.SetPosition(RoundToDevice(GetCenter().X));
+    SetPageRange(HorzScrollBar(), width, GetDisplayScale());
+    HorzScrollBar().SetPosition(RoundToDevice(GetCenter().X));
     Refresh(true);
 }
 
@@ -190,11 +198,7 @@ void TCADView::SetPageHeight(double height)
         return;
     pageHeight_ = height;
     pageLayer_->SetPageHeight(height);
-    TCtrlScrollBar& bar = VertScrollBar();
-    bar.SetPage(RoundToDevice(height / 3));
-    bar.SetMin(-50);
-    bar.SetMax(RoundToDevice(RoundToDevice(height) + static_cast<double>(bar.GetPage()) + 50));
-    bar.SetScale(GetDisplayScale());
+    SetPageRange(VertScrollBar(), height, GetDisplayScale());
     Refresh(true);
 }
 

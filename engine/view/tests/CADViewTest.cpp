@@ -446,7 +446,13 @@ TEST_F(ViewEventTest, MouseEventsCarryPixelsAndWorldPoints)
     send(QEvent::MouseButtonDblClick, {30, 40}, Qt::RightButton, Qt::RightButton);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&view, &leave);
-    ASSERT_EQ(log.size(), 12u);
+    send(QEvent::MouseMove, {100, 100}, Qt::NoButton, {});
+    // Onto a ruler: the drawing is left.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&view.GetLeftRuler(), &enter);
+    ASSERT_EQ(log.size(), 14u);
+    EXPECT_EQ(log[12], "Enter 0 100,100");
+    EXPECT_EQ(log[13].rfind("Leave 0 ", 0), 0u);
     const std::vector<std::string> expected = {
         "Enter 0 100,100", "Move 120,110",
         "Down 0 120,110", "Click 0 120,110", "Up 0 120,110",
