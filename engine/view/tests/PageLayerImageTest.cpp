@@ -53,7 +53,8 @@ struct Screen {
 
         // The selected element and its grips, drawn over the page.
         gdi::ImageCanvas canvas(image);
-        auto element = Element(Shape<TRectangleGeometry>({{100, 150, 0}, {0, 10, 0}, {-20, 0, 0}}), LineStyle(0xFF0000));
+        auto element =
+            Element(Shape<TRectangleGeometry>({{100, 150, 0}, {0, 10, 0}, {-20, 0, 0}}), LineStyle(0xFF0000));
         TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal)->DrawElement(*element);
         const double w = viewPort.PixelsToWorld(3);
         auto grip = Element(Shape<TRectangleGeometry>({{0, 0, 0}, {0, w, 0}, {-w, 0, 0}}), nullptr);
