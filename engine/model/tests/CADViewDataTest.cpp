@@ -407,7 +407,7 @@ private:
     TElementFactory::TCreator previous_ = nullptr;
 };
 
-TEST_F(Grids, SymbolsAndConnectorsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes) {
+TEST_F(Grids, ListedKindsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes) {
     TFakeView view;
     TCADViewData document;
     document.SetEditService(&view);
@@ -416,20 +416,27 @@ TEST_F(Grids, SymbolsAndConnectorsComingOrGoingRebuildTheGridsAndEveryElementsCh
     EXPECT_EQ(TCountingGrid::rows, 0);
 
     TElement* shape = AddElement(document, layer, std::make_unique<TElement>(&document));
-    EXPECT_EQ(TCountingGrid::rows, 0);
-    shape->Changed();
     EXPECT_EQ(TCountingGrid::rows, 1);
-    EXPECT_EQ(TCountingGrid::layouts, 1);
+    shape->Changed();
+    EXPECT_EQ(TCountingGrid::rows, 2);
+    EXPECT_EQ(TCountingGrid::layouts, 2);
     EXPECT_EQ(TCountingGrid::lastView, &view);
 
-    auto symbol = std::make_unique<TElement>(&document);
-    symbol->SetKind(etElement);
-    TElement* added = AddElement(document, layer, std::move(symbol));
-    EXPECT_EQ(TCountingGrid::rows, 2);
-    document.GetElements().Remove(added);
-    layer->RemoveElement(added);
-    EXPECT_EQ(TCountingGrid::rows, 3);
-    delete added;
+    // Every kind a grid can list, coming and going; labels are never listed.
+    int expected = 2;
+    for (const std::uint8_t kind : {etElement, etConnector, etConnectorSocket}) {
+        TElement* added = AddElement(document, layer, ElementFactory().CreateElement(kind, &document));
+        EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
+        document.GetElements().Remove(added);
+        layer->RemoveElement(added);
+        EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
+        delete added;
+    }
+    TElement* label = AddElement(document, layer, ElementFactory().CreateElement(etLabel, &document));
+    document.GetElements().Remove(label);
+    layer->RemoveElement(label);
+    delete label;
+    EXPECT_EQ(TCountingGrid::rows, expected);
 }
 
 TEST_F(Grids, LoadingLinksGridsOnceAndHooksEveryElementToTheLoadedDocument) {
