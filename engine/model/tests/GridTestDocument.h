@@ -3,6 +3,8 @@
 // A document with one layer for parts-list tests, its elements and a text
 // measurer whose sizes are easy to reckon with.
 
+#include "DocumentElements.h"
+
 #include "com/Variant.h"
 #include "model/CADViewData.h"
 #include "model/ComplexStyle.h"
@@ -76,7 +78,6 @@ public:
     TElement* Add(std::uint8_t kind, std::initializer_list<TProp> props, const std::string& name = "",
                   TElement* parent = nullptr) {
         auto element = ElementFactory().CreateElement(kind, &document);
-        element->SetID(document.GetNextID(true));
         element->SetName(name);
         element->SetStyle(std::make_unique<TComplexStyle>());
         // Symbols come listed, as from the library; other kinds as created.
@@ -88,14 +89,7 @@ public:
             element->GetProperties().SetIsTitles(index, p.isTitles);
             element->GetProperties().SetValueShow(index, p.valueShow);
         }
-        TElement* e = element.release();
-        if (parent) {
-            e->SetParent(parent);
-            parent->GetChildren().Add(e);
-        }
-        document.GetElements().Add(e);
-        layer_->AddElement(e);
-        return e;
+        return AddToDocument(document, layer_, std::move(element), parent);
     }
     TElement* Symbol(std::initializer_list<TProp> props, const std::string& name = "") {
         return Add(etElement, props, name);
