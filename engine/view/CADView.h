@@ -219,8 +219,6 @@ private:
     // Elements in the canvas's device area, in window pixels.
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
     void PaintPageLayer(gdi::Canvas& canvas);
-    // Rebuilds the hops of the connectors in list.
-    void ComputeCrossings(const TElements& list) const;
 
     std::unique_ptr<TCADViewPort> viewPort_;
     std::unique_ptr<TCADPageLayer> pageLayer_;

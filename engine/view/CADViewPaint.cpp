@@ -4,6 +4,7 @@
 #include "view/CADView.h"
 
 #include "gdi/ImageCanvas.h"
+#include "model/CADConnectorCrossings.h"
 #include "model/CADViewData.h"
 #include "model/Element.h"
 #include "model/Layer.h"
@@ -130,7 +131,7 @@ void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewP
     if (!document_)
         return;
     TElements& elements = document_->GetElements();
-    ComputeCrossings(elements);
+    ComputeConnectorCrossings(elements, spanLineType_);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(!printing);
     SortElementsByLayer();
@@ -172,7 +173,7 @@ void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewP
 
 void TCADView::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list)
 {
-    ComputeCrossings(list);
+    ComputeConnectorCrossings(list, spanLineType_);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(false);
     LayerStyles styles(*painter);
@@ -235,13 +236,6 @@ bool TCADView::IsElementVisible(const gdi::Rect& area, const TElement& element) 
     const std::int64_t top = std::min(a.Y, b.Y);
     const std::int64_t bottom = std::max(a.Y, b.Y);
     return right >= area.left && left < area.right && bottom >= area.top && top < area.bottom;
-}
-
-void TCADView::ComputeCrossings(const TElements&) const
-{
-    // The crossings of connector lines (their hops for spanLineType_) are
-    // rebuilt here once their computation is in; until then each connector
-    // paints as its plain path.
 }
 
 // ---- drawing on the window

@@ -6,6 +6,7 @@
 
 #include "gdi/RecordingCanvas.h"
 #include "io/MemoryStream.h"
+#include "model/ConnectorElement.h"
 #include "view/CADViewPort.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,38 @@ TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers)
     view.Refresh(false);
     EXPECT_EQ(refreshes, 4);
     EXPECT_EQ(back.pixelColor(at), QColor(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ViewPaintTest, ConnectorsHopWhereTheyCross)
+{
+    TLayer* layer = drawing.AddLayer("0");
+    const auto connector = [&](TCADArrayPoint path) {
+        auto element = std::make_unique<TConnectorElement>(&drawing.document);
+        element->SetGeometry(Shape<TPolyLineGeometry>(std::move(path)));
+        element->SetStyle(LineStyle(0));
+        return static_cast<TConnectorElement*>(drawing.Add(std::move(element), layer));
+    };
+    TConnectorElement* level = connector({{-20, 0, 0}, {40, 0, 0}});
+    connector({{0, -20, 0}, {0, 40, 0}});
+
+    const auto polylines = [this] {
+        canvas.ClearCalls();
+        view.PaintDocument(canvas, false, view.GetViewPort());
+        int n = 0;
+        for (const std::string& call : canvas.Calls())
+            n += call.rfind("Polyline ", 0) == 0;
+        return n;
+    };
+    // The level one hops over the upright one: a piece, the hop and a piece,
+    // in both passes.
+    EXPECT_EQ(polylines(), 2 * (3 + 1));
+    EXPECT_GT(level->GetCrossings().GetCount(), 0);
+    view.SetSpanLineType(sltCross);
+    EXPECT_EQ(polylines(), 2 * (1 + 1));
 }
 
 } // namespace
