@@ -77,7 +77,7 @@ void BuildDrawing(TCADViewData& document) {
         TCustomProperties& properties = symbol->GetProperties();
         properties.SetValue("Code", com::Variant::FromUtf8("V" + std::to_string(s + 1)));
         properties.SetValue("Name", com::Variant::FromUtf8("两位三通电磁阀"));
-        properties.SetValue("Model", com::Variant::FromUtf8("3V1-06"));
+        properties.SetValue("Model", com::Variant::FromUtf8("PV-206"));
         properties.SetValue("Count", com::Variant::FromInt32(1));
         properties.SetValue("Price", com::Variant::FromDouble(128.5));
         symbol->GetConnectionPoints().Add(MakeCADPoint(-10, 0));

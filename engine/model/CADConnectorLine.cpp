@@ -19,10 +19,6 @@ constexpr double kPi = std::numbers::pi;
 // Points closer than this in X or Y are taken as lined up when tidying a path.
 constexpr double kSnap = 0.5;
 
-bool SameXY(const TCADPoint& a, const TCADPoint& b) {
-    return SameValue(a.X, b.X) && SameValue(a.Y, b.Y);
-}
-
 // Directions compared with pi and -pi as one.
 bool SameAngle(double a, double b) {
     return SameValue(a, b) || (SameValue(std::fabs(a), kPi) && SameValue(std::fabs(b), kPi));
@@ -86,10 +82,10 @@ void SquareEnds(TCADArrayPoint& e) {
     if (e.size() < 3)
         return;
     // The corner takes point 2's Y; for three points that is the last point.
-    if (SameXY(e[0], e[1]) || SameXY(e[1], e.back()))
+    if (SamePathPoint(e[0], e[1]) || SamePathPoint(e[1], e.back()))
         e[1] = MakeCADPoint3D(e[0].X, e[2].Y, e[1].Z);
     const std::size_t n = e.size();
-    if (SameXY(e[n - 1], e[n - 2]))
+    if (SamePathPoint(e[n - 1], e[n - 2]))
         e[n - 2].X = e[n - 3].X;
 }
 
@@ -141,6 +137,10 @@ double SideAngle(TCADPoint f, const TCADPoint& step, const TCADPoint& p, const T
 }
 
 } // namespace
+
+bool SamePathPoint(const TCADPoint& a, const TCADPoint& b) {
+    return SameValue(a.X, b.X) && SameValue(a.Y, b.Y);
+}
 
 TCADArrayPoint GetConnectorPath(const TConnectorElement& connector) {
     const TPolyLineGeometry* geometry = PathGeometry(connector);
@@ -215,7 +215,7 @@ double LeaveAngle(const TElement& element, const TCADPoint& p, const TCADPoint& 
     }
     if (!PointInCADRect(r, p))
         return LineAngle(f, p);
-    if (!SameXY(p, f))
+    if (!SamePathPoint(p, f))
         return LineAngle(p, f);
     // P on the edge: 1 mm inside, straight behind P.
     static constexpr double kInward[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
@@ -335,9 +335,9 @@ void RemoveRedundantPoints(TCADArrayPoint& points) {
         candidate = following;
     }
     kept.push_back(candidate);
-    if (!SameXY(kept.front(), first))
+    if (!SamePathPoint(kept.front(), first))
         kept.insert(kept.begin(), first);
-    if (!SameXY(kept.back(), last))
+    if (!SamePathPoint(kept.back(), last))
         kept.push_back(last);
     points = std::move(kept);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // Geometry of connector lines: orthogonal polylines between connection points.
+// Routing and path editing here; the crossings drawn before each paint in
+// CADConnectorCrossings.h.
 
+#include "model/CADConnectorCrossings.h"
 #include "model/CADTypes.h"
 
 namespace zor {
@@ -12,6 +15,8 @@ class TElement;
 
 // The connector's path in absolute form; empty unless its geometry is a polyline.
 TCADArrayPoint GetConnectorPath(const TConnectorElement& connector);
+// Path points are the same when X and Y are; Z plays no part in a path's shape.
+bool SamePathPoint(const TCADPoint& a, const TCADPoint& b);
 
 // Path (absolute) from start S to target T: S, T when they share X or Y, else
 // S, one or two bends, T. Begin and end may be null; with both, the bends are

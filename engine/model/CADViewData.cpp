@@ -6,6 +6,7 @@
 #include "model/Layer.h"
 #include "model/RecordGuids.h"
 #include "model/RecordReading.h"
+#include "model/ReferenceTextMeasurer.h"
 
 #include <algorithm>
 #include <string>
@@ -202,8 +203,17 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {
     if (!removed)
         element->OnChange = GridUpdater();
-    if (element->GetKind() == etElement || element->GetKind() == etConnector)
-        UpdateGrids();
+    switch (element->GetKind()) {
+    case etGeometry:
+    case etElement:
+    case etConnector:
+    case etConnectorSocket: UpdateGrids(); break;
+    default: break;
+    }
+}
+
+ITextMeasurer& TCADViewData::GetTextMeasurer() const {
+    return textMeasurer_ ? *textMeasurer_ : ReferenceTextMeasurer();
 }
 
 void TCADViewData::UpdateGrids() {

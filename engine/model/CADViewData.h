@@ -11,6 +11,7 @@
 namespace zor {
 
 class IDocumentEditService;
+class ITextMeasurer;
 
 // The document: its layers, the flat list of all its elements in drawing
 // order (group members included), the counter that hands out element IDs,
@@ -37,6 +38,12 @@ public:
     const TLayers& GetLayers() const { return layers_; }
     IDocumentEditService* GetEditService() const { return editService_; }
     void SetEditService(IDocumentEditService* service) { editService_ = service; }
+    // What layouts measure texts with (the parts-list grids): a fixed
+    // reference, not a view, so a table has the same size at every zoom and
+    // while no view exists. The program sets the font measurer of its view
+    // layer; none (the default) is the model's own reference measurer. Not owned.
+    ITextMeasurer& GetTextMeasurer() const;
+    void SetTextMeasurer(ITextMeasurer* measurer) { textMeasurer_ = measurer; }
 
     // The next free ID; advanced by 1 when advance is set.
     std::int32_t GetNextID(bool advance);
@@ -79,7 +86,8 @@ public:
     // looked up among the list's elements.
     void LinkElements(TElements& list, bool placeOnLayers);
     // The element list's change notice: an added element's OnChange becomes
-    // UpdateGrids; symbols and connectors coming or going update the grids.
+    // UpdateGrids; an element of a kind that grids list coming or going
+    // updates the grids, so that no grid keeps a row of a removed element.
     void ElementsChanged(TElement* element, bool removed);
     // Rebuilds the rows and the layout of every parts-list grid, measuring
     // with the edit service's view.
@@ -95,6 +103,7 @@ private:
     TElements elements_;
     TLayers layers_;
     IDocumentEditService* editService_ = nullptr;
+    ITextMeasurer* textMeasurer_ = nullptr;
     std::int32_t nextID_ = 1;
     double pageWidth_ = 0;
     double pageHeight_ = 0;

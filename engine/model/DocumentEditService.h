@@ -11,7 +11,8 @@ class IDocumentEditService {
 public:
     virtual ~IDocumentEditService() = default;
 
-    // The view that shows the document, for measuring texts; none without a view.
+    // The view that shows the document, handed to layouts as the view that asks
+    // (they measure with the document's text measurer); none without a view.
     virtual ITextMeasurer* GetTextMeasurer() = 0;
 };
 

@@ -167,7 +167,8 @@ public:
     // Rebuilds what the element shows of its document (the parts-list grid's
     // rows); nothing for other kinds.
     virtual void UpdateRows();
-    // Lays out what UpdateRows built, measuring with view (none without a view).
+    // Lays out what UpdateRows built for the view that asks (none without a
+    // view); texts are measured with the document's text measurer.
     virtual void UpdateLayout(ITextMeasurer* view);
 
 protected:

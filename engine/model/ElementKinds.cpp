@@ -1,6 +1,7 @@
 #include "model/ConnectorElement.h"
 #include "model/ConnectorSocketElement.h"
 #include "model/ElementFactory.h"
+#include "model/GridElement.h"
 #include "model/LabelElement.h"
 #include "model/OleElement.h"
 
@@ -15,11 +16,11 @@ std::unique_ptr<TElement> Make(TCADViewData* document) {
 
 } // namespace
 
-// Kind 6, the parts-list grid, has no class yet: its records read as damaged.
 void RegisterElementKinds(TElementFactory& factory) {
     factory.Register(etLabel, &Make<TLabelElement>);
     factory.Register(etConnector, &Make<TConnectorElement>);
     factory.Register(etConnectorSocket, &Make<TConnectorSocketElement>);
+    factory.Register(etGrid, &Make<TGridElement>);
     factory.Register(etOle, &Make<TOLEElement>);
 }
 

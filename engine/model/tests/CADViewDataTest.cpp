@@ -1,3 +1,4 @@
+#include "DocumentElements.h"
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
@@ -76,20 +77,6 @@ TLayer* AddLayer(TCADViewData& document, const std::string& name) {
     return layer;
 }
 
-// The way the edit service adds an element: ID from the document, on a layer.
-TElement* AddElement(TCADViewData& document, TLayer* layer, std::unique_ptr<TElement> element,
-                     TElement* group = nullptr) {
-    element->SetID(document.GetNextID(true));
-    TElement* e = element.release();
-    if (group) {
-        e->SetParent(group);
-        group->GetChildren().Add(e);
-    }
-    document.GetElements().Add(e);
-    layer->AddElement(e);
-    return e;
-}
-
 std::unique_ptr<TElement> Shape(TCADViewData& document, std::unique_ptr<TGeometry> geometry) {
     auto e = std::make_unique<TElement>(&document);
     e->SetGeometry(std::move(geometry));
@@ -115,19 +102,19 @@ void BuildDrawing(TCADViewData& document) {
     auto* label = new TElement(&document);
     label->SetParent(group.get()); // as the edit service adds labels
     group->GetLabels().Add(label);
-    TElement* symbol = AddElement(document, symbols, std::move(group));
+    TElement* symbol = AddToDocument(document, symbols, std::move(group));
     auto rect = std::make_unique<TRectangleGeometry>();
     rect->SetPointArray({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}});
-    AddElement(document, symbols, Shape(document, std::move(rect)), symbol);
+    AddToDocument(document, symbols, Shape(document, std::move(rect)), symbol);
     auto circle = std::make_unique<TCircleGeometry>();
     circle->SetPointArray({{0, 0, 0}, {2, 0, 0}});
-    AddElement(document, symbols, Shape(document, std::move(circle)), symbol);
+    AddToDocument(document, symbols, Shape(document, std::move(circle)), symbol);
     auto line = std::make_unique<TPolyLineGeometry>();
     line->SetPointArray({{-5, 0, 0}, {10, 0, 0}});
-    AddElement(document, symbols, Shape(document, std::move(line)), symbol);
+    AddToDocument(document, symbols, Shape(document, std::move(line)), symbol);
     auto loose = std::make_unique<TPolyLineGeometry>();
     loose->SetPointArray({{100, 100, 0}, {10, -10, 0}});
-    AddElement(document, base, Shape(document, std::move(loose)));
+    AddToDocument(document, base, Shape(document, std::move(loose)));
 }
 
 TEST(Document, NewDocumentIsWrittenAsTheTableGivesIt) {
@@ -152,7 +139,7 @@ TEST(Document, LayersAndElementsAreWrittenInTheirRecords) {
     layer->SetCapture(true);
     layer->SetPrinted(true);
     layer->GetDefaultStyle().GetLineProperties().SetColor(0xFF);
-    AddElement(document, layer, std::make_unique<TElement>(&document));
+    AddToDocument(document, layer, std::make_unique<TElement>(&document));
     TComplexStyle style;
     style.GetLineProperties().SetColor(0xFF);
     const ByteVec golden =
@@ -348,10 +335,10 @@ TEST(DocumentRect, UnitesVisibleLayersFromTheOrigin) {
     hidden->SetVisible(false);
     auto rect = std::make_unique<TRectangleGeometry>();
     rect->SetPointArray({{105, 95, 0}, {5, 0, 0}, {0, 5, 0}});
-    AddElement(document, layer, Shape(document, std::move(rect)));
+    AddToDocument(document, layer, Shape(document, std::move(rect)));
     auto far = std::make_unique<TPolyLineGeometry>();
     far->SetPointArray({{-1000, -1000, 0}, {1, 1, 0}});
-    AddElement(document, hidden, Shape(document, std::move(far)));
+    AddToDocument(document, hidden, Shape(document, std::move(far)));
     EXPECT_TRUE(CADRectsEqual(document.GetRect(), MakeCADRect(0, 100, 110, 0)));
 }
 
@@ -407,29 +394,36 @@ private:
     TElementFactory::TCreator previous_ = nullptr;
 };
 
-TEST_F(Grids, SymbolsAndConnectorsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes) {
+TEST_F(Grids, ListedKindsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes) {
     TFakeView view;
     TCADViewData document;
     document.SetEditService(&view);
     TLayer* layer = AddLayer(document, "0");
-    AddElement(document, layer, ElementFactory().CreateElement(etGrid, &document));
+    AddToDocument(document, layer, ElementFactory().CreateElement(etGrid, &document));
     EXPECT_EQ(TCountingGrid::rows, 0);
 
-    TElement* shape = AddElement(document, layer, std::make_unique<TElement>(&document));
-    EXPECT_EQ(TCountingGrid::rows, 0);
-    shape->Changed();
+    TElement* shape = AddToDocument(document, layer, std::make_unique<TElement>(&document));
     EXPECT_EQ(TCountingGrid::rows, 1);
-    EXPECT_EQ(TCountingGrid::layouts, 1);
+    shape->Changed();
+    EXPECT_EQ(TCountingGrid::rows, 2);
+    EXPECT_EQ(TCountingGrid::layouts, 2);
     EXPECT_EQ(TCountingGrid::lastView, &view);
 
-    auto symbol = std::make_unique<TElement>(&document);
-    symbol->SetKind(etElement);
-    TElement* added = AddElement(document, layer, std::move(symbol));
-    EXPECT_EQ(TCountingGrid::rows, 2);
-    document.GetElements().Remove(added);
-    layer->RemoveElement(added);
-    EXPECT_EQ(TCountingGrid::rows, 3);
-    delete added;
+    // Every kind a grid can list, coming and going; labels are never listed.
+    int expected = 2;
+    for (const std::uint8_t kind : {etElement, etConnector, etConnectorSocket}) {
+        TElement* added = AddToDocument(document, layer, ElementFactory().CreateElement(kind, &document));
+        EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
+        document.GetElements().Remove(added);
+        layer->RemoveElement(added);
+        EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
+        delete added;
+    }
+    TElement* label = AddToDocument(document, layer, ElementFactory().CreateElement(etLabel, &document));
+    document.GetElements().Remove(label);
+    layer->RemoveElement(label);
+    delete label;
+    EXPECT_EQ(TCountingGrid::rows, expected);
 }
 
 TEST_F(Grids, LoadingLinksGridsOnceAndHooksEveryElementToTheLoadedDocument) {

@@ -1,3 +1,4 @@
+#include "DocumentElements.h"
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
@@ -76,20 +77,6 @@ public:
     void Repaint() override { ++repaints; }
 };
 
-// As the edit service adds elements: the next ID, on a layer, in a group.
-template <class T>
-T* Add(TCADViewData& document, TLayer* layer, std::unique_ptr<T> element, TElement* group = nullptr) {
-    element->SetID(document.GetNextID(true));
-    T* added = element.release();
-    if (group) {
-        added->SetParent(group);
-        group->GetChildren().Add(added);
-    }
-    document.GetElements().Add(added);
-    layer->AddElement(added);
-    return added;
-}
-
 TLayer* NewLayer(TCADViewData& document, const std::string& name) {
     auto* layer = new TLayer(&document);
     layer->SetName(name);
@@ -114,11 +101,11 @@ TElement* AddSymbol(TCADViewData& document, TLayer* layer, const std::string& co
     label->SetParent(group.get());
     label->SetLabelOwner(group.get());
     group->GetLabels().Add(label);
-    TElement* symbol = Add(document, layer, std::move(group));
+    TElement* symbol = AddToDocument(document, layer, std::move(group));
     for (const double dy : {-2.0, 2.0}) {
         auto shape = std::make_unique<TElement>(&document);
         shape->SetGeometry(MakeSimple<TRectangleGeometry>({{x, dy, 0}, {2, 0, 0}, {0, 2, 0}}));
-        Add(document, layer, std::move(shape), symbol);
+        AddToDocument(document, layer, std::move(shape), symbol);
     }
     return symbol;
 }
@@ -146,14 +133,14 @@ Drawing BuildDrawing(TCADViewData& document, const ByteVec& objectStream) {
     connector->SetBeginIndex(1);
     connector->SetEndElement(d.b2);
     connector->SetEndIndex(0);
-    d.connector = Add(document, base, std::move(connector));
+    d.connector = AddToDocument(document, base, std::move(connector));
     d.b1->GetConnectors().Add(d.connector);
     d.b2->GetConnectors().Add(d.connector);
 
     auto socket = std::make_unique<TConnectorSocketElement>(&document);
     static_cast<TPointGeometry*>(socket->GetGeometry())->SetPointArray({{44, 0, 0}});
     socket->SetOwnerElement(d.b2);
-    d.socket = Add(document, base, std::move(socket));
+    d.socket = AddToDocument(document, base, std::move(socket));
     d.b2->GetConnectors().Add(d.socket);
 
     auto ole = std::make_unique<TOLEElement>(&document);
@@ -162,7 +149,7 @@ Drawing BuildDrawing(TCADViewData& document, const ByteVec& objectStream) {
     image->GetBitmap().SetImage(TestImage(6, 4));
     io::MemoryStream stream(objectStream);
     ole->GetContainer().LoadFromStream(stream);
-    d.ole = Add(document, base, std::move(ole));
+    d.ole = AddToDocument(document, base, std::move(ole));
     return d;
 }
 
@@ -307,7 +294,7 @@ TEST(ElementKindsDocument, PackageMadeFromAFileTravelsWithTheDocument) {
     TLayer* layer = NewLayer(document, "base");
     auto element = std::make_unique<TOLEElement>(&document);
     Embed(*element, file.Path());
-    const TOLEElement* embedded = Add(document, layer, std::move(element));
+    const TOLEElement* embedded = AddToDocument(document, layer, std::move(element));
     const ByteVec saved = SavedDocument(document);
 
     TCADViewData read;

@@ -6,6 +6,7 @@
 #include "model/ConnectorElement.h"
 #include "model/ConnectorSocketElement.h"
 #include "model/ElementLinker.h"
+#include "model/GridElement.h"
 #include "model/LabelElement.h"
 #include "model/Layer.h"
 #include "model/LineStyle.h"
@@ -75,6 +76,7 @@ TEST(ElementKinds, FactoryMakesEachKindsClassWithItsFixedKind) {
     } cases[] = {{etLabel, typeid(TLabelElement)},
                  {etConnector, typeid(TConnectorElement)},
                  {etConnectorSocket, typeid(TConnectorSocketElement)},
+                 {etGrid, typeid(TGridElement)},
                  {etOle, typeid(TOLEElement)}};
     TCADViewData document;
     for (const auto& c : cases) {
@@ -101,7 +103,6 @@ TEST(ElementKinds, FactoryMakesEachKindsClassWithItsFixedKind) {
         EXPECT_EQ(typeid(*read), c.type);
         EXPECT_EQ(read->GetKind(), c.kind);
     }
-    EXPECT_FALSE(ElementFactory().IsRegistered(etGrid));
 }
 
 TEST(ElementKinds, NewElementsCarryTheirKindsDefaults) {

@@ -237,7 +237,7 @@ TEST_F(TailKind, FactoryMakesTheRegisteredClassAndRefusesKindsWithoutOne) {
     delete read;
     list.Clear();
 
-    for (const std::uint8_t kind : {std::uint8_t{etGrid}, std::uint8_t{8}, std::uint8_t{255}}) {
+    for (const std::uint8_t kind : {std::uint8_t{8}, std::uint8_t{255}}) {
         ElementFields other;
         other.kind = kind;
         ByteVec form = FactoryForm(other);
