@@ -201,20 +201,22 @@ TEST_F(ViewPrintTest, MetafileShowsTheDrawing)
     EXPECT_TRUE(svg.contains("<path"));
 }
 
-TEST_F(ViewPrintTest, BitmapsAtFourPixelsPerMillimetre)
+TEST_F(ViewPrintTest, PageBitmapReadsBackAtFourPixelsPerMillimetre)
 {
-    // The page and the drawing on it: 210 x 297 mm.
-    const QImage page = view.DrawDocumentToBitmap();
-    const QString png = dir.filePath("page.png");
-    ASSERT_TRUE(page.save(png));
     const QString python = "/usr/bin/python3";
-    if (QFile::exists(python)) {
-        const std::optional<QString> size =
-            RunTool(python, {"-c", "import sys; from PIL import Image; print('%d %d' % Image.open(sys.argv[1]).size)", png});
-        ASSERT_TRUE(size);
-        EXPECT_EQ(size->trimmed(), "840 1188");
-    }
+    if (!QFile::exists(python) || QProcess::execute(python, {"-c", "import PIL"}) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 with PIL is not installed (Debian package python3-pil)";
+    // The page and the drawing on it: 210 x 297 mm.
+    const QString bmp = dir.filePath("page.bmp");
+    ASSERT_TRUE(view.DrawDocumentToBitmap().save(bmp));
+    const std::optional<QString> size =
+        RunTool(python, {"-c", "import sys; from PIL import Image; print('%d %d' % Image.open(sys.argv[1]).size)", bmp});
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->trimmed(), "840 1188");
+}
 
+TEST_F(ViewPrintTest, ElementsBitmapFramesTheirJointExtent)
+{
     // Two small elements far apart: their joint extent, both shown.
     TElements two(&drawing.document);
     two.Add(drawing.Add(Element(Shape<TPolyLineGeometry>({{-310, -50, 0}, {20, -10, 0}}), LineStyle(0)),
