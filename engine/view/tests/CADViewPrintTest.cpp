@@ -125,6 +125,16 @@ TEST_F(ViewPrintTest, SheetsForPaperAndFit)
         ASSERT_TRUE(Print(c.paper, c.fit));
         EXPECT_EQ(Pages(), c.sheets);
         EXPECT_FALSE(view.GetPageLayer().GetPageIsPrintArea());
+        // The page frame on screen shows the same sheets.
+        const TCADPageLayer& pageLayer = view.GetPageLayer();
+        ASSERT_TRUE(pageLayer.PrinterCaps);
+        const std::optional<gdi::DeviceCaps> caps = pageLayer.PrinterCaps();
+        ASSERT_TRUE(caps);
+        const std::optional<TPageFrameLayout> frame = pageLayer.PageFrameLayout(*caps);
+        ASSERT_TRUE(frame);
+        if (!c.fit) {
+            EXPECT_EQ(frame->columns * frame->rows, c.sheets);
+        }
     }
 }
 
@@ -209,8 +219,8 @@ TEST_F(ViewPrintTest, PageBitmapReadsBackAtFourPixelsPerMillimetre)
     // The page and the drawing on it: 210 x 297 mm.
     const QString bmp = dir.filePath("page.bmp");
     ASSERT_TRUE(view.DrawDocumentToBitmap().save(bmp));
-    const std::optional<QString> size =
-        RunTool(python, {"-c", "import sys; from PIL import Image; print('%d %d' % Image.open(sys.argv[1]).size)", bmp});
+    const QString script = "import sys; from PIL import Image; print('%d %d' % Image.open(sys.argv[1]).size)";
+    const std::optional<QString> size = RunTool(python, {"-c", script, bmp});
     ASSERT_TRUE(size);
     EXPECT_EQ(size->trimmed(), "840 1188");
 }
