@@ -3,12 +3,8 @@
 // crossings computed) into a 1920 x 1080 image at display scale 1, through the
 // painter and, for comparison, the same primitives straight through QPainter.
 
-#include "model/AreaStyle.h"
-#include "model/CADGeometries.h"
-#include "model/ComplexStyle.h"
-#include "model/ConnectorElement.h"
-#include "model/Element.h"
-#include "model/LineStyle.h"
+#include "SheetFixture.h"
+
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewPort.h"
 
@@ -26,46 +22,12 @@
 #include <vector>
 
 using namespace zor;
+using namespace zor::bench;
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kColumns = 125;
-constexpr int kRows = 80; // 10,000 symbols
-constexpr int kConnectors = 2000;
-// A grid cell in millimetres: the sheet is 480 x 270 mm at 4 pixels per millimetre.
-constexpr double kCellWidth = 480.0 / kColumns;
-constexpr double kCellHeight = 270.0 / kRows;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_painter";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the program ends with it.
-    static QGuiApplication* app = nullptr;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-    }
-}
-
-template <class G>
-std::unique_ptr<G> Shape(TCADArrayPoint stored)
-{
-    auto geometry = std::make_unique<G>();
-    geometry->SetPointArray(stored);
-    return geometry;
-}
-
-std::unique_ptr<TStyle> LineStyle(std::int32_t color)
-{
-    auto style = std::make_unique<TLineStyle>();
-    style->GetLineProperties().SetColor(color);
-    return style;
-}
 
 void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
 {
@@ -76,8 +38,10 @@ void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique
     parent.GetChildren().Add(child.release());
 }
 
-struct Sheet {
-    Sheet()
+// The same sheet without a document, centred on the origin; the elements
+// are held here.
+struct LooseSheet {
+    LooseSheet()
     {
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
@@ -122,10 +86,10 @@ struct Sheet {
     std::vector<std::unique_ptr<TElement>> elements;
 };
 
-const Sheet& TheSheet()
+const LooseSheet& TheLooseSheet()
 {
     EnsureApplication();
-    static const Sheet sheet;
+    static const LooseSheet sheet;
     return sheet;
 }
 
@@ -155,7 +119,7 @@ struct Primitives {
     std::vector<QPoint> marks;
 };
 
-Primitives Prepare(const Sheet& sheet, const TCADViewPort& viewPort)
+Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort)
 {
     const auto device = [&](const TCADPoint& p) {
         const TPoint d = viewPort.WorldToWindow(p);
@@ -200,7 +164,7 @@ Primitives Prepare(const Sheet& sheet, const TCADViewPort& viewPort)
 
 void BM_QPainterSheet(benchmark::State& state)
 {
-    const Sheet& sheet = TheSheet();
+    const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     const Primitives p = Prepare(sheet, viewPort);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -251,7 +215,7 @@ void BM_QPainterSheet(benchmark::State& state)
 
 void BM_PainterSheet(benchmark::State& state)
 {
-    const Sheet& sheet = TheSheet();
+    const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const auto started = Clock::now();
@@ -291,7 +255,7 @@ protected:
 // (texts are still measured).
 void BM_PainterOnlySheet(benchmark::State& state)
 {
-    const Sheet& sheet = TheSheet();
+    const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     NullCanvas canvas;
     for (auto _ : state) {

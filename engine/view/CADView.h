@@ -5,10 +5,16 @@
 #include "io/Stream.h"
 #include "model/CADTypes.h"
 #include "view/CADPaintBox.h"
+#include "view/CADPrinter.h"
+#include "view/ViewPictures.h"
+
+#include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QFrame;
 
@@ -172,6 +178,36 @@ public:
     // The grips of element, each drawn as a copy of mark.
     void DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode);
 
+    // ---- printing and pictures
+    // The printer jobs go to; made on first use, and from then on the page
+    // frame shows its pages.
+    TCADPrinter& GetPrinter();
+    // Makes the named printer current when it is installed and gives it the
+    // settings, or else the document's paper, orientation and the copies.
+    // True when the job must not go on (no printer name). The orientation
+    // argument is not used: it comes from the settings or the document.
+    bool SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings,
+                      int orientation);
+    // Prints the range at real size (or fitted into one printable area) on
+    // as many sheets as it needs, row by row from the top left. False when
+    // SetupPrinter stops the job; TPrintError, and no job started, when there
+    // is nothing to print. The page numbers and orientation are not used.
+    bool PrintOut(TPrintOutRange range, int fromPage, int toPage, bool fitToPaper, const std::string& printerName,
+                  int copies, const TElements* selection, const TPrinterSettings* settings, int orientation);
+    // Pictures at 4 pixels per millimetre of the printed layers, sized to the
+    // kind's frame (elements: the given ones). TPictureError when there is
+    // nothing to frame or the picture would be too large.
+    QByteArray DrawToMetafile(TPictureKind kind, const TElements* elements);
+    QImage DrawToBitmap(TPictureKind kind, const TElements* elements);
+    QImage DrawDocumentToBitmap();
+    // Only the list's elements, at real size.
+    QImage DrawElementsToBitmap(const TElements& list);
+    // The list's elements fitted into a picture of that size.
+    QImage DrawElementsToGraphic(const TElements& list, int height, int width);
+    // One element fitted into a picture of that size, with the view's centre,
+    // scale and rotation as a start and without connection-point marks.
+    QImage DrawElementToBitmap(TElement& element, int height, int width);
+
     // ---- navigation
     TCADPoint GetCenter() const;
     void SetCenter(const TCADPoint& center);
@@ -219,6 +255,8 @@ private:
     // Elements in the canvas's device area, in window pixels.
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
     void PaintPageLayer(gdi::Canvas& canvas);
+    // The world rectangle a picture of that kind frames.
+    TCADRect PictureRegion(TPictureKind kind, const TElements* elements) const;
 
     std::unique_ptr<TCADViewPort> viewPort_;
     std::unique_ptr<TCADPageLayer> pageLayer_;
@@ -244,6 +282,7 @@ private:
     TCADPoint originPoint_{};
     TSpanLineType spanLineType_ = sltRoundness;
     bool scrolling_ = false;
+    std::unique_ptr<TCADPrinter> printer_;
 };
 
 } // namespace zor

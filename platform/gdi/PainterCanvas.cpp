@@ -157,19 +157,24 @@ bool PainterCanvas::NewPage()
     return paged && painter_.isActive() && paged->newPage();
 }
 
-DeviceCaps PainterCanvas::GetDeviceCaps() const
+DeviceCaps DeviceCapsOf(const QPaintDevice& device)
 {
-    const int width = device_.width();
-    const int height = device_.height();
-    const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device_);
+    const int width = device.width();
+    const int height = device.height();
+    const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device);
     if (!paged)
         return DeviceCaps::Screen(width, height);
-    const int dpiX = device_.logicalDpiX();
-    const int dpiY = device_.logicalDpiY();
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
     const QPageLayout layout = paged->pageLayout();
     const QRect paper = layout.fullRectPixels(dpiX);
     const QRect printable = layout.paintRectPixels(dpiX);
     return {dpiX, dpiY, width, height, paper.width(), paper.height(), printable.left(), printable.top()};
+}
+
+DeviceCaps PainterCanvas::GetDeviceCaps() const
+{
+    return DeviceCapsOf(device_);
 }
 
 void PainterCanvas::StateChanged(StateItem item)

@@ -12,6 +12,10 @@ class QPainterPath;
 
 namespace zor::gdi {
 
+// The capabilities of a Qt paint device, painting or not: a paged device's
+// page layout gives the paper and the printable area, other devices are screens.
+DeviceCaps DeviceCapsOf(const QPaintDevice& device);
+
 // A canvas over any Qt paint device: a printer or a PDF writer (their resolution
 // and page layout give the capabilities) or an image or pixmap (96 pixels per
 // inch). Exclusive-or drawing needs a raster device; elsewhere it draws as copy.

@@ -1,0 +1,148 @@
+#pragma once
+
+// The full sheet of the view and printing benchmarks: 10,000 symbols (three
+// lines, a circle, a text and two connection points each) and 2,000
+// connectors on one layer, on a page of 480 x 270 mm. The document is as a
+// file leaves it: every element, group members too, in the document's list
+// and in its layer's list.
+
+#include "model/AreaStyle.h"
+#include "model/CADGeometries.h"
+#include "model/CADViewData.h"
+#include "model/ComplexStyle.h"
+#include "model/ConnectorElement.h"
+#include "model/Element.h"
+#include "model/Layer.h"
+#include "model/LineStyle.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+namespace zor::bench {
+
+constexpr int kColumns = 125;
+constexpr int kRows = 80; // 10,000 symbols
+constexpr int kConnectors = 2000;
+// A grid cell in millimetres: the sheet is 480 x 270 mm, 4 pixels per millimetre.
+constexpr double kCellWidth = 480.0 / kColumns;
+constexpr double kCellHeight = 270.0 / kRows;
+
+inline void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the program ends with it.
+    static QApplication* app = nullptr;
+    if (!app) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+    }
+}
+
+template <class G>
+std::unique_ptr<G> Shape(TCADArrayPoint stored)
+{
+    auto geometry = std::make_unique<G>();
+    geometry->SetPointArray(stored);
+    return geometry;
+}
+
+inline std::unique_ptr<TStyle> LineStyle(std::int32_t color)
+{
+    auto style = std::make_unique<TLineStyle>();
+    style->GetLineProperties().SetColor(color);
+    return style;
+}
+
+struct Sheet {
+    Sheet()
+    {
+        layer = new TLayer(&document);
+        layer->SetName("0");
+        layer->SetVisible(true);
+        layer->SetPrinted(true);
+        document.GetLayers().Add(layer);
+        document.SetPageWidth(480);
+        document.SetPageHeight(270);
+        // As a load does: no parts-list update per symbol added.
+        auto notice = std::move(document.GetElements().OnChange);
+        document.GetElements().OnChange = nullptr;
+
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const double x = column * kCellWidth + 0.4;
+                const double y = row * kCellHeight + 0.4;
+                auto symbol = std::make_unique<TElement>(&document);
+                symbol->SetKind(etElement);
+                symbol->SetStyle(std::make_unique<TComplexStyle>());
+                symbol->GetConnectionPoints().Add(MakeCADPoint(-1.4, 0));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(1.4, 0));
+                TElement* group = Add(std::move(symbol), nullptr);
+                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {2.8, 0, 0}}), LineStyle(0x000000));
+                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {0, 2.4, 0}}), LineStyle(0x000000));
+                Member(group, Shape<TPolyLineGeometry>({{x, y + 2.4, 0}, {2.8, 0, 0}, {2.8, -2.4, 0}}),
+                       LineStyle(0x800000));
+                auto fill = std::make_unique<TAreaStyle>();
+                fill->GetAreaProperties().SetFillType(0);
+                fill->GetAreaProperties().SetColor(0xE0F0FF);
+                Member(group, Shape<TCircleGeometry>({{x + 1.4, y + 1.2, 0}, {0.8, 0, 0}}), std::move(fill));
+                auto text = std::make_unique<TTextGeometry>();
+                text->SetPointArray({{x + 1.4, y + 1.2, 0}, {0, 0.8, 0}, {-1.4, 0, 0}});
+                text->SetText("K" + std::to_string(row * kColumns + column));
+                auto textStyle = std::make_unique<TComplexStyle>();
+                textStyle->GetLineProperties().SetLineType(9);
+                textStyle->GetTextProperties().GetFont().SetSize(6);
+                Member(group, std::move(text), std::move(textStyle));
+            }
+        }
+        for (int i = 0; i < kConnectors; ++i) {
+            const double x = 5 + (i * 37 % 460);
+            const double y = 5 + (i * 53 % 260);
+            const double run = 6 + i % 7;
+            const double rise = 5 + i % 5;
+            auto connector = std::make_unique<TConnectorElement>(&document);
+            connector->SetGeometry(
+                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetStyle(LineStyle(0x0000C0));
+            Add(std::move(connector), nullptr);
+        }
+        document.GetElements().OnChange = std::move(notice);
+    }
+
+    TElement* Add(std::unique_ptr<TElement> element, TElement* group)
+    {
+        TElement* e = element.release();
+        e->SetID(document.GetNextID(true));
+        if (group) {
+            e->SetParent(group);
+            group->GetChildren().Add(e);
+        }
+        document.GetElements().Add(e);
+        layer->AddElement(e);
+        return e;
+    }
+
+    void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
+    {
+        auto member = std::make_unique<TElement>(&document);
+        member->SetGeometry(std::move(geometry));
+        member->SetStyle(std::move(style));
+        Add(std::move(member), group);
+    }
+
+    TCADViewData document;
+    TLayer* layer = nullptr;
+};
+
+inline Sheet& TheSheet()
+{
+    EnsureApplication();
+    static Sheet sheet;
+    return sheet;
+}
+
+} // namespace zor::bench
