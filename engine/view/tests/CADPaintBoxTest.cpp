@@ -65,6 +65,9 @@ protected:
         box->MiddleButtonUp = mouse("MUp");
         box->MiddleButtonDblClick = mouse("MDbl");
         box->MouseHover = [this](const QPoint&) { log.push_back("Hover"); };
+        // A loaded machine can stall a test past the hover delay; only the
+        // hover test wants the notice.
+        box->HoverTime = 3600 * 1000;
         box->MouseWheel = [this](TShiftState, int, int, int delta) {
             log.push_back("Wheel " + std::to_string(delta));
         };
