@@ -74,8 +74,62 @@ long long FloorDiv(Wide a, Wide b)
     return static_cast<long long>((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
 }
 
-// The pixels of the line from a to b without b, limited to the bounds: for each
-// step along the longer axis the nearest pixel on the shorter one.
+// Calls plot(x, y) for the pixels of the line from a to b without b, limited to
+// the bounds: for each step along the longer axis the nearest pixel on the
+// shorter one, rounding halves towards the larger coordinate.
+template <typename Plot>
+void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot)
+{
+    const long long dx = static_cast<long long>(b.x) - a.x;
+    const long long dy = static_cast<long long>(b.y) - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    const long long major0 = xMajor ? a.x : a.y;
+    const long long minor0 = xMajor ? a.y : a.x;
+    const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long minorDelta = xMajor ? dy : dx;
+    const long long lo = xMajor ? bounds.left() : bounds.top();
+    const long long hi = xMajor ? bounds.right() : bounds.bottom();
+    const long long minorLo = xMajor ? bounds.top() : bounds.left();
+    const long long minorHi = xMajor ? bounds.bottom() : bounds.right();
+    // Only the steps whose major coordinate lies inside the bounds.
+    long long first = dir > 0 ? lo - major0 : major0 - hi;
+    long long last = dir > 0 ? hi - major0 : major0 - lo;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps - 1);
+    if (first > last)
+        return;
+    // minor = minor0 + floor((2 i delta + steps) / (2 steps)), stepped exactly:
+    // |delta| <= steps, so the quotient moves by at most one per step.
+    const long long denominator = 2 * steps;
+    const long long increment = 2 * minorDelta;
+    const Wide numerator = Wide(2) * first * minorDelta + steps;
+    long long quotient = FloorDiv(numerator, denominator);
+    long long remainder = static_cast<long long>(numerator - Wide(quotient) * denominator);
+    for (long long i = first; i <= last; ++i) {
+        const long long minor = minor0 + quotient;
+        if (minor >= minorLo && minor <= minorHi) {
+            const long long major = major0 + dir * i;
+            if (xMajor)
+                plot(static_cast<int>(major), static_cast<int>(minor));
+            else
+                plot(static_cast<int>(minor), static_cast<int>(major));
+        }
+        remainder += increment;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --quotient;
+        }
+    }
+}
+
+// The same pixels as ForEachLinePixel, each worked out on its own: the point
+// list for devices that are not written directly, and the check on the stepping.
 void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>& out)
 {
     const long long dx = static_cast<long long>(b.x) - a.x;
@@ -107,6 +161,28 @@ void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>
     }
 }
 
+// Sets pixels straight in an RGB32 image as drawPoints would with an opaque
+// colour, no clip and a copy or exclusive-or mode, without its cost per point.
+struct PixelWriter {
+    PixelWriter(QImage& image, QPoint offset, const QColor& color, bool xorMode)
+        : bits(image.bits()), stride(image.bytesPerLine()), offset(offset), rgb(color.rgb()), xorMode(xorMode)
+    {
+    }
+    void operator()(int x, int y) const
+    {
+        auto* pixel = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + (x + offset.x());
+        if (xorMode)
+            *pixel ^= rgb & 0x00FFFFFFu; // the raster engine keeps the destination's alpha
+        else
+            *pixel = rgb;
+    }
+    uchar* bits;
+    qsizetype stride;
+    QPoint offset;
+    QRgb rgb;
+    bool xorMode;
+};
+
 QRectF OutlineBox(const Rect& box)
 {
     // A one-pixel outline of GDI's box runs through its last column and row.
@@ -125,12 +201,18 @@ double ArcAngle(const QRectF& box, Point p)
 
 } // namespace
 
-PainterCanvas::PainterCanvas(QPaintDevice& device) : PainterCanvas(device, false) {}
+PainterCanvas::PainterCanvas(QPaintDevice& device) : PainterCanvas(device, false, false) {}
 
-PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines) : device_(device), exactLines_(exactLines)
+PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines, bool writePixels)
+    : device_(device), exactLines_(exactLines)
 {
     if (!painter_.begin(&device_))
         throw CanvasError("Painting cannot start on the device");
+    if (exactLines && writePixels && device.devType() == QInternal::Image) {
+        auto& image = static_cast<QImage&>(device);
+        if (image.format() == QImage::Format_RGB32)
+            image_ = &image;
+    }
     rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -246,6 +328,16 @@ bool PainterCanvas::ExactLinesNow(QPoint& offset) const
     return true;
 }
 
+bool PainterCanvas::CanWritePixels() const
+{
+    return image_ && !painter_.hasClipping() && painter_.opacity() == 1.0;
+}
+
+bool PainterCanvas::XorNow() const
+{
+    return painter_.compositionMode() == QPainter::RasterOp_SourceXorDestination;
+}
+
 void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& color)
 {
     if (pixels.empty())
@@ -267,6 +359,14 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed)
     QPoint offset;
     if (thinSolidPen_ && ExactLinesNow(offset)) {
         const QRect bounds = QRect(0, 0, device_.width(), device_.height()).translated(-offset);
+        if (CanWritePixels()) {
+            const PixelWriter write(*image_, offset, pen_.color(), XorNow());
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                ForEachLinePixel(points[i], points[i + 1], bounds, write);
+            if (closed)
+                ForEachLinePixel(points.back(), points.front(), bounds, write);
+            return;
+        }
         std::vector<QPoint> pixels;
         for (std::size_t i = 0; i + 1 < points.size(); ++i)
             AppendLinePixels(points[i], points[i + 1], bounds, pixels);
@@ -321,7 +421,13 @@ void PainterCanvas::DoSetPixel(Point point, Color color)
         return;
     QPoint offset;
     if (ExactLinesNow(offset)) {
-        DrawPixels({QPoint(point.x, point.y) + offset}, ToQColor(color));
+        const QPoint pixel = QPoint(point.x, point.y) + offset;
+        if (CanWritePixels()) {
+            if (QRect(0, 0, device_.width(), device_.height()).contains(pixel))
+                PixelWriter(*image_, QPoint(), ToQColor(color), XorNow())(pixel.x(), pixel.y());
+            return;
+        }
+        DrawPixels({pixel}, ToQColor(color));
         return;
     }
     QPen pen(ToQColor(color), 1);

@@ -34,7 +34,9 @@ public:
 protected:
     // exactLines: one-pixel solid lines are set pixel by pixel, first pixel in and
     // last pixel out whichever way they run, as on a screen device context.
-    PainterCanvas(QPaintDevice& device, bool exactLines);
+    // writePixels: on an RGB32 image they are written straight into its bits
+    // rather than handed to the painter as points; the pixels are the same.
+    PainterCanvas(QPaintDevice& device, bool exactLines, bool writePixels = true);
 
     void StateChanged(StateItem item) override;
     void DoSetPixel(Point point, Color color) override;
@@ -55,6 +57,8 @@ private:
     void UpdateRasterMode();
     bool Active() const { return painter_.isActive(); }
     bool ExactLinesNow(QPoint& offset) const;
+    bool CanWritePixels() const;
+    bool XorNow() const;
     void DrawPixels(const std::vector<QPoint>& pixels, const QColor& color);
     void StrokeLines(std::span<const Point> points, bool closed);
     void Stroke(const QPainterPath& path);
@@ -64,6 +68,7 @@ private:
 
     QPaintDevice& device_;
     QPainter painter_;
+    QImage* image_ = nullptr; // set when exact pixels go straight into it
     bool exactLines_ = false;
     bool rasterOps_ = false;
     QPen pen_;
