@@ -74,48 +74,70 @@ long long FloorDiv(Wide a, Wide b)
     return static_cast<long long>((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
 }
 
+// A line from a to b without b, seen along its longer (major) axis: steps
+// first..last are the ones whose major coordinate lies inside the bounds.
+struct LineSteps {
+    bool xMajor = true;
+    long long steps = 0;
+    long long major0 = 0;
+    long long minor0 = 0;
+    long long dir = 1;
+    long long minorDelta = 0;
+    long long minorLo = 0;
+    long long minorHi = 0;
+    long long first = 0;
+    long long last = -1;
+
+    LineSteps(Point a, Point b, const QRect& bounds)
+    {
+        const long long dx = static_cast<long long>(b.x) - a.x;
+        const long long dy = static_cast<long long>(b.y) - a.y;
+        xMajor = std::llabs(dx) >= std::llabs(dy);
+        steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+        if (steps == 0)
+            return;
+        major0 = xMajor ? a.x : a.y;
+        minor0 = xMajor ? a.y : a.x;
+        dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        minorDelta = xMajor ? dy : dx;
+        const long long lo = xMajor ? bounds.left() : bounds.top();
+        const long long hi = xMajor ? bounds.right() : bounds.bottom();
+        minorLo = xMajor ? bounds.top() : bounds.left();
+        minorHi = xMajor ? bounds.bottom() : bounds.right();
+        first = std::max(dir > 0 ? lo - major0 : major0 - hi, 0LL);
+        last = std::min(dir > 0 ? hi - major0 : major0 - lo, steps - 1);
+    }
+    bool Empty() const { return steps == 0 || first > last; }
+    // The pixel of step i with the minor coordinate given.
+    QPoint Pixel(long long i, long long minor) const
+    {
+        const long long major = major0 + dir * i;
+        return xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                      : QPoint(static_cast<int>(minor), static_cast<int>(major));
+    }
+};
+
 // Calls plot(x, y) for the pixels of the line from a to b without b, limited to
 // the bounds: for each step along the longer axis the nearest pixel on the
 // shorter one, rounding halves towards the larger coordinate.
 template <typename Plot>
 void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot)
 {
-    const long long dx = static_cast<long long>(b.x) - a.x;
-    const long long dy = static_cast<long long>(b.y) - a.y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (steps == 0)
-        return;
-    const long long major0 = xMajor ? a.x : a.y;
-    const long long minor0 = xMajor ? a.y : a.x;
-    const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const long long minorDelta = xMajor ? dy : dx;
-    const long long lo = xMajor ? bounds.left() : bounds.top();
-    const long long hi = xMajor ? bounds.right() : bounds.bottom();
-    const long long minorLo = xMajor ? bounds.top() : bounds.left();
-    const long long minorHi = xMajor ? bounds.bottom() : bounds.right();
-    // Only the steps whose major coordinate lies inside the bounds.
-    long long first = dir > 0 ? lo - major0 : major0 - hi;
-    long long last = dir > 0 ? hi - major0 : major0 - lo;
-    first = std::max(first, 0LL);
-    last = std::min(last, steps - 1);
-    if (first > last)
+    const LineSteps line(a, b, bounds);
+    if (line.Empty())
         return;
     // minor = minor0 + floor((2 i delta + steps) / (2 steps)), stepped exactly:
     // |delta| <= steps, so the quotient moves by at most one per step.
-    const long long denominator = 2 * steps;
-    const long long increment = 2 * minorDelta;
-    const Wide numerator = Wide(2) * first * minorDelta + steps;
+    const long long denominator = 2 * line.steps;
+    const long long increment = 2 * line.minorDelta;
+    const Wide numerator = Wide(2) * line.first * line.minorDelta + line.steps;
     long long quotient = FloorDiv(numerator, denominator);
     long long remainder = static_cast<long long>(numerator - Wide(quotient) * denominator);
-    for (long long i = first; i <= last; ++i) {
-        const long long minor = minor0 + quotient;
-        if (minor >= minorLo && minor <= minorHi) {
-            const long long major = major0 + dir * i;
-            if (xMajor)
-                plot(static_cast<int>(major), static_cast<int>(minor));
-            else
-                plot(static_cast<int>(minor), static_cast<int>(major));
+    for (long long i = line.first; i <= line.last; ++i) {
+        const long long minor = line.minor0 + quotient;
+        if (minor >= line.minorLo && minor <= line.minorHi) {
+            const QPoint pixel = line.Pixel(i, minor);
+            plot(pixel.x(), pixel.y());
         }
         remainder += increment;
         if (remainder >= denominator) {
@@ -132,32 +154,14 @@ void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot)
 // list for devices that are not written directly, and the check on the stepping.
 void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>& out)
 {
-    const long long dx = static_cast<long long>(b.x) - a.x;
-    const long long dy = static_cast<long long>(b.y) - a.y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (steps == 0)
+    const LineSteps line(a, b, bounds);
+    if (line.Empty())
         return;
-    const long long major0 = xMajor ? a.x : a.y;
-    const long long minor0 = xMajor ? a.y : a.x;
-    const long long dir = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const long long minorDelta = xMajor ? dy : dx;
-    const long long lo = xMajor ? bounds.left() : bounds.top();
-    const long long hi = xMajor ? bounds.right() : bounds.bottom();
-    const long long minorLo = xMajor ? bounds.top() : bounds.left();
-    const long long minorHi = xMajor ? bounds.bottom() : bounds.right();
-    // Only the steps whose major coordinate lies inside the bounds.
-    long long first = dir > 0 ? lo - major0 : major0 - hi;
-    long long last = dir > 0 ? hi - major0 : major0 - lo;
-    first = std::max(first, 0LL);
-    last = std::min(last, steps - 1);
-    for (long long i = first; i <= last; ++i) {
-        const long long major = major0 + dir * i;
-        const long long minor = minor0 + FloorDiv(Wide(2) * i * minorDelta + steps, Wide(2) * steps);
-        if (minor < minorLo || minor > minorHi)
-            continue;
-        out.push_back(xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
-                             : QPoint(static_cast<int>(minor), static_cast<int>(major)));
+    for (long long i = line.first; i <= line.last; ++i) {
+        const long long minor =
+            line.minor0 + FloorDiv(Wide(2) * i * line.minorDelta + line.steps, Wide(2) * line.steps);
+        if (minor >= line.minorLo && minor <= line.minorHi)
+            out.push_back(line.Pixel(i, minor));
     }
 }
 
