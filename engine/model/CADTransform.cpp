@@ -2,6 +2,7 @@
 
 #include "model/CADConnectorLine.h"
 #include "model/CADMath.h"
+#include "model/DeviceRounding.h"
 #include "model/ConnectorElement.h"
 #include "model/Element.h"
 #include "model/GeometryTransform.h"
@@ -15,14 +16,6 @@
 namespace zor {
 
 namespace {
-
-std::int32_t DeviceCoordinate(double value) {
-    if (std::isnan(value))
-        return 0;
-    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), kMin, kMax));
-}
 
 // Farther than this from its connection point, a connector end is off it.
 constexpr double kEndTolerance = 1e-6;
@@ -143,7 +136,7 @@ void WalkConnectors(TElement& element, bool nested, int depth, const TConnectorV
 
 TPoint TransformPointToDevice(const TCADPoint& point, const TCADMatrix& matrix) {
     const TCADPoint p = TransformPoint(point, matrix);
-    return {DeviceCoordinate(p.X), DeviceCoordinate(p.Y)};
+    return {RoundToDevice(p.X), RoundToDevice(p.Y)};
 }
 
 TArrayOfPoint TransformPointArray(const TCADArrayPoint& stored, const TCADMatrix& matrix) {

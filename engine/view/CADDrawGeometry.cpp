@@ -8,7 +8,7 @@
 #include "model/Element.h"
 #include "model/TextStyle.h"
 #include "view/CADViewPort.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 
 #include <algorithm>
 #include <cmath>

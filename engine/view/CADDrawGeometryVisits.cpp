@@ -8,7 +8,7 @@
 #include "model/CADMatrix.h"
 #include "model/ComplexStyle.h"
 #include "view/CADViewPort.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "gdi/ImageCanvas.h"
 #include "model/CADMath.h"
 #include "view/CADViewPort.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 #include "view/ScaleSteps.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 #include "view/ScaleSteps.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewCompanions.h"
 #include "view/CADViewPort.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 #include "view/ViewCursors.h"
 
 #include <QFrame>

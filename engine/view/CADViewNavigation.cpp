@@ -4,7 +4,7 @@
 
 #include "model/CADViewData.h"
 #include "view/CADViewPort.h"
-#include "view/DeviceRounding.h"
+#include "model/DeviceRounding.h"
 
 #include <cmath>
 #include <stdexcept>

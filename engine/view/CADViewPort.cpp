@@ -2,6 +2,7 @@
 
 #include "gdi/DeviceCaps.h"
 #include "model/CADMath.h"
+#include "model/DeviceRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMinScale = 0.01;
 constexpr double kMaxScale = 50.0;
 // The largest doubles that still convert to the integer types.
-constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt64Max = 9223372036854774784.0;
 
 // Diagonal (xy, xy, z, 1).
@@ -36,13 +35,6 @@ const TCADMatrix kFlipY = ScaleMatrix(1, -1);
 double NormalAngle(double angle)
 {
     return angle == 0 ? 0.0 : angle;
-}
-
-std::int32_t RoundToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(std::nearbyint(value), kInt32Min, kInt32Max));
 }
 
 bool IsFinite(const TCADMatrix& m)
@@ -211,7 +203,7 @@ TCADPoint TCADViewPort::DeviceToWorld(double x, double y) const
 TPoint TCADViewPort::WorldToWindow(const TCADPoint& point) const
 {
     const TCADPoint d = TransformPoint(point, m_.worldToDevice);
-    return {RoundToInt32(d.X), RoundToInt32(d.Y)};
+    return {RoundToDevice(d.X), RoundToDevice(d.Y)};
 }
 
 TCADPoint TCADViewPort::WorldToDevice(double x, double y, double z) const

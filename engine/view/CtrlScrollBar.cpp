@@ -1,5 +1,7 @@
 #include "view/CtrlScrollBar.h"
 
+#include "model/DeviceRounding.h"
+
 #include <QScrollBar>
 
 #include <algorithm>
@@ -9,19 +11,6 @@
 namespace zor {
 
 namespace {
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
-}
-
-int RoundToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(std::nearbyint(value), static_cast<double>(INT_MIN),
-                                       static_cast<double>(INT_MAX)));
-}
 
 long long Span(int min, int max)
 {
@@ -57,7 +46,7 @@ void TCtrlScrollBar::ShowRange()
     const long long last = std::max(static_cast<long long>(max_) - std::max(page - 1, 0),
                                     static_cast<long long>(min_));
     bar_->setPageStep(page);
-    bar_->setRange(min_, ClampToInt(last));
+    bar_->setRange(min_, ClampToDevice(last));
     bar_->setValue(position_);
 }
 
@@ -83,7 +72,7 @@ void TCtrlScrollBar::SetPage(int page)
     const long long span = Span(min_, max_);
     // A page wider than the range leaves 50 units of travel; with a range
     // under 50 that would be a negative page.
-    page_ = page > span ? ClampToInt(std::max(span - 50, 0LL)) : page;
+    page_ = page > span ? ClampToDevice(std::max(span - 50, 0LL)) : page;
     shownPage_ = page_;
     ShowRange();
 }
@@ -93,14 +82,14 @@ void TCtrlScrollBar::SetScale(double scale)
     if (scale == scale_)
         return;
     scale_ = scale;
-    shownPage_ = ClampToInt(std::min(static_cast<long long>(RoundToInt(page_ / StepScale())), Span(min_, max_)));
+    shownPage_ = ClampToDevice(std::min(static_cast<long long>(RoundToDevice(page_ / StepScale())), Span(min_, max_)));
     ShowRange();
 }
 
 void TCtrlScrollBar::ScrollMessage(int code, int position)
 {
-    const long long line = RoundToInt(SmallChange / StepScale());
-    const long long pageStep = RoundToInt(LargeChange / StepScale());
+    const long long line = RoundToDevice(SmallChange / StepScale());
+    const long long pageStep = RoundToDevice(LargeChange / StepScale());
     long long next = position_;
     switch (code) {
     case SB_LINEUP: next = position_ - line; break;
@@ -113,8 +102,8 @@ void TCtrlScrollBar::ScrollMessage(int code, int position)
     case SB_BOTTOM: next = max_; break;
     default: break;
     }
-    const int newPosition = ClampToInt(next);
-    lastDelta_ = ClampToInt(static_cast<long long>(newPosition) - position_);
+    const int newPosition = ClampToDevice(next);
+    lastDelta_ = ClampToDevice(static_cast<long long>(newPosition) - position_);
     if (updateCount_ <= 0 && OnScroll)
         OnScroll(newPosition);
     SetPosition(newPosition);
