@@ -23,4 +23,15 @@ inline int ClampToDevice(std::int64_t value)
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// value * numerator / denominator, rounded half away from zero like the
+// platform's MulDiv, and clamped to int32 (values may come from damaged records).
+inline std::int32_t MulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
+{
+    const std::int64_t product = value * numerator;
+    const std::int64_t half = denominator / 2;
+    const std::int64_t result = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(result, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 } // namespace zor

@@ -1,5 +1,7 @@
 #include "model/OleContainer.h"
 
+#include "model/DeviceRounding.h"
+
 #include "io/FileStream.h"
 #include "ole/OleError.h"
 #include "ole/Package.h"
@@ -18,14 +20,6 @@ constexpr std::int32_t kHimetricPerInch = 2540;
 // Picture size of objects that cache none, as of a package shown as an icon.
 constexpr std::int32_t kDefaultWidthPixels = 96;
 constexpr std::int32_t kDefaultHeightPixels = 64;
-
-std::int32_t MulDiv(std::int32_t value, std::int32_t numerator, std::int32_t denominator) {
-    const std::int64_t product = std::int64_t{value} * numerator;
-    const std::int64_t half = denominator / 2;
-    const std::int64_t result = product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(result, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 std::vector<std::uint8_t> PackageFromFile(const std::string& path) {
     std::error_code error;

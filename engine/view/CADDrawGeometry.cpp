@@ -49,16 +49,6 @@ constexpr DashPattern kDashPatterns[] = {
     {6, kScreen6, kPrint6}, {7, kScreen7, kPrint7}, {8, kScreen8, kPrint8},
 };
 
-// value * numerator / denominator rounded half away from zero, as the platform's MulDiv.
-int MulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
-{
-    const std::int64_t product = value * numerator;
-    const std::int64_t half = denominator / 2;
-    const std::int64_t result = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
-    return static_cast<int>(std::clamp<std::int64_t>(result, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
 int Degrees(double radians) { return RoundToDevice(radians * 180.0 / std::numbers::pi); }
 
 gdi::Color ToColor(std::int32_t color) { return static_cast<gdi::Color>(color); }
