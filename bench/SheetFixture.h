@@ -29,8 +29,7 @@ constexpr int kConnectors = 2000;
 constexpr double kCellWidth = 480.0 / kColumns;
 constexpr double kCellHeight = 270.0 / kRows;
 
-inline void EnsureApplication()
-{
+inline void EnsureApplication() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
@@ -44,23 +43,20 @@ inline void EnsureApplication()
 }
 
 template <class G>
-std::unique_ptr<G> Shape(TCADArrayPoint stored)
-{
+std::unique_ptr<G> Shape(TCADArrayPoint stored) {
     auto geometry = std::make_unique<G>();
     geometry->SetPointArray(stored);
     return geometry;
 }
 
-inline std::unique_ptr<TStyle> LineStyle(std::int32_t color)
-{
+inline std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
     auto style = std::make_unique<TLineStyle>();
     style->GetLineProperties().SetColor(color);
     return style;
 }
 
 struct Sheet {
-    Sheet()
-    {
+    Sheet() {
         layer = new TLayer(&document);
         layer->SetName("0");
         layer->SetVisible(true);
@@ -105,16 +101,14 @@ struct Sheet {
             const double run = 6 + i % 7;
             const double rise = 5 + i % 5;
             auto connector = std::make_unique<TConnectorElement>(&document);
-            connector->SetGeometry(
-                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetGeometry(Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
             connector->SetStyle(LineStyle(0x0000C0));
             Add(std::move(connector), nullptr);
         }
         document.GetElements().OnChange = std::move(notice);
     }
 
-    TElement* Add(std::unique_ptr<TElement> element, TElement* group)
-    {
+    TElement* Add(std::unique_ptr<TElement> element, TElement* group) {
         TElement* e = element.release();
         e->SetID(document.GetNextID(true));
         if (group) {
@@ -126,8 +120,7 @@ struct Sheet {
         return e;
     }
 
-    void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
-    {
+    void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style) {
         auto member = std::make_unique<TElement>(&document);
         member->SetGeometry(std::move(geometry));
         member->SetStyle(std::move(style));
@@ -138,8 +131,7 @@ struct Sheet {
     TLayer* layer = nullptr;
 };
 
-inline Sheet& TheSheet()
-{
+inline Sheet& TheSheet() {
     EnsureApplication();
     static Sheet sheet;
     return sheet;

@@ -29,8 +29,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
-{
+void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style) {
     auto child = std::make_unique<TElement>();
     child->SetGeometry(std::move(geometry));
     child->SetStyle(std::move(style));
@@ -41,8 +40,7 @@ void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique
 // The same sheet without a document, centred on the origin; the elements
 // are held here.
 struct LooseSheet {
-    LooseSheet()
-    {
+    LooseSheet() {
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 const double x = -240 + column * kCellWidth + 0.4;
@@ -76,8 +74,7 @@ struct LooseSheet {
             const double run = 6 + i % 7;
             const double rise = 5 + i % 5;
             auto connector = std::make_unique<TConnectorElement>();
-            connector->SetGeometry(
-                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetGeometry(Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
             connector->SetStyle(LineStyle(0x0000C0));
             elements.push_back(std::move(connector));
         }
@@ -86,15 +83,13 @@ struct LooseSheet {
     std::vector<std::unique_ptr<TElement>> elements;
 };
 
-const LooseSheet& TheLooseSheet()
-{
+const LooseSheet& TheLooseSheet() {
     EnsureApplication();
     static const LooseSheet sheet;
     return sheet;
 }
 
-TCADViewPort SheetViewPort()
-{
+TCADViewPort SheetViewPort() {
     TCADViewPort viewPort(gdi::Rect{0, 0, kWidth, kHeight}, false, 0);
     viewPort.SetCenter(MakeCADPoint(0, 0));
     return viewPort;
@@ -105,8 +100,7 @@ using Clock = std::chrono::steady_clock;
 // Per sheet, from the QPainter run, for the painter run's ratio.
 double baselineSeconds = 0;
 
-double SecondsPerIteration(const benchmark::State& state, Clock::time_point started)
-{
+double SecondsPerIteration(const benchmark::State& state, Clock::time_point started) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
 }
@@ -119,8 +113,7 @@ struct Primitives {
     std::vector<QPoint> marks;
 };
 
-Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort)
-{
+Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort) {
     const auto device = [&](const TCADPoint& p) {
         const TPoint d = viewPort.WorldToWindow(p);
         return QPoint(d.X, d.Y);
@@ -129,8 +122,8 @@ Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort)
         const TCADArrayPoint& stored = static_cast<const TSimpleGeometry*>(geometry)->GetPointArray();
         std::vector<QPoint> points;
         for (std::size_t i = 0; i < stored.size(); ++i)
-            points.push_back(device(i == 0 ? stored[0]
-                                           : TCADPoint{stored[0].X + stored[i].X, stored[0].Y + stored[i].Y, 0}));
+            points.push_back(
+                device(i == 0 ? stored[0] : TCADPoint{stored[0].X + stored[i].X, stored[0].Y + stored[i].Y, 0}));
         return points;
     };
     Primitives p;
@@ -146,8 +139,8 @@ Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort)
                     .push_back(absolute(g));
             } else if (g->GeometryType() == gtCircle) {
                 const auto points = absolute(g);
-                const int r = static_cast<int>(std::lround(std::hypot(points[1].x() - points[0].x(),
-                                                                      points[1].y() - points[0].y())));
+                const int r = static_cast<int>(
+                    std::lround(std::hypot(points[1].x() - points[0].x(), points[1].y() - points[0].y())));
                 p.circles.emplace_back(points[0].x() - r, points[0].y() - r, 2 * r, 2 * r);
             } else if (g->GeometryType() == gtTextGeometry) {
                 const auto* text = static_cast<const TTextGeometry*>(g);
@@ -162,8 +155,7 @@ Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort)
     return p;
 }
 
-void BM_QPainterSheet(benchmark::State& state)
-{
+void BM_QPainterSheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     const Primitives p = Prepare(sheet, viewPort);
@@ -213,8 +205,7 @@ void BM_QPainterSheet(benchmark::State& state)
     baselineSeconds = SecondsPerIteration(state, started);
 }
 
-void BM_PainterSheet(benchmark::State& state)
-{
+void BM_PainterSheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -253,8 +244,7 @@ protected:
 
 // The painter's own share: the same sheet onto a canvas that draws nothing
 // (texts are still measured).
-void BM_PainterOnlySheet(benchmark::State& state)
-{
+void BM_PainterOnlySheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet();
     const TCADViewPort viewPort = SheetViewPort();
     NullCanvas canvas;

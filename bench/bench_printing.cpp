@@ -20,8 +20,7 @@ namespace {
 
 constexpr std::int32_t kPaperA3 = 8;
 
-void PrintSheet(benchmark::State& state, std::int32_t paper, bool fitToPaper)
-{
+void PrintSheet(benchmark::State& state, std::int32_t paper, bool fitToPaper) {
     Sheet& sheet = TheSheet();
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -44,13 +43,11 @@ void PrintSheet(benchmark::State& state, std::int32_t paper, bool fitToPaper)
     state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
 }
 
-void BM_PrintSheetFittedOnA3(benchmark::State& state)
-{
+void BM_PrintSheetFittedOnA3(benchmark::State& state) {
     PrintSheet(state, kPaperA3, true);
 }
 
-void BM_PrintSheetRealSizeOnA4(benchmark::State& state)
-{
+void BM_PrintSheetRealSizeOnA4(benchmark::State& state) {
     PrintSheet(state, TPrinterSettings::kPaperA4, false);
 }
 

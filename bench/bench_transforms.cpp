@@ -59,8 +59,7 @@ struct Drawing {
             Add(document, Member(document, std::make_unique<TRectangleGeometry>(), {{x, y, 0}, {8, 0, 0}, {0, 5, 0}}),
                 group);
             Add(document, Member(document, std::make_unique<TCircleGeometry>(), {{x, y, 0}, {3, 0, 0}}), group);
-            Add(document, Member(document, std::make_unique<TPolyLineGeometry>(), {{x - 10, y, 0}, {20, 0, 0}}),
-                group);
+            Add(document, Member(document, std::make_unique<TPolyLineGeometry>(), {{x - 10, y, 0}, {20, 0, 0}}), group);
         }
         for (int s = 0; s < kSymbols; ++s) {
             const double x = (s % kSymbolsPerRow) * kPitch;

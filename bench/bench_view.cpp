@@ -28,8 +28,7 @@ constexpr int kHeight = 1080;
 
 // A shown view whose client area is 1920 x 1080, centred on the sheet.
 struct SheetView {
-    SheetView()
-    {
+    SheetView() {
         view.SetViewData(&sheet.document);
         const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
         view.resize(kWidth + extent, kHeight + extent);
@@ -47,8 +46,7 @@ struct SheetView {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsPerIteration(const benchmark::State& state, Clock::time_point started)
-{
+double SecondsPerIteration(const benchmark::State& state, Clock::time_point started) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
 }
@@ -58,8 +56,7 @@ double singlePaintSeconds = 0;
 
 // The floor: each group and connector painted once onto the same buffer,
 // without page, grid, sorting or visibility tests.
-void BM_PaintSheetOnce(benchmark::State& state)
-{
+void BM_PaintSheetOnce(benchmark::State& state) {
     SheetView sheetView;
     TCADView& view = sheetView.view;
     QImage& buffer = view.BackBuffer();
@@ -76,8 +73,7 @@ void BM_PaintSheetOnce(benchmark::State& state)
     singlePaintSeconds = SecondsPerIteration(state, started);
 }
 
-void BM_RefreshSheet(benchmark::State& state)
-{
+void BM_RefreshSheet(benchmark::State& state) {
     SheetView sheetView;
     TCADView& view = sheetView.view;
     const auto started = Clock::now();

@@ -25,8 +25,7 @@ TTransformedElementsScope::~TTransformedElementsScope() {
     elements_.Pop();
 }
 
-TOwnTransformScope::TOwnTransformScope(TTransformedElements& elements, std::int32_t elementID)
-    : elements_(elements) {
+TOwnTransformScope::TOwnTransformScope(TTransformedElements& elements, std::int32_t elementID) : elements_(elements) {
     if (elements_.Current())
         return;
     elements_.Push({elementID});

@@ -53,12 +53,13 @@ struct BmpLayout {
 
 bool ValidBitCount(std::uint16_t bits, bool core) {
     switch (bits) {
-    case 1: case 4: case 8: case 24:
-        return true;
-    case 16: case 32:
-        return !core;
-    default:
-        return false;
+    case 1:
+    case 4:
+    case 8:
+    case 24: return true;
+    case 16:
+    case 32: return !core;
+    default: return false;
     }
 }
 

@@ -297,8 +297,8 @@ void ComputeConnectorCrossings(const TElements& list, TSpanLineType spanLineType
     std::vector<TLineSegmentRecord> segments;
     segments.reserve(static_cast<std::size_t>(list.Count()) * 3);
     for (TElement* element : list.Items()) {
-        auto* connector = element && element->GetKind() == etConnector ? dynamic_cast<TConnectorElement*>(element)
-                                                                        : nullptr;
+        auto* connector =
+            element && element->GetKind() == etConnector ? dynamic_cast<TConnectorElement*>(element) : nullptr;
         if (!connector)
             continue;
         connector->GetCrossings().Clear();
@@ -323,8 +323,8 @@ void ComputeConnectorCrossings(const TElements& list, TSpanLineType spanLineType
         if (segment.Index == 1)
             building = crossings.GetCount() == 0;
         if (building)
-            Add(crossings, segment.CrossPoints.empty() ? Straight(segment.Points[0], segment.Points[1])
-                                                       : HoppingSegment(segment));
+            Add(crossings,
+                segment.CrossPoints.empty() ? Straight(segment.Points[0], segment.Points[1]) : HoppingSegment(segment));
     }
 }
 

@@ -160,8 +160,8 @@ void CalcConnectorRoute(const TElement* begin, const TElement* end, TCADArrayPoi
     const auto candidates = Candidates(start, target);
     const TBends* chosen = &candidates[0];
     if (begin && end) {
-        chosen = &ByAngles(candidates, start, target, LeaveAngle(*begin, start, target),
-                           LeaveAngle(*end, target, start));
+        chosen =
+            &ByAngles(candidates, start, target, LeaveAngle(*begin, start, target), LeaveAngle(*end, target, start));
     } else if (end || begin) {
         // One end only: the first candidate whose leg at that end keeps off its element.
         const TCADRect r = (end ? end : begin)->GetRect();
@@ -188,8 +188,8 @@ bool CalcConnectorRouteToSegment(const TElement* begin, const TConnectorElement*
     }
     const double beginAngle = LeaveAngle(*begin, start, targetPoint);
     const double endAngle = LeaveAngleFromSegment(targetPath[segment - 1], targetPath[segment], targetPoint, start);
-    path = Route(start, ByAngles(Candidates(start, targetPoint), start, targetPoint, beginAngle, endAngle),
-                 targetPoint);
+    path =
+        Route(start, ByAngles(Candidates(start, targetPoint), start, targetPoint, beginAngle, endAngle), targetPoint);
     return true;
 }
 
@@ -289,8 +289,8 @@ void MoveConnectorSegment(TConnectorElement& connector, int segment, const TCADP
     StorePath(*geometry, std::move(e));
 }
 
-void MoveConnectorSegmentPart(TConnectorElement& connector, int segment, const TCADPoint& offset,
-                              const TCADPoint& grab, bool removeRedundant) {
+void MoveConnectorSegmentPart(TConnectorElement& connector, int segment, const TCADPoint& offset, const TCADPoint& grab,
+                              bool removeRedundant) {
     TPolyLineGeometry* geometry = PathGeometry(connector);
     if (!geometry || segment < 1 || static_cast<std::size_t>(segment) >= geometry->GetPointArray().size())
         return;

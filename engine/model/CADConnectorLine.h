@@ -44,8 +44,8 @@ void MoveConnectorVertex(TConnectorElement& connector, int index, const TCADPoin
 // Moves segment k sideways: a vertical one by offset.X, a horizontal one by offset.Y.
 void MoveConnectorSegment(TConnectorElement& connector, int segment, const TCADPoint& offset, bool removeRedundant);
 // Splits segment k at its middle and moves sideways the half nearer to grab.
-void MoveConnectorSegmentPart(TConnectorElement& connector, int segment, const TCADPoint& offset,
-                              const TCADPoint& grab, bool removeRedundant);
+void MoveConnectorSegmentPart(TConnectorElement& connector, int segment, const TCADPoint& offset, const TCADPoint& grab,
+                              bool removeRedundant);
 // Removes points a path runs straight through (within 0.5 mm) from an
 // absolute path, snapping the neighbours; the first and last points stay.
 void RemoveRedundantPoints(TCADArrayPoint& points);

@@ -8,8 +8,12 @@
 namespace zor {
 
 TCADFont::TCADFont()
-    : name_(DefaultName), charset_(DefaultCharset), color_(DefaultColor),
-      height_(MulDiv(-std::int64_t{DefaultSize}, PixelsPerInch, 72)), pitch_(fpDefault), style_(0) {}
+    : name_(DefaultName),
+      charset_(DefaultCharset),
+      color_(DefaultColor),
+      height_(MulDiv(-std::int64_t{DefaultSize}, PixelsPerInch, 72)),
+      pitch_(fpDefault),
+      style_(0) {}
 
 void TCADFont::Assign(const TCADFont& source) {
     if (&source == this)
@@ -38,13 +42,27 @@ void TCADFont::Set(T& member, const T& value) {
     Changed();
 }
 
-void TCADFont::SetName(const std::string& name) { Set(name_, name); }
-void TCADFont::SetCharset(std::uint8_t charset) { Set(charset_, charset); }
-void TCADFont::SetColor(std::int32_t color) { Set(color_, color); }
-void TCADFont::SetHeight(std::int32_t height) { Set(height_, height); }
-void TCADFont::SetSize(std::int32_t size) { Set(height_, MulDiv(-std::int64_t{size}, PixelsPerInch, 72)); }
-void TCADFont::SetPitch(std::uint8_t pitch) { Set(pitch_, pitch); }
-void TCADFont::SetStyle(std::uint8_t style) { Set(style_, style); }
+void TCADFont::SetName(const std::string& name) {
+    Set(name_, name);
+}
+void TCADFont::SetCharset(std::uint8_t charset) {
+    Set(charset_, charset);
+}
+void TCADFont::SetColor(std::int32_t color) {
+    Set(color_, color);
+}
+void TCADFont::SetHeight(std::int32_t height) {
+    Set(height_, height);
+}
+void TCADFont::SetSize(std::int32_t size) {
+    Set(height_, MulDiv(-std::int64_t{size}, PixelsPerInch, 72));
+}
+void TCADFont::SetPitch(std::uint8_t pitch) {
+    Set(pitch_, pitch);
+}
+void TCADFont::SetStyle(std::uint8_t style) {
+    Set(style_, style);
+}
 
 void TCADFont::Changed() {
     if (OnChange)

@@ -7,9 +7,18 @@
 namespace zor {
 
 // Style bits of a font, stored as one byte.
-enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TFontStyle : std::uint8_t {
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8
+};
 
-enum TFontPitch : std::uint8_t { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
+enum TFontPitch : std::uint8_t {
+    fpDefault = 0,
+    fpVariable = 1,
+    fpFixed = 2
+};
 
 // A font description as the model stores it; painting maps it to an installed
 // font. Height and Size are one value: Height is kept, Size is derived at a

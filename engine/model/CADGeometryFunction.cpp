@@ -52,8 +52,10 @@ struct EllipseShape {
     Real b;
 
     explicit EllipseShape(const TCADArrayPoint& points)
-        : center(points[0]), phi(std::atan2(points[1].Y, points[1].X)),
-          a(PointDistance(TCADPoint{}, points[1])), b(PointDistance(TCADPoint{}, points[2])) {}
+        : center(points[0]),
+          phi(std::atan2(points[1].Y, points[1].X)),
+          a(PointDistance(TCADPoint{}, points[1])),
+          b(PointDistance(TCADPoint{}, points[2])) {}
 
     TCADPoint At(Real cosT, Real sinT) const {
         const Real x = a * cosT;
@@ -152,8 +154,8 @@ TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step) {
     points.reserve(static_cast<std::size_t>(k) + 2);
     for (int j = 1; j <= k; ++j) {
         const Real t = counterClockwise ? sa + j * stepRadians : sa - j * stepRadians;
-        points.push_back(PolarPoint(MakeCADPoint(circle.Center.X, circle.Center.Y), circle.Radius,
-                                    static_cast<double>(t)));
+        points.push_back(
+            PolarPoint(MakeCADPoint(circle.Center.X, circle.Center.Y), circle.Radius, static_cast<double>(t)));
     }
     points.push_back(e);
     return ToStored(points);

@@ -149,16 +149,11 @@ double AngleBetween(const TCADPoint& p1, const TCADPoint& c, const TCADPoint& p2
     const double t2 = LineAngle(c, p2);
     const double d = std::fabs(t2 - t1);
     switch (mode) {
-    case 0:
-        return t1 <= t2 ? t2 - t1 : kTwoPi - (t1 - t2);
-    case 1:
-        return t1 >= t2 ? t1 - t2 : kTwoPi - (t2 - t1);
-    case 2:
-        return d <= std::numbers::pi ? d : kTwoPi - d;
-    case 3:
-        return d >= std::numbers::pi ? d : kTwoPi - d;
-    default:
-        return 0;
+    case 0: return t1 <= t2 ? t2 - t1 : kTwoPi - (t1 - t2);
+    case 1: return t1 >= t2 ? t1 - t2 : kTwoPi - (t2 - t1);
+    case 2: return d <= std::numbers::pi ? d : kTwoPi - d;
+    case 3: return d >= std::numbers::pi ? d : kTwoPi - d;
+    default: return 0;
     }
 }
 

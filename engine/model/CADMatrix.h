@@ -15,7 +15,12 @@ struct TCADMatrix {
 static_assert(sizeof(TCADMatrix) == 128, "a matrix is streamed as its 16 doubles");
 
 // Kind of a recorded transform step.
-enum TMatrixType : std::uint8_t { mtMove = 0, mtScale = 1, mtRotate = 2, mtMirror = 3 };
+enum TMatrixType : std::uint8_t {
+    mtMove = 0,
+    mtScale = 1,
+    mtRotate = 2,
+    mtMirror = 3
+};
 
 TCADMatrix IdentityMatrix();
 TCADMatrix TranslateMatrix(double dx, double dy, double dz);

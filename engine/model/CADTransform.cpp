@@ -2,8 +2,8 @@
 
 #include "model/CADConnectorLine.h"
 #include "model/CADMath.h"
-#include "model/DeviceRounding.h"
 #include "model/ConnectorElement.h"
+#include "model/DeviceRounding.h"
 #include "model/Element.h"
 #include "model/GeometryTransform.h"
 #include "model/SimpleGeometry.h"

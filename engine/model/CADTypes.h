@@ -34,7 +34,10 @@ struct TPoint {
 using TArrayOfPoint = std::vector<TPoint>;
 
 // How a connector is drawn where it crosses another one.
-enum TSpanLineType : std::uint8_t { sltCross = 0, sltRoundness = 1 };
+enum TSpanLineType : std::uint8_t {
+    sltCross = 0,
+    sltRoundness = 1
+};
 
 // DXF line type name per line type byte of a line style.
 using TDxfLineKind = std::array<std::string, 9>;

@@ -236,9 +236,8 @@ TValues SolveCubic(double a, double b, double c) {
 // four roots (x^4 - 1, or a point on an ellipse's longer axis), not just 0.
 TValues SolveQuartic(double a, double b, double c, double d) {
     const Real ra = a, rb = b, rc = c, rd = d;
-    const TValues resolvent =
-        SolveCubic(static_cast<double>(4 * ra * rc - ra * rd * rd - rb * rb), static_cast<double>(rb * rd - 4 * ra),
-                   static_cast<double>(-rc));
+    const TValues resolvent = SolveCubic(static_cast<double>(4 * ra * rc - ra * rd * rd - rb * rb),
+                                         static_cast<double>(rb * rd - 4 * ra), static_cast<double>(-rc));
     std::optional<Real> flat; // a root with R = 0
     for (double yd : resolvent) {
         const Real y = yd;
@@ -305,9 +304,8 @@ void CircleToPoints(int step, const TCADPoint& center, TCADArrayPoint& points, d
     points.resize(static_cast<std::size_t>(k) + 1);
     for (int i = 0; i <= k; ++i) {
         const Real t = static_cast<Real>(step) * i * std::numbers::pi_v<Real> / 180 + offset;
-        points[static_cast<std::size_t>(i)] =
-            MakeCADPoint(static_cast<double>(center.X + radius * std::cos(t)),
-                         static_cast<double>(center.Y + radius * std::sin(t)));
+        points[static_cast<std::size_t>(i)] = MakeCADPoint(static_cast<double>(center.X + radius * std::cos(t)),
+                                                           static_cast<double>(center.Y + radius * std::sin(t)));
     }
     points.back() = points.front();
 }

@@ -112,14 +112,30 @@ void TCustomProperties::SetFlag(int index, bool Item::*flag, bool value) {
         item->*flag = value;
 }
 
-bool TCustomProperties::GetValueShow(int index) const { return Flag(index, &Item::valueShow); }
-bool TCustomProperties::GetIsTitles(int index) const { return Flag(index, &Item::isTitles); }
-bool TCustomProperties::GetIsReadOnly(int index) const { return Flag(index, &Item::isReadOnly); }
-bool TCustomProperties::GetIsLabel(int index) const { return Flag(index, &Item::isLabel); }
-void TCustomProperties::SetValueShow(int index, bool value) { SetFlag(index, &Item::valueShow, value); }
-void TCustomProperties::SetIsTitles(int index, bool value) { SetFlag(index, &Item::isTitles, value); }
-void TCustomProperties::SetIsReadOnly(int index, bool value) { SetFlag(index, &Item::isReadOnly, value); }
-void TCustomProperties::SetIsLabel(int index, bool value) { SetFlag(index, &Item::isLabel, value); }
+bool TCustomProperties::GetValueShow(int index) const {
+    return Flag(index, &Item::valueShow);
+}
+bool TCustomProperties::GetIsTitles(int index) const {
+    return Flag(index, &Item::isTitles);
+}
+bool TCustomProperties::GetIsReadOnly(int index) const {
+    return Flag(index, &Item::isReadOnly);
+}
+bool TCustomProperties::GetIsLabel(int index) const {
+    return Flag(index, &Item::isLabel);
+}
+void TCustomProperties::SetValueShow(int index, bool value) {
+    SetFlag(index, &Item::valueShow, value);
+}
+void TCustomProperties::SetIsTitles(int index, bool value) {
+    SetFlag(index, &Item::isTitles, value);
+}
+void TCustomProperties::SetIsReadOnly(int index, bool value) {
+    SetFlag(index, &Item::isReadOnly, value);
+}
+void TCustomProperties::SetIsLabel(int index, bool value) {
+    SetFlag(index, &Item::isLabel, value);
+}
 
 void TCustomProperties::Assign(const TCustomProperties& other) {
     if (&other == this)
@@ -198,11 +214,8 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
         const VARTYPE target = PinnedType(pinned);
         const Variant converted = target == VT_EMPTY ? v : VariantChangeType(v, target);
         switch (converted.Type()) {
-        case VT_EMPTY:
-            return;
-        case VT_NULL:
-            item.kind = TPropKind::Null;
-            return;
+        case VT_EMPTY: return;
+        case VT_NULL: item.kind = TPropKind::Null; return;
         case VT_I1:
         case VT_UI1:
         case VT_I2:
@@ -254,30 +267,19 @@ void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
     stream.WriteUInt8(static_cast<std::uint8_t>(item.kind));
     switch (item.kind) {
     case TPropKind::Null:
-    case TPropKind::Empty:
-        break;
-    case TPropKind::Integer:
-        stream.WriteInt32(std::get<std::int32_t>(item.value));
-        break;
+    case TPropKind::Empty: break;
+    case TPropKind::Integer: stream.WriteInt32(std::get<std::int32_t>(item.value)); break;
     case TPropKind::Real:
-    case TPropKind::DateTime:
-        stream.WriteDouble(std::get<double>(item.value));
-        break;
-    case TPropKind::Text:
-        WriteStreamString(std::get<std::string>(item.value), stream);
-        break;
-    case TPropKind::Boolean:
-        stream.WriteBool(std::get<bool>(item.value));
-        break;
+    case TPropKind::DateTime: stream.WriteDouble(std::get<double>(item.value)); break;
+    case TPropKind::Text: WriteStreamString(std::get<std::string>(item.value), stream); break;
+    case TPropKind::Boolean: stream.WriteBool(std::get<bool>(item.value)); break;
     case TPropKind::Binary: {
         const TBinaryData& bytes = std::get<TBinaryData>(item.value);
         stream.WriteInt32(static_cast<std::int32_t>(bytes.size()));
         stream.Write(bytes.data(), bytes.size());
         break;
     }
-    case TPropKind::Other:
-        WriteVariantToStream(std::get<Variant>(item.value), stream, false);
-        break;
+    case TPropKind::Other: WriteVariantToStream(std::get<Variant>(item.value), stream, false); break;
     }
     stream.WriteBool(item.valueShow);
     stream.WriteBool(item.isTitles);
@@ -308,21 +310,12 @@ TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int
     item.kind = static_cast<TPropKind>(kind);
     switch (item.kind) {
     case TPropKind::Null:
-    case TPropKind::Empty:
-        break;
-    case TPropKind::Integer:
-        item.value.emplace<std::int32_t>(stream.ReadInt32());
-        break;
+    case TPropKind::Empty: break;
+    case TPropKind::Integer: item.value.emplace<std::int32_t>(stream.ReadInt32()); break;
     case TPropKind::Real:
-    case TPropKind::DateTime:
-        item.value.emplace<double>(stream.ReadDouble());
-        break;
-    case TPropKind::Text:
-        item.value.emplace<std::string>(ReadStreamString(stream));
-        break;
-    case TPropKind::Boolean:
-        item.value.emplace<bool>(stream.ReadBool());
-        break;
+    case TPropKind::DateTime: item.value.emplace<double>(stream.ReadDouble()); break;
+    case TPropKind::Text: item.value.emplace<std::string>(ReadStreamString(stream)); break;
+    case TPropKind::Boolean: item.value.emplace<bool>(stream.ReadBool()); break;
     case TPropKind::Binary: {
         const std::int32_t length = stream.ReadInt32();
         stream.RequireAvailable(length, 1, "binary property length");

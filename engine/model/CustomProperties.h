@@ -21,8 +21,8 @@ enum class TPropKind : std::uint8_t {
     Text = 4,     // 8-bit text, returned as an OLE string
     DateTime = 5, // OLE date
     Boolean = 6,
-    Binary = 7,   // bytes, returned as a byte array 0..n-1
-    Other = 8,    // an owned variant of any other type
+    Binary = 7, // bytes, returned as a byte array 0..n-1
+    Other = 8,  // an owned variant of any other type
 };
 
 using TBinaryData = std::vector<std::uint8_t>;

@@ -288,8 +288,7 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
     stream.WriteDouble(angle_);
     WriteStreamString(name_, stream);
     WriteOrDefault(
-        stream, [&](io::Stream& part) { SaveTail(part); },
-        [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });
+        stream, [&](io::Stream& part) { SaveTail(part); }, [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });
 }
 
 void TElement::LoadFromStream(io::Stream& stream, int depth) {

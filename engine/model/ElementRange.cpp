@@ -45,4 +45,3 @@ void TElementRange::VisitCircle(TCircleGeometry& geometry) {
 }
 
 } // namespace zor
-

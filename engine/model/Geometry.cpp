@@ -7,8 +7,8 @@ namespace zor {
 namespace {
 
 constexpr std::array<const char*, kLastGeometryType + 1> kTypeNames = {
-    "point",        "polyline", "rectangle", "polygon", "circle",       "geometries", "style geometry",
-    "text",         "image",    "arc",       "ellipse", "elliptic arc", "arrow head"};
+    "point", "polyline", "rectangle", "polygon", "circle",       "geometries", "style geometry",
+    "text",  "image",    "arc",       "ellipse", "elliptic arc", "arrow head"};
 
 std::string TypeName(TGeometryType kind) {
     return kind < kTypeNames.size() ? kTypeNames[kind] : "unknown";

@@ -17,9 +17,9 @@ std::unique_ptr<TGeometry> Make() {
 
 // Indexed by kind byte.
 constexpr std::array<std::unique_ptr<TGeometry> (*)(), kLastGeometryType + 1> GeometryClasses = {
-    &Make<TPointGeometry>,   &Make<TPolyLineGeometry>, &Make<TRectangleGeometry>,  &Make<TPolygonGeometry>,
-    &Make<TCircleGeometry>,  &Make<TGeometries>,       &Make<TStyleGeometry>,      &Make<TTextGeometry>,
-    &Make<TImageGeometry>,   &Make<TArcGeometry>,      &Make<TEllipseGeometry>,    &Make<TEllipticArcGeometry>,
+    &Make<TPointGeometry>,    &Make<TPolyLineGeometry>, &Make<TRectangleGeometry>, &Make<TPolygonGeometry>,
+    &Make<TCircleGeometry>,   &Make<TGeometries>,       &Make<TStyleGeometry>,     &Make<TTextGeometry>,
+    &Make<TImageGeometry>,    &Make<TArcGeometry>,      &Make<TEllipseGeometry>,   &Make<TEllipticArcGeometry>,
     &Make<TArrowHeadGeometry>};
 
 } // namespace
@@ -38,7 +38,8 @@ void TGeometryFactory::WriteGeometry(const TGeometry& geometry, io::Stream& stre
     geometry.SaveToStream(stream, depth);
 }
 
-std::unique_ptr<TGeometry> TGeometryFactory::ReadGeometry(io::Stream& stream, const TGeometryReadContext& context) const {
+std::unique_ptr<TGeometry> TGeometryFactory::ReadGeometry(io::Stream& stream,
+                                                          const TGeometryReadContext& context) const {
     if (context.depth > kMaxGeometryNesting)
         throw io::DamagedRecordError("Damaged geometry record: nested deeper than " +
                                      std::to_string(kMaxGeometryNesting));

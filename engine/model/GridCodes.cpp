@@ -42,8 +42,7 @@ bool Follows(const std::optional<std::int64_t>& previous, const std::optional<st
 } // namespace
 
 bool IsElementCode(std::string_view text) {
-    return text.size() >= 2 && kCodeLetters.find(text[0]) != std::string_view::npos && text[1] >= '0' &&
-           text[1] <= '9';
+    return text.size() >= 2 && kCodeLetters.find(text[0]) != std::string_view::npos && text[1] >= '0' && text[1] <= '9';
 }
 
 std::string ElementCode(const TCustomProperties& properties) {

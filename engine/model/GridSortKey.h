@@ -26,7 +26,11 @@ public:
     int Compare(const TGridSortKey& other, bool descending) const;
 
 private:
-    enum class TRank : std::uint8_t { Number, Text, Blank };
+    enum class TRank : std::uint8_t {
+        Number,
+        Text,
+        Blank
+    };
 
     TGridSortKey() = default;
     void SetText(const std::string& text, const QCollator& collator);

@@ -9,7 +9,11 @@ namespace zor {
 
 namespace {
 
-enum class TValueClass : char { Empty = 'E', Null = 'N', Other = 'T' };
+enum class TValueClass : char {
+    Empty = 'E',
+    Null = 'N',
+    Other = 'T'
+};
 
 TValueClass ClassOf(const com::Variant& value) {
     try {

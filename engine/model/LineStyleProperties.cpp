@@ -48,8 +48,7 @@ void TLineStyleProperties::SaveToStream(io::Stream& stream) const {
 }
 
 void TLineStyleProperties::LoadFromStream(io::Stream& stream) {
-    const std::int32_t version =
-        com::ReadOptionalGuid(stream, LineStylePropertiesGuid) ? stream.ReadInt32() : 0;
+    const std::int32_t version = com::ReadOptionalGuid(stream, LineStylePropertiesGuid) ? stream.ReadInt32() : 0;
 
     // Read everything before taking any of it, so a short record changes nothing.
     const std::int32_t color = stream.ReadInt32();

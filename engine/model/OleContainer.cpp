@@ -60,18 +60,12 @@ void TCADOleContainer::CreateObject(const TCreateInfo& info) {
     DestroyObject();
     try {
         switch (info.CreateType) {
-        case ctFromFile:
-            object_.emplace(PackageFromFile(info.FileName));
-            break;
-        case ctNewObject:
-            throw ole::OleError("Creating a new object of a class is not supported yet");
-        case ctLinkToFile:
-            throw ole::OleError("Linking an object to a file is not supported yet");
+        case ctFromFile: object_.emplace(PackageFromFile(info.FileName)); break;
+        case ctNewObject: throw ole::OleError("Creating a new object of a class is not supported yet");
+        case ctLinkToFile: throw ole::OleError("Linking an object to a file is not supported yet");
         case ctFromData:
-        case ctLinkFromData:
-            throw ole::OleError("Creating an object from clipboard data is not supported yet");
-        default:
-            throw ole::OleError("Unknown way of creating an object");
+        case ctLinkFromData: throw ole::OleError("Creating an object from clipboard data is not supported yet");
+        default: throw ole::OleError("Unknown way of creating an object");
         }
         drawAspect_ = DVASPECT_CONTENT;
         SetDrawAspect(info.ShowAsIcon);
@@ -128,9 +122,9 @@ void TCADOleContainer::SetDrawAspect(bool iconic) {
 }
 
 void TCADOleContainer::UpdateView() {
-    extent_ = ole::CachedExtent(*object_, static_cast<std::uint32_t>(drawAspect_))
-                  .value_or(ole::HimetricSize{PixelsToHimetric(kDefaultWidthPixels),
-                                              PixelsToHimetric(kDefaultHeightPixels)});
+    extent_ =
+        ole::CachedExtent(*object_, static_cast<std::uint32_t>(drawAspect_))
+            .value_or(ole::HimetricSize{PixelsToHimetric(kDefaultWidthPixels), PixelsToHimetric(kDefaultHeightPixels)});
     Changed();
 }
 

@@ -66,10 +66,8 @@ bool IsBlockElementType(VARTYPE t) {
     case VT_CY:
     case VT_DATE:
     case VT_BOOL:
-    case VT_UI1:
-        return true;
-    default:
-        return false;
+    case VT_UI1: return true;
+    default: return false;
     }
 }
 
@@ -208,16 +206,11 @@ public:
         if (vt & VT_ARRAY)
             return ReadArray(vt, depth);
         switch (vt) {
-        case VT_EMPTY:
-            return Variant();
-        case VT_NULL:
-            return Variant::Null();
-        case VT_BSTR:
-            return Variant::FromString(ReadOleString(stream_));
-        case VT_I1:
-            return Variant::FromInt8(0); // older records stored no value for it
-        default:
-            break;
+        case VT_EMPTY: return Variant();
+        case VT_NULL: return Variant::Null();
+        case VT_BSTR: return Variant::FromString(ReadOleString(stream_));
+        case VT_I1: return Variant::FromInt8(0); // older records stored no value for it
+        default: break;
         }
         if (!IsStoredType(vt))
             throw UnsupportedVariantTypeError(vt);

@@ -18,8 +18,8 @@ std::unique_ptr<TStyle> Make() {
 }
 
 // Indexed by kind byte; entry 0 is unused.
-constexpr std::array<std::unique_ptr<TStyle> (*)(), 5> StyleClasses = {
-    nullptr, &Make<TLineStyle>, &Make<TAreaStyle>, &Make<TComplexStyle>, &Make<TTextStyle>};
+constexpr std::array<std::unique_ptr<TStyle> (*)(), 5> StyleClasses = {nullptr, &Make<TLineStyle>, &Make<TAreaStyle>,
+                                                                       &Make<TComplexStyle>, &Make<TTextStyle>};
 
 } // namespace
 

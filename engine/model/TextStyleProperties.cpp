@@ -42,8 +42,7 @@ void TTextStyleProperties::SaveToStream(io::Stream& stream) const {
 }
 
 void TTextStyleProperties::LoadFromStream(io::Stream& stream) {
-    const std::int32_t version =
-        com::ReadOptionalGuid(stream, TextStylePropertiesGuid) ? stream.ReadInt32() : 0;
+    const std::int32_t version = com::ReadOptionalGuid(stream, TextStylePropertiesGuid) ? stream.ReadInt32() : 0;
 
     // Read everything before taking any of it, so a short record changes nothing.
     const std::uint8_t charset = stream.ReadUInt8();

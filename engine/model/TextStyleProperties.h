@@ -9,8 +9,16 @@
 namespace zor {
 
 // Any byte may be stored; these are the values with a meaning.
-enum TTextHorizontalAlign : std::uint8_t { thaLeft = 0, thaCenter = 1, thaRight = 2 };
-enum TTextVerticalAlign : std::uint8_t { tvaTop = 0, tvaMiddle = 1, tvaBottom = 2 };
+enum TTextHorizontalAlign : std::uint8_t {
+    thaLeft = 0,
+    thaCenter = 1,
+    thaRight = 2
+};
+enum TTextVerticalAlign : std::uint8_t {
+    tvaTop = 0,
+    tvaMiddle = 1,
+    tvaBottom = 2
+};
 
 // Font and alignment of text. Any change of the font is a change of these
 // properties.

@@ -5,10 +5,10 @@
 #include "model/AreaStyle.h"
 #include "model/ComplexStyle.h"
 #include "model/ConnectorElement.h"
+#include "model/DeviceRounding.h"
 #include "model/Element.h"
 #include "model/TextStyle.h"
 #include "view/CADViewPort.h"
-#include "model/DeviceRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +49,15 @@ constexpr DashPattern kDashPatterns[] = {
     {6, kScreen6, kPrint6}, {7, kScreen7, kPrint7}, {8, kScreen8, kPrint8},
 };
 
-int Degrees(double radians) { return RoundToDevice(radians * 180.0 / std::numbers::pi); }
+int Degrees(double radians) {
+    return RoundToDevice(radians * 180.0 / std::numbers::pi);
+}
 
-gdi::Color ToColor(std::int32_t color) { return static_cast<gdi::Color>(color); }
+gdi::Color ToColor(std::int32_t color) {
+    return static_cast<gdi::Color>(color);
+}
 
-std::uint8_t ToPitch(std::uint8_t pitch)
-{
+std::uint8_t ToPitch(std::uint8_t pitch) {
     switch (pitch) {
     case fpFixed: return gdi::Pitch::Fixed;
     case fpVariable: return gdi::Pitch::Variable;
@@ -65,44 +68,40 @@ std::uint8_t ToPitch(std::uint8_t pitch)
 } // namespace
 
 std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForBitmap(QImage& bitmap, const TCADViewPort& viewPort,
-                                                              std::uint8_t mode)
-{
+                                                              std::uint8_t mode) {
     auto canvas = std::make_unique<gdi::ImageCanvas>(bitmap);
     gdi::Canvas& target = *canvas;
     return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
 }
 
 std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForDC(QPaintDevice& device, const TCADViewPort& viewPort,
-                                                          std::uint8_t mode)
-{
+                                                          std::uint8_t mode) {
     auto canvas = std::make_unique<gdi::PainterCanvas>(device);
     gdi::Canvas& target = *canvas;
     return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
 }
 
 std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForCanvas(gdi::Canvas& canvas, const TCADViewPort& viewPort,
-                                                              std::uint8_t mode)
-{
+                                                              std::uint8_t mode) {
     return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(nullptr, canvas, viewPort, mode));
 }
 
 TDrawGeometry::TDrawGeometry(std::unique_ptr<gdi::Canvas> owned, gdi::Canvas& canvas, const TCADViewPort& viewPort,
                              std::uint8_t mode)
-    : ownedCanvas_(std::move(owned)), canvas_(&canvas), viewPort_(viewPort), mode_(mode),
-      devicePixelsPerInchY_(canvas.GetDeviceCaps().logPixelsY)
-{
-}
+    : ownedCanvas_(std::move(owned)),
+      canvas_(&canvas),
+      viewPort_(viewPort),
+      mode_(mode),
+      devicePixelsPerInchY_(canvas.GetDeviceCaps().logPixelsY) {}
 
 TDrawGeometry::~TDrawGeometry() = default;
 
-void TDrawGeometry::SetOverrideStyle(const TStyle* style)
-{
+void TDrawGeometry::SetOverrideStyle(const TStyle* style) {
     overrideStyle_ = style;
     ApplyStyle(style, nullptr);
 }
 
-void TDrawGeometry::ApplyStyle(const TStyle* style, const TGeometry* geometry)
-{
+void TDrawGeometry::ApplyStyle(const TStyle* style, const TGeometry* geometry) {
     if (!style) {
         pen_.color = kBlack;
         pen_.width = 1;
@@ -126,7 +125,9 @@ void TDrawGeometry::ApplyStyle(const TStyle* style, const TGeometry* geometry)
     };
     switch (style->StyleType()) {
     case AreaStyleKind: applyArea(static_cast<const TAreaStyle*>(style)->GetAreaProperties()); break;
-    case TextStyleKind: ApplyTextProperties(static_cast<const TTextStyle*>(style)->GetTextProperties(), geometry); break;
+    case TextStyleKind:
+        ApplyTextProperties(static_cast<const TTextStyle*>(style)->GetTextProperties(), geometry);
+        break;
     case ComplexStyleKind: {
         const auto* complex = static_cast<const TComplexStyle*>(style);
         applyArea(complex->GetAreaProperties());
@@ -138,8 +139,7 @@ void TDrawGeometry::ApplyStyle(const TStyle* style, const TGeometry* geometry)
     ApplyLineType(line.GetLineType());
 }
 
-void TDrawGeometry::ApplyLineType(std::uint8_t lineType)
-{
+void TDrawGeometry::ApplyLineType(std::uint8_t lineType) {
     penChanged_ = true;
     pen_.cap = gdi::PenCap::Round;
     switch (lineType) {
@@ -160,15 +160,13 @@ void TDrawGeometry::ApplyLineType(std::uint8_t lineType)
     pen_.pattern.clear();
 }
 
-void TDrawGeometry::ApplyTextProperties(const TTextStyleProperties& properties, const TGeometry* geometry)
-{
+void TDrawGeometry::ApplyTextProperties(const TTextStyleProperties& properties, const TGeometry* geometry) {
     LoadFont(properties, geometry);
     textHorizontalAlign_ = properties.GetHorizontalAlign();
     textVerticalAlign_ = properties.GetVerticalAlign();
 }
 
-void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeometry* geometry)
-{
+void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeometry* geometry) {
     const TCADFont& font = properties.GetFont();
     // The point size holds on devices of another resolution.
     int height = font.GetHeight();
@@ -181,8 +179,8 @@ void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeom
     }
     font_.height = RoundToDevice(height * viewPort_.GetDisplayScale());
     font_.width = 0;
-    font_.escapement = geometry ? RoundToDevice((double(Degrees(viewPort_.GetRotation())) + Degrees(elementAngle_)) * 10)
-                                : 0;
+    font_.escapement =
+        geometry ? RoundToDevice((double(Degrees(viewPort_.GetRotation())) + Degrees(elementAngle_)) * 10) : 0;
     const std::uint8_t style = font.GetStyle();
     font_.weight = style & fsBold ? 700 : 400;
     font_.italic = style & fsItalic;
@@ -194,17 +192,17 @@ void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeom
     fontChanged_ = true;
 }
 
-void TDrawGeometry::SetBrush(gdi::Color color, gdi::BrushStyle style)
-{
+void TDrawGeometry::SetBrush(gdi::Color color, gdi::BrushStyle style) {
     brush_.color = color;
     brush_.style = style;
     brushChanged_ = true;
 }
 
-bool TDrawGeometry::HasOverride() const { return hasOverrideStyle_ && overrideStyle_; }
+bool TDrawGeometry::HasOverride() const {
+    return hasOverrideStyle_ && overrideStyle_;
+}
 
-const TStyle& TDrawGeometry::OverrideFor(const TStyle* elementStyle)
-{
+const TStyle& TDrawGeometry::OverrideFor(const TStyle* elementStyle) {
     const TStyle& source = *overrideStyle_;
     if (!elementStyle || source.StyleType() != ComplexStyleKind)
         return source;
@@ -219,9 +217,9 @@ const TStyle& TDrawGeometry::OverrideFor(const TStyle* elementStyle)
         overrideCopy_->Assign(source);
     auto& copy = static_cast<TComplexStyle&>(*overrideCopy_);
     const std::int32_t lineColor = copy.GetLineProperties().GetColor();
-    const TAreaStyleProperties& elementArea =
-        elementKind == ComplexStyleKind ? static_cast<const TComplexStyle*>(elementStyle)->GetAreaProperties()
-                                        : static_cast<const TAreaStyle*>(elementStyle)->GetAreaProperties();
+    const TAreaStyleProperties& elementArea = elementKind == ComplexStyleKind
+                                                  ? static_cast<const TComplexStyle*>(elementStyle)->GetAreaProperties()
+                                                  : static_cast<const TAreaStyle*>(elementStyle)->GetAreaProperties();
     copy.GetAreaProperties().SetFillType(elementArea.GetFillType());
     if (elementArea.GetFillType() != kNoFill)
         copy.GetAreaProperties().SetColor(lineColor);
@@ -240,8 +238,7 @@ const TStyle& TDrawGeometry::OverrideFor(const TStyle* elementStyle)
     return copy;
 }
 
-void TDrawGeometry::ApplyRubberBandColors()
-{
+void TDrawGeometry::ApplyRubberBandColors() {
     if (mode_ != dmRubberBand)
         return;
     if (pen_.color == kBlack) {
@@ -252,8 +249,7 @@ void TDrawGeometry::ApplyRubberBandColors()
         SetBrush(kWhite, brush_.style);
 }
 
-void TDrawGeometry::DrawElement(TElement& element)
-{
+void TDrawGeometry::DrawElement(TElement& element) {
     elementAngle_ = element.GetAngle();
     const TStyle* own = element.GetStyle();
     if (!HasOverride()) {
@@ -293,14 +289,12 @@ void TDrawGeometry::DrawElement(TElement& element)
     }
 }
 
-void TDrawGeometry::DrawGeometry(TGeometry* geometry)
-{
+void TDrawGeometry::DrawGeometry(TGeometry* geometry) {
     if (geometry)
         geometry->Accept(*this);
 }
 
-void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint)
-{
+void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint) {
     const gdi::Point p = ToDevice(TCADPoint{elementCenter.X + connectionPoint.X, elementCenter.Y + connectionPoint.Y,
                                             elementCenter.Z + connectionPoint.Z});
     const auto line = [this](int x1, int y1, int x2, int y2) {
@@ -324,8 +318,7 @@ void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, cons
     line(p.x + 2, p.y - 2, p.x - 3, p.y + 3);
 }
 
-void TDrawGeometry::Realize()
-{
+void TDrawGeometry::Realize() {
     if (penChanged_) {
         if (!(canvas_->GetPen() == pen_))
             canvas_->SetPen(pen_);
@@ -346,8 +339,7 @@ void TDrawGeometry::Realize()
     }
 }
 
-void TDrawGeometry::RealizeFont()
-{
+void TDrawGeometry::RealizeFont() {
     if (fontChanged_) {
         if (!(canvas_->GetFont() == font_))
             canvas_->SetFont(font_);
@@ -355,14 +347,12 @@ void TDrawGeometry::RealizeFont()
     }
 }
 
-gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const
-{
+gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const {
     const TPoint p = viewPort_.WorldToWindow(point);
     return {p.X, p.Y};
 }
 
-const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const std::vector<TCADPoint>& stored)
-{
+const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const std::vector<TCADPoint>& stored) {
     devicePoints_.resize(stored.size());
     if (!stored.empty()) {
         const TCADPoint& origin = stored.front();

@@ -7,8 +7,8 @@
 #include "model/CADMath.h"
 #include "model/CADMatrix.h"
 #include "model/ComplexStyle.h"
-#include "view/CADViewPort.h"
 #include "model/DeviceRounding.h"
+#include "view/CADViewPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,7 @@ constexpr gdi::Color kPureBlue = 0xFF0000;
 // The lines of a text as a string list takes them: breaks at CR, LF and CR LF,
 // and a break at the very end starts no further line.
 template <class Visit>
-void ForEachLine(const QString& text, Visit visit)
-{
+void ForEachLine(const QString& text, Visit visit) {
     qsizetype start = 0;
     const qsizetype size = text.size();
     while (start < size) {
@@ -43,11 +42,8 @@ void ForEachLine(const QString& text, Visit visit)
 class TransformScope {
 public:
     explicit TransformScope(gdi::Canvas& canvas)
-        : canvas_(canvas), transform_(canvas.GetWorldTransform()), origin_(canvas.GetViewportOrigin())
-    {
-    }
-    ~TransformScope()
-    {
+        : canvas_(canvas), transform_(canvas.GetWorldTransform()), origin_(canvas.GetViewportOrigin()) {}
+    ~TransformScope() {
         canvas_.SetWorldTransform(transform_);
         canvas_.SetViewportOrigin(origin_);
     }
@@ -60,15 +56,13 @@ private:
     gdi::Point origin_;
 };
 
-bool IsFinite(const TCADMatrix& m)
-{
+bool IsFinite(const TCADMatrix& m) {
     return std::all_of(&m.M[0][0], &m.M[0][0] + 16, [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
 
-bool TDrawGeometry::RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const
-{
+bool TDrawGeometry::RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const {
     if (!geometry.HasPoints(3))
         return false;
     const TCADPoint c = geometry.GetCenter();
@@ -81,8 +75,7 @@ bool TDrawGeometry::RectangleCorners(const TRectangleGeometry& geometry, gdi::Po
     return true;
 }
 
-void TDrawGeometry::VisitPoint(TPointGeometry& geometry)
-{
+void TDrawGeometry::VisitPoint(TPointGeometry& geometry) {
     if (!geometry.HasPoints(1))
         return;
     const gdi::Point p = ToDevice(geometry.GetFirstPoint());
@@ -96,24 +89,21 @@ void TDrawGeometry::VisitPoint(TPointGeometry& geometry)
     canvas_->Ellipse({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
 }
 
-void TDrawGeometry::VisitPolyLine(TPolyLineGeometry& geometry)
-{
+void TDrawGeometry::VisitPolyLine(TPolyLineGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
     Realize();
     canvas_->Polyline(ToDevice(geometry.GetPointArray()));
 }
 
-void TDrawGeometry::VisitPolygon(TPolygonGeometry& geometry)
-{
+void TDrawGeometry::VisitPolygon(TPolygonGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
     Realize();
     canvas_->Polygon(ToDevice(geometry.GetPointArray()));
 }
 
-void TDrawGeometry::VisitRectangle(TRectangleGeometry& geometry)
-{
+void TDrawGeometry::VisitRectangle(TRectangleGeometry& geometry) {
     gdi::Point corners[4];
     if (!RectangleCorners(geometry, corners))
         return;
@@ -121,8 +111,7 @@ void TDrawGeometry::VisitRectangle(TRectangleGeometry& geometry)
     canvas_->Polygon(corners);
 }
 
-void TDrawGeometry::VisitCircle(TCircleGeometry& geometry)
-{
+void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
     const TCADArrayPoint& stored = geometry.GetPointArray();
@@ -141,8 +130,7 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry)
         canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
 }
 
-void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry)
-{
+void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry) {
     const TStyle* inner = geometry.GetStyle();
     if (HasOverride()) {
         // Highlighted cells keep only their blue text and their bold face.
@@ -164,8 +152,7 @@ void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry)
     DrawGeometry(geometry.GetGeometry());
 }
 
-void TDrawGeometry::VisitArrowHead(TArrowHeadGeometry& geometry)
-{
+void TDrawGeometry::VisitArrowHead(TArrowHeadGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
     const TStyle* lineStyle = currentStyle_;
@@ -200,8 +187,7 @@ void TDrawGeometry::VisitArrowHead(TArrowHeadGeometry& geometry)
     currentStyle_ = lineStyle;
 }
 
-void TDrawGeometry::VisitText(TTextGeometry& geometry)
-{
+void TDrawGeometry::VisitText(TTextGeometry& geometry) {
     if (mode_ == dmRubberBand || !geometry.GetVisible() || geometry.GetText().empty())
         return;
     // A height of 0 would mean the device's default size: the text is too small to show.
@@ -269,8 +255,7 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry)
     });
 }
 
-void TDrawGeometry::VisitImage(TImageGeometry& geometry)
-{
+void TDrawGeometry::VisitImage(TImageGeometry& geometry) {
     if (mode_ == dmRubberBand || geometry.GetBitmap().Empty())
         return;
     gdi::Point corners[4];

@@ -2,8 +2,8 @@
 
 #include "gdi/ImageCanvas.h"
 #include "model/CADMath.h"
-#include "view/CADViewPort.h"
 #include "model/DeviceRounding.h"
+#include "view/CADViewPort.h"
 #include "view/ScaleSteps.h"
 
 #include <algorithm>
@@ -31,31 +31,29 @@ constexpr TScaleStep kGridSteps[] = {
     {1, 100}, {2, 50}, {5, 25}, {8, 20}, {12, 10}, {25, 5}, {35, 4}, {50, 2}, {125, 1}, {500, 0.5}, {5000, 0.1},
 };
 
-int Shift(int value, int by) { return ClampToDevice(std::int64_t{value} + by); }
+int Shift(int value, int by) {
+    return ClampToDevice(std::int64_t{value} + by);
+}
 
-gdi::Point Device(const TCADViewPort& viewPort, double x, double y)
-{
+gdi::Point Device(const TCADViewPort& viewPort, double x, double y) {
     const TPoint p = viewPort.WorldToWindow(MakeCADPoint(x, y));
     return {p.X, p.Y};
 }
 
 // The device rectangle between two world corners.
-gdi::Rect DeviceRect(const TCADViewPort& viewPort, double x1, double y1, double x2, double y2)
-{
+gdi::Rect DeviceRect(const TCADViewPort& viewPort, double x1, double y1, double x2, double y2) {
     const gdi::Point a = Device(viewPort, x1, y1);
     const gdi::Point b = Device(viewPort, x2, y2);
     return gdi::Rect{a.x, a.y, b.x, b.y}.Normalized();
 }
 
-void FillWorldRect(gdi::Canvas& canvas, const TCADViewPort& viewPort, double x1, double y1, double x2, double y2)
-{
+void FillWorldRect(gdi::Canvas& canvas, const TCADViewPort& viewPort, double x1, double y1, double x2, double y2) {
     canvas.FillRect(DeviceRect(viewPort, x1, y1, x2, y2));
 }
 
 // One pixel inwards at each end, so the lines keep off the paper's border;
 // along the line's main direction, which at a quarter turn is not device X.
-void MoveEndsInwards(gdi::Point& p1, gdi::Point& p2)
-{
+void MoveEndsInwards(gdi::Point& p1, gdi::Point& p2) {
     const std::int64_t dx = std::int64_t{p2.x} - p1.x;
     const std::int64_t dy = std::int64_t{p2.y} - p1.y;
     if (std::abs(dx) >= std::abs(dy)) {
@@ -69,12 +67,13 @@ void MoveEndsInwards(gdi::Point& p1, gdi::Point& p2)
     }
 }
 
-TCADPoint AsCAD(gdi::Point p) { return MakeCADPoint(p.x, p.y); }
+TCADPoint AsCAD(gdi::Point p) {
+    return MakeCADPoint(p.x, p.y);
+}
 
 // Nothing unless the segment crosses the window's outline or lies inside it;
 // vertical and horizontal segments are cut at the window's edges.
-void DrawClippedLine(gdi::Canvas& canvas, gdi::Point p1, gdi::Point p2, const gdi::Rect& window)
-{
+void DrawClippedLine(gdi::Canvas& canvas, gdi::Point p1, gdi::Point p2, const gdi::Rect& window) {
     const TCADRect outline = MakeCADRect(window.left, window.bottom, window.right, window.top);
     if (!SegmentCrossesRectBorder(outline, AsCAD(p1), AsCAD(p2)) && !SegmentInCADRect(outline, AsCAD(p1), AsCAD(p2)))
         return;
@@ -100,8 +99,7 @@ struct TLineRange {
     std::int64_t last = 0;
 };
 
-TLineRange VisibleLines(double first, double step, double low, double high)
-{
+TLineRange VisibleLines(double first, double step, double low, double high) {
     // Beyond 2^53 the indices no longer give distinct lines anyway.
     constexpr double kLimit = 9007199254740992.0;
     const double lo = std::max(std::ceil((low - first) / step), 1.0);
@@ -117,13 +115,11 @@ TLineRange VisibleLines(double first, double step, double low, double high)
 
 TCADPageLayer::TCADPageLayer(double pageWidth, double pageHeight) : pageWidth_(pageWidth), pageHeight_(pageHeight) {}
 
-TCADRect TCADPageLayer::GetPageRect() const
-{
+TCADRect TCADPageLayer::GetPageRect() const {
     return MakeCADRect(originPoint_.X, originPoint_.Y + pageHeight_, originPoint_.X + pageWidth_, originPoint_.Y);
 }
 
-void TCADPageLayer::Paint(gdi::Canvas& canvas, const TCADViewPort& viewPort) const
-{
+void TCADPageLayer::Paint(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     PaintPaper(canvas, viewPort);
     if (printPageFrame_)
         PaintPageFrame(canvas, viewPort);
@@ -131,14 +127,12 @@ void TCADPageLayer::Paint(gdi::Canvas& canvas, const TCADViewPort& viewPort) con
         PaintGrid(canvas, viewPort);
 }
 
-void TCADPageLayer::Paint(QImage& bitmap, const TCADViewPort& viewPort) const
-{
+void TCADPageLayer::Paint(QImage& bitmap, const TCADViewPort& viewPort) const {
     gdi::ImageCanvas canvas(bitmap);
     Paint(canvas, viewPort);
 }
 
-void TCADPageLayer::PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort) const
-{
+void TCADPageLayer::PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     const TCADRect page = GetPageRect();
     const gdi::Rect paper = DeviceRect(viewPort, page.Left, page.Bottom, page.Right, page.Top);
     canvas.SetBrush({kShadowColor, gdi::BrushStyle::Solid});
@@ -149,15 +143,13 @@ void TCADPageLayer::PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort
     canvas.Rectangle(paper);
 }
 
-double TCADPageLayer::GridStep(double displayScale) const
-{
+double TCADPageLayer::GridStep(double displayScale) const {
     if (!(gridSize_ < 1))
         return gridSize_;
     return 10 * StepForScale(RoundToDevice(displayScale * 100), kGridSteps).value_or(1);
 }
 
-void TCADPageLayer::PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort) const
-{
+void TCADPageLayer::PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     const double step = GridStep(viewPort.GetDisplayScale());
     if (!std::isfinite(step) || step <= 0 || step / viewPort.GetDisplayZoom() < kMinGridSpacingPixels)
         return;
@@ -167,10 +159,9 @@ void TCADPageLayer::PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort)
 
     // What the window shows, in world coordinates, at any rotation.
     const gdi::Rect& window = viewPort.GetWindowRect();
-    TCADArrayPoint corners{viewPort.DeviceToWorld(window.left, window.top),
-                           viewPort.DeviceToWorld(window.right, window.top),
-                           viewPort.DeviceToWorld(window.right, window.bottom),
-                           viewPort.DeviceToWorld(window.left, window.bottom)};
+    TCADArrayPoint corners{
+        viewPort.DeviceToWorld(window.left, window.top), viewPort.DeviceToWorld(window.right, window.top),
+        viewPort.DeviceToWorld(window.right, window.bottom), viewPort.DeviceToWorld(window.left, window.bottom)};
     const TCADRect visible = PointsBounds(corners);
 
     const gdi::Pen previous = canvas.GetPen();
@@ -200,8 +191,7 @@ void TCADPageLayer::PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort)
     canvas.SetPen(previous);
 }
 
-std::optional<TPageFrameLayout> TCADPageLayer::PageFrameLayout(const gdi::DeviceCaps& caps) const
-{
+std::optional<TPageFrameLayout> TCADPageLayer::PageFrameLayout(const gdi::DeviceCaps& caps) const {
     if (caps.logPixelsX <= 0)
         return std::nullopt;
     const double u = 25.4 / caps.logPixelsX;
@@ -237,8 +227,7 @@ std::optional<TPageFrameLayout> TCADPageLayer::PageFrameLayout(const gdi::Device
     return frame;
 }
 
-void TCADPageLayer::PaintPageFrame(gdi::Canvas& canvas, const TCADViewPort& viewPort) const
-{
+void TCADPageLayer::PaintPageFrame(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     const std::optional<gdi::DeviceCaps> caps = PrinterCaps ? PrinterCaps() : std::nullopt;
     if (!caps)
         return;

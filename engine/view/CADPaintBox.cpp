@@ -23,8 +23,7 @@ namespace {
 const QColor PaintBoxColor(144, 153, 174);
 
 template <class Notification, class... Args>
-void Notify(const Notification& notification, Args&&... args)
-{
+void Notify(const Notification& notification, Args&&... args) {
     if (notification)
         notification(std::forward<Args>(args)...);
 }
@@ -38,16 +37,14 @@ struct FlagScope {
     bool& flag_;
 };
 
-QImage NewBuffer(const QSize& size)
-{
+QImage NewBuffer(const QSize& size) {
     QImage buffer(size, QImage::Format_RGB32);
     buffer.fill(PaintBoxColor);
     return buffer;
 }
 
 // The old picture stays at the origin; the new area takes the window colour.
-QImage Grown(const QImage& buffer, const QSize& size)
-{
+QImage Grown(const QImage& buffer, const QSize& size) {
     QImage grown = NewBuffer(size);
     QPainter painter(&grown);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -55,8 +52,7 @@ QImage Grown(const QImage& buffer, const QSize& size)
     return grown;
 }
 
-void CopyRows(const QImage& from, QImage& to, const QRect& area)
-{
+void CopyRows(const QImage& from, QImage& to, const QRect& area) {
     const QRect rect = area.intersected(from.rect()).intersected(to.rect());
     if (rect.isEmpty())
         return;
@@ -68,8 +64,7 @@ void CopyRows(const QImage& from, QImage& to, const QRect& area)
 
 // A dotted exclusive-or frame on the rectangle's edge pixels, every other
 // pixel inverted, as the window system draws a focus rectangle.
-void DrawFocusRect(QImage& image, const QRect& area)
-{
+void DrawFocusRect(QImage& image, const QRect& area) {
     const QRect rect = area.intersected(image.rect());
     if (rect.isEmpty())
         return;
@@ -93,8 +88,7 @@ void DrawFocusRect(QImage& image, const QRect& area)
 
 const TCADPaintBox::TMouseNotify& ByButton(TMouseButton button, const TCADPaintBox::TMouseNotify& left,
                                            const TCADPaintBox::TMouseNotify& right,
-                                           const TCADPaintBox::TMouseNotify& middle)
-{
+                                           const TCADPaintBox::TMouseNotify& middle) {
     switch (button) {
     case mbRight: return right;
     case mbMiddle: return middle;
@@ -105,11 +99,7 @@ const TCADPaintBox::TMouseNotify& ByButton(TMouseButton button, const TCADPaintB
 } // namespace
 
 TCADPaintBox::TCADPaintBox(QWidget* parent)
-    : QWidget(parent),
-      horzScrollBar_(*this, 0),
-      vertScrollBar_(*this, 1),
-      textEditor_(new QPlainTextEdit(this))
-{
+    : QWidget(parent), horzScrollBar_(*this, 0), vertScrollBar_(*this, 1), textEditor_(new QPlainTextEdit(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -137,25 +127,21 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
     LayOutScrollBars();
 }
 
-TCADPaintBox::~TCADPaintBox()
-{
+TCADPaintBox::~TCADPaintBox() {
     for (QWidget* child : Children())
         child->removeEventFilter(this);
 }
 
-std::array<QWidget*, 3> TCADPaintBox::Children()
-{
+std::array<QWidget*, 3> TCADPaintBox::Children() {
     return {textEditor_, &horzScrollBar_.Bar(), &vertScrollBar_.Bar()};
 }
 
-QRect TCADPaintBox::ClientRect() const
-{
+QRect TCADPaintBox::ClientRect() const {
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return QRect(0, 0, std::max(0, width() - extent), std::max(0, height() - extent));
 }
 
-void TCADPaintBox::LayOutScrollBars()
-{
+void TCADPaintBox::LayOutScrollBars() {
     const QRect client = ClientRect();
     horzScrollBar_.Bar().setGeometry(0, client.height(), client.width(), height() - client.height());
     vertScrollBar_.Bar().setGeometry(client.width(), 0, width() - client.width(), client.height());
@@ -163,37 +149,31 @@ void TCADPaintBox::LayOutScrollBars()
 
 // ---- painting
 
-void TCADPaintBox::BackBufferChanged()
-{
+void TCADPaintBox::BackBufferChanged() {
     Notify(BufferChanged, backBuffer_);
 }
 
-void TCADPaintBox::ShowFrontBuffer()
-{
+void TCADPaintBox::ShowFrontBuffer() {
     if (!painting_) // a paint shows the front buffer anyway
         update(ClientRect());
 }
 
-void TCADPaintBox::DrawOnWindow(const std::function<void(QImage& front)>& draw)
-{
+void TCADPaintBox::DrawOnWindow(const std::function<void(QImage& front)>& draw) {
     draw(frontBuffer_);
     ShowFrontBuffer();
 }
 
-void TCADPaintBox::Invalidate()
-{
+void TCADPaintBox::Invalidate() {
     windowInvalid_ = true;
     update();
 }
 
-void TCADPaintBox::PaintNow()
-{
+void TCADPaintBox::PaintNow() {
     PaintWindow();
     update();
 }
 
-void TCADPaintBox::PaintWindow()
-{
+void TCADPaintBox::PaintWindow() {
     FlagScope scope(painting_);
     windowInvalid_ = false;
     const QRect clip = ClientRect();
@@ -204,8 +184,7 @@ void TCADPaintBox::PaintWindow()
     Notify(AfterPaint, clip);
 }
 
-void TCADPaintBox::paintEvent(QPaintEvent*)
-{
+void TCADPaintBox::paintEvent(QPaintEvent*) {
     // Other paints (a child hidden, the window uncovered) show the front
     // buffer as it is, so marks drawn onto it survive them.
     if (windowInvalid_)
@@ -218,8 +197,7 @@ void TCADPaintBox::paintEvent(QPaintEvent*)
         painter.fillRect(corner, palette().window());
 }
 
-void TCADPaintBox::GrowBuffers()
-{
+void TCADPaintBox::GrowBuffers() {
     // The buffers start at the screen's size; a window larger than that
     // (a second, larger screen) would show an unpainted band.
     const QSize client = ClientRect().size();
@@ -231,99 +209,84 @@ void TCADPaintBox::GrowBuffers()
     BackBufferChanged();
 }
 
-void TCADPaintBox::resizeEvent(QResizeEvent* event)
-{
+void TCADPaintBox::resizeEvent(QResizeEvent* event) {
     LayOutScrollBars();
     GrowBuffers();
     Invalidate();
     QWidget::resizeEvent(event);
 }
 
-void TCADPaintBox::showEvent(QShowEvent* event)
-{
+void TCADPaintBox::showEvent(QShowEvent* event) {
     Invalidate();
     QWidget::showEvent(event);
 }
 
 // The focus rectangle is drawn or removed at once.
-void TCADPaintBox::focusInEvent(QFocusEvent* event)
-{
+void TCADPaintBox::focusInEvent(QFocusEvent* event) {
     PaintNow();
     QWidget::focusInEvent(event);
 }
 
-void TCADPaintBox::focusOutEvent(QFocusEvent* event)
-{
+void TCADPaintBox::focusOutEvent(QFocusEvent* event) {
     PaintNow();
     QWidget::focusOutEvent(event);
 }
 
 // ---- input
 
-bool TCADPaintBox::event(QEvent* event)
-{
+bool TCADPaintBox::event(QEvent* event) {
     // The window system's own mouse context menu (some send it on the
     // press) is dropped: the menu follows the right-button release, and only
     // when AllowPopupMenu.
-    if (event->type() == QEvent::ContextMenu && event->spontaneous()
-        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+    if (event->type() == QEvent::ContextMenu && event->spontaneous() &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
         event->accept();
         return true;
     }
     return QWidget::event(event);
 }
 
-bool TCADPaintBox::eventFilter(QObject* watched, QEvent* event)
-{
+bool TCADPaintBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && watched != this)
         MouseLeft();
     return QWidget::eventFilter(watched, event);
 }
 
 // Tab and Backtab reach the key notifications instead of moving the focus.
-bool TCADPaintBox::focusNextPrevChild(bool)
-{
+bool TCADPaintBox::focusNextPrevChild(bool) {
     return false;
 }
 
-void TCADPaintBox::mousePressEvent(QMouseEvent* event)
-{
+void TCADPaintBox::mousePressEvent(QMouseEvent* event) {
     Translate(*event);
 }
 
-void TCADPaintBox::mouseReleaseEvent(QMouseEvent* event)
-{
+void TCADPaintBox::mouseReleaseEvent(QMouseEvent* event) {
     Translate(*event);
 }
 
 // Not passed on as a press: the double click stands in for the second press.
-void TCADPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void TCADPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     Translate(*event);
 }
 
-void TCADPaintBox::mouseMoveEvent(QMouseEvent* event)
-{
+void TCADPaintBox::mouseMoveEvent(QMouseEvent* event) {
     Translate(*event);
 }
 
-void TCADPaintBox::wheelEvent(QWheelEvent* event)
-{
+void TCADPaintBox::wheelEvent(QWheelEvent* event) {
     Translate(*event);
 }
 
-void TCADPaintBox::keyPressEvent(QKeyEvent* event)
-{
+void TCADPaintBox::keyPressEvent(QKeyEvent* event) {
     Key(*event);
 }
 
-void TCADPaintBox::keyReleaseEvent(QKeyEvent* event)
-{
+void TCADPaintBox::keyReleaseEvent(QKeyEvent* event) {
     Key(*event);
 }
 
-void TCADPaintBox::Key(QKeyEvent& event)
-{
+void TCADPaintBox::Key(QKeyEvent& event) {
     if (!TextEditorShowing()) {
         Translate(event);
         return;
@@ -336,20 +299,17 @@ void TCADPaintBox::Key(QKeyEvent& event)
     event.accept();
 }
 
-void TCADPaintBox::leaveEvent(QEvent* event)
-{
+void TCADPaintBox::leaveEvent(QEvent* event) {
     MouseLeft();
     QWidget::leaveEvent(event);
 }
 
-void TCADPaintBox::Translate(QEvent& event)
-{
+void TCADPaintBox::Translate(QEvent& event) {
     for (const TInputMessage& message : input_.Translate(event))
         Dispatch(message);
 }
 
-void TCADPaintBox::Dispatch(const TInputMessage& message)
-{
+void TCADPaintBox::Dispatch(const TInputMessage& message) {
     const TMouseRecord mouse{message.Shift, message.X, message.Y};
     TKeyRecord key{message.Key, message.Shift};
     switch (message.Kind) {
@@ -366,29 +326,18 @@ void TCADPaintBox::Dispatch(const TInputMessage& message)
         setFocus(Qt::MouseFocusReason);
         Notify(ByButton(message.Button, LeftButtonDown, RightButtonDown, MiddleButtonDown), mouse);
         break;
-    case TInputKind::ButtonUp:
-        MouseUp(message);
-        break;
+    case TInputKind::ButtonUp: MouseUp(message); break;
     case TInputKind::ButtonDblClick:
         Notify(ByButton(message.Button, LeftButtonDblClick, RightButtonDblClick, MiddleButtonDblClick), mouse);
         break;
-    case TInputKind::Wheel:
-        Notify(MouseWheel, message.Shift, message.X, message.Y, message.WheelDelta);
-        break;
-    case TInputKind::KeyDown:
-        Notify(KeyDown, key);
-        break;
-    case TInputKind::KeyUp:
-        Notify(KeyUp, key);
-        break;
-    case TInputKind::KeyChar:
-        Notify(KeyPress, key);
-        break;
+    case TInputKind::Wheel: Notify(MouseWheel, message.Shift, message.X, message.Y, message.WheelDelta); break;
+    case TInputKind::KeyDown: Notify(KeyDown, key); break;
+    case TInputKind::KeyUp: Notify(KeyUp, key); break;
+    case TInputKind::KeyChar: Notify(KeyPress, key); break;
     }
 }
 
-void TCADPaintBox::MouseUp(const TInputMessage& message)
-{
+void TCADPaintBox::MouseUp(const TInputMessage& message) {
     const TMouseRecord mouse{message.Shift, message.X, message.Y};
     switch (message.Button) {
     case mbLeft:
@@ -404,51 +353,43 @@ void TCADPaintBox::MouseUp(const TInputMessage& message)
             ShowContextMenu(QPoint(message.X, message.Y));
         Notify(RightButtonUp, mouse);
         break;
-    case mbMiddle:
-        Notify(MiddleButtonUp, mouse);
-        break;
+    case mbMiddle: Notify(MiddleButtonUp, mouse); break;
     }
 }
 
-void TCADPaintBox::ShowContextMenu(const QPoint& pos)
-{
+void TCADPaintBox::ShowContextMenu(const QPoint& pos) {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, mapToGlobal(pos), QGuiApplication::keyboardModifiers());
     QCoreApplication::sendEvent(this, &menu);
 }
 
-QPoint TCADPaintBox::CursorPos() const
-{
+QPoint TCADPaintBox::CursorPos() const {
     return mapFromGlobal(QCursor::pos());
 }
 
-void TCADPaintBox::MouseLeft()
-{
+void TCADPaintBox::MouseLeft() {
     hoverTimer_.stop();
     input_.ResetWheel();
     if (!mouseInside_)
         return; // leaving is reported only after a move inside
     mouseInside_ = false;
     const QPoint cursor = CursorPos();
-    Notify(MouseLeave, TMouseRecord{InputAdapter::ShiftState(QGuiApplication::keyboardModifiers(),
-                                                             QGuiApplication::mouseButtons()),
-                                    cursor.x(), cursor.y()});
+    Notify(MouseLeave,
+           TMouseRecord{InputAdapter::ShiftState(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()),
+                        cursor.x(), cursor.y()});
 }
 
-void TCADPaintBox::Hovered()
-{
+void TCADPaintBox::Hovered() {
     if (mouseInside_)
         Notify(MouseHover, CursorPos());
 }
 
 // ---- text editor
 
-bool TCADPaintBox::TextEditorShowing() const
-{
+bool TCADPaintBox::TextEditorShowing() const {
     return !textEditor_->isHidden();
 }
 
-void TCADPaintBox::ShowTextEditor(const QRect& rect, const QFont& font, TAlignment alignment)
-{
+void TCADPaintBox::ShowTextEditor(const QRect& rect, const QFont& font, TAlignment alignment) {
     if (textEditor_->parentWidget() != this)
         textEditor_->setParent(this);
     textEditor_->setFrameShape(QFrame::NoFrame);
@@ -464,8 +405,7 @@ void TCADPaintBox::ShowTextEditor(const QRect& rect, const QFont& font, TAlignme
     textEditor_->show();
 }
 
-void TCADPaintBox::HideTextEditor()
-{
+void TCADPaintBox::HideTextEditor() {
     if (textEditor_->hasFocus())
         setFocus(Qt::OtherFocusReason); // the drawing keeps the keyboard
     if (textEditor_->parentWidget() != this)
@@ -476,18 +416,15 @@ void TCADPaintBox::HideTextEditor()
 
 // ---- clipboard messages
 
-void TCADPaintBox::Cut()
-{
+void TCADPaintBox::Cut() {
     Notify(CutMessage);
 }
 
-void TCADPaintBox::Copy()
-{
+void TCADPaintBox::Copy() {
     Notify(CopyMessage);
 }
 
-void TCADPaintBox::Paste()
-{
+void TCADPaintBox::Paste() {
     Notify(PasteMessage);
 }
 

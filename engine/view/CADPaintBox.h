@@ -15,7 +15,11 @@ class QPlainTextEdit;
 
 namespace zor {
 
-enum TAlignment : std::uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+enum TAlignment : std::uint8_t {
+    taLeftJustify = 0,
+    taRightJustify = 1,
+    taCenter = 2
+};
 
 // The window under the view: owns the back buffer (the painted document) and
 // the front buffer (what the window shows), both RGB32 and at least as large

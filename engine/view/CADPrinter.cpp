@@ -19,8 +19,7 @@ namespace {
 // The range of the paper fields of a Windows printer settings block.
 constexpr std::int32_t kMaxPaperTenths = 32767;
 
-std::int32_t Tenths(double millimetres)
-{
+std::int32_t Tenths(double millimetres) {
     return static_cast<std::int32_t>(std::clamp(std::nearbyint(millimetres * 10), 0.0, double(kMaxPaperTenths)));
 }
 
@@ -30,8 +29,7 @@ TCADPrinter::TCADPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighR
 
 TCADPrinter::~TCADPrinter() = default;
 
-bool TCADPrinter::SelectPrinter(const std::string& name)
-{
+bool TCADPrinter::SelectPrinter(const std::string& name) {
     const QString wanted = QString::fromStdString(name);
     if (!QPrinterInfo::availablePrinterNames().contains(wanted))
         return false;
@@ -41,14 +39,12 @@ bool TCADPrinter::SelectPrinter(const std::string& name)
     return true;
 }
 
-void TCADPrinter::SetOutputFileName(const std::string& fileName)
-{
+void TCADPrinter::SetOutputFileName(const std::string& fileName) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(QString::fromStdString(fileName));
 }
 
-TPrinterSettings TCADPrinter::GetSettings() const
-{
+TPrinterSettings TCADPrinter::GetSettings() const {
     TPrinterSettings settings;
     settings.printerName = printer_->printerName().toStdString();
     const QPageSize page = printer_->pageLayout().pageSize();
@@ -64,14 +60,12 @@ TPrinterSettings TCADPrinter::GetSettings() const
     return settings;
 }
 
-void TCADPrinter::SetSettings(const TPrinterSettings& settings)
-{
+void TCADPrinter::SetSettings(const TPrinterSettings& settings) {
     if (settings.paperSize == TPrinterSettings::kPaperUser) {
         const auto usable = [](std::int32_t tenths) { return tenths >= 1 && tenths <= kMaxPaperTenths; };
         if (!usable(settings.paperWidth) || !usable(settings.paperLength))
             throw TPrintError("The paper size " + std::to_string(settings.paperWidth) + " x " +
-                              std::to_string(settings.paperLength) +
-                              " (tenths of a millimetre) cannot be printed on");
+                              std::to_string(settings.paperLength) + " (tenths of a millimetre) cannot be printed on");
         const QSizeF size(settings.paperWidth / 10.0, settings.paperLength / 10.0);
         if (!printer_->setPageSize(QPageSize(size, QPageSize::Millimeter, {}, QPageSize::ExactMatch)))
             throw TPrintError("The printer takes no paper of " + std::to_string(settings.paperWidth) + " x " +
@@ -85,8 +79,7 @@ void TCADPrinter::SetSettings(const TPrinterSettings& settings)
     printer_->setCopyCount(std::max(settings.copies, 1));
 }
 
-gdi::DeviceCaps TCADPrinter::GetDeviceCaps() const
-{
+gdi::DeviceCaps TCADPrinter::GetDeviceCaps() const {
     gdi::DeviceCaps caps = gdi::DeviceCapsOf(*printer_);
     // Qt also keeps the paper in whole points, off by up to a fifth of a
     // millimetre (A4 is 595 points, 209.9 mm), which at printer resolutions

@@ -22,16 +22,17 @@ constexpr std::int64_t kMaxRulerTicks = 100000;
 constexpr double kMaxTickIndex = 1e15;
 
 constexpr TScaleStep kRulerSteps[] = {
-    {1, 100}, {2, 50},  {5, 25},    {8, 20},     {12, 10},    {25, 5},
-    {35, 4},  {80, 2},  {150, 1},   {500, 0.5},  {2000, 0.25}, {5000, 0.1},
+    {1, 100}, {2, 50}, {5, 25},  {8, 20},    {12, 10},     {25, 5},
+    {35, 4},  {80, 2}, {150, 1}, {500, 0.5}, {2000, 0.25}, {5000, 0.1},
 };
 
-int Plus(std::int64_t base, std::int64_t by) { return ClampToDevice(base + by); }
+int Plus(std::int64_t base, std::int64_t by) {
+    return ClampToDevice(base + by);
+}
 
 // The factor that makes every tick of the step a whole number: 1 for steps of
 // one unit or more, else a power of ten (0.25 gives 100).
-double TickFactor(double step)
-{
+double TickFactor(double step) {
     double factor = 1;
     if (step >= 1)
         return factor;
@@ -41,8 +42,7 @@ double TickFactor(double step)
 }
 
 // The smallest multiple of period at or above value.
-std::int64_t MultipleAtOrAbove(std::int64_t value, std::int64_t period)
-{
+std::int64_t MultipleAtOrAbove(std::int64_t value, std::int64_t period) {
     std::int64_t q = value / period;
     if (q * period < value)
         ++q;
@@ -51,55 +51,46 @@ std::int64_t MultipleAtOrAbove(std::int64_t value, std::int64_t period)
 
 } // namespace
 
-TCADRuler::TCADRuler(QWidget* parent) : QWidget(parent)
-{
+TCADRuler::TCADRuler(QWidget* parent) : QWidget(parent) {
     resize(200, 18);
 }
 
-void TCADRuler::SetStart(int start)
-{
+void TCADRuler::SetStart(int start) {
     start_ = start;
     update();
 }
 
-void TCADRuler::SetOffset(double offset)
-{
+void TCADRuler::SetOffset(double offset) {
     offset_ = offset;
     update();
 }
 
-void TCADRuler::SetScale(double scale)
-{
+void TCADRuler::SetScale(double scale) {
     scale_ = scale;
     update();
 }
 
-void TCADRuler::SetUnits(TCADRulerUnits units)
-{
+void TCADRuler::SetUnits(TCADRulerUnits units) {
     units_ = units;
     update();
 }
 
-void TCADRuler::SetPosition(double position)
-{
+void TCADRuler::SetPosition(double position) {
     position_ = position;
     update();
 }
 
-void TCADRuler::SetVertical(bool vertical)
-{
+void TCADRuler::SetVertical(bool vertical) {
     vertical_ = vertical;
     update();
 }
 
-void TCADRuler::SetFont(const gdi::Font& font)
-{
+void TCADRuler::SetFont(const gdi::Font& font) {
     font_ = font;
     update();
 }
 
-void TCADRuler::Paint(gdi::Canvas& canvas)
-{
+void TCADRuler::Paint(gdi::Canvas& canvas) {
     const int w = width();
     const int h = height();
     canvas.SetBrush({kWhite, gdi::BrushStyle::Solid});
@@ -121,8 +112,7 @@ void TCADRuler::Paint(gdi::Canvas& canvas)
     PaintMarker(canvas, w, h);
 }
 
-void TCADRuler::PaintTicks(gdi::Canvas& canvas, int width, int height) const
-{
+void TCADRuler::PaintTicks(gdi::Canvas& canvas, int width, int height) const {
     // A scale of zero or less would never get past the end.
     if (!(pixelsPerUnit_ > 0) || !std::isfinite(pixelsPerUnit_) || !std::isfinite(offset_))
         return;
@@ -143,8 +133,7 @@ void TCADRuler::PaintTicks(gdi::Canvas& canvas, int width, int height) const
         return;
     const int depth = vertical_ ? width : height;
     const double end = double(vertical_ ? height : width) + start_;
-    const std::int64_t first =
-        MultipleAtOrAbove(static_cast<std::int64_t>(factor * std::trunc(offset_)), small);
+    const std::int64_t first = MultipleAtOrAbove(static_cast<std::int64_t>(factor * std::trunc(offset_)), small);
 
     for (std::int64_t n = 0; n < kMaxRulerTicks; ++n) {
         const std::int64_t i = first + n * small;
@@ -181,8 +170,7 @@ void TCADRuler::PaintTicks(gdi::Canvas& canvas, int width, int height) const
     }
 }
 
-void TCADRuler::PaintMarker(gdi::Canvas& canvas, int width, int height) const
-{
+void TCADRuler::PaintMarker(gdi::Canvas& canvas, int width, int height) const {
     canvas.SetPen({kBlack, 1, gdi::PenStyle::Dot});
     const std::int64_t d = RoundToDevice((position_ - offset_) * pixelsPerUnit_);
     if (vertical_) {
@@ -196,8 +184,7 @@ void TCADRuler::PaintMarker(gdi::Canvas& canvas, int width, int height) const
     }
 }
 
-void TCADRuler::paintEvent(QPaintEvent*)
-{
+void TCADRuler::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0)
         return;
     // Painted off screen first, so the ruler never flickers while the marker moves.

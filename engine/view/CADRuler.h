@@ -8,7 +8,11 @@
 
 namespace zor {
 
-enum TCADRulerUnits : std::uint8_t { ruCM = 0, ruInch = 1, ruPixel = 2 };
+enum TCADRulerUnits : std::uint8_t {
+    ruCM = 0,
+    ruInch = 1,
+    ruPixel = 2
+};
 
 // A strip beside the view with ticks and labels in world units and a dotted
 // marker at the mouse's position. Horizontal by default; a vertical ruler

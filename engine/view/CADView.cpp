@@ -2,11 +2,11 @@
 
 #include "gdi/ImageCanvas.h"
 #include "model/CADViewData.h"
+#include "model/DeviceRounding.h"
 #include "model/Element.h"
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewCompanions.h"
 #include "view/CADViewPort.h"
-#include "model/DeviceRounding.h"
 #include "view/ViewCursors.h"
 
 #include <QFrame>
@@ -16,16 +16,13 @@ namespace zor {
 
 namespace {
 
-bool SamePoint(const TCADPoint& a, const TCADPoint& b)
-{
+bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
 } // namespace
 
-TCADView::TCADView(QWidget* parent)
-    : TCADPaintBox(parent)
-{
+TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     viewPort_ = std::make_unique<TCADViewPort>(gdi::Rect{0, 0, width(), height()}, false, 0);
     keyPointPainter_ = std::make_unique<TDrawKeyPoint>(nullptr, *viewPort_, dmNormal);
     pageLayer_ = std::make_unique<TCADPageLayer>(pageWidth_, pageHeight_);
@@ -57,8 +54,7 @@ TCADView::TCADView(QWidget* parent)
     LoadViewCursors();
 }
 
-TCADView::~TCADView()
-{
+TCADView::~TCADView() {
     // The companions go before the paint box, in this order.
     rulerPanel_->removeEventFilter(this);
     leftRuler_->removeEventFilter(this);
@@ -71,8 +67,7 @@ TCADView::~TCADView()
     viewPort_.reset();
 }
 
-void TCADView::LayOutRulers()
-{
+void TCADView::LayOutRulers() {
     const QRect client = ClientRect();
     rulerPanel_->setGeometry(0, 0, client.width(), kRulerSize);
     rulerCorner_->setGeometry(0, 0, kRulerSize, kRulerSize);
@@ -80,21 +75,18 @@ void TCADView::LayOutRulers()
     leftRuler_->setGeometry(0, kRulerSize, kRulerSize, std::max(client.height() - kRulerSize, 0));
 }
 
-void TCADView::SetRulerView(double offsetX, double offsetY, double scale)
-{
+void TCADView::SetRulerView(double offsetX, double offsetY, double scale) {
     topRuler_->SetOffset(offsetX);
     leftRuler_->SetOffset(offsetY);
     topRuler_->SetScale(scale);
     leftRuler_->SetScale(scale);
 }
 
-void TCADView::PaintPageLayer(gdi::Canvas& canvas)
-{
+void TCADView::PaintPageLayer(gdi::Canvas& canvas) {
     pageLayer_->Paint(canvas, *viewPort_);
 }
 
-void TCADView::DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode)
-{
+void TCADView::DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode) {
     if (!element || !mark)
         return;
     DrawOnWindow([&](QImage& front) {
@@ -103,8 +95,7 @@ void TCADView::DrawKeyPoints(TElement* element, const TElement* mark, std::uint8
     });
 }
 
-void TCADView::SetDisplayRuler(bool value)
-{
+void TCADView::SetDisplayRuler(bool value) {
     if (value == displayRuler_)
         return;
     displayRuler_ = value;
@@ -112,52 +103,44 @@ void TCADView::SetDisplayRuler(bool value)
     leftRuler_->setVisible(value);
 }
 
-double TCADView::GetRulerMinUnit() const
-{
+double TCADView::GetRulerMinUnit() const {
     return topRuler_->GetMinUnits();
 }
 
-double TCADView::GetGridSize() const
-{
+double TCADView::GetGridSize() const {
     return pageLayer_->GetGridSize();
 }
 
-void TCADView::SetGridSize(double size)
-{
+void TCADView::SetGridSize(double size) {
     if (size == pageLayer_->GetGridSize())
         return;
     pageLayer_->SetGridSize(size);
     Refresh(true);
 }
 
-bool TCADView::GetDisplayGrid() const
-{
+bool TCADView::GetDisplayGrid() const {
     return pageLayer_->GetDisplayGrid();
 }
 
-void TCADView::SetDisplayGrid(bool value)
-{
+void TCADView::SetDisplayGrid(bool value) {
     if (value == pageLayer_->GetDisplayGrid())
         return;
     pageLayer_->SetDisplayGrid(value);
     Refresh(true);
 }
 
-bool TCADView::GetPrintPageFrame() const
-{
+bool TCADView::GetPrintPageFrame() const {
     return pageLayer_->GetPrintPageFrame();
 }
 
-void TCADView::SetPrintPageFrame(bool value)
-{
+void TCADView::SetPrintPageFrame(bool value) {
     if (value == pageLayer_->GetPrintPageFrame())
         return;
     pageLayer_->SetPrintPageFrame(value);
     Refresh(true);
 }
 
-void TCADView::SetOriginPoint(const TCADPoint& origin)
-{
+void TCADView::SetOriginPoint(const TCADPoint& origin) {
     if (SamePoint(origin, originPoint_))
         return;
     originPoint_ = origin;
@@ -170,8 +153,7 @@ namespace {
 // A third of the page per page step and 50 units to spare at both ends. The
 // page goes in before the range: the bar checks a page against the range in
 // force.
-void SetPageRange(TCtrlScrollBar& bar, double size, double scale)
-{
+void SetPageRange(TCtrlScrollBar& bar, double size, double scale) {
     bar.SetPage(RoundToDevice(size / 3));
     bar.SetMin(-50);
     bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
@@ -180,8 +162,7 @@ void SetPageRange(TCtrlScrollBar& bar, double size, double scale)
 
 } // namespace
 
-void TCADView::SetPageWidth(double width)
-{
+void TCADView::SetPageWidth(double width) {
     if (width == pageWidth_)
         return;
     pageWidth_ = width;
@@ -192,8 +173,7 @@ void TCADView::SetPageWidth(double width)
 }
 
 // The position follows with the next UpdateRulersAndScrollBars.
-void TCADView::SetPageHeight(double height)
-{
+void TCADView::SetPageHeight(double height) {
     if (height == pageHeight_)
         return;
     pageHeight_ = height;
@@ -202,8 +182,7 @@ void TCADView::SetPageHeight(double height)
     Refresh(true);
 }
 
-void TCADView::FitTo(int area)
-{
+void TCADView::FitTo(int area) {
     TCADRect r = pageLayer_->GetPageRect();
     if (area == 2) {
         const double middle = (r.Top + r.Bottom) / 2;

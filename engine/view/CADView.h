@@ -186,8 +186,7 @@ public:
     // settings, or else the document's paper, orientation and the copies.
     // True when the job must not go on (no printer name). The orientation
     // argument is not used: it comes from the settings or the document.
-    bool SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings,
-                      int orientation);
+    bool SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings, int orientation);
     // Prints the range at real size (or fitted into one printable area) on
     // as many sheets as it needs, row by row from the top left. False when
     // SetupPrinter stops the job; TPrintError, and no job started, when there

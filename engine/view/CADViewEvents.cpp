@@ -6,22 +6,19 @@
 
 namespace zor {
 
-void TCADView::MouseEvent(const TMouseEvent& event, TMouseButton button, const TMouseRecord& mouse)
-{
+void TCADView::MouseEvent(const TMouseEvent& event, TMouseButton button, const TMouseRecord& mouse) {
     if (!event)
         return;
     const TCADPoint world = DeviceToWorld(mouse.X, mouse.Y);
     event(this, button, mouse.Shift, mouse.X, mouse.Y, world.X, world.Y, world.Z);
 }
 
-void TCADView::KeyEvent(const TKeyEvent& event, TKeyRecord& key)
-{
+void TCADView::KeyEvent(const TKeyEvent& event, TKeyRecord& key) {
     if (event)
         event(this, key.Key, key.Shift);
 }
 
-void TCADView::ConnectNotifications()
-{
+void TCADView::ConnectNotifications() {
     AfterPaint = [this](const QRect& clip) {
         if (OnViewAfterPaint)
             OnViewAfterPaint(this, clip.left(), clip.top(), clip.left() + clip.width(), clip.top() + clip.height());

@@ -3,8 +3,8 @@
 #include "view/CADView.h"
 
 #include "model/CADViewData.h"
-#include "view/CADViewPort.h"
 #include "model/DeviceRounding.h"
+#include "view/CADViewPort.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -25,8 +25,7 @@ private:
     bool& flag_;
 };
 
-double Distance(const TCADPoint& a, const TCADPoint& b)
-{
+double Distance(const TCADPoint& a, const TCADPoint& b) {
     return std::hypot(b.X - a.X, b.Y - a.Y);
 }
 
@@ -34,8 +33,7 @@ double Distance(const TCADPoint& a, const TCADPoint& b)
 
 // ---- document
 
-void TCADView::LoadFromStream(io::Stream& stream)
-{
+void TCADView::LoadFromStream(io::Stream& stream) {
     if (!document_)
         throw std::logic_error("The view shows no document to load into");
     document_->LoadFromStream(stream);
@@ -43,127 +41,107 @@ void TCADView::LoadFromStream(io::Stream& stream)
     SetPageHeight(document_->GetPageHeight());
 }
 
-void TCADView::SaveToStream(io::Stream& stream) const
-{
+void TCADView::SaveToStream(io::Stream& stream) const {
     if (!document_)
         throw std::logic_error("The view shows no document to save");
     document_->SaveToStream(stream);
 }
 
-void TCADView::ClearDocument()
-{
+void TCADView::ClearDocument() {
     if (document_)
         document_->Clear();
 }
 
 // ---- properties
 
-void TCADView::SetBackgroundColor(gdi::Color color)
-{
+void TCADView::SetBackgroundColor(gdi::Color color) {
     backgroundColor_ = color;
     Refresh(true);
 }
 
-double TCADView::GetDisplayScale() const
-{
+double TCADView::GetDisplayScale() const {
     return viewPort_->GetDisplayScale();
 }
 
-void TCADView::SetDisplayScale(double scale)
-{
+void TCADView::SetDisplayScale(double scale) {
     viewPort_->SetDisplayScale(scale);
     Navigated();
 }
 
-double TCADView::GetDisplayZoom() const
-{
+double TCADView::GetDisplayZoom() const {
     return viewPort_->GetDisplayZoom();
 }
 
-double TCADView::GetRotation() const
-{
+double TCADView::GetRotation() const {
     return viewPort_->GetRotation();
 }
 
-void TCADView::SetRotation(double angle)
-{
+void TCADView::SetRotation(double angle) {
     viewPort_->SetRotation(angle);
     Navigated();
 }
 
-void TCADView::SetSpanLineType(TSpanLineType type)
-{
+void TCADView::SetSpanLineType(TSpanLineType type) {
     spanLineType_ = type;
     Refresh(true);
 }
 
 // ---- navigation
 
-void TCADView::Navigated()
-{
+void TCADView::Navigated() {
     Refresh(true);
     UpdateRulersAndScrollBars();
 }
 
-TCADPoint TCADView::GetCenter() const
-{
+TCADPoint TCADView::GetCenter() const {
     return viewPort_->GetCenter();
 }
 
-void TCADView::SetCenter(const TCADPoint& center)
-{
+void TCADView::SetCenter(const TCADPoint& center) {
     viewPort_->SetCenter(center);
     Navigated();
 }
 
-void TCADView::Pan(double dx, double dy)
-{
+void TCADView::Pan(double dx, double dy) {
     viewPort_->Pan(dx, dy);
     Navigated();
 }
 
-void TCADView::Zoom(bool zoomOut)
-{
+void TCADView::Zoom(bool zoomOut) {
     viewPort_->ZoomBy(zoomOut, zoomFactor_);
     Navigated();
 }
 
-void TCADView::ZoomWindow(const TCADPoint& a, const TCADPoint& b)
-{
+void TCADView::ZoomWindow(const TCADPoint& a, const TCADPoint& b) {
     const TCADRect r = CADRectFromPoints(a, b);
     viewPort_->ZoomToWindow(CADRectCenter(r), CADRectWidth(r), CADRectHeight(r));
     Navigated();
 }
 
-void TCADView::ZoomToRect(const TCADRect& rect)
-{
+void TCADView::ZoomToRect(const TCADRect& rect) {
     if (IsCADRectEmpty(rect))
         return;
     ZoomWindow(MakeCADPoint(rect.Left, rect.Top), MakeCADPoint(rect.Right, rect.Bottom));
 }
 
-void TCADView::ShowRuler(bool show)
-{
+void TCADView::ShowRuler(bool show) {
     SetDisplayRuler(show);
     Resize();
 }
 
-gdi::Rect TCADView::WindowRect() const
-{
+gdi::Rect TCADView::WindowRect() const {
     const QRect client = ClientRect();
     const int inset = displayRuler_ ? kRulerSize : 0;
     return {inset, inset, client.right() + 1, client.bottom() + 1};
 }
 
-void TCADView::resizeEvent(QResizeEvent* event)
-{
+void TCADView::resizeEvent(QResizeEvent* event) {
     // The paint box first: it grows the buffers that the picture goes into.
     TCADPaintBox::resizeEvent(event);
     Resize();
 }
 
-void TCADView::Resize()
-{
+void TCADView::Resize() {
     if (!viewPort_)
         return;
     LayOutRulers();
@@ -171,16 +149,15 @@ void TCADView::Resize()
     Navigated();
 }
 
-void TCADView::UpdateRulersAndScrollBars()
-{
+void TCADView::UpdateRulersAndScrollBars() {
     const TCADPoint center = DeviceToWorld(width() / 2.0, height() / 2.0);
     // Along either axis: the mapping is uniform, so these are the client
     // area's width and height in millimetres.
     const TCADPoint origin = DeviceToWorld(0, 0);
     const double w = Distance(origin, DeviceToWorld(0, ClientWidth()));
     const double h = Distance(origin, DeviceToWorld(ClientHeight(), 0));
-    if (center.X == lastCenter_.X && center.Y == lastCenter_.Y && center.Z == lastCenter_.Z && w == lastWidth_
-        && h == lastHeight_)
+    if (center.X == lastCenter_.X && center.Y == lastCenter_.Y && center.Z == lastCenter_.Z && w == lastWidth_ &&
+        h == lastHeight_)
         return;
 
     if (displayRuler_) {
@@ -216,16 +193,14 @@ void TCADView::UpdateRulersAndScrollBars()
     lastDisplayScale_ = GetDisplayScale();
 }
 
-void TCADView::HorzScrolled(int position)
-{
+void TCADView::HorzScrolled(int position) {
     TCADPoint center = GetCenter();
     center.X = position;
     FlagScope scope(scrolling_);
     SetCenter(center);
 }
 
-void TCADView::VertScrolled(int position)
-{
+void TCADView::VertScrolled(int position) {
     TCADPoint center = GetCenter();
     center.Y = pageHeight_ - position;
     FlagScope scope(scrolling_);
@@ -234,28 +209,23 @@ void TCADView::VertScrolled(int position)
 
 // ---- coordinates
 
-TCADPoint TCADView::WindowToWorld(int x, int y) const
-{
+TCADPoint TCADView::WindowToWorld(int x, int y) const {
     return viewPort_->WindowToWorld(TPoint{x, y});
 }
 
-TCADPoint TCADView::DeviceToWorld(double x, double y) const
-{
+TCADPoint TCADView::DeviceToWorld(double x, double y) const {
     return viewPort_->DeviceToWorld(x, y);
 }
 
-TPoint TCADView::WorldToWindow(double x, double y) const
-{
+TPoint TCADView::WorldToWindow(double x, double y) const {
     return viewPort_->WorldToWindow(MakeCADPoint(x, y));
 }
 
-double TCADView::PixelsToWorld(int pixels) const
-{
+double TCADView::PixelsToWorld(int pixels) const {
     return viewPort_->PixelsToWorld(pixels);
 }
 
-std::int64_t TCADView::WorldToPixels(double length) const
-{
+std::int64_t TCADView::WorldToPixels(double length) const {
     return viewPort_->WorldToPixels(length);
 }
 

@@ -24,8 +24,7 @@ namespace {
 
 // Trimmed as the numeric texts were always trimmed: blanks and control
 // characters (bytes up to 32) at both ends.
-std::string_view Trimmed(std::string_view text)
-{
+std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -37,8 +36,7 @@ std::string_view Trimmed(std::string_view text)
 // A grouped text that reads as a connection number ("0" to "99999" in byte
 // order, so "100000" counts and "999991" does not) is hidden unless the
 // element shows its connector code. Other grouped geometries always show.
-void ShowOrHideConnectorCode(TElement& element)
-{
+void ShowOrHideConnectorCode(TElement& element) {
     if (!element.GetParent())
         return;
     auto* simple = dynamic_cast<TSimpleGeometry*>(element.GetGeometry());
@@ -59,8 +57,7 @@ class LayerStyles {
 public:
     explicit LayerStyles(TDrawGeometry& painter) : painter_(painter) {}
 
-    void For(const TLayer* layer)
-    {
+    void For(const TLayer* layer) {
         const TStyle* style = layer && layer->GetUseDefaultStyle() ? &layer->GetDefaultStyle() : nullptr;
         if (set_ && style == current_)
             return;
@@ -76,14 +73,12 @@ private:
     bool set_ = false;
 };
 
-gdi::Rect DeviceArea(const gdi::Canvas& canvas)
-{
+gdi::Rect DeviceArea(const gdi::Canvas& canvas) {
     const gdi::DeviceCaps caps = canvas.GetDeviceCaps();
     return {0, 0, caps.horzRes, caps.vertRes};
 }
 
-const TElement& TopMost(const TElement& element)
-{
+const TElement& TopMost(const TElement& element) {
     // Linking keeps groups free of cycles and within the nesting limit.
     const TElement* top = &element;
     while (top->GetParent())
@@ -93,8 +88,7 @@ const TElement& TopMost(const TElement& element)
 
 } // namespace
 
-void TCADView::Refresh(bool refreshAll)
-{
+void TCADView::Refresh(bool refreshAll) {
     if (updateCount_ > 0)
         return;
     if (refreshAll) {
@@ -119,15 +113,13 @@ void TCADView::Refresh(bool refreshAll)
         OnViewAfterRefresh(this);
 }
 
-void TCADView::EndUpdate()
-{
+void TCADView::EndUpdate() {
     if (updateCount_ > 0)
         --updateCount_;
     Refresh(true);
 }
 
-void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort)
-{
+void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {
     if (!document_)
         return;
     TElements& elements = document_->GetElements();
@@ -171,8 +163,7 @@ void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewP
     }
 }
 
-void TCADView::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list)
-{
+void TCADView::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list) {
     ComputeConnectorCrossings(list, spanLineType_);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(false);
@@ -186,8 +177,7 @@ void TCADView::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, 
     }
 }
 
-void TCADView::SortElementsByLayer()
-{
+void TCADView::SortElementsByLayer() {
     if (!document_)
         return;
     const std::vector<TLayer*>& layers = document_->GetLayers().Items();
@@ -204,8 +194,7 @@ void TCADView::SortElementsByLayer()
     for (TElement* element : elements.Items()) {
         const TLayer* layer = TopMost(*element).GetLayer();
         const auto found = layer ? layerIndex.find(layer) : layerIndex.end();
-        buckets[found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second)].push_back(
-            element);
+        buckets[found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second)].push_back(element);
     }
 
     // Refilled through a list of its own, so that no change notice fires:
@@ -217,13 +206,11 @@ void TCADView::SortElementsByLayer()
     elements.Swap(sorted);
 }
 
-bool TCADView::IsElementVisible(const gdi::Canvas& canvas, const TElement& element) const
-{
+bool TCADView::IsElementVisible(const gdi::Canvas& canvas, const TElement& element) const {
     return IsElementVisible(DeviceArea(canvas), element);
 }
 
-bool TCADView::IsElementVisible(const gdi::Rect& area, const TElement& element) const
-{
+bool TCADView::IsElementVisible(const gdi::Rect& area, const TElement& element) const {
     // Always the screen's view port: whoever paints through another one paints
     // for printing and skips this test.
     const TCADRect extent = element.GetRect();
@@ -240,8 +227,7 @@ bool TCADView::IsElementVisible(const gdi::Rect& area, const TElement& element) 
 
 // ---- drawing on the window
 
-void TCADView::DrawElement(TElement* element, const TStyle* style, std::uint8_t mode)
-{
+void TCADView::DrawElement(TElement* element, const TStyle* style, std::uint8_t mode) {
     if (!element)
         return;
     DrawOnWindow([&](QImage& front) {
@@ -253,8 +239,7 @@ void TCADView::DrawElement(TElement* element, const TStyle* style, std::uint8_t 
     });
 }
 
-void TCADView::DrawMark(TElement* element, std::uint8_t mode)
-{
+void TCADView::DrawMark(TElement* element, std::uint8_t mode) {
     if (!element)
         return;
     if (mode == dmErase) {

@@ -22,8 +22,7 @@ constexpr double kMaxScale = 50.0;
 constexpr double kInt64Max = 9223372036854774784.0;
 
 // Diagonal (xy, xy, z, 1).
-TCADMatrix Diagonal(double xy, double z)
-{
+TCADMatrix Diagonal(double xy, double z) {
     TCADMatrix m = ScaleMatrix(xy, xy);
     m.M[2][2] = z;
     return m;
@@ -32,13 +31,11 @@ TCADMatrix Diagonal(double xy, double z)
 const TCADMatrix kFlipY = ScaleMatrix(1, -1);
 
 // -0.0 becomes 0.0, so a straight angle never turns into a signed zero.
-double NormalAngle(double angle)
-{
+double NormalAngle(double angle) {
     return angle == 0 ? 0.0 : angle;
 }
 
-bool IsFinite(const TCADMatrix& m)
-{
+bool IsFinite(const TCADMatrix& m) {
     for (const auto& row : m.M)
         for (double v : row)
             if (!std::isfinite(v))
@@ -49,8 +46,7 @@ bool IsFinite(const TCADMatrix& m)
 } // namespace
 
 TCADViewPort::TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch)
-    : windowRect_(windowRect)
-{
+    : windowRect_(windowRect) {
     if (pixelsPerInch < 0)
         throw std::invalid_argument("pixels per inch must not be negative");
     if (pixelsPerInch == 0)
@@ -60,27 +56,23 @@ TCADViewPort::TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution
     Recompose();
 }
 
-TCADPoint TCADViewPort::GetCenter() const
-{
+TCADPoint TCADViewPort::GetCenter() const {
     // Summed in 64 bits: the halves of two int32 values always fit again.
     const auto cx = static_cast<std::int32_t>((static_cast<std::int64_t>(windowRect_.left) + windowRect_.right) / 2);
     const auto cy = static_cast<std::int32_t>((static_cast<std::int64_t>(windowRect_.top) + windowRect_.bottom) / 2);
     return WindowToWorld({cx, cy});
 }
 
-double TCADViewPort::GetDisplayZoom() const
-{
+double TCADViewPort::GetDisplayZoom() const {
     return 1 / displayScale_ / pixelsPerMillimetre_;
 }
 
-std::int64_t TCADViewPort::GetWindowHeight() const
-{
+std::int64_t TCADViewPort::GetWindowHeight() const {
     const std::int64_t h = static_cast<std::int64_t>(windowRect_.bottom) - windowRect_.top;
     return h < 0 ? -h : h;
 }
 
-bool TCADViewPort::IsValid() const
-{
+bool TCADViewPort::IsValid() const {
     // An infinite element is as unusable as a NaN: the next mapping through it gives one.
     if (!IsFinite(m_.worldToDevice) || !IsFinite(m_.deviceToWorld))
         return false;
@@ -88,8 +80,7 @@ bool TCADViewPort::IsValid() const
     return scale > kMinScale && scale < kMaxScale;
 }
 
-bool TCADViewPort::Pan(double dx, double dy)
-{
+bool TCADViewPort::Pan(double dx, double dy) {
     const Matrices saved = m_;
     ShiftPan(dx, dy);
     Recompose();
@@ -99,24 +90,21 @@ bool TCADViewPort::Pan(double dx, double dy)
     return false;
 }
 
-void TCADViewPort::SetCenter(const TCADPoint& center)
-{
+void TCADViewPort::SetCenter(const TCADPoint& center) {
     const Matrices saved = m_;
     Recenter(center);
     if (!IsValid())
         m_ = saved;
 }
 
-void TCADViewPort::SetDisplayScale(double scale)
-{
+void TCADViewPort::SetDisplayScale(double scale) {
     if (scale == displayScale_)
         return;
     if (ChangeAboutCenter([&] { m_.displayScale = Diagonal(scale, scale); }) == Outcome::Kept)
         displayScale_ = scale;
 }
 
-bool TCADViewPort::ZoomBy(bool zoomOut, double factor)
-{
+bool TCADViewPort::ZoomBy(bool zoomOut, double factor) {
     const double a = zoomOut ? 1 / factor : factor;
     const Outcome outcome = ChangeAboutCenter([&] {
         for (int i = 0; i < 3; ++i)
@@ -127,8 +115,7 @@ bool TCADViewPort::ZoomBy(bool zoomOut, double factor)
     return outcome != Outcome::Unusable;
 }
 
-void TCADViewPort::SetRotation(double angle)
-{
+void TCADViewPort::SetRotation(double angle) {
     angle = NormalAngle(angle);
     if (angle == rotation_)
         return;
@@ -136,8 +123,7 @@ void TCADViewPort::SetRotation(double angle)
         rotation_ = angle;
 }
 
-void TCADViewPort::ZoomToWindow(const TCADPoint& center, double width, double height)
-{
+void TCADViewPort::ZoomToWindow(const TCADPoint& center, double width, double height) {
     if (width == 0)
         width = 1;
     if (height == 0)
@@ -171,8 +157,7 @@ void TCADViewPort::ZoomToWindow(const TCADPoint& center, double width, double he
         m_ = saved;
 }
 
-void TCADViewPort::SetWindowRect(const gdi::Rect& windowRect)
-{
+void TCADViewPort::SetWindowRect(const gdi::Rect& windowRect) {
     const Matrices saved = m_;
     const TCADPoint center = GetCenter();
     windowRect_ = windowRect;
@@ -182,44 +167,37 @@ void TCADViewPort::SetWindowRect(const gdi::Rect& windowRect)
     SetCenter(center);
 }
 
-void TCADViewPort::SetIdentityMapping()
-{
+void TCADViewPort::SetIdentityMapping() {
     m_.worldToDevice = IdentityMatrix();
     m_.deviceToWorld = IdentityMatrix();
 }
 
-TCADPoint TCADViewPort::WindowToWorld(const TPoint& point) const
-{
+TCADPoint TCADViewPort::WindowToWorld(const TPoint& point) const {
     return TransformPoint(CADPointFromPoint(point), m_.deviceToWorld);
 }
 
-TCADPoint TCADViewPort::DeviceToWorld(double x, double y) const
-{
+TCADPoint TCADViewPort::DeviceToWorld(double x, double y) const {
     TCADPoint p = TransformPoint(MakeCADPoint(x, y), m_.deviceToWorld);
     p.Z = 0;
     return p;
 }
 
-TPoint TCADViewPort::WorldToWindow(const TCADPoint& point) const
-{
+TPoint TCADViewPort::WorldToWindow(const TCADPoint& point) const {
     const TCADPoint d = TransformPoint(point, m_.worldToDevice);
     return {RoundToDevice(d.X), RoundToDevice(d.Y)};
 }
 
-TCADPoint TCADViewPort::WorldToDevice(double x, double y, double z) const
-{
+TCADPoint TCADViewPort::WorldToDevice(double x, double y, double z) const {
     return TransformPoint(MakeCADPoint3D(x, y, z), m_.worldToDevice);
 }
 
-double TCADViewPort::PixelsToWorld(int pixels) const
-{
+double TCADViewPort::PixelsToWorld(int pixels) const {
     const TCADPoint a = DeviceToWorld(0, 0);
     const TCADPoint b = DeviceToWorld(pixels, 0);
     return std::hypot(b.X - a.X, b.Y - a.Y);
 }
 
-std::int64_t TCADViewPort::WorldToPixels(double length) const
-{
+std::int64_t TCADViewPort::WorldToPixels(double length) const {
     const TCADPoint a = WorldToDevice(0, 0, 0);
     const TCADPoint b = WorldToDevice(length, 0, 0);
     const double pixels = std::nearbyint(std::hypot(b.X - a.X, b.Y - a.Y));
@@ -228,30 +206,26 @@ std::int64_t TCADViewPort::WorldToPixels(double length) const
     return static_cast<std::int64_t>(std::min(pixels, kInt64Max));
 }
 
-void TCADViewPort::Recompose()
-{
+void TCADViewPort::Recompose() {
     const double h = static_cast<double>(GetWindowHeight());
     m_.worldToDevice = MultiplyMatrices({TranslateMatrix(0, h, 0), m_.pan, m_.centerOut, kFlipY, m_.rotation,
                                          m_.resolution, m_.displayScale, m_.centerBack});
     m_.deviceToWorld = InvertMatrix(m_.worldToDevice);
 }
 
-void TCADViewPort::ShiftPan(double dx, double dy)
-{
+void TCADViewPort::ShiftPan(double dx, double dy) {
     m_.pan.M[3][0] -= dx;
     m_.pan.M[3][1] -= dy;
 }
 
-void TCADViewPort::Recenter(const TCADPoint& target)
-{
+void TCADViewPort::Recenter(const TCADPoint& target) {
     const TCADPoint now = GetCenter();
     ShiftPan(target.X - now.X, target.Y - now.Y);
     Recompose();
 }
 
 template <typename Change>
-TCADViewPort::Outcome TCADViewPort::ChangeAboutCenter(Change changeLinear)
-{
+TCADViewPort::Outcome TCADViewPort::ChangeAboutCenter(Change changeLinear) {
     const Matrices saved = m_;
     const TCADPoint center = GetCenter();
     m_.centerOut = TranslateMatrix(-center.X, -center.Y, 0);

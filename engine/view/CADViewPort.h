@@ -79,7 +79,11 @@ private:
         TCADMatrix worldToDevice;
         TCADMatrix deviceToWorld;
     };
-    enum class Outcome { Unusable, UnusableAfterRecentring, Kept };
+    enum class Outcome {
+        Unusable,
+        UnusableAfterRecentring,
+        Kept
+    };
 
     void Recompose();
     void ShiftPan(double dx, double dy);

@@ -28,48 +28,42 @@ namespace {
 // Beyond this a region is a damaged extent, not a drawing to print.
 constexpr std::int64_t kMaxSheetsEachWay = 1000;
 
-TCADRect Spanned(const TCADPoint& a, const TCADPoint& b)
-{
+TCADRect Spanned(const TCADPoint& a, const TCADPoint& b) {
     return MakeCADRect(std::min(a.X, b.X), std::max(a.Y, b.Y), std::max(a.X, b.X), std::min(a.Y, b.Y));
 }
 
 // What the window shows, through the screen's view port.
-TCADRect CurrentView(const TCADViewPort& screen)
-{
+TCADRect CurrentView(const TCADViewPort& screen) {
     const gdi::Rect& window = screen.GetWindowRect();
     return Spanned(screen.WindowToWorld(TPoint{0, 0}), screen.WindowToWorld(TPoint{window.right, window.bottom}));
 }
 
 // Sheets across one way: one when the region fills the paper within three
 // pixels, else as many printable areas as it takes.
-int SheetsAlong(std::int64_t length, int printable, int paper)
-{
+int SheetsAlong(std::int64_t length, int printable, int paper) {
     if (std::llabs(length - paper) <= 3)
         return 1;
     const std::int64_t sheets = std::max<std::int64_t>((length + printable - 1) / printable, 1);
     if (sheets > kMaxSheetsEachWay)
-        throw TPrintError("Printing at real size would take " + std::to_string(sheets) +
-                          " sheets one way (at most " + std::to_string(kMaxSheetsEachWay) + ")");
+        throw TPrintError("Printing at real size would take " + std::to_string(sheets) + " sheets one way (at most " +
+                          std::to_string(kMaxSheetsEachWay) + ")");
     return static_cast<int>(sheets);
 }
 
 // The document stores the paper of its own size in tenths of a millimetre.
-std::int32_t PaperTenths(double stored)
-{
+std::int32_t PaperTenths(double stored) {
     if (std::isnan(stored))
         return 0;
     return static_cast<std::int32_t>(std::trunc(std::clamp(stored, double(std::numeric_limits<std::int32_t>::min()),
                                                            double(std::numeric_limits<std::int32_t>::max()))));
 }
 
-void PanOrFail(TCADViewPort& port, double dx, double dy)
-{
+void PanOrFail(TCADViewPort& port, double dx, double dy) {
     if (!port.Pan(dx, dy))
         throw TPrintError("The printed region cannot be placed on the sheet");
 }
 
-QImage NewPicture(const TPictureSize& size)
-{
+QImage NewPicture(const TPictureSize& size) {
     QImage picture(size.width, size.height, QImage::Format_RGB32);
     if (picture.isNull())
         throw TPictureError("There is no memory for a picture of " + std::to_string(size.width) + " x " +
@@ -78,8 +72,7 @@ QImage NewPicture(const TPictureSize& size)
     return picture;
 }
 
-TCADRect ExtentOf(const TElements* elements)
-{
+TCADRect ExtentOf(const TElements* elements) {
     if (!elements || elements->Count() == 0)
         throw TPictureError("There are no elements to draw");
     return elements->GetRect();
@@ -87,12 +80,10 @@ TCADRect ExtentOf(const TElements* elements)
 
 // A picture of the region at 4 pixels per millimetre, and its view port.
 struct RealSizeFrame {
-    RealSizeFrame(const TCADViewPort& screen, const TCADRect& region)
-        : port(screen.GetWindowRect(), false, 0)
-    {
+    RealSizeFrame(const TCADViewPort& screen, const TCADRect& region) : port(screen.GetWindowRect(), false, 0) {
         port.SetDisplayScale(1);
-        size = TPictureSize::Checked(port.WorldToPixels(CADRectWidth(region)),
-                                     port.WorldToPixels(CADRectHeight(region)));
+        size =
+            TPictureSize::Checked(port.WorldToPixels(CADRectWidth(region)), port.WorldToPixels(CADRectHeight(region)));
         port.SetWindowRect({0, 0, size.width, size.height});
         port.ZoomToWindow(CADRectCenter(region), CADRectWidth(region), CADRectHeight(region));
     }
@@ -103,8 +94,7 @@ struct RealSizeFrame {
 
 } // namespace
 
-TCADPrinter& TCADView::GetPrinter()
-{
+TCADPrinter& TCADView::GetPrinter() {
     if (!printer_) {
         printer_ = std::make_unique<TCADPrinter>();
         pageLayer_->PrinterCaps = [printer = printer_.get()] {
@@ -114,8 +104,7 @@ TCADPrinter& TCADView::GetPrinter()
     return *printer_;
 }
 
-bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings, int)
-{
+bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings, int) {
     if (printerName.empty())
         return true;
     TCADPrinter& printer = GetPrinter();
@@ -140,8 +129,7 @@ bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TP
 }
 
 bool TCADView::PrintOut(TPrintOutRange range, int, int, bool fitToPaper, const std::string& printerName, int copies,
-                        const TElements* selection, const TPrinterSettings* settings, int orientation)
-{
+                        const TElements* selection, const TPrinterSettings* settings, int orientation) {
     if (SetupPrinter(printerName, copies, settings, orientation))
         return false;
 
@@ -196,16 +184,14 @@ bool TCADView::PrintOut(TPrintOutRange range, int, int, bool fitToPaper, const s
     return true;
 }
 
-QByteArray TCADView::DrawToMetafile(TPictureKind kind, const TElements* elements)
-{
+QByteArray TCADView::DrawToMetafile(TPictureKind kind, const TElements* elements) {
     const RealSizeFrame frame(*viewPort_, PictureRegion(kind, elements));
     gdi::EmfCanvas canvas(frame.size.width, frame.size.height);
     PaintDocument(canvas, true, frame.port);
     return canvas.Bytes();
 }
 
-QImage TCADView::DrawToBitmap(TPictureKind kind, const TElements* elements)
-{
+QImage TCADView::DrawToBitmap(TPictureKind kind, const TElements* elements) {
     const RealSizeFrame frame(*viewPort_, PictureRegion(kind, elements));
     QImage picture = NewPicture(frame.size);
     gdi::ImageCanvas canvas(picture);
@@ -213,13 +199,11 @@ QImage TCADView::DrawToBitmap(TPictureKind kind, const TElements* elements)
     return picture;
 }
 
-QImage TCADView::DrawDocumentToBitmap()
-{
+QImage TCADView::DrawDocumentToBitmap() {
     return DrawToBitmap(pkPageAndDrawing, nullptr);
 }
 
-QImage TCADView::DrawElementsToBitmap(const TElements& list)
-{
+QImage TCADView::DrawElementsToBitmap(const TElements& list) {
     const RealSizeFrame frame(*viewPort_, ExtentOf(&list));
     QImage picture = NewPicture(frame.size);
     gdi::ImageCanvas canvas(picture);
@@ -227,8 +211,7 @@ QImage TCADView::DrawElementsToBitmap(const TElements& list)
     return picture;
 }
 
-QImage TCADView::DrawElementsToGraphic(const TElements& list, int height, int width)
-{
+QImage TCADView::DrawElementsToGraphic(const TElements& list, int height, int width) {
     const TCADRect region = ExtentOf(&list);
     const TPictureSize size = TPictureSize::Checked(width, height);
     TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0);
@@ -239,8 +222,7 @@ QImage TCADView::DrawElementsToGraphic(const TElements& list, int height, int wi
     return picture;
 }
 
-QImage TCADView::DrawElementToBitmap(TElement& element, int height, int width)
-{
+QImage TCADView::DrawElementToBitmap(TElement& element, int height, int width) {
     const TPictureSize size = TPictureSize::Checked(width, height);
     QImage picture = NewPicture(size);
     TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0);
@@ -255,8 +237,7 @@ QImage TCADView::DrawElementToBitmap(TElement& element, int height, int width)
     return picture;
 }
 
-TCADRect TCADView::PictureRegion(TPictureKind kind, const TElements* elements) const
-{
+TCADRect TCADView::PictureRegion(TPictureKind kind, const TElements* elements) const {
     switch (kind) {
     case pkPageAndDrawing: {
         TCADRect region = pageLayer_->GetPageRect();

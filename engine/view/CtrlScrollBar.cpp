@@ -12,46 +12,38 @@ namespace zor {
 
 namespace {
 
-long long Span(int min, int max)
-{
+long long Span(int min, int max) {
     return static_cast<long long>(max) - min;
 }
 
 } // namespace
 
 TCtrlScrollBar::TCtrlScrollBar(QWidget& owner, int kind)
-    : bar_(new QScrollBar(kind == 0 ? Qt::Horizontal : Qt::Vertical, &owner)),
-      kind_(kind)
-{
+    : bar_(new QScrollBar(kind == 0 ? Qt::Horizontal : Qt::Vertical, &owner)), kind_(kind) {
     ShowRange();
-    actionConnection_ = QObject::connect(bar_, &QAbstractSlider::actionTriggered, bar_,
-                                         [this](int action) { OnAction(action); });
+    actionConnection_ =
+        QObject::connect(bar_, &QAbstractSlider::actionTriggered, bar_, [this](int action) { OnAction(action); });
 }
 
-TCtrlScrollBar::~TCtrlScrollBar()
-{
+TCtrlScrollBar::~TCtrlScrollBar() {
     QObject::disconnect(actionConnection_);
 }
 
-double TCtrlScrollBar::StepScale() const
-{
+double TCtrlScrollBar::StepScale() const {
     return scale_ > 0 ? scale_ : 1.0;
 }
 
-void TCtrlScrollBar::ShowRange()
-{
+void TCtrlScrollBar::ShowRange() {
     // A bar's thumb reaches Max - Page + 1 at most; Qt's maximum is the
     // thumb's last position.
     const int page = std::max(shownPage_, 0);
-    const long long last = std::max(static_cast<long long>(max_) - std::max(page - 1, 0),
-                                    static_cast<long long>(min_));
+    const long long last = std::max(static_cast<long long>(max_) - std::max(page - 1, 0), static_cast<long long>(min_));
     bar_->setPageStep(page);
     bar_->setRange(min_, ClampToDevice(last));
     bar_->setValue(position_);
 }
 
-void TCtrlScrollBar::SetParams(int position, int min, int max)
-{
+void TCtrlScrollBar::SetParams(int position, int min, int max) {
     if (max < min)
         return;
     if (min != min_ || max != max_) {
@@ -65,8 +57,7 @@ void TCtrlScrollBar::SetParams(int position, int min, int max)
     }
 }
 
-void TCtrlScrollBar::SetPage(int page)
-{
+void TCtrlScrollBar::SetPage(int page) {
     if (page == page_)
         return;
     const long long span = Span(min_, max_);
@@ -77,8 +68,7 @@ void TCtrlScrollBar::SetPage(int page)
     ShowRange();
 }
 
-void TCtrlScrollBar::SetScale(double scale)
-{
+void TCtrlScrollBar::SetScale(double scale) {
     if (scale == scale_)
         return;
     scale_ = scale;
@@ -86,8 +76,7 @@ void TCtrlScrollBar::SetScale(double scale)
     ShowRange();
 }
 
-void TCtrlScrollBar::ScrollMessage(int code, int position)
-{
+void TCtrlScrollBar::ScrollMessage(int code, int position) {
     const long long line = RoundToDevice(SmallChange / StepScale());
     const long long pageStep = RoundToDevice(LargeChange / StepScale());
     long long next = position_;
@@ -109,8 +98,7 @@ void TCtrlScrollBar::ScrollMessage(int code, int position)
     SetPosition(newPosition);
 }
 
-void TCtrlScrollBar::OnAction(int action)
-{
+void TCtrlScrollBar::OnAction(int action) {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub: ScrollMessage(SB_LINEUP, 0); break;
     case QAbstractSlider::SliderSingleStepAdd: ScrollMessage(SB_LINEDOWN, 0); break;

@@ -15,8 +15,7 @@ namespace {
 
 constexpr int WheelStep = 120;
 
-TShiftState ModifierShift(Qt::KeyboardModifiers modifiers)
-{
+TShiftState ModifierShift(Qt::KeyboardModifiers modifiers) {
     TShiftState shift = 0;
     if (modifiers & Qt::ShiftModifier)
         shift |= ssShift;
@@ -27,8 +26,7 @@ TShiftState ModifierShift(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
-bool ButtonNumber(Qt::MouseButton button, TMouseButton& number)
-{
+bool ButtonNumber(Qt::MouseButton button, TMouseButton& number) {
     switch (button) {
     case Qt::LeftButton: number = mbLeft; return true;
     case Qt::RightButton: number = mbRight; return true;
@@ -40,8 +38,7 @@ bool ButtonNumber(Qt::MouseButton button, TMouseButton& number)
 // Keys whose code does not follow from Qt's key number directly. Shifted
 // digits and punctuation give the code of their key on a US layout, since
 // the virtual key names the key, not the character.
-std::uint16_t OtherKey(int key)
-{
+std::uint16_t OtherKey(int key) {
     switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab:
@@ -113,8 +110,7 @@ std::uint16_t OtherKey(int key)
     }
 }
 
-std::uint16_t KeypadKey(int key)
-{
+std::uint16_t KeypadKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<std::uint16_t>(VK_NUMPAD0 + (key - Qt::Key_0));
     switch (key) {
@@ -129,8 +125,7 @@ std::uint16_t KeypadKey(int key)
 }
 
 // The control characters a key gives with Ctrl held (and Alt not).
-std::u16string ControlChars(int key)
-{
+std::u16string ControlChars(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return {static_cast<char16_t>(key - Qt::Key_A + 1)};
     switch (key) {
@@ -146,8 +141,7 @@ std::u16string ControlChars(int key)
 
 } // namespace
 
-TShiftState InputAdapter::ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
-{
+TShiftState InputAdapter::ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     TShiftState shift = ModifierShift(modifiers);
     if (buttons & Qt::LeftButton)
         shift |= ssLeft;
@@ -158,8 +152,7 @@ TShiftState InputAdapter::ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseB
     return shift;
 }
 
-TShiftState InputAdapter::KeyShift(const QKeyEvent& event)
-{
+TShiftState InputAdapter::KeyShift(const QKeyEvent& event) {
     // A modifier key counts as down in its own press and as up in its own
     // release, whatever order the window system reports the state in.
     TShiftState shift = ModifierShift(event.modifiers());
@@ -177,8 +170,7 @@ TShiftState InputAdapter::KeyShift(const QKeyEvent& event)
     return shift;
 }
 
-std::uint16_t InputAdapter::VirtualKey(const QKeyEvent& event)
-{
+std::uint16_t InputAdapter::VirtualKey(const QKeyEvent& event) {
     const int key = event.key();
     if (event.modifiers() & Qt::KeypadModifier) {
         if (const std::uint16_t code = KeypadKey(key))
@@ -191,8 +183,7 @@ std::uint16_t InputAdapter::VirtualKey(const QKeyEvent& event)
     return OtherKey(key);
 }
 
-std::u16string InputAdapter::KeyChars(const QKeyEvent& event)
-{
+std::u16string InputAdapter::KeyChars(const QKeyEvent& event) {
     const bool ctrl = event.modifiers() & Qt::ControlModifier;
     const bool alt = event.modifiers() & Qt::AltModifier;
     if (alt && !ctrl)
@@ -219,35 +210,27 @@ std::u16string InputAdapter::KeyChars(const QKeyEvent& event)
     return chars;
 }
 
-std::vector<TInputMessage> InputAdapter::Translate(const QEvent& event)
-{
+std::vector<TInputMessage> InputAdapter::Translate(const QEvent& event) {
     switch (event.type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        return TranslateMouse(static_cast<const QMouseEvent&>(event));
+    case QEvent::MouseButtonDblClick: return TranslateMouse(static_cast<const QMouseEvent&>(event));
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return TranslateKey(static_cast<const QKeyEvent&>(event));
-    case QEvent::Wheel:
-        return TranslateWheel(static_cast<const QWheelEvent&>(event));
-    default:
-        return {};
+    case QEvent::KeyRelease: return TranslateKey(static_cast<const QKeyEvent&>(event));
+    case QEvent::Wheel: return TranslateWheel(static_cast<const QWheelEvent&>(event));
+    default: return {};
     }
 }
 
-std::vector<TInputMessage> InputAdapter::TranslateMouse(const QMouseEvent& event) const
-{
+std::vector<TInputMessage> InputAdapter::TranslateMouse(const QMouseEvent& event) const {
     TInputMessage message;
     message.Shift = ShiftState(event.modifiers(), event.buttons());
     const QPoint pos = event.position().toPoint();
     message.X = pos.x();
     message.Y = pos.y();
     switch (event.type()) {
-    case QEvent::MouseMove:
-        message.Kind = TInputKind::MouseMove;
-        return {message};
+    case QEvent::MouseMove: message.Kind = TInputKind::MouseMove; return {message};
     case QEvent::MouseButtonPress: message.Kind = TInputKind::ButtonDown; break;
     case QEvent::MouseButtonRelease: message.Kind = TInputKind::ButtonUp; break;
     default: message.Kind = TInputKind::ButtonDblClick; break;
@@ -257,8 +240,7 @@ std::vector<TInputMessage> InputAdapter::TranslateMouse(const QMouseEvent& event
     return {message};
 }
 
-std::vector<TInputMessage> InputAdapter::TranslateKey(const QKeyEvent& event) const
-{
+std::vector<TInputMessage> InputAdapter::TranslateKey(const QKeyEvent& event) const {
     std::vector<TInputMessage> messages;
     const bool press = event.type() == QEvent::KeyPress;
     // Held keys repeat as presses only, with no release between them.
@@ -284,8 +266,7 @@ std::vector<TInputMessage> InputAdapter::TranslateKey(const QKeyEvent& event) co
     return messages;
 }
 
-std::vector<TInputMessage> InputAdapter::TranslateWheel(const QWheelEvent& event)
-{
+std::vector<TInputMessage> InputAdapter::TranslateWheel(const QWheelEvent& event) {
     const int delta = event.angleDelta().y();
     if (delta == 0)
         return {};

@@ -35,8 +35,8 @@ struct TInputMessage {
     // message has always carried them.
     int X = 0;
     int Y = 0;
-    int WheelDelta = 0;     // a whole number of 120 steps
-    std::uint16_t Key = 0;  // virtual key; the character code for KeyChar
+    int WheelDelta = 0;    // a whole number of 120 steps
+    std::uint16_t Key = 0; // virtual key; the character code for KeyChar
 
     bool operator==(const TInputMessage&) const = default;
 };

@@ -15,7 +15,11 @@ inline constexpr TShiftState ssRight = 0x10;
 inline constexpr TShiftState ssMiddle = 0x20;
 inline constexpr TShiftState ssDouble = 0x40;
 
-enum TMouseButton : std::uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+enum TMouseButton : std::uint8_t {
+    mbLeft = 0,
+    mbRight = 1,
+    mbMiddle = 2
+};
 
 // What a mouse notification receives: pixels in the window's client
 // coordinates.

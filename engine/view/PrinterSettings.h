@@ -14,7 +14,10 @@ struct TPrinterSettings {
     // A paper of its own size: paperWidth x paperLength.
     static constexpr std::int32_t kPaperUser = 256;
 
-    enum TOrientation : std::int32_t { poPortrait = 1, poLandscape = 2 };
+    enum TOrientation : std::int32_t {
+        poPortrait = 1,
+        poLandscape = 2
+    };
 
     // UTF-8; informational when the settings are applied (they go to the
     // current printer).

@@ -14,8 +14,7 @@ struct TScaleStep {
 
 // The step of the first row that reaches n, starting at n = 1; none for n
 // below 1 or beyond the last row.
-inline std::optional<double> StepForScale(int n, std::span<const TScaleStep> table)
-{
+inline std::optional<double> StepForScale(int n, std::span<const TScaleStep> table) {
     if (n < 1)
         return std::nullopt;
     for (const TScaleStep& row : table) {

@@ -16,14 +16,12 @@ namespace {
 
 constexpr int kSize = 32;
 
-std::map<int, QCursor>& Table()
-{
+std::map<int, QCursor>& Table() {
     static std::map<int, QCursor> table;
     return table;
 }
 
-QImage Layer(const std::function<void(QPainter&)>& draw)
-{
+QImage Layer(const std::function<void(QPainter&)>& draw) {
     QImage layer(kSize, kSize, QImage::Format_ARGB32);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
@@ -34,13 +32,11 @@ QImage Layer(const std::function<void(QPainter&)>& draw)
     return layer;
 }
 
-bool Set(const QImage& layer, int x, int y)
-{
+bool Set(const QImage& layer, int x, int y) {
     return x >= 0 && y >= 0 && x < kSize && y < kSize && qAlpha(layer.pixel(x, y)) != 0;
 }
 
-QImage MonoImage()
-{
+QImage MonoImage() {
     QImage image(kSize, kSize, QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
@@ -50,8 +46,7 @@ QImage MonoImage()
 // A monochrome cursor: the black shape with a one-pixel white rim around it,
 // plus the white areas (the glass of the magnifier), transparent elsewhere.
 QCursor MakeCursor(const std::function<void(QPainter&)>& black, const std::function<void(QPainter&)>& white,
-                   QPoint hotSpot)
-{
+                   QPoint hotSpot) {
     const QImage ink = Layer(black);
     const QImage paper = Layer(white);
     // Bit 1 of the shape is black; bit 1 of the mask is opaque.
@@ -75,15 +70,13 @@ QCursor MakeCursor(const std::function<void(QPainter&)>& black, const std::funct
 }
 
 // An arrow pointer with its tip at (x, y).
-void Pointer(QPainter& p, int x, int y)
-{
+void Pointer(QPainter& p, int x, int y) {
     p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x, y + 11), QPoint(x + 3, y + 8), QPoint(x + 5, y + 13),
                             QPoint(x + 7, y + 12), QPoint(x + 5, y + 7), QPoint(x + 9, y + 7)}));
 }
 
 // The magnifier's glass is centred on the hot spot (7, 7).
-void Glass(QPainter& p)
-{
+void Glass(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 2));
     p.drawEllipse(QPoint(7, 7), 6, 6);
@@ -93,16 +86,14 @@ void Glass(QPainter& p)
     p.drawLine(4, 7, 10, 7);
 }
 
-void GlassInside(QPainter& p)
-{
+void GlassInside(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawEllipse(QPoint(7, 7), 6, 6);
 }
 
 // Four arrows out from the hot spot (9, 9).
-void FourWay(QPainter& p)
-{
+void FourWay(QPainter& p) {
     p.drawLine(2, 9, 16, 9);
     p.drawLine(9, 2, 9, 16);
     p.drawPolygon(QPolygon({QPoint(9, 0), QPoint(6, 3), QPoint(12, 3)}));
@@ -113,19 +104,16 @@ void FourWay(QPainter& p)
 
 } // namespace
 
-QCursor ScreenCursor(int number)
-{
+QCursor ScreenCursor(int number) {
     const auto found = Table().find(number);
     return found == Table().end() ? QCursor(Qt::ArrowCursor) : found->second;
 }
 
-void SetScreenCursor(int number, const QCursor& cursor)
-{
+void SetScreenCursor(int number, const QCursor& cursor) {
     Table()[number] = cursor;
 }
 
-void LoadViewCursors()
-{
+void LoadViewCursors() {
     static bool loaded = false;
     if (loaded)
         return;

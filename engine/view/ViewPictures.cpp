@@ -4,8 +4,7 @@
 
 namespace zor {
 
-TPictureSize TPictureSize::Checked(std::int64_t width, std::int64_t height)
-{
+TPictureSize TPictureSize::Checked(std::int64_t width, std::int64_t height) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
     if (width < 1 || height < 1)
         throw TPictureError("A picture of " + size + " has nothing to show");

@@ -77,20 +77,48 @@ Variant Variant::Null() {
     return v;
 }
 
-Variant Variant::FromInt8(std::int8_t value) { return Scalar(VT_I1, value); }
-Variant Variant::FromByte(std::uint8_t value) { return Scalar(VT_UI1, value); }
-Variant Variant::FromInt16(std::int16_t value) { return Scalar(VT_I2, value); }
-Variant Variant::FromUInt16(std::uint16_t value) { return Scalar(VT_UI2, value); }
-Variant Variant::FromInt32(std::int32_t value) { return Scalar(VT_I4, value); }
-Variant Variant::FromUInt32(std::uint32_t value) { return Scalar(VT_UI4, value); }
-Variant Variant::FromInt64(std::int64_t value) { return Scalar(VT_I8, value); }
-Variant Variant::FromUInt64(std::uint64_t value) { return Scalar(VT_UI8, value); }
-Variant Variant::FromSingle(float value) { return Scalar(VT_R4, value); }
-Variant Variant::FromDouble(double value) { return Scalar(VT_R8, value); }
-Variant Variant::FromCurrency(std::int64_t scaled) { return Scalar(VT_CY, scaled); }
-Variant Variant::FromDate(double oleDate) { return Scalar(VT_DATE, oleDate); }
-Variant Variant::FromBool(bool value) { return Scalar(VT_BOOL, value ? VARIANT_TRUE : VARIANT_FALSE); }
-Variant Variant::FromError(std::int32_t scode) { return Scalar(VT_ERROR, scode); }
+Variant Variant::FromInt8(std::int8_t value) {
+    return Scalar(VT_I1, value);
+}
+Variant Variant::FromByte(std::uint8_t value) {
+    return Scalar(VT_UI1, value);
+}
+Variant Variant::FromInt16(std::int16_t value) {
+    return Scalar(VT_I2, value);
+}
+Variant Variant::FromUInt16(std::uint16_t value) {
+    return Scalar(VT_UI2, value);
+}
+Variant Variant::FromInt32(std::int32_t value) {
+    return Scalar(VT_I4, value);
+}
+Variant Variant::FromUInt32(std::uint32_t value) {
+    return Scalar(VT_UI4, value);
+}
+Variant Variant::FromInt64(std::int64_t value) {
+    return Scalar(VT_I8, value);
+}
+Variant Variant::FromUInt64(std::uint64_t value) {
+    return Scalar(VT_UI8, value);
+}
+Variant Variant::FromSingle(float value) {
+    return Scalar(VT_R4, value);
+}
+Variant Variant::FromDouble(double value) {
+    return Scalar(VT_R8, value);
+}
+Variant Variant::FromCurrency(std::int64_t scaled) {
+    return Scalar(VT_CY, scaled);
+}
+Variant Variant::FromDate(double oleDate) {
+    return Scalar(VT_DATE, oleDate);
+}
+Variant Variant::FromBool(bool value) {
+    return Scalar(VT_BOOL, value ? VARIANT_TRUE : VARIANT_FALSE);
+}
+Variant Variant::FromError(std::int32_t scode) {
+    return Scalar(VT_ERROR, scode);
+}
 
 Variant Variant::FromString(std::u16string text) {
     Variant v;
@@ -190,8 +218,8 @@ const Variant& Variant::Deref() const {
         if (!target)
             throw std::logic_error("Variant reference to nothing");
         if (referenced != VT_VARIANT && target->vt_ != referenced)
-            throw std::logic_error("Variant reference of type " + VarTypeName(v->vt_) +
-                                   " points to a value of type " + VarTypeName(target->vt_));
+            throw std::logic_error("Variant reference of type " + VarTypeName(v->vt_) + " points to a value of type " +
+                                   VarTypeName(target->vt_));
         v = target;
     }
     return *v;

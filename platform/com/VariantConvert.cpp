@@ -27,7 +27,12 @@ VariantConversionError Overflow(VARTYPE from, VARTYPE to) {
 
 // A numeric source value, kept exact until the target is known.
 struct Number {
-    enum class Kind { Signed, Unsigned, Real, Currency };
+    enum class Kind {
+        Signed,
+        Unsigned,
+        Real,
+        Currency
+    };
     Kind kind = Kind::Signed;
     std::int64_t i = 0; // Signed, and Currency as its scaled integer
     std::uint64_t u = 0;
@@ -74,7 +79,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-enum class Parsed { Ok, NotANumber, OutOfRange };
+enum class Parsed {
+    Ok,
+    NotANumber,
+    OutOfRange
+};
 
 // Locale-independent: optional sign, digits with an optional '.', optional exponent.
 Parsed ParseNumber(std::string_view text, Number& out) {
@@ -141,8 +150,7 @@ Number NumberOf(const Variant& v, VARTYPE target) {
             throw Mismatch(v.Type(), target);
         return n;
     }
-    default:
-        throw Mismatch(v.Type(), target);
+    default: throw Mismatch(v.Type(), target);
     }
 }
 
@@ -162,9 +170,7 @@ std::int64_t RoundCurrency(std::int64_t scaled) {
 std::int64_t IntegerIn(const Number& n, std::int64_t low, std::int64_t high, VARTYPE from, VARTYPE to) {
     std::int64_t value = 0;
     switch (n.kind) {
-    case Number::Kind::Signed:
-        value = n.i;
-        break;
+    case Number::Kind::Signed: value = n.i; break;
     case Number::Kind::Unsigned:
         if (n.u > static_cast<std::uint64_t>(high))
             throw Overflow(from, to);
@@ -176,9 +182,7 @@ std::int64_t IntegerIn(const Number& n, std::int64_t low, std::int64_t high, VAR
         value = static_cast<std::int64_t>(r);
         break;
     }
-    case Number::Kind::Currency:
-        value = RoundCurrency(n.i);
-        break;
+    case Number::Kind::Currency: value = RoundCurrency(n.i); break;
     }
     if (value < low || value > high)
         throw Overflow(from, to);
@@ -200,16 +204,14 @@ std::uint64_t UInt64Of(const Number& n, VARTYPE from) {
 std::int64_t CurrencyOf(const Number& n, VARTYPE from) {
     constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max() / kCurrencyScale;
     switch (n.kind) {
-    case Number::Kind::Currency:
-        return n.i;
+    case Number::Kind::Currency: return n.i;
     case Number::Kind::Real: {
         const double r = std::nearbyint(n.d * kCurrencyScale);
         if (!(r >= -kTwoTo63 && r < kTwoTo63))
             throw Overflow(from, VT_CY);
         return static_cast<std::int64_t>(r);
     }
-    default:
-        return IntegerIn(n, -kMaxUnits, kMaxUnits, from, VT_CY) * kCurrencyScale;
+    default: return IntegerIn(n, -kMaxUnits, kMaxUnits, from, VT_CY) * kCurrencyScale;
     }
 }
 
@@ -236,7 +238,8 @@ std::string FormatFloat(Float value, int precision) {
 
 std::string FormatCurrency(std::int64_t scaled) {
     const bool negative = scaled < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     std::string text = negative ? "-" : "";
     text += std::to_string(magnitude / kCurrencyScale);
     if (const auto fraction = magnitude % kCurrencyScale; fraction != 0) {
@@ -309,8 +312,8 @@ Variant ScalarVariant(VARTYPE type, T value) {
 
 template <class T>
 Variant IntegerVariant(const Variant& v, VARTYPE target) {
-    const auto value = IntegerIn(NumberOf(v, target), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                                 v.Type(), target);
+    const auto value =
+        IntegerIn(NumberOf(v, target), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v.Type(), target);
     return ScalarVariant(target, static_cast<T>(value));
 }
 

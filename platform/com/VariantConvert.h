@@ -15,7 +15,10 @@ namespace zor::com {
 // ("Overflow while converting variant of type (LongWord) into type (Integer)").
 class VariantConversionError : public std::runtime_error {
 public:
-    enum class Reason { TypeMismatch, Overflow };
+    enum class Reason {
+        TypeMismatch,
+        Overflow
+    };
     VariantConversionError(VARTYPE from, VARTYPE to, Reason reason = Reason::TypeMismatch);
 
     VARTYPE From() const { return from_; }

@@ -9,20 +9,17 @@ namespace zor::gdi {
 Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
 
-void Canvas::SetPen(const Pen& pen)
-{
+void Canvas::SetPen(const Pen& pen) {
     pen_ = pen;
     StateChanged(StateItem::Pen);
 }
 
-void Canvas::SetBrush(const Brush& brush)
-{
+void Canvas::SetBrush(const Brush& brush) {
     brush_ = brush;
     StateChanged(StateItem::Brush);
 }
 
-void Canvas::SetFont(const Font& font)
-{
+void Canvas::SetFont(const Font& font) {
     if (!(font == font_)) {
         qtFont_.reset();
         metrics_.reset();
@@ -31,75 +28,85 @@ void Canvas::SetFont(const Font& font)
     StateChanged(StateItem::Font);
 }
 
-void Canvas::SetTextColor(Color color)
-{
+void Canvas::SetTextColor(Color color) {
     textColor_ = color;
     StateChanged(StateItem::TextColor);
 }
 
-void Canvas::SetBackgroundColor(Color color)
-{
+void Canvas::SetBackgroundColor(Color color) {
     backgroundColor_ = color;
     StateChanged(StateItem::BackgroundColor);
 }
 
-void Canvas::SetBackgroundMode(BackgroundMode mode)
-{
+void Canvas::SetBackgroundMode(BackgroundMode mode) {
     backgroundMode_ = mode;
     StateChanged(StateItem::BackgroundMode);
 }
 
-void Canvas::SetTextAlign(unsigned align)
-{
+void Canvas::SetTextAlign(unsigned align) {
     textAlign_ = align;
     StateChanged(StateItem::TextAlign);
 }
 
-void Canvas::SetRasterMode(RasterMode mode)
-{
+void Canvas::SetRasterMode(RasterMode mode) {
     rasterMode_ = mode;
     StateChanged(StateItem::RasterMode);
 }
 
-void Canvas::SetWorldTransform(const Transform& transform)
-{
+void Canvas::SetWorldTransform(const Transform& transform) {
     worldTransform_ = transform;
     StateChanged(StateItem::WorldTransform);
 }
 
-void Canvas::SetViewportOrigin(Point origin)
-{
+void Canvas::SetViewportOrigin(Point origin) {
     viewportOrigin_ = origin;
     StateChanged(StateItem::ViewportOrigin);
 }
 
-void Canvas::SetPixel(Point point, Color color) { DoSetPixel(point, color); }
+void Canvas::SetPixel(Point point, Color color) {
+    DoSetPixel(point, color);
+}
 
-void Canvas::MoveTo(Point point)
-{
+void Canvas::MoveTo(Point point) {
     position_ = point;
     StateChanged(StateItem::Position);
 }
 
-void Canvas::LineTo(Point point)
-{
+void Canvas::LineTo(Point point) {
     const Point from = position_;
     position_ = point;
     DoLine(from, point);
 }
 
-void Canvas::Polyline(std::span<const Point> points) { DoPolyline(points); }
-void Canvas::Polygon(std::span<const Point> points) { DoPolygon(points); }
-void Canvas::Rectangle(const Rect& box) { DoRectangle(box); }
-void Canvas::FillRect(const Rect& box) { DoFillRect(box); }
-void Canvas::Ellipse(const Rect& box) { DoEllipse(box); }
-void Canvas::Arc(const Rect& box, Point start, Point end) { DoArc(ArcKind::Arc, box, start, end); }
-void Canvas::Pie(const Rect& box, Point start, Point end) { DoArc(ArcKind::Pie, box, start, end); }
-void Canvas::Chord(const Rect& box, Point start, Point end) { DoArc(ArcKind::Chord, box, start, end); }
-void Canvas::TextOut(Point point, const QString& text) { DoTextOut(point, text); }
+void Canvas::Polyline(std::span<const Point> points) {
+    DoPolyline(points);
+}
+void Canvas::Polygon(std::span<const Point> points) {
+    DoPolygon(points);
+}
+void Canvas::Rectangle(const Rect& box) {
+    DoRectangle(box);
+}
+void Canvas::FillRect(const Rect& box) {
+    DoFillRect(box);
+}
+void Canvas::Ellipse(const Rect& box) {
+    DoEllipse(box);
+}
+void Canvas::Arc(const Rect& box, Point start, Point end) {
+    DoArc(ArcKind::Arc, box, start, end);
+}
+void Canvas::Pie(const Rect& box, Point start, Point end) {
+    DoArc(ArcKind::Pie, box, start, end);
+}
+void Canvas::Chord(const Rect& box, Point start, Point end) {
+    DoArc(ArcKind::Chord, box, start, end);
+}
+void Canvas::TextOut(Point point, const QString& text) {
+    DoTextOut(point, text);
+}
 
-int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags)
-{
+int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags) {
     TextBlock block;
     if (HasTextSize())
         block = LayoutText(Metrics(), box, text, flags);
@@ -111,35 +118,30 @@ int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags)
     return block.height;
 }
 
-void Canvas::DrawImage(const QImage& image, const Rect& box, int alpha)
-{
+void Canvas::DrawImage(const QImage& image, const Rect& box, int alpha) {
     DoDrawImage(image, box, std::clamp(alpha, 0, 255));
 }
 
-Rect Canvas::MeasureText(const Rect& box, const QString& text, unsigned flags)
-{
+Rect Canvas::MeasureText(const Rect& box, const QString& text, unsigned flags) {
     if (!HasTextSize())
         return {box.left, box.top, box.left, box.top};
     const TextBlock block = LayoutText(Metrics(), box, text, flags);
     return {box.left, box.top, box.left + block.width, box.top + block.height};
 }
 
-Size Canvas::TextExtent(const QString& text)
-{
+Size Canvas::TextExtent(const QString& text) {
     if (!HasTextSize())
         return {};
     return {Metrics().horizontalAdvance(text), Metrics().height()};
 }
 
-const QFont& Canvas::QtFont()
-{
+const QFont& Canvas::QtFont() {
     if (!qtFont_)
         qtFont_ = std::make_unique<QFont>(ToQFont(font_));
     return *qtFont_;
 }
 
-const QFontMetrics& Canvas::Metrics()
-{
+const QFontMetrics& Canvas::Metrics() {
     if (!metrics_)
         metrics_ = std::make_unique<QFontMetrics>(QtFont());
     return *metrics_;

@@ -26,11 +26,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class BackgroundMode { Transparent, Opaque };
+enum class BackgroundMode {
+    Transparent,
+    Opaque
+};
 
 // Xor: each pixel drawn is the exclusive-or of the colour and the pixel, so
 // drawing the same thing again restores what was there.
-enum class RasterMode { Copy, Xor };
+enum class RasterMode {
+    Copy,
+    Xor
+};
 
 // Everything the engine draws goes through this interface, shaped after the
 // device-context calls the painting code was written for. Pens, brushes and
@@ -108,10 +114,23 @@ public:
 
 protected:
     enum class StateItem {
-        Pen, Brush, Font, TextColor, BackgroundColor, BackgroundMode, TextAlign, RasterMode,
-        WorldTransform, ViewportOrigin, Position,
+        Pen,
+        Brush,
+        Font,
+        TextColor,
+        BackgroundColor,
+        BackgroundMode,
+        TextAlign,
+        RasterMode,
+        WorldTransform,
+        ViewportOrigin,
+        Position,
     };
-    enum class ArcKind { Arc, Pie, Chord };
+    enum class ArcKind {
+        Arc,
+        Pie,
+        Chord
+    };
 
     virtual void StateChanged(StateItem item) = 0;
     virtual void DoSetPixel(Point point, Color color) = 0;

@@ -43,8 +43,7 @@ constexpr std::array<Color, 31> kSystemColors = {
 
 } // namespace
 
-Color ResolveColor(Color color)
-{
+Color ResolveColor(Color color) {
     if (IsSystemColor(color)) {
         const auto index = color & 0xFFu;
         return index < kSystemColors.size() ? kSystemColors[index] : 0;
@@ -52,8 +51,7 @@ Color ResolveColor(Color color)
     return color & 0x00FFFFFFu;
 }
 
-QColor ToQColor(Color color)
-{
+QColor ToQColor(Color color) {
     const Color c = ResolveColor(color);
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
 }

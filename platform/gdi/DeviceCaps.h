@@ -15,10 +15,7 @@ struct DeviceCaps {
     int physicalOffsetY = 0;
 
     // Screens, bitmaps and metafiles: 96 pixels per inch, all of it printable.
-    static DeviceCaps Screen(int width, int height)
-    {
-        return {96, 96, width, height, width, height, 0, 0};
-    }
+    static DeviceCaps Screen(int width, int height) { return {96, 96, width, height, width, height, 0, 0}; }
     bool operator==(const DeviceCaps&) const = default;
 };
 

@@ -15,28 +15,63 @@ namespace {
 // Record types.
 namespace Emr {
 enum : std::uint32_t {
-    Header = 1, Polygon = 3, Polyline = 4, Eof = 14, SetPixelV = 15, SetBkMode = 18, SetPolyFillMode = 19,
-    SetRop2 = 20, SetStretchBltMode = 21, SetTextAlign = 22, SetTextColor = 24, SetBkColor = 25, MoveToEx = 27,
-    SetWorldTransform = 35, ModifyWorldTransform = 36, SelectObject = 37, CreateBrushIndirect = 39,
-    DeleteObject = 40, Ellipse = 42, Rectangle = 43, Arc = 45, Chord = 46, Pie = 47, LineTo = 54,
-    StretchDIBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutW = 84, Polygon16 = 86, Polyline16 = 87,
-    ExtCreatePen = 95, AlphaBlend = 114,
+    Header = 1,
+    Polygon = 3,
+    Polyline = 4,
+    Eof = 14,
+    SetPixelV = 15,
+    SetBkMode = 18,
+    SetPolyFillMode = 19,
+    SetRop2 = 20,
+    SetStretchBltMode = 21,
+    SetTextAlign = 22,
+    SetTextColor = 24,
+    SetBkColor = 25,
+    MoveToEx = 27,
+    SetWorldTransform = 35,
+    ModifyWorldTransform = 36,
+    SelectObject = 37,
+    CreateBrushIndirect = 39,
+    DeleteObject = 40,
+    Ellipse = 42,
+    Rectangle = 43,
+    Arc = 45,
+    Chord = 46,
+    Pie = 47,
+    LineTo = 54,
+    StretchDIBits = 81,
+    ExtCreateFontIndirectW = 82,
+    ExtTextOutW = 84,
+    Polygon16 = 86,
+    Polyline16 = 87,
+    ExtCreatePen = 95,
+    AlphaBlend = 114,
 };
-}
+} // namespace Emr
 
 namespace Stock {
 enum : std::uint32_t {
-    WhiteBrush = 0x80000000, NullBrush = 0x80000005, BlackPen = 0x80000007, NullPen = 0x80000008,
+    WhiteBrush = 0x80000000,
+    NullBrush = 0x80000005,
+    BlackPen = 0x80000007,
+    NullPen = 0x80000008,
     SystemFont = 0x8000000D,
 };
-}
+} // namespace Stock
 
 namespace PenFlag {
 enum : std::uint32_t {
-    Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, UserStyle = 7, EndCapSquare = 0x100,
-    EndCapFlat = 0x200, Geometric = 0x10000,
+    Solid = 0,
+    Dash = 1,
+    Dot = 2,
+    DashDot = 3,
+    DashDotDot = 4,
+    UserStyle = 7,
+    EndCapSquare = 0x100,
+    EndCapFlat = 0x200,
+    Geometric = 0x10000,
 };
-}
+} // namespace PenFlag
 
 constexpr std::uint32_t kTransparent = 1, kOpaque = 2;
 constexpr std::uint32_t kXorPen = 7, kCopyPen = 13;
@@ -56,11 +91,14 @@ constexpr std::int32_t kPixelsPerMetre = 3780; // 96 per inch
 // The reference device is a 96-ppi screen in whole steps of 480 pixels, which are exactly 127 mm.
 constexpr long long kDeviceStep = 480, kDeviceStepMm = 127;
 
-long long FrameUnits(long long pixels) { return (pixels * 2540 + 48) / 96; } // 0.01 mm
-long long DeviceSteps(long long pixels) { return (pixels + kDeviceStep - 1) / kDeviceStep; }
+long long FrameUnits(long long pixels) {
+    return (pixels * 2540 + 48) / 96;
+} // 0.01 mm
+long long DeviceSteps(long long pixels) {
+    return (pixels + kDeviceStep - 1) / kDeviceStep;
+}
 
-std::int32_t ClampToInt(double value)
-{
+std::int32_t ClampToInt(double value) {
     if (!(value > std::numeric_limits<std::int32_t>::min()))
         return std::numeric_limits<std::int32_t>::min();
     if (!(value < std::numeric_limits<std::int32_t>::max()))
@@ -68,20 +106,22 @@ std::int32_t ClampToInt(double value)
     return static_cast<std::int32_t>(value);
 }
 
-bool FitsShort(Point p)
-{
+bool FitsShort(Point p) {
     constexpr int lo = std::numeric_limits<std::int16_t>::min();
     constexpr int hi = std::numeric_limits<std::int16_t>::max();
     return p.x >= lo && p.x <= hi && p.y >= lo && p.y <= hi;
 }
 
-QPointF ToPointF(Point p) { return QPointF(p.x, p.y); }
+QPointF ToPointF(Point p) {
+    return QPointF(p.x, p.y);
+}
 
 // GDI's boxes are stored with their right and bottom edges included.
-Rect InclusiveBox(const Rect& r) { return {r.left, r.top, r.right - 1, r.bottom - 1}; }
+Rect InclusiveBox(const Rect& r) {
+    return {r.left, r.top, r.right - 1, r.bottom - 1};
+}
 
-std::vector<std::uint32_t> StyleEntries(const std::vector<int>& pattern)
-{
+std::vector<std::uint32_t> StyleEntries(const std::vector<int>& pattern) {
     std::vector<std::uint32_t> entries;
     long long sum = 0;
     for (int length : pattern) {
@@ -98,8 +138,7 @@ std::vector<std::uint32_t> StyleEntries(const std::vector<int>& pattern)
     return entries;
 }
 
-std::uint32_t StockStyle(PenStyle style)
-{
+std::uint32_t StockStyle(PenStyle style) {
     switch (style) {
     case PenStyle::Dash: return PenFlag::Dash;
     case PenStyle::Dot: return PenFlag::Dot;
@@ -112,8 +151,7 @@ std::uint32_t StockStyle(PenStyle style)
 // One-pixel pens are cosmetic (one device pixel under any transform, stock
 // dashes with background-filled gaps); wider pens are geometric, and the
 // stock dashed styles draw solid there.
-QByteArray PenBody(const Pen& pen)
-{
+QByteArray PenBody(const Pen& pen) {
     const int width = std::max(pen.width, 1);
     const std::vector<std::uint32_t> entries =
         pen.style == PenStyle::User ? StyleEntries(pen.pattern) : std::vector<std::uint32_t>{};
@@ -141,19 +179,18 @@ QByteArray PenBody(const Pen& pen)
     return body.Data();
 }
 
-QByteArray BrushBody(const Brush& brush)
-{
+QByteArray BrushBody(const Brush& brush) {
     EmfRecordWriter body;
     const bool hatched = brush.style != BrushStyle::Solid;
     body.U32(hatched ? 2 : 0); // BS_HATCHED or BS_SOLID
     body.U32(ResolveColor(brush.color));
     // The hatch styles follow the brush styles' order from Horizontal on.
-    body.U32(hatched ? static_cast<std::uint32_t>(brush.style) - static_cast<std::uint32_t>(BrushStyle::Horizontal) : 0);
+    body.U32(hatched ? static_cast<std::uint32_t>(brush.style) - static_cast<std::uint32_t>(BrushStyle::Horizontal)
+                     : 0);
     return body.Data();
 }
 
-QByteArray FontBody(const Font& font)
-{
+QByteArray FontBody(const Font& font) {
     EmfRecordWriter body;
     body.I32(font.height);
     body.I32(font.width);
@@ -177,8 +214,7 @@ QByteArray FontBody(const Font& font)
 }
 
 // Bounds of points after the transform, widened by margin logical units, with the right and bottom included.
-Rect BoundsAfter(const Transform& t, std::span<const QPointF> points, double margin)
-{
+Rect BoundsAfter(const Transform& t, std::span<const QPointF> points, double margin) {
     if (points.empty())
         return {0, 0, -1, -1};
     double left = std::numeric_limits<double>::infinity(), top = left;
@@ -198,8 +234,7 @@ Rect BoundsAfter(const Transform& t, std::span<const QPointF> points, double mar
 
 } // namespace
 
-EmfCanvas::EmfCanvas(int width, int height) : width_(width), height_(height)
-{
+EmfCanvas::EmfCanvas(int width, int height) : width_(width), height_(height) {
     constexpr long long most = std::numeric_limits<std::int32_t>::max();
     if (width < 1 || height < 1)
         throw CanvasError("A metafile picture needs at least one pixel each way");
@@ -212,8 +247,7 @@ EmfCanvas::EmfCanvas(int width, int height) : width_(width), height_(height)
 
 EmfCanvas::~EmfCanvas() = default;
 
-void EmfCanvas::WriteHeader()
-{
+void EmfCanvas::WriteHeader() {
     const long long stepsX = DeviceSteps(width_);
     const long long stepsY = DeviceSteps(height_);
     writer_.Begin(Emr::Header);
@@ -233,8 +267,7 @@ void EmfCanvas::WriteHeader()
     writer_.End();
 }
 
-bool EmfCanvas::End()
-{
+bool EmfCanvas::End() {
     if (ended_)
         return false;
     constexpr std::uint32_t defaults[ObjectKinds] = {Stock::BlackPen, Stock::WhiteBrush, Stock::SystemFont};
@@ -254,34 +287,32 @@ bool EmfCanvas::End()
     return true;
 }
 
-const QByteArray& EmfCanvas::Bytes()
-{
+const QByteArray& EmfCanvas::Bytes() {
     End();
     return writer_.Data();
 }
 
-void EmfCanvas::SaveToFile(const QString& fileName)
-{
+void EmfCanvas::SaveToFile(const QString& fileName) {
     const QByteArray& bytes = Bytes();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw CanvasError("Cannot write the metafile " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw CanvasError("Cannot write the metafile " + fileName.toStdString() + ": " +
+                          file.errorString().toStdString());
     if (file.write(bytes) != bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
         throw CanvasError("Cannot write the metafile " + fileName.toStdString() + ": " + error.toStdString());
     }
     if (!file.commit())
-        throw CanvasError("Cannot write the metafile " + fileName.toStdString() + ": " + file.errorString().toStdString());
+        throw CanvasError("Cannot write the metafile " + fileName.toStdString() + ": " +
+                          file.errorString().toStdString());
 }
 
-void EmfCanvas::StateChanged(StateItem /*item*/)
-{
+void EmfCanvas::StateChanged(StateItem /*item*/) {
     // Nothing to do: the state is written when output first needs it.
 }
 
-void EmfCanvas::SetValue(std::optional<std::uint32_t>& written, std::uint32_t type, std::uint32_t value)
-{
+void EmfCanvas::SetValue(std::optional<std::uint32_t>& written, std::uint32_t type, std::uint32_t value) {
     if (written == value)
         return;
     writer_.Begin(type);
@@ -290,8 +321,7 @@ void EmfCanvas::SetValue(std::optional<std::uint32_t>& written, std::uint32_t ty
     written = value;
 }
 
-std::uint32_t EmfCanvas::NewHandle()
-{
+std::uint32_t EmfCanvas::NewHandle() {
     const auto free = std::find(handlesInUse_.begin() + 1, handlesInUse_.end(), false);
     const auto index = static_cast<std::uint32_t>(free - handlesInUse_.begin());
     if (free == handlesInUse_.end())
@@ -301,13 +331,12 @@ std::uint32_t EmfCanvas::NewHandle()
     return index;
 }
 
-void EmfCanvas::Select(ObjectKind kind, const ObjectDesc& desc)
-{
+void EmfCanvas::Select(ObjectKind kind, const ObjectDesc& desc) {
     Selection& selection = selected_[kind];
     if (selection.desc == desc)
         return;
-    static constexpr std::uint32_t createTypes[ObjectKinds] = {
-        Emr::ExtCreatePen, Emr::CreateBrushIndirect, Emr::ExtCreateFontIndirectW};
+    static constexpr std::uint32_t createTypes[ObjectKinds] = {Emr::ExtCreatePen, Emr::CreateBrushIndirect,
+                                                               Emr::ExtCreateFontIndirectW};
     std::uint32_t handle = 0;
     if (desc.stock == 0) {
         handle = NewHandle();
@@ -329,16 +358,14 @@ void EmfCanvas::Select(ObjectKind kind, const ObjectDesc& desc)
     selection = {desc, handle};
 }
 
-Transform EmfCanvas::DeviceTransform() const
-{
+Transform EmfCanvas::DeviceTransform() const {
     Transform t = GetWorldTransform();
     t.dx += GetViewportOrigin().x;
     t.dy += GetViewportOrigin().y;
     return t;
 }
 
-void EmfCanvas::EnsureCommon()
-{
+void EmfCanvas::EnsureCommon() {
     SetValue(written_.rop2, Emr::SetRop2, GetRasterMode() == RasterMode::Xor ? kXorPen : kCopyPen);
     const Transform t = DeviceTransform();
     if (written_.transform == t)
@@ -354,8 +381,7 @@ void EmfCanvas::EnsureCommon()
     written_.position.reset(); // the current position is kept in device terms
 }
 
-void EmfCanvas::EnsureShape(bool stroke, bool fill)
-{
+void EmfCanvas::EnsureShape(bool stroke, bool fill) {
     EnsureCommon();
     // Hatch gaps and the gaps of dashed one-pixel pens take the background.
     SetValue(written_.bkMode, Emr::SetBkMode, GetBackgroundMode() == BackgroundMode::Opaque ? kOpaque : kTransparent);
@@ -365,14 +391,13 @@ void EmfCanvas::EnsureShape(bool stroke, bool fill)
         Select(PenObject, pen.style == PenStyle::Null ? ObjectDesc{Stock::NullPen, {}} : ObjectDesc{0, PenBody(pen)});
     if (fill) {
         const Brush& brush = GetBrush();
-        Select(BrushObject, brush.style == BrushStyle::Clear ? ObjectDesc{Stock::NullBrush, {}}
-                                                              : ObjectDesc{0, BrushBody(brush)});
+        Select(BrushObject,
+               brush.style == BrushStyle::Clear ? ObjectDesc{Stock::NullBrush, {}} : ObjectDesc{0, BrushBody(brush)});
         SetValue(written_.polyFillMode, Emr::SetPolyFillMode, kAlternate);
     }
 }
 
-void EmfCanvas::EnsureText(unsigned align)
-{
+void EmfCanvas::EnsureText(unsigned align) {
     EnsureCommon();
     Select(FontObject, {0, FontBody(GetFont())});
     SetValue(written_.textColor, Emr::SetTextColor, ResolveColor(GetTextColor()));
@@ -381,8 +406,7 @@ void EmfCanvas::EnsureText(unsigned align)
     SetValue(written_.textAlign, Emr::SetTextAlign, align & (TextAlign::HorizontalMask | TextAlign::VerticalMask));
 }
 
-Rect EmfCanvas::DeviceBounds(std::span<const Point> points, int margin) const
-{
+Rect EmfCanvas::DeviceBounds(std::span<const Point> points, int margin) const {
     std::vector<QPointF> corners;
     corners.reserve(points.size());
     for (const Point& p : points)
@@ -390,15 +414,13 @@ Rect EmfCanvas::DeviceBounds(std::span<const Point> points, int margin) const
     return BoundsAfter(DeviceTransform(), corners, margin);
 }
 
-void EmfCanvas::WriteBoxRecord(std::uint32_t type, const Rect& box)
-{
+void EmfCanvas::WriteBoxRecord(std::uint32_t type, const Rect& box) {
     writer_.Begin(type);
     writer_.Rect(InclusiveBox(box));
     writer_.End();
 }
 
-void EmfCanvas::WritePoly(std::uint32_t type16, std::uint32_t type32, std::span<const Point> points)
-{
+void EmfCanvas::WritePoly(std::uint32_t type16, std::uint32_t type32, std::span<const Point> points) {
     const bool small = std::all_of(points.begin(), points.end(), FitsShort);
     writer_.CheckRoom(28 + static_cast<std::uint64_t>(points.size()) * (small ? 4 : 8));
     const Rect bounds = DeviceBounds(points, (std::max(GetPen().width, 1) + 1) / 2);
@@ -416,8 +438,7 @@ void EmfCanvas::WritePoly(std::uint32_t type16, std::uint32_t type32, std::span<
     writer_.End();
 }
 
-void EmfCanvas::DoSetPixel(Point point, Color color)
-{
+void EmfCanvas::DoSetPixel(Point point, Color color) {
     if (!Active())
         return;
     EnsureCommon();
@@ -427,8 +448,7 @@ void EmfCanvas::DoSetPixel(Point point, Color color)
     writer_.End();
 }
 
-void EmfCanvas::DoLine(Point from, Point to)
-{
+void EmfCanvas::DoLine(Point from, Point to) {
     if (!Active() || GetPen().style == PenStyle::Null)
         return;
     EnsureShape(true, false);
@@ -443,24 +463,21 @@ void EmfCanvas::DoLine(Point from, Point to)
     written_.position = to;
 }
 
-void EmfCanvas::DoPolyline(std::span<const Point> points)
-{
+void EmfCanvas::DoPolyline(std::span<const Point> points) {
     if (!Active() || points.size() < 2 || GetPen().style == PenStyle::Null)
         return;
     EnsureShape(true, false);
     WritePoly(Emr::Polyline16, Emr::Polyline, points);
 }
 
-void EmfCanvas::DoPolygon(std::span<const Point> points)
-{
+void EmfCanvas::DoPolygon(std::span<const Point> points) {
     if (!Active() || points.size() < 2)
         return;
     EnsureShape(true, true);
     WritePoly(Emr::Polygon16, Emr::Polygon, points);
 }
 
-void EmfCanvas::DoRectangle(const Rect& box)
-{
+void EmfCanvas::DoRectangle(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -468,8 +485,7 @@ void EmfCanvas::DoRectangle(const Rect& box)
     WriteBoxRecord(Emr::Rectangle, r);
 }
 
-void EmfCanvas::DoFillRect(const Rect& box)
-{
+void EmfCanvas::DoFillRect(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1 || GetBrush().style == BrushStyle::Clear)
         return;
@@ -480,8 +496,7 @@ void EmfCanvas::DoFillRect(const Rect& box)
     WritePoly(Emr::Polygon16, Emr::Polygon, corners);
 }
 
-void EmfCanvas::DoEllipse(const Rect& box)
-{
+void EmfCanvas::DoEllipse(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -489,8 +504,7 @@ void EmfCanvas::DoEllipse(const Rect& box)
     WriteBoxRecord(Emr::Ellipse, r);
 }
 
-void EmfCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
-{
+void EmfCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1 || (kind == ArcKind::Arc && GetPen().style == PenStyle::Null))
         return;
@@ -502,8 +516,7 @@ void EmfCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
     writer_.End();
 }
 
-void EmfCanvas::WriteTextLine(Point point, const QString& text, unsigned align, const Rect* clip)
-{
+void EmfCanvas::WriteTextLine(Point point, const QString& text, unsigned align, const Rect* clip) {
     EnsureText(align);
     const QFontMetrics& metrics = Metrics();
     const auto units = static_cast<std::uint64_t>(text.size());
@@ -551,15 +564,13 @@ void EmfCanvas::WriteTextLine(Point point, const QString& text, unsigned align, 
     writer_.End();
 }
 
-void EmfCanvas::DoTextOut(Point point, const QString& text)
-{
+void EmfCanvas::DoTextOut(Point point, const QString& text) {
     if (!Active() || !HasTextSize() || text.isEmpty())
         return;
     WriteTextLine(point, text, GetTextAlign(), nullptr);
 }
 
-void EmfCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned flags, const TextBlock& block)
-{
+void EmfCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned flags, const TextBlock& block) {
     if (!Active())
         return;
     const bool clip = !(flags & DrawTextFlag::NoClip);
@@ -569,8 +580,7 @@ void EmfCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned fl
     }
 }
 
-void EmfCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha)
-{
+void EmfCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha) {
     const Rect r = box.Normalized();
     if (!Active() || image.isNull() || alpha == 0 || r.Width() < 1 || r.Height() < 1)
         return;

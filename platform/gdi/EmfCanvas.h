@@ -51,7 +51,12 @@ protected:
     void DoDrawImage(const QImage& image, const Rect& box, int alpha) override;
 
 private:
-    enum ObjectKind { PenObject, BrushObject, FontObject, ObjectKinds };
+    enum ObjectKind {
+        PenObject,
+        BrushObject,
+        FontObject,
+        ObjectKinds
+    };
 
     // What a selected object stands for: a stock object, or the body of the
     // record that created it (compared to avoid creating the same object again).

@@ -8,13 +8,23 @@ namespace zor::gdi {
 
 namespace Charset {
 enum : std::uint8_t {
-    Ansi = 0, Default = 1, Symbol = 2, ShiftJis = 128, Hangul = 129, Gb2312 = 134, ChineseBig5 = 136,
+    Ansi = 0,
+    Default = 1,
+    Symbol = 2,
+    ShiftJis = 128,
+    Hangul = 129,
+    Gb2312 = 134,
+    ChineseBig5 = 136,
 };
-}
+} // namespace Charset
 
 namespace Pitch {
-enum : std::uint8_t { Default = 0, Fixed = 1, Variable = 2 };
-}
+enum : std::uint8_t {
+    Default = 0,
+    Fixed = 1,
+    Variable = 2
+};
+} // namespace Pitch
 
 // A logical font as the painting code describes it. The face name is kept as
 // given; a face that is not installed is mapped to one that is only when painting.

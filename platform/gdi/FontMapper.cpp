@@ -24,21 +24,48 @@ struct FaceMapping {
 
 // Faces that drawings and the system texts name, and the installed family that stands in.
 const FaceMapping kFaceMappings[] = {
-    {"MS Sans Serif", &kSans}, {"Microsoft Sans Serif", &kSans}, {"Arial", &kSans},
-    {"Tahoma", &kSans}, {"Verdana", &kSans}, {"Segoe UI", &kSans}, {"MS Shell Dlg", &kSans},
-    {"MS Shell Dlg 2", &kSans}, {"System", &kSans}, {"Helvetica", &kSans},
-    {"Times New Roman", &kSerif}, {"MS Serif", &kSerif}, {"Times", &kSerif},
-    {"Courier New", &kMono}, {"Courier", &kMono}, {"Fixedsys", &kMono}, {"Terminal", &kMono},
-    {"Lucida Console", &kMono}, {"Consolas", &kMono},
-    {"宋体", &kCjk}, {"新宋体", &kCjk}, {"黑体", &kCjk}, {"楷体", &kCjk}, {"楷体_GB2312", &kCjk},
-    {"仿宋", &kCjk}, {"仿宋_GB2312", &kCjk}, {"微软雅黑", &kCjk}, {"SimSun", &kCjk},
-    {"NSimSun", &kCjk}, {"SimHei", &kCjk}, {"KaiTi", &kCjk}, {"KaiTi_GB2312", &kCjk},
-    {"FangSong", &kCjk}, {"FangSong_GB2312", &kCjk}, {"Microsoft YaHei", &kCjk},
-    {"MingLiU", &kCjk}, {"PMingLiU", &kCjk}, {"新細明體", &kCjk}, {"細明體", &kCjk},
+    {"MS Sans Serif", &kSans},
+    {"Microsoft Sans Serif", &kSans},
+    {"Arial", &kSans},
+    {"Tahoma", &kSans},
+    {"Verdana", &kSans},
+    {"Segoe UI", &kSans},
+    {"MS Shell Dlg", &kSans},
+    {"MS Shell Dlg 2", &kSans},
+    {"System", &kSans},
+    {"Helvetica", &kSans},
+    {"Times New Roman", &kSerif},
+    {"MS Serif", &kSerif},
+    {"Times", &kSerif},
+    {"Courier New", &kMono},
+    {"Courier", &kMono},
+    {"Fixedsys", &kMono},
+    {"Terminal", &kMono},
+    {"Lucida Console", &kMono},
+    {"Consolas", &kMono},
+    {"宋体", &kCjk},
+    {"新宋体", &kCjk},
+    {"黑体", &kCjk},
+    {"楷体", &kCjk},
+    {"楷体_GB2312", &kCjk},
+    {"仿宋", &kCjk},
+    {"仿宋_GB2312", &kCjk},
+    {"微软雅黑", &kCjk},
+    {"SimSun", &kCjk},
+    {"NSimSun", &kCjk},
+    {"SimHei", &kCjk},
+    {"KaiTi", &kCjk},
+    {"KaiTi_GB2312", &kCjk},
+    {"FangSong", &kCjk},
+    {"FangSong_GB2312", &kCjk},
+    {"Microsoft YaHei", &kCjk},
+    {"MingLiU", &kCjk},
+    {"PMingLiU", &kCjk},
+    {"新細明體", &kCjk},
+    {"細明體", &kCjk},
 };
 
-const QHash<QString, QString>& Installed()
-{
+const QHash<QString, QString>& Installed() {
     // Keyed by lower case; the value keeps the family's own spelling.
     static const QHash<QString, QString> families = [] {
         QHash<QString, QString> result;
@@ -49,8 +76,7 @@ const QHash<QString, QString>& Installed()
     return families;
 }
 
-QString StandIn(const QString& face)
-{
+QString StandIn(const QString& face) {
     for (const auto& mapping : kFaceMappings) {
         if (QString::compare(face, QString::fromUtf8(mapping.face), Qt::CaseInsensitive) == 0)
             return *mapping.family;
@@ -58,14 +84,12 @@ QString StandIn(const QString& face)
     return {};
 }
 
-bool IsCjkCharset(std::uint8_t charset)
-{
+bool IsCjkCharset(std::uint8_t charset) {
     return charset == Charset::ShiftJis || charset == Charset::Hangul || charset == Charset::Gb2312 ||
            charset == Charset::ChineseBig5;
 }
 
-void AddIfInstalled(QStringList& list, const QString& family)
-{
+void AddIfInstalled(QStringList& list, const QString& family) {
     const auto found = Installed().constFind(family.toLower());
     if (found != Installed().constEnd() && !list.contains(*found))
         list.append(*found);
@@ -75,8 +99,7 @@ constexpr int kMaxPixelSize = 32767;
 
 } // namespace
 
-QStringList FontFamiliesFor(const Font& font)
-{
+QStringList FontFamiliesFor(const Font& font) {
     QStringList families;
     const QString face = font.faceName.trimmed();
     AddIfInstalled(families, face);
@@ -98,8 +121,7 @@ QStringList FontFamiliesFor(const Font& font)
     return families;
 }
 
-QFont ToQFont(const Font& font)
-{
+QFont ToQFont(const Font& font) {
     QFont result;
     result.setFamilies(FontFamiliesFor(font));
     result.setStyleHint(font.pitch == Pitch::Fixed ? QFont::TypeWriter : QFont::AnyStyle);

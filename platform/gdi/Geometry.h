@@ -25,8 +25,7 @@ struct Rect {
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    Rect Normalized() const
-    {
+    Rect Normalized() const {
         return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
     }
     bool operator==(const Rect&) const = default;

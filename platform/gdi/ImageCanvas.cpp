@@ -4,8 +4,7 @@ namespace zor::gdi {
 
 namespace {
 
-QImage& CheckedImage(QImage& image)
-{
+QImage& CheckedImage(QImage& image) {
     if (image.isNull() || image.format() != QImage::Format_RGB32)
         throw CanvasError("An image canvas needs a non-empty RGB32 image");
     return image;

@@ -2,8 +2,8 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QPainterPath>
 #include <QPaintEngine>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ namespace zor::gdi {
 
 namespace {
 
-QBrush ToQBrush(const Brush& brush)
-{
+QBrush ToQBrush(const Brush& brush) {
     const QColor color = ToQColor(brush.color);
     switch (brush.style) {
     case BrushStyle::Clear: return Qt::NoBrush;
@@ -30,14 +29,12 @@ QBrush ToQBrush(const Brush& brush)
     return QBrush(color);
 }
 
-bool IsHatch(const Brush& brush)
-{
+bool IsHatch(const Brush& brush) {
     return brush.style != BrushStyle::Solid && brush.style != BrushStyle::Clear;
 }
 
 // The stock styles' dashes and gaps in pixels.
-std::vector<int> StockPattern(PenStyle style)
-{
+std::vector<int> StockPattern(PenStyle style) {
     switch (style) {
     case PenStyle::Dash: return {18, 6};
     case PenStyle::Dot: return {3, 3};
@@ -48,8 +45,7 @@ std::vector<int> StockPattern(PenStyle style)
 }
 
 // Qt wants an even count in units of the pen width; an empty result means solid.
-QList<qreal> DashesFor(const std::vector<int>& pattern, int width)
-{
+QList<qreal> DashesFor(const std::vector<int>& pattern, int width) {
     QList<qreal> dashes;
     long long sum = 0;
     for (int length : pattern) {
@@ -68,8 +64,7 @@ QList<qreal> DashesFor(const std::vector<int>& pattern, int width)
 // Wide enough for a step count times a delta of two 32-bit coordinates, doubled.
 __extension__ typedef __int128 Wide;
 
-long long FloorDiv(Wide a, Wide b)
-{
+long long FloorDiv(Wide a, Wide b) {
     const Wide q = a / b;
     return static_cast<long long>((a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q);
 }
@@ -88,8 +83,7 @@ struct LineSteps {
     long long first = 0;
     long long last = -1;
 
-    LineSteps(Point a, Point b, const QRect& bounds)
-    {
+    LineSteps(Point a, Point b, const QRect& bounds) {
         const long long dx = static_cast<long long>(b.x) - a.x;
         const long long dy = static_cast<long long>(b.y) - a.y;
         xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -109,8 +103,7 @@ struct LineSteps {
     }
     bool Empty() const { return steps == 0 || first > last; }
     // The pixel of step i with the minor coordinate given.
-    QPoint Pixel(long long i, long long minor) const
-    {
+    QPoint Pixel(long long i, long long minor) const {
         const long long major = major0 + dir * i;
         return xMajor ? QPoint(static_cast<int>(major), static_cast<int>(minor))
                       : QPoint(static_cast<int>(minor), static_cast<int>(major));
@@ -121,8 +114,7 @@ struct LineSteps {
 // the bounds: for each step along the longer axis the nearest pixel on the
 // shorter one, rounding halves towards the larger coordinate.
 template <typename Plot>
-void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot)
-{
+void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot) {
     const LineSteps line(a, b, bounds);
     if (line.Empty())
         return;
@@ -152,8 +144,7 @@ void ForEachLinePixel(Point a, Point b, const QRect& bounds, Plot&& plot)
 
 // The same pixels as ForEachLinePixel, each worked out on its own: the point
 // list for devices that are not written directly, and the check on the stepping.
-void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>& out)
-{
+void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>& out) {
     const LineSteps line(a, b, bounds);
     if (line.Empty())
         return;
@@ -169,11 +160,8 @@ void AppendLinePixels(Point a, Point b, const QRect& bounds, std::vector<QPoint>
 // colour, no clip and a copy or exclusive-or mode, without its cost per point.
 struct PixelWriter {
     PixelWriter(QImage& image, QPoint offset, const QColor& color, bool xorMode)
-        : bits(image.bits()), stride(image.bytesPerLine()), offset(offset), rgb(color.rgb()), xorMode(xorMode)
-    {
-    }
-    void operator()(int x, int y) const
-    {
+        : bits(image.bits()), stride(image.bytesPerLine()), offset(offset), rgb(color.rgb()), xorMode(xorMode) {}
+    void operator()(int x, int y) const {
         auto* pixel = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + (x + offset.x());
         if (xorMode)
             *pixel ^= rgb & 0x00FFFFFFu; // the raster engine keeps the destination's alpha
@@ -187,16 +175,14 @@ struct PixelWriter {
     bool xorMode;
 };
 
-QRectF OutlineBox(const Rect& box)
-{
+QRectF OutlineBox(const Rect& box) {
     // A one-pixel outline of GDI's box runs through its last column and row.
     const Rect r = box.Normalized();
     return QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1);
 }
 
 // The eccentric angle in degrees (Qt's arc angles) of the ray from the box's centre towards p.
-double ArcAngle(const QRectF& box, Point p)
-{
+double ArcAngle(const QRectF& box, Point p) {
     const QPointF c = box.center();
     const double a = std::max(box.width() / 2, 1e-9);
     const double b = std::max(box.height() / 2, 1e-9);
@@ -208,8 +194,7 @@ double ArcAngle(const QRectF& box, Point p)
 PainterCanvas::PainterCanvas(QPaintDevice& device) : PainterCanvas(device, false, false) {}
 
 PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines, bool writePixels)
-    : device_(device), exactLines_(exactLines)
-{
+    : device_(device), exactLines_(exactLines) {
     if (!painter_.begin(&device_))
         throw CanvasError("Painting cannot start on the device");
     if (exactLines && writePixels && device.devType() == QInternal::Image) {
@@ -226,25 +211,21 @@ PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines, bool writePi
     UpdateTransform();
 }
 
-PainterCanvas::~PainterCanvas()
-{
+PainterCanvas::~PainterCanvas() {
     if (painter_.isActive())
         painter_.end();
 }
 
-bool PainterCanvas::End()
-{
+bool PainterCanvas::End() {
     return painter_.isActive() && painter_.end();
 }
 
-bool PainterCanvas::NewPage()
-{
+bool PainterCanvas::NewPage() {
     auto* paged = dynamic_cast<QPagedPaintDevice*>(&device_);
     return paged && painter_.isActive() && paged->newPage();
 }
 
-DeviceCaps DeviceCapsOf(const QPaintDevice& device)
-{
+DeviceCaps DeviceCapsOf(const QPaintDevice& device) {
     const int width = device.width();
     const int height = device.height();
     const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device);
@@ -258,13 +239,11 @@ DeviceCaps DeviceCapsOf(const QPaintDevice& device)
     return {dpiX, dpiY, width, height, paper.width(), paper.height(), printable.left(), printable.top()};
 }
 
-DeviceCaps PainterCanvas::GetDeviceCaps() const
-{
+DeviceCaps PainterCanvas::GetDeviceCaps() const {
     return DeviceCapsOf(device_);
 }
 
-void PainterCanvas::StateChanged(StateItem item)
-{
+void PainterCanvas::StateChanged(StateItem item) {
     switch (item) {
     case StateItem::Pen: UpdatePen(); break;
     case StateItem::RasterMode: UpdateRasterMode(); break;
@@ -274,8 +253,7 @@ void PainterCanvas::StateChanged(StateItem item)
     }
 }
 
-void PainterCanvas::UpdatePen()
-{
+void PainterCanvas::UpdatePen() {
     const Pen& pen = GetPen();
     thinSolidPen_ = false;
     backgroundGaps_ = false;
@@ -292,7 +270,9 @@ void PainterCanvas::UpdatePen()
         pen_.setCapStyle(Qt::FlatCap);
     } else {
         pen_.setWidth(width);
-        pen_.setCapStyle(pen.cap == PenCap::Flat ? Qt::FlatCap : pen.cap == PenCap::Square ? Qt::SquareCap : Qt::RoundCap);
+        pen_.setCapStyle(pen.cap == PenCap::Flat     ? Qt::FlatCap
+                         : pen.cap == PenCap::Square ? Qt::SquareCap
+                                                     : Qt::RoundCap);
     }
     QList<qreal> dashes;
     if (pen.style == PenStyle::User) {
@@ -307,22 +287,20 @@ void PainterCanvas::UpdatePen()
         pen_.setDashPattern(dashes);
 }
 
-void PainterCanvas::UpdateRasterMode()
-{
+void PainterCanvas::UpdateRasterMode() {
     const bool xorMode = GetRasterMode() == RasterMode::Xor && rasterOps_;
-    painter_.setCompositionMode(xorMode ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
+    painter_.setCompositionMode(xorMode ? QPainter::RasterOp_SourceXorDestination
+                                        : QPainter::CompositionMode_SourceOver);
     painter_.setRenderHint(QPainter::TextAntialiasing, !xorMode);
 }
 
-void PainterCanvas::UpdateTransform()
-{
+void PainterCanvas::UpdateTransform() {
     const Transform& t = GetWorldTransform();
     const Point origin = GetViewportOrigin();
     painter_.setWorldTransform(QTransform(t.m11, t.m12, t.m21, t.m22, t.dx + origin.x, t.dy + origin.y));
 }
 
-bool PainterCanvas::ExactLinesNow(QPoint& offset) const
-{
+bool PainterCanvas::ExactLinesNow(QPoint& offset) const {
     if (!exactLines_)
         return false;
     const QTransform& t = painter_.worldTransform();
@@ -332,18 +310,15 @@ bool PainterCanvas::ExactLinesNow(QPoint& offset) const
     return true;
 }
 
-bool PainterCanvas::CanWritePixels() const
-{
+bool PainterCanvas::CanWritePixels() const {
     return image_ && !painter_.hasClipping() && painter_.opacity() == 1.0;
 }
 
-bool PainterCanvas::XorNow() const
-{
+bool PainterCanvas::XorNow() const {
     return painter_.compositionMode() == QPainter::RasterOp_SourceXorDestination;
 }
 
-void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& color)
-{
+void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& color) {
     if (pixels.empty())
         return;
     QPen pen(color, 1);
@@ -356,8 +331,7 @@ void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& 
     painter_.restore();
 }
 
-void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed)
-{
+void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     if (points.size() < 2 || pen_.style() == Qt::NoPen)
         return;
     QPoint offset;
@@ -390,8 +364,7 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed)
     Stroke(path);
 }
 
-void PainterCanvas::Stroke(const QPainterPath& path)
-{
+void PainterCanvas::Stroke(const QPainterPath& path) {
     if (pen_.style() == Qt::NoPen)
         return;
     if (backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque) {
@@ -403,8 +376,7 @@ void PainterCanvas::Stroke(const QPainterPath& path)
     painter_.strokePath(path, pen_);
 }
 
-void PainterCanvas::Fill(const QPainterPath& path)
-{
+void PainterCanvas::Fill(const QPainterPath& path) {
     const Brush& brush = GetBrush();
     if (brush.style == BrushStyle::Clear)
         return;
@@ -413,14 +385,12 @@ void PainterCanvas::Fill(const QPainterPath& path)
     painter_.fillPath(path, ToQBrush(brush));
 }
 
-void PainterCanvas::FillAndStroke(const QPainterPath& path)
-{
+void PainterCanvas::FillAndStroke(const QPainterPath& path) {
     Fill(path);
     Stroke(path);
 }
 
-void PainterCanvas::DoSetPixel(Point point, Color color)
-{
+void PainterCanvas::DoSetPixel(Point point, Color color) {
     if (!Active())
         return;
     QPoint offset;
@@ -443,23 +413,20 @@ void PainterCanvas::DoSetPixel(Point point, Color color)
     painter_.restore();
 }
 
-void PainterCanvas::DoLine(Point from, Point to)
-{
+void PainterCanvas::DoLine(Point from, Point to) {
     if (!Active())
         return;
     const Point points[] = {from, to};
     StrokeLines(points, false);
 }
 
-void PainterCanvas::DoPolyline(std::span<const Point> points)
-{
+void PainterCanvas::DoPolyline(std::span<const Point> points) {
     if (!Active())
         return;
     StrokeLines(points, false);
 }
 
-void PainterCanvas::DoPolygon(std::span<const Point> points)
-{
+void PainterCanvas::DoPolygon(std::span<const Point> points) {
     if (!Active() || points.size() < 2)
         return;
     QPainterPath path;
@@ -472,8 +439,7 @@ void PainterCanvas::DoPolygon(std::span<const Point> points)
     StrokeLines(points, true);
 }
 
-void PainterCanvas::DoRectangle(const Rect& box)
-{
+void PainterCanvas::DoRectangle(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -482,8 +448,7 @@ void PainterCanvas::DoRectangle(const Rect& box)
     FillAndStroke(path);
 }
 
-void PainterCanvas::DoFillRect(const Rect& box)
-{
+void PainterCanvas::DoFillRect(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -492,8 +457,7 @@ void PainterCanvas::DoFillRect(const Rect& box)
     Fill(path);
 }
 
-void PainterCanvas::DoEllipse(const Rect& box)
-{
+void PainterCanvas::DoEllipse(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -502,8 +466,7 @@ void PainterCanvas::DoEllipse(const Rect& box)
     FillAndStroke(path);
 }
 
-void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
-{
+void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
@@ -528,8 +491,7 @@ void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
     FillAndStroke(path);
 }
 
-void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align)
-{
+void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align) {
     const QFontMetrics& metrics = Metrics();
     const int width = metrics.horizontalAdvance(text);
     int x = 0;
@@ -550,22 +512,21 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
     painter_.translate(point);
     painter_.rotate(-GetFont().escapement / 10.0);
     if (GetBackgroundMode() == BackgroundMode::Opaque)
-        painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()), ToQColor(GetBackgroundColor()));
+        painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()),
+                          ToQColor(GetBackgroundColor()));
     painter_.setFont(font);
     painter_.setPen(ToQColor(GetTextColor()));
     painter_.drawText(QPoint(x, baseline), text);
     painter_.restore();
 }
 
-void PainterCanvas::DoTextOut(Point point, const QString& text)
-{
+void PainterCanvas::DoTextOut(Point point, const QString& text) {
     if (!Active() || !HasTextSize() || text.isEmpty())
         return;
     DrawTextLine(QPoint(point.x, point.y), text, GetTextAlign());
 }
 
-void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned flags, const TextBlock& block)
-{
+void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigned flags, const TextBlock& block) {
     if (!Active() || block.lines.empty())
         return;
     const bool clip = !(flags & DrawTextFlag::NoClip);
@@ -582,8 +543,7 @@ void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigne
         painter_.restore();
 }
 
-void PainterCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha)
-{
+void PainterCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha) {
     const Rect r = box.Normalized();
     if (!Active() || image.isNull() || alpha == 0 || r.Width() < 1 || r.Height() < 1)
         return;

@@ -7,8 +7,7 @@ namespace zor::gdi {
 namespace detail {
 
 PdfWriterHolder::PdfWriterHolder(const QString& fileName, const QPageSize& pageSize, int resolution,
-                                 const QMarginsF& margins)
-{
+                                 const QMarginsF& margins) {
     if (resolution < 1)
         throw CanvasError("A PDF needs a resolution of at least 1 pixel per inch");
     writer = std::make_unique<QPdfWriter>(fileName);
@@ -20,8 +19,6 @@ PdfWriterHolder::PdfWriterHolder(const QString& fileName, const QPageSize& pageS
 } // namespace detail
 
 PdfCanvas::PdfCanvas(const QString& fileName, const QPageSize& pageSize, int resolution, const QMarginsF& margins)
-    : PdfWriterHolder(fileName, pageSize, resolution, margins), PainterCanvas(*writer)
-{
-}
+    : PdfWriterHolder(fileName, pageSize, resolution, margins), PainterCanvas(*writer) {}
 
 } // namespace zor::gdi

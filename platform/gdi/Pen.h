@@ -7,10 +7,22 @@
 namespace zor::gdi {
 
 // Numbered as the class library's pen styles; User takes the dash pattern of the pen.
-enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Null, User };
+enum class PenStyle {
+    Solid,
+    Dash,
+    Dot,
+    DashDot,
+    DashDotDot,
+    Null,
+    User
+};
 
 // End caps of lines wider than one pixel (one-pixel lines leave out their last pixel).
-enum class PenCap { Round, Square, Flat };
+enum class PenCap {
+    Round,
+    Square,
+    Flat
+};
 
 struct Pen {
     Color color = 0;

@@ -7,38 +7,35 @@ namespace zor::gdi {
 
 namespace {
 
-std::string Hex(Color color)
-{
+std::string Hex(Color color) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, color > 0xFFFFFFu ? "0x%08X" : "0x%06X", static_cast<unsigned>(color));
     return buffer;
 }
 
-std::string Number(double value)
-{
+std::string Number(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
-std::string Pt(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string Pt(Point p) {
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
 
-std::string Box(const Rect& r)
-{
+std::string Box(const Rect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
 }
 
-std::string Points(std::span<const Point> points)
-{
+std::string Points(std::span<const Point> points) {
     std::string text;
     for (const Point& p : points)
         text += " " + Pt(p);
     return text;
 }
 
-std::string Quoted(const QString& text)
-{
+std::string Quoted(const QString& text) {
     std::string result = "\"";
     for (char c : text.toStdString()) {
         switch (c) {
@@ -52,8 +49,7 @@ std::string Quoted(const QString& text)
     return result + "\"";
 }
 
-const char* PenStyleName(PenStyle style)
-{
+const char* PenStyleName(PenStyle style) {
     switch (style) {
     case PenStyle::Solid: return "solid";
     case PenStyle::Dash: return "dash";
@@ -66,8 +62,7 @@ const char* PenStyleName(PenStyle style)
     return "?";
 }
 
-const char* BrushStyleName(BrushStyle style)
-{
+const char* BrushStyleName(BrushStyle style) {
     switch (style) {
     case BrushStyle::Solid: return "solid";
     case BrushStyle::Clear: return "clear";
@@ -81,10 +76,9 @@ const char* BrushStyleName(BrushStyle style)
     return "?";
 }
 
-std::string PenLine(const Pen& pen)
-{
-    std::string line = "Pen color=" + Hex(pen.color) + " width=" + std::to_string(pen.width) +
-                       " style=" + PenStyleName(pen.style);
+std::string PenLine(const Pen& pen) {
+    std::string line =
+        "Pen color=" + Hex(pen.color) + " width=" + std::to_string(pen.width) + " style=" + PenStyleName(pen.style);
     if (pen.cap != PenCap::Round)
         line += pen.cap == PenCap::Flat ? " cap=flat" : " cap=square";
     if (pen.style == PenStyle::User) {
@@ -95,8 +89,7 @@ std::string PenLine(const Pen& pen)
     return line;
 }
 
-std::string FontLine(const Font& font)
-{
+std::string FontLine(const Font& font) {
     std::string line = "Font face=" + Quoted(font.faceName) + " height=" + std::to_string(font.height);
     if (font.width != 0)
         line += " width=" + std::to_string(font.width);
@@ -118,8 +111,7 @@ std::string FontLine(const Font& font)
     return line;
 }
 
-std::string AlignLine(unsigned align)
-{
+std::string AlignLine(unsigned align) {
     const unsigned h = align & TextAlign::HorizontalMask;
     const unsigned v = align & TextAlign::VerticalMask;
     std::string line = "TextAlign ";
@@ -128,8 +120,7 @@ std::string AlignLine(unsigned align)
     return line;
 }
 
-std::string TextFlagNames(unsigned flags)
-{
+std::string TextFlagNames(unsigned flags) {
     static const struct {
         unsigned flag;
         const char* name;
@@ -151,8 +142,7 @@ std::string TextFlagNames(unsigned flags)
 
 RecordingCanvas::RecordingCanvas(const DeviceCaps& caps) : caps_(caps) {}
 
-void RecordingCanvas::StateChanged(StateItem item)
-{
+void RecordingCanvas::StateChanged(StateItem item) {
     switch (item) {
     case StateItem::Pen: calls_.push_back(PenLine(GetPen())); break;
     case StateItem::Brush:
@@ -179,36 +169,43 @@ void RecordingCanvas::StateChanged(StateItem item)
     }
 }
 
-void RecordingCanvas::DoSetPixel(Point point, Color color)
-{
+void RecordingCanvas::DoSetPixel(Point point, Color color) {
     calls_.push_back("SetPixel " + Pt(point) + " " + Hex(color));
 }
 
-void RecordingCanvas::DoLine(Point /*from*/, Point to) { calls_.push_back("LineTo " + Pt(to)); }
-void RecordingCanvas::DoPolyline(std::span<const Point> points) { calls_.push_back("Polyline" + Points(points)); }
-void RecordingCanvas::DoPolygon(std::span<const Point> points) { calls_.push_back("Polygon" + Points(points)); }
-void RecordingCanvas::DoRectangle(const Rect& box) { calls_.push_back("Rectangle " + Box(box)); }
-void RecordingCanvas::DoFillRect(const Rect& box) { calls_.push_back("FillRect " + Box(box)); }
-void RecordingCanvas::DoEllipse(const Rect& box) { calls_.push_back("Ellipse " + Box(box)); }
+void RecordingCanvas::DoLine(Point /*from*/, Point to) {
+    calls_.push_back("LineTo " + Pt(to));
+}
+void RecordingCanvas::DoPolyline(std::span<const Point> points) {
+    calls_.push_back("Polyline" + Points(points));
+}
+void RecordingCanvas::DoPolygon(std::span<const Point> points) {
+    calls_.push_back("Polygon" + Points(points));
+}
+void RecordingCanvas::DoRectangle(const Rect& box) {
+    calls_.push_back("Rectangle " + Box(box));
+}
+void RecordingCanvas::DoFillRect(const Rect& box) {
+    calls_.push_back("FillRect " + Box(box));
+}
+void RecordingCanvas::DoEllipse(const Rect& box) {
+    calls_.push_back("Ellipse " + Box(box));
+}
 
-void RecordingCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
-{
+void RecordingCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end) {
     const char* name = kind == ArcKind::Pie ? "Pie " : kind == ArcKind::Chord ? "Chord " : "Arc ";
     calls_.push_back(name + Box(box) + " " + Pt(start) + " " + Pt(end));
 }
 
-void RecordingCanvas::DoTextOut(Point point, const QString& text)
-{
+void RecordingCanvas::DoTextOut(Point point, const QString& text) {
     calls_.push_back("TextOut " + Pt(point) + " " + Quoted(text));
 }
 
-void RecordingCanvas::DoDrawText(const Rect& box, const QString& text, unsigned flags, const TextBlock& /*block*/)
-{
+void RecordingCanvas::DoDrawText(const Rect& box, const QString& text, unsigned flags, const TextBlock& /*block*/) {
     calls_.push_back("DrawText " + Box(box) + " " + Quoted(text) + " flags=" + TextFlagNames(flags));
 }
 
-void RecordingCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha)
-{
+void RecordingCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha) {
     calls_.push_back("DrawImage " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + " " +
                      Box(box) + " alpha=" + std::to_string(alpha));
 }

@@ -10,8 +10,7 @@ namespace zor::gdi {
 
 namespace {
 
-QStringList SplitLines(const QString& text)
-{
+QStringList SplitLines(const QString& text) {
     QStringList lines;
     QString current;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -32,8 +31,7 @@ QStringList SplitLines(const QString& text)
 
 // Breaks one paragraph between words so that each line fits the width where a
 // word allows; a word wider than the box keeps a line of its own.
-void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width, QStringList& out)
-{
+void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width, QStringList& out) {
     QString line;
     qsizetype pos = 0;
     while (pos < paragraph.size()) {
@@ -55,8 +53,7 @@ void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width
 
 } // namespace
 
-TextBlock LayoutText(const QFontMetrics& metrics, const Rect& box, const QString& text, unsigned flags)
-{
+TextBlock LayoutText(const QFontMetrics& metrics, const Rect& box, const QString& text, unsigned flags) {
     QStringList lines;
     if (flags & DrawTextFlag::SingleLine) {
         if (!text.isEmpty())

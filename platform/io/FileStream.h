@@ -10,7 +10,11 @@ namespace zor::io {
 // Stream over a file on disk. Open failures throw StreamError with the path.
 class FileStream : public Stream {
 public:
-    enum class Mode { Read, Create, ReadWrite };
+    enum class Mode {
+        Read,
+        Create,
+        ReadWrite
+    };
 
     FileStream(const std::string& path, Mode mode);
     ~FileStream() override;

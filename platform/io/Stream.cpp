@@ -25,8 +25,7 @@ void Stream::ReadBuffer(void* buffer, std::size_t n) {
 
 void Stream::RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what) const {
     const std::int64_t left = Remaining();
-    const bool fits = count >= 0 && itemSize >= 0 &&
-                      (itemSize == 0 || count <= left / itemSize);
+    const bool fits = count >= 0 && itemSize >= 0 && (itemSize == 0 || count <= left / itemSize);
     if (!fits) {
         std::string message = "Damaged record: ";
         message += what ? what : "count";

@@ -18,8 +18,8 @@ char16_t UpperUnit(char16_t c) {
 
 template <class Node>
 const Node* FindByName(const std::vector<Node>& nodes, std::u16string_view name) {
-    const auto it = std::find_if(nodes.begin(), nodes.end(),
-                                 [&](const Node& n) { return CompareEntryNames(n.name, name) == 0; });
+    const auto it =
+        std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return CompareEntryNames(n.name, name) == 0; });
     return it == nodes.end() ? nullptr : &*it;
 }
 

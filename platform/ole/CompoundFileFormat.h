@@ -67,7 +67,11 @@ inline std::uint32_t Get32(const std::uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void Put16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-inline void Put32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+inline void Put16(std::uint8_t* p, std::uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+inline void Put32(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 } // namespace zor::ole::cfb

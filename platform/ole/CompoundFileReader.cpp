@@ -48,8 +48,8 @@ void CompoundFileReader::ReadHeader() {
     const std::uint8_t* h = bytes_.data();
     if (Get16(h + kOffMajorVersion) != 3)
         throw OleError("Unsupported compound file version");
-    if (Get16(h + kOffByteOrder) != 0xFFFE || Get16(h + kOffSectorShift) != 9 ||
-        Get16(h + kOffMiniSectorShift) != 6 || Get32(h + kOffMiniCutoff) != kMiniStreamCutoff)
+    if (Get16(h + kOffByteOrder) != 0xFFFE || Get16(h + kOffSectorShift) != 9 || Get16(h + kOffMiniSectorShift) != 6 ||
+        Get32(h + kOffMiniCutoff) != kMiniStreamCutoff)
         Damaged("header");
 
     // A last sector cut short still counts; reads check the bytes they need.
@@ -80,7 +80,7 @@ const std::uint8_t* CompoundFileReader::Sector(std::uint32_t sector, std::size_t
 }
 
 std::vector<std::uint32_t> CompoundFileReader::ReadIdSectors(const std::vector<std::uint32_t>& sectors,
-                                                            const char* what) const {
+                                                             const char* what) const {
     std::vector<std::uint32_t> ids;
     ids.reserve(sectors.size() * kIdsPerSector);
     for (const std::uint32_t s : sectors) {
@@ -250,8 +250,8 @@ void CompoundFileReader::LayOutStreams() {
         const std::uint32_t start = Get32(directory_.data() + static_cast<std::size_t>(id) * kEntrySize + kOffStart);
         if (size < kMiniStreamCutoff) {
             layout.inMiniStream = true;
-            layout.sectors = FollowChain(start, miniFat_, miniOwned, SectorsFor(size, kMiniSectorSize),
-                                         "mini stream sector chain");
+            layout.sectors =
+                FollowChain(start, miniFat_, miniOwned, SectorsFor(size, kMiniSectorSize), "mini stream sector chain");
             // Any mini sector may be the one the mini stream ends in.
             ForEachPart(layout.sectors, size, kMiniSectorSize, [&](std::uint32_t s, std::size_t n) {
                 if (s * kMiniSectorSize + n > miniStream_.size())

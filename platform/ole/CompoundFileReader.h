@@ -9,7 +9,11 @@
 
 namespace zor::ole {
 
-enum class EntryType : std::uint8_t { Storage = 1, Stream = 2, Root = 5 };
+enum class EntryType : std::uint8_t {
+    Storage = 1,
+    Stream = 2,
+    Root = 5
+};
 
 struct DirectoryEntry {
     std::u16string name;

@@ -177,7 +177,8 @@ std::vector<std::uint8_t> WriteCompoundFile(const StorageNode& root) {
     std::uint64_t fatSectors = 1;
     std::uint64_t difatSectors = 0;
     for (;;) {
-        difatSectors = fatSectors > kHeaderDifatCount ? SectorsFor(fatSectors - kHeaderDifatCount, kIdsPerSector - 1) : 0;
+        difatSectors =
+            fatSectors > kHeaderDifatCount ? SectorsFor(fatSectors - kHeaderDifatCount, kIdsPerSector - 1) : 0;
         if (fatSectors * kIdsPerSector >= dataSectors + fatSectors + difatSectors)
             break;
         ++fatSectors;
@@ -213,7 +214,8 @@ std::vector<std::uint8_t> WriteCompoundFile(const StorageNode& root) {
                 miniFat[e.start + i] = i + 1 < count ? static_cast<std::uint32_t>(e.start + i + 1) : kEndOfChain;
             const std::size_t offset = std::size_t{e.start} * kMiniSectorSize;
             std::copy(e.data->begin(), e.data->end(),
-                      out.At(firstMiniStream + static_cast<std::uint32_t>(offset / kSectorSize)) + offset % kSectorSize);
+                      out.At(firstMiniStream + static_cast<std::uint32_t>(offset / kSectorSize)) +
+                          offset % kSectorSize);
         } else {
             e.start = next;
             const std::uint64_t count = SectorsFor(e.size, kSectorSize);

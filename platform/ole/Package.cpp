@@ -31,10 +31,10 @@ public:
 std::vector<std::uint8_t> NativeData(const std::string& label, const std::vector<std::uint8_t>& data) {
     ByteWriter body;
     body.U16(2);
-    body.ZeroTerminated(label);   // label
-    body.ZeroTerminated(label);   // source file
+    body.ZeroTerminated(label); // label
+    body.ZeroTerminated(label); // source file
     body.U32(0x00030000);
-    body.LengthPrefixed(label);   // temporary file
+    body.LengthPrefixed(label); // temporary file
     body.U32(static_cast<std::uint32_t>(data.size()));
     body.Raw(data.data(), data.size());
 
@@ -100,7 +100,7 @@ PackageContents ReadPackageObject(const CompoundFileReader& file) {
     contents.label = in.ZeroTerminated();
     in.ZeroTerminated(); // source file
     in.U32();
-    in.Skip(in.U32());   // temporary file
+    in.Skip(in.U32()); // temporary file
     contents.data = in.Bytes(in.U32());
     return contents;
 }

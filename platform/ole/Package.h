@@ -14,9 +14,12 @@ class CompoundFileReader;
 // Class id of package objects, {0003000C-0000-0000-C000-000000000046}.
 inline constexpr ClassId kPackageClassId{0x0C, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-inline constexpr std::u16string_view kOle10NativeName = u"\x01" u"Ole10Native";
-inline constexpr std::u16string_view kCompObjName = u"\x01" u"CompObj";
-inline constexpr std::u16string_view kOleStreamName = u"\x01" u"Ole";
+inline constexpr std::u16string_view kOle10NativeName = u"\x01"
+                                                        u"Ole10Native";
+inline constexpr std::u16string_view kCompObjName = u"\x01"
+                                                    u"CompObj";
+inline constexpr std::u16string_view kOleStreamName = u"\x01"
+                                                      u"Ole";
 
 struct PackageContents {
     // Shown to the user. It came from outside: never use it as a path.

@@ -9,7 +9,8 @@ namespace zor::ole {
 
 namespace {
 
-constexpr std::u16string_view kPresentationPrefix = u"\x02" u"OlePres"; // then three digits
+constexpr std::u16string_view kPresentationPrefix = u"\x02"
+                                                    u"OlePres"; // then three digits
 
 std::optional<HimetricSize> ReadExtent(const std::vector<std::uint8_t>& bytes, std::uint32_t aspect) {
     ByteCursor in(bytes, "presentation stream");
@@ -17,7 +18,7 @@ std::optional<HimetricSize> ReadExtent(const std::vector<std::uint8_t>& bytes, s
     if (format == 0xFFFFFFFF || format == 0xFFFFFFFE)
         in.U32(); // a standard clipboard format
     else
-        in.Skip(format); // a format name
+        in.Skip(format);                       // a format name
     const std::uint32_t deviceSize = in.U32(); // counts itself
     if (deviceSize < 4)
         return std::nullopt;

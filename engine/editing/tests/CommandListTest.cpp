@@ -35,7 +35,7 @@ struct Step {
     int current;
     bool nothingToUndo;
     bool nothingToRedo;
-    int notices;  // total so far
+    int notices; // total so far
     int count;
 };
 

@@ -14,8 +14,8 @@ namespace zor::test {
 
 // What the fake commands did, shared by all fakes of one test.
 struct TProbe {
-    std::vector<std::string> calls;  // "+a" for Execute of a, "-a" for Undo of a
-    std::vector<std::string> freed;  // names in the order their commands were freed
+    std::vector<std::string> calls; // "+a" for Execute of a, "-a" for Undo of a
+    std::vector<std::string> freed; // names in the order their commands were freed
     // The current transformed-element list (none when absent) seen by each call.
     std::vector<std::optional<TTransformedElementIDs>> seen;
 };

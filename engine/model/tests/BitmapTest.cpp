@@ -86,7 +86,10 @@ struct Bmp {
         r.i32(0).value(static_cast<std::uint32_t>(offset));
         r.value(headerSize);
         if (headerSize == 12) {
-            r.value(static_cast<std::uint16_t>(width)).value(static_cast<std::uint16_t>(height)).value(planes).value(bits);
+            r.value(static_cast<std::uint16_t>(width))
+                .value(static_cast<std::uint16_t>(height))
+                .value(planes)
+                .value(bits);
         } else {
             r.i32(width).i32(height).value(planes).value(bits).value(compression).value(imageSize);
             r.i32(2835).i32(2835).value(colorsUsed).i32(0);
@@ -101,7 +104,8 @@ struct Bmp {
         if (profile) {
             r.raw(ByteVec(profile, 0xCC));
             const std::uint32_t embedded = 0x4D424544;
-            const auto at = static_cast<std::uint32_t>(profileOffset >= 0 ? profileOffset : headerSize + table + gap + pixels);
+            const auto at =
+                static_cast<std::uint32_t>(profileOffset >= 0 ? profileOffset : headerSize + table + gap + pixels);
             std::memcpy(r.v.data() + 70, &embedded, 4);
             std::memcpy(r.v.data() + 126, &at, 4);
             std::memcpy(r.v.data() + 130, &profile, 4);
@@ -116,23 +120,81 @@ TEST(Bitmap, AcceptsTheStandardLayoutsAndKeepsTheirBytes) {
         Bmp bmp;
         std::int32_t width, height;
     };
-    auto with = [](auto change) { Bmp b; change(b); return b; };
+    auto with = [](auto change) {
+        Bmp b;
+        change(b);
+        return b;
+    };
     const Case cases[] = {
         {"8-bit palette", Bmp{}, 2, 2},
-        {"1-bit", with([](Bmp& b) { b.bits = 1; b.width = 9; }), 9, 2},
-        {"4-bit, 3 colours used", with([](Bmp& b) { b.bits = 4; b.colorsUsed = 3; }), 2, 2},
-        {"16-bit bit fields after a 40-byte header",
-         with([](Bmp& b) { b.bits = 16; b.compression = 3; b.colorTableBytes = 12; }), 2, 2},
-        {"32-bit, 124-byte header", with([](Bmp& b) { b.bits = 32; b.headerSize = 124; }), 2, 2},
-        {"24-bit, 108-byte header, top-down", with([](Bmp& b) { b.bits = 24; b.headerSize = 108; b.height = -3; }), 2, 3},
-        {"52- and 56-byte headers", with([](Bmp& b) { b.bits = 24; b.headerSize = 56; }), 2, 2},
-        {"core header", with([](Bmp& b) { b.headerSize = 12; b.bits = 24; b.width = 3; }), 3, 2},
-        {"run-length 8-bit", with([](Bmp& b) { b.compression = 1; b.imageSize = 6; b.pixelBytes = 6; }), 2, 2},
-        {"gap before the pixels", with([](Bmp& b) { b.bits = 24; b.gap = 10; }), 2, 2},
-        {"pixel block padded and counted in the image size",
-         with([](Bmp& b) { b.bits = 24; b.imageSize = 18; b.pixelBytes = 16; b.trailer = 2; }), 2, 2},
-        {"0 x 0", with([](Bmp& b) { b.width = 0; b.height = 0; b.bits = 24; }), 0, 0},
-        {"colour profile after the pixels", with([](Bmp& b) { b.bits = 24; b.headerSize = 124; b.profile = 20; }), 2, 2},
+        {"1-bit", with([](Bmp& b) {
+             b.bits = 1;
+             b.width = 9;
+         }),
+         9, 2},
+        {"4-bit, 3 colours used", with([](Bmp& b) {
+             b.bits = 4;
+             b.colorsUsed = 3;
+         }),
+         2, 2},
+        {"16-bit bit fields after a 40-byte header", with([](Bmp& b) {
+             b.bits = 16;
+             b.compression = 3;
+             b.colorTableBytes = 12;
+         }),
+         2, 2},
+        {"32-bit, 124-byte header", with([](Bmp& b) {
+             b.bits = 32;
+             b.headerSize = 124;
+         }),
+         2, 2},
+        {"24-bit, 108-byte header, top-down", with([](Bmp& b) {
+             b.bits = 24;
+             b.headerSize = 108;
+             b.height = -3;
+         }),
+         2, 3},
+        {"52- and 56-byte headers", with([](Bmp& b) {
+             b.bits = 24;
+             b.headerSize = 56;
+         }),
+         2, 2},
+        {"core header", with([](Bmp& b) {
+             b.headerSize = 12;
+             b.bits = 24;
+             b.width = 3;
+         }),
+         3, 2},
+        {"run-length 8-bit", with([](Bmp& b) {
+             b.compression = 1;
+             b.imageSize = 6;
+             b.pixelBytes = 6;
+         }),
+         2, 2},
+        {"gap before the pixels", with([](Bmp& b) {
+             b.bits = 24;
+             b.gap = 10;
+         }),
+         2, 2},
+        {"pixel block padded and counted in the image size", with([](Bmp& b) {
+             b.bits = 24;
+             b.imageSize = 18;
+             b.pixelBytes = 16;
+             b.trailer = 2;
+         }),
+         2, 2},
+        {"0 x 0", with([](Bmp& b) {
+             b.width = 0;
+             b.height = 0;
+             b.bits = 24;
+         }),
+         0, 0},
+        {"colour profile after the pixels", with([](Bmp& b) {
+             b.bits = 24;
+             b.headerSize = 124;
+             b.profile = 20;
+         }),
+         2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,34 +217,110 @@ TEST(Bitmap, RefusesHeadersThatCannotBeRight) {
         const char* what;
         Bmp bmp;
     };
-    auto with = [](auto change) { Bmp b; change(b); return b; };
+    auto with = [](auto change) {
+        Bmp b;
+        change(b);
+        return b;
+    };
     const Case cases[] = {
         {"no signature", with([](Bmp& b) { b.signature[0] = 'M'; })},
         {"info header of 64 bytes", with([](Bmp& b) { b.headerSize = 64; })},
-        {"info header of 0 bytes", with([](Bmp& b) { b.headerSize = 0; b.colorTableBytes = 0; })},
-        {"info header of 4 GB", with([](Bmp& b) { b.headerSize = 0xFFFFFFF0; b.colorTableBytes = 0; b.pixelBytes = 0; b.fileSize = 100; })},
+        {"info header of 0 bytes", with([](Bmp& b) {
+             b.headerSize = 0;
+             b.colorTableBytes = 0;
+         })},
+        {"info header of 4 GB", with([](Bmp& b) {
+             b.headerSize = 0xFFFFFFF0;
+             b.colorTableBytes = 0;
+             b.pixelBytes = 0;
+             b.fileSize = 100;
+         })},
         {"2 planes", with([](Bmp& b) { b.planes = 2; })},
-        {"bit count 0", with([](Bmp& b) { b.bits = 0; b.colorTableBytes = 0; })},
-        {"bit count 7", with([](Bmp& b) { b.bits = 7; b.colorTableBytes = 0; })},
-        {"bit count 16 in a core header", with([](Bmp& b) { b.headerSize = 12; b.bits = 16; })},
-        {"JPEG compression", with([](Bmp& b) { b.bits = 24; b.compression = 4; })},
-        {"4-bit run-length on 8 bits", with([](Bmp& b) { b.compression = 2; b.imageSize = 4; b.pixelBytes = 4; })},
-        {"bit fields on 24 bits", with([](Bmp& b) { b.bits = 24; b.compression = 3; })},
-        {"run-length without a data size", with([](Bmp& b) { b.compression = 1; b.pixelBytes = 0; })},
-        {"top-down run-length", with([](Bmp& b) { b.compression = 1; b.height = -2; b.imageSize = 4; b.pixelBytes = 4; })},
-        {"negative width", with([](Bmp& b) { b.width = -2; b.pixelBytes = 8; })},
-        {"width beyond the limit", with([](Bmp& b) { b.width = 70000; b.height = 1; })},
-        {"too many pixels", with([](Bmp& b) { b.compression = 1; b.width = 60000; b.height = 60000; b.imageSize = 2; b.pixelBytes = 2; })},
-        {"height of -2^31", with([](Bmp& b) { b.bits = 24; b.height = std::numeric_limits<std::int32_t>::min(); b.pixelBytes = 0; })},
-        {"more colours than the bits allow", with([](Bmp& b) { b.bits = 4; b.colorsUsed = 17; })},
-        {"colour table of 2^32 - 1 entries", with([](Bmp& b) { b.bits = 24; b.colorsUsed = 0xFFFFFFFF; b.colorTableBytes = 0; })},
-        {"pixel offset inside the colour table", with([](Bmp& b) { b.pixelOffset = 54 + 1000; b.fileSize = 54 + 1024 + 8; b.pixelBytes = 8; })},
-        {"colour profile inside the header",
-         with([](Bmp& b) { b.bits = 24; b.headerSize = 124; b.profile = 20; b.profileOffset = 100; })},
+        {"bit count 0", with([](Bmp& b) {
+             b.bits = 0;
+             b.colorTableBytes = 0;
+         })},
+        {"bit count 7", with([](Bmp& b) {
+             b.bits = 7;
+             b.colorTableBytes = 0;
+         })},
+        {"bit count 16 in a core header", with([](Bmp& b) {
+             b.headerSize = 12;
+             b.bits = 16;
+         })},
+        {"JPEG compression", with([](Bmp& b) {
+             b.bits = 24;
+             b.compression = 4;
+         })},
+        {"4-bit run-length on 8 bits", with([](Bmp& b) {
+             b.compression = 2;
+             b.imageSize = 4;
+             b.pixelBytes = 4;
+         })},
+        {"bit fields on 24 bits", with([](Bmp& b) {
+             b.bits = 24;
+             b.compression = 3;
+         })},
+        {"run-length without a data size", with([](Bmp& b) {
+             b.compression = 1;
+             b.pixelBytes = 0;
+         })},
+        {"top-down run-length", with([](Bmp& b) {
+             b.compression = 1;
+             b.height = -2;
+             b.imageSize = 4;
+             b.pixelBytes = 4;
+         })},
+        {"negative width", with([](Bmp& b) {
+             b.width = -2;
+             b.pixelBytes = 8;
+         })},
+        {"width beyond the limit", with([](Bmp& b) {
+             b.width = 70000;
+             b.height = 1;
+         })},
+        {"too many pixels", with([](Bmp& b) {
+             b.compression = 1;
+             b.width = 60000;
+             b.height = 60000;
+             b.imageSize = 2;
+             b.pixelBytes = 2;
+         })},
+        {"height of -2^31", with([](Bmp& b) {
+             b.bits = 24;
+             b.height = std::numeric_limits<std::int32_t>::min();
+             b.pixelBytes = 0;
+         })},
+        {"more colours than the bits allow", with([](Bmp& b) {
+             b.bits = 4;
+             b.colorsUsed = 17;
+         })},
+        {"colour table of 2^32 - 1 entries", with([](Bmp& b) {
+             b.bits = 24;
+             b.colorsUsed = 0xFFFFFFFF;
+             b.colorTableBytes = 0;
+         })},
+        {"pixel offset inside the colour table", with([](Bmp& b) {
+             b.pixelOffset = 54 + 1000;
+             b.fileSize = 54 + 1024 + 8;
+             b.pixelBytes = 8;
+         })},
+        {"colour profile inside the header", with([](Bmp& b) {
+             b.bits = 24;
+             b.headerSize = 124;
+             b.profile = 20;
+             b.profileOffset = 100;
+         })},
         {"file size larger than the headers say", with([](Bmp& b) { b.trailer = 4; })},
         {"file size smaller than the headers say", with([](Bmp& b) { b.fileSize = 54 + 1024; })},
         {"file size of 4 GB", with([](Bmp& b) { b.fileSize = 0xFFFFFFFF; })},
-        {"file size beyond the record", with([](Bmp& b) { b.bits = 24; b.width = 1000; b.height = 1000; b.pixelBytes = 100; b.fileSize = 54 + 3'000'000; })},
+        {"file size beyond the record", with([](Bmp& b) {
+             b.bits = 24;
+             b.width = 1000;
+             b.height = 1000;
+             b.pixelBytes = 100;
+             b.fileSize = 54 + 3'000'000;
+         })},
     };
     for (const Case& c : cases) {
         io::MemoryStream stream(c.bmp.Build());
@@ -215,8 +353,7 @@ TEST(Bitmap, PictureTooLargeToStoreIsRefused) {
 // The picture inside a written image record, cut out by its own length field.
 TEST(Bitmap, EmbeddedFileIsReadByAnOutsideReader) {
     const char* python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python) ||
-        std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") != 0)
+    if (!std::filesystem::exists(python) || std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "PIL for /usr/bin/python3 is not installed (Debian package python3-pil)";
 
     TImageGeometry image;

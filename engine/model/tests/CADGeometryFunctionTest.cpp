@@ -1,6 +1,6 @@
 #include "model/CADGeometryFunction.h"
-#include "model/CADMath.h"
 #include "PointTestUtil.h"
+#include "model/CADMath.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,13 @@ TEST(CADGeometryFunction, EllipseToPolygon) {
 }
 
 TEST(CADGeometryFunction, EllipticArcToPolyLine) {
-    struct Case { const char* what; TCADPoint a2; double endParameter; std::size_t count; double direction; };
+    struct Case {
+        const char* what;
+        TCADPoint a2;
+        double endParameter;
+        std::size_t count;
+        double direction;
+    };
     const Case cases[] = {
         {"counter-clockwise, short", P(0, 1), 1.0, 14, 1},
         {"clockwise axes", P(0, -1), 1.0, 14, -1},

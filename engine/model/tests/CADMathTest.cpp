@@ -20,17 +20,23 @@ const TCADArrayPoint kSquare{P(0, 0), P(10, 0), P(10, 10), P(0, 10)};
 } // namespace
 
 TEST(CADMath, Distances) {
-    struct Case { TCADPoint a, b; double distance; };
+    struct Case {
+        TCADPoint a, b;
+        double distance;
+    };
     const Case cases[] = {{P(0, 0), P(3, 4), 5}, {P(0, 0), P(0, -2), 2}, {P(1, 1), P(-4, 1), 5}, {P(2, 2), P(2, 2), 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(PointDistance(c.a, c.b), c.distance);
 
-    struct IntCase { TPoint a, b; std::int64_t distance; };
+    struct IntCase {
+        TPoint a, b;
+        std::int64_t distance;
+    };
     const IntCase intCases[] = {
-        {{0, 0}, {1, 2}, 2},                             // sqrt 5
+        {{0, 0}, {1, 2}, 2}, // sqrt 5
         {{0, 0}, {3, 4}, 5},
-        {{5, 5}, {5, -3}, 8},                            // shared X
-        {{0, 0}, {1, 1}, 1},                             // sqrt 2
+        {{5, 5}, {5, -3}, 8},                                  // shared X
+        {{0, 0}, {1, 1}, 1},                                   // sqrt 2
         {{-2147483647 - 1, 0}, {2147483647, 0}, 4294967295LL}, // no overflow
     };
     for (const auto& c : intCases)
@@ -46,7 +52,10 @@ TEST(CADMath, AnglesBetweenPoints) {
         EXPECT_NEAR(AngleBetween(p350, c, p10, mode), expected[mode] * kPi / 180, 1e-12) << "mode " << mode;
     EXPECT_EQ(AngleBetween(p350, c, p10, -1), 0);
 
-    struct Case { TCADPoint p; double pointAngle, lineAngle; };
+    struct Case {
+        TCADPoint p;
+        double pointAngle, lineAngle;
+    };
     const Case cases[] = {
         {P(0, -1), 3 * kPi / 2, -kPi / 2},
         {P(-1, 0), kPi, kPi},
@@ -87,7 +96,12 @@ TEST(CADMath, PointArithmetic) {
 }
 
 TEST(CADMath, ProjectionPositions) {
-    struct Case { const char* what; TCADPoint p; TCADPoint foot; int position; };
+    struct Case {
+        const char* what;
+        TCADPoint p;
+        TCADPoint foot;
+        int position;
+    };
     const TCADPoint a = P(0, 0), b = P(3, 4);
     const Case cases[] = {
         {"at A", a, a, 1},
@@ -135,7 +149,10 @@ TEST(CADMath, RectangleTests) {
     EXPECT_TRUE(PointStrictlyInRect(P(5, 5), r));
     EXPECT_FALSE(PointStrictlyInRect(P(0, 5), r));
 
-    struct Overlap { TCADRect b; bool overlaps; };
+    struct Overlap {
+        TCADRect b;
+        bool overlaps;
+    };
     const Overlap overlaps[] = {
         {MakeCADRect(5, 15, 15, 5), true},
         {MakeCADRect(10, 10, 20, 0), false}, // touching edge
@@ -160,7 +177,13 @@ TEST(CADMath, RectangleTests) {
 }
 
 TEST(CADMath, Segments) {
-    struct Case { const char* what; TCADPoint a1, b1, a2, b2; bool intersects; int kind; TCADPoint crossing; };
+    struct Case {
+        const char* what;
+        TCADPoint a1, b1, a2, b2;
+        bool intersects;
+        int kind;
+        TCADPoint crossing;
+    };
     const Case cases[] = {
         {"cross", P(0, 0), P(4, 4), P(0, 4), P(4, 0), true, 1, P(2, 2)},
         {"apart", P(0, 0), P(1, 1), P(3, 0), P(4, 1), false, -1, {}},
@@ -189,13 +212,14 @@ TEST(CADMath, Segments) {
 }
 
 TEST(CADMath, PointInPolygonRayRules) {
-    struct Case { TCADPoint p; bool inside; };
+    struct Case {
+        TCADPoint p;
+        bool inside;
+    };
     const Case cases[] = {
-        {P(5, 5), true},
-        {P(15, 5), false},
+        {P(5, 5), true},   {P(15, 5), false},
         {P(5, 10), false}, // top edge: the right edge and the top edge each count once
-        {P(-1, 5), false},
-        {P(5, 0.5), true},
+        {P(-1, 5), false}, {P(5, 0.5), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PointInPolygon(kSquare, c.p), c.inside) << c.p.X << "," << c.p.Y;
@@ -225,12 +249,16 @@ TEST(CADMath, PolygonRelations) {
 
     EXPECT_TRUE(PolygonsIntersect(kSquare, {P(5, 5), P(20, 5), P(20, 6)}));
     // A cross of two bars: no vertex inside the other, open edges cross.
-    EXPECT_TRUE(PolygonsIntersect({P(-10, -1), P(10, -1), P(10, 1), P(-10, 1)}, {P(-1, -10), P(1, -10), P(1, 10), P(-1, 10)}));
+    EXPECT_TRUE(
+        PolygonsIntersect({P(-10, -1), P(10, -1), P(10, 1), P(-10, 1)}, {P(-1, -10), P(1, -10), P(1, 10), P(-1, 10)}));
     EXPECT_FALSE(PolygonsIntersect(kSquare, {P(20, 20), P(30, 20), P(25, 30)}));
 }
 
 TEST(CADMath, RectanglePointsFromThreePoints) {
-    struct Case { const char* what; TCADPoint a, b, c; };
+    struct Case {
+        const char* what;
+        TCADPoint a, b, c;
+    };
     const Case cases[] = {
         {"axis aligned", P(0, 0), P(4, 2), P(1, 0)},
         {"rotated", P(1, 1), P(1, 5), P(2, 2)},

@@ -30,15 +30,28 @@ TCADMatrix Make(std::initializer_list<double> values) {
 } // namespace
 
 TEST(CADMatrix, TransformsActInProductOrder) {
-    struct Case { const char* what; TCADMatrix m; TCADPoint in; TCADPoint out; };
+    struct Case {
+        const char* what;
+        TCADMatrix m;
+        TCADPoint in;
+        TCADPoint out;
+    };
     const Case cases[] = {
-        {"translate then rotate", MatrixMultiply(TranslateMatrix(5, 0, 0), RotateMatrix(kPi / 2)), {1, 0, 0}, {0, 6, 0}},
-        {"rotate then translate", MatrixMultiply(RotateMatrix(kPi / 2), TranslateMatrix(5, 0, 0)), {1, 0, 0}, {5, 1, 0}},
+        {"translate then rotate",
+         MatrixMultiply(TranslateMatrix(5, 0, 0), RotateMatrix(kPi / 2)),
+         {1, 0, 0},
+         {0, 6, 0}},
+        {"rotate then translate",
+         MatrixMultiply(RotateMatrix(kPi / 2), TranslateMatrix(5, 0, 0)),
+         {1, 0, 0},
+         {5, 1, 0}},
         {"rotation is counter-clockwise", RotateMatrix(kPi / 2), {0, 1, 0}, {-1, 0, 0}},
         {"scale leaves Z", ScaleMatrix(2, -3), {1, 1, 4}, {2, -3, 4}},
         {"translate in Z", TranslateMatrix(1, 2, 3), {0, 0, 0}, {1, 2, 3}},
-        {"list in order", MultiplyMatrices({ScaleMatrix(2, 2), TranslateMatrix(1, 0, 0), RotateMatrix(kPi)}),
-         {1, 1, 0}, {-3, -2, 0}},
+        {"list in order",
+         MultiplyMatrices({ScaleMatrix(2, 2), TranslateMatrix(1, 0, 0), RotateMatrix(kPi)}),
+         {1, 1, 0},
+         {-3, -2, 0}},
         {"empty list is identity", MultiplyMatrices({}), {3, 4, 5}, {3, 4, 5}},
     };
     for (const auto& c : cases) {
@@ -68,7 +81,8 @@ TEST(CADMatrix, InverseOfEngineTransforms) {
         TranslateMatrix(3, 4, 0),
         RotateMatrix(0.7),
         ScaleMatrix(4, -0.25),
-        MultiplyMatrices({TranslateMatrix(-10, 20, 0), RotateMatrix(-2.1), ScaleMatrix(3, 3), TranslateMatrix(5, 5, 0)}),
+        MultiplyMatrices(
+            {TranslateMatrix(-10, 20, 0), RotateMatrix(-2.1), ScaleMatrix(3, 3), TranslateMatrix(5, 5, 0)}),
     };
     for (const auto& m : transforms)
         ExpectMatrixNear(MatrixMultiply(m, InvertMatrix(m)), IdentityMatrix());

@@ -1,5 +1,5 @@
-#include "io/MemoryStream.h"
 #include "model/CADPoints.h"
+#include "io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,11 @@ TEST(CADPoints, IndexRulesNeverRaise) {
     for (double x : {1.0, 2.0, 3.0})
         list.Add(MakeCADPoint(x, 0));
 
-    struct Step { const char* what; int index; std::vector<double> expected; };
+    struct Step {
+        const char* what;
+        int index;
+        std::vector<double> expected;
+    };
     // Each step applies to the result of the one before.
     const Step steps[] = {
         {"insert at 0", 0, {0, 1, 2, 3}},
@@ -157,7 +161,10 @@ TEST(CADPoints, StreamLayoutAndRoundTrip) {
 }
 
 TEST(CADPoints, HostileStreamFailsCleanlyAndKeepsThePoints) {
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
     std::vector<std::uint8_t> truncated{2, 0, 0, 0};
     truncated.resize(4 + 24 + 10); // second point cut short
     const Case cases[] = {

@@ -16,15 +16,14 @@ void ExpectRect(const TCADRect& r, double left, double top, double right, double
 } // namespace
 
 TEST(CADTypes, ToleranceRule) {
-    struct Case { double a, b; bool equal; };
+    struct Case {
+        double a, b;
+        bool equal;
+    };
     const Case cases[] = {
-        {1.0, 1.0 + 1e-13, true},
-        {1.0, 1.0 + 1e-11, false},
-        {0.0, 1e-12, true},          // absolute floor near zero
-        {0.0, 2e-12, false},
-        {1e6, 1e6 + 1e-7, true},     // relative above one
-        {1e6, 1e6 + 1e-5, false},
-        {-3.0, 3.0, false},
+        {1.0, 1.0 + 1e-13, true}, {1.0, 1.0 + 1e-11, false}, {0.0, 1e-12, true}, // absolute floor near zero
+        {0.0, 2e-12, false},      {1e6, 1e6 + 1e-7, true},                       // relative above one
+        {1e6, 1e6 + 1e-5, false}, {-3.0, 3.0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SameValue(c.a, c.b), c.equal) << c.a << " vs " << c.b;
@@ -67,14 +66,20 @@ TEST(CADTypes, PointsBounds) {
 
 TEST(CADTypes, PointInRectIncludesBorders) {
     const TCADRect r = MakeCADRect(0, 10, 10, 0);
-    struct Case { double x, y; bool inside; };
+    struct Case {
+        double x, y;
+        bool inside;
+    };
     const Case cases[] = {{5, 5, true}, {0, 0, true}, {10, 10, true}, {10.0000001, 5, false}, {5, -0.0001, false}};
     for (const auto& c : cases)
         EXPECT_EQ(PointInCADRect(r, MakeCADPoint(c.x, c.y)), c.inside) << c.x << "," << c.y;
 }
 
 TEST(CADTypes, UnionTreatsOnlyTheSecondEmptyRectangleAsAbsent) {
-    struct Case { TCADRect r1, r2, expected; bool notEmpty; };
+    struct Case {
+        TCADRect r1, r2, expected;
+        bool notEmpty;
+    };
     const TCADRect e{};
     const TCADRect a = MakeCADRect(10, 20, 30, 5);
     const Case cases[] = {

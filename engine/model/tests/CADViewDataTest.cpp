@@ -118,13 +118,7 @@ void BuildDrawing(TCADViewData& document) {
 }
 
 TEST(Document, NewDocumentIsWrittenAsTheTableGivesIt) {
-    const ByteVec golden = RecordBytes()
-                               .Append(kDocumentGuid)
-                               .I32(5)
-                               .I32(1)
-                               .I32(0)
-                               .Append(kEmptyList)
-                               .Append(kNewPage);
+    const ByteVec golden = RecordBytes().Append(kDocumentGuid).I32(5).I32(1).I32(0).Append(kEmptyList).Append(kNewPage);
     TCADViewData document;
     EXPECT_EQ(SavedDocument(document), golden);
     TCADViewData read;
@@ -142,15 +136,14 @@ TEST(Document, LayersAndElementsAreWrittenInTheirRecords) {
     AddToDocument(document, layer, std::make_unique<TElement>(&document));
     TComplexStyle style;
     style.GetLineProperties().SetColor(0xFF);
-    const ByteVec golden =
-        RecordBytes()
-            .Append(kDocumentGuid)
-            .I32(5)
-            .I32(2)
-            .I32(1)
-            .Append(LayerRecord("L0", 1, 1, 1, 0, StyleBytes(style)))
-            .Append(ListRecord({FactoryForm(Fields(1, 0, -1))}))
-            .Append(kNewPage);
+    const ByteVec golden = RecordBytes()
+                               .Append(kDocumentGuid)
+                               .I32(5)
+                               .I32(2)
+                               .I32(1)
+                               .Append(LayerRecord("L0", 1, 1, 1, 0, StyleBytes(style)))
+                               .Append(ListRecord({FactoryForm(Fields(1, 0, -1))}))
+                               .Append(kNewPage);
     EXPECT_EQ(SavedDocument(document), golden);
 }
 
@@ -264,13 +257,12 @@ TEST_F(FailedLoad, HostileCountsFailAtOnce) {
 
 TEST(DocumentLinking, ReferencesFromTheFileAreCheckedBeforeTheyAreTaken) {
     std::vector<ByteVec> forms = {
-        FactoryForm(Fields(1, 5, -1)),  // layer beyond the list
-        FactoryForm(Fields(2, -7, -1)), // negative layer
-        FactoryForm(Fields(3, 0, 4)),   // 3 and 4 name each other as parent
-        FactoryForm(Fields(4, 0, 3)),
-        FactoryForm(Fields(5, 0, 5)), // its own parent
-        FactoryForm(Fields(6, 0, 99)), // a parent that is not there
-        FactoryForm(Fields(1, 1, -1)), // a second ID 1: linking takes the first
+        FactoryForm(Fields(1, 5, -1)),                                // layer beyond the list
+        FactoryForm(Fields(2, -7, -1)),                               // negative layer
+        FactoryForm(Fields(3, 0, 4)),                                 // 3 and 4 name each other as parent
+        FactoryForm(Fields(4, 0, 3)),   FactoryForm(Fields(5, 0, 5)), // its own parent
+        FactoryForm(Fields(6, 0, 99)),                                // a parent that is not there
+        FactoryForm(Fields(1, 1, -1)),                                // a second ID 1: linking takes the first
         FactoryForm(Fields(7, 1, 1)),
     };
     // A chain of parents deeper than groups may nest.
@@ -278,8 +270,8 @@ TEST(DocumentLinking, ReferencesFromTheFileAreCheckedBeforeTheyAreTaken) {
     for (int i = 0; i <= kMaxElementNesting + 3; ++i)
         forms.push_back(FactoryForm(Fields(chainStart + i, 0, i == 0 ? -1 : chainStart + i - 1)));
     TCADViewData document;
-    Load(document, DocumentRecord(5, 500, {LayerRecord("0", 1, 1, 1, 0), LayerRecord("1", 1, 1, 1, 0)},
-                                  ListRecord(forms)));
+    Load(document,
+         DocumentRecord(5, 500, {LayerRecord("0", 1, 1, 1, 0), LayerRecord("1", 1, 1, 1, 0)}, ListRecord(forms)));
     const TElements& list = document.GetElements();
     EXPECT_EQ(list.GetItem(0)->GetLayer(), nullptr);
     EXPECT_EQ(list.GetItem(1)->GetLayer(), nullptr);
@@ -451,8 +443,9 @@ TEST_F(Grids, AKindThatCannotLinkFailsTheLoadAndTheDrawingStaysAsItWas) {
     BuildDrawing(document);
     const ByteVec before = SavedDocument(document);
     const std::vector<TElement*> elements = document.GetElements().Items();
-    const ByteVec bytes = DocumentRecord(5, 4, {LayerRecord("0", 1, 1, 1, 0)},
-                                         ListRecord({FactoryForm(Fields(1, 0, -1)), FactoryForm(Fields(2, 0, -1, etGrid))}));
+    const ByteVec bytes =
+        DocumentRecord(5, 4, {LayerRecord("0", 1, 1, 1, 0)},
+                       ListRecord({FactoryForm(Fields(1, 0, -1)), FactoryForm(Fields(2, 0, -1, etGrid))}));
     TCountingGrid::failLink = true;
     io::MemoryStream stream(bytes);
     EXPECT_THROW(document.LoadFromStream(stream), std::runtime_error);

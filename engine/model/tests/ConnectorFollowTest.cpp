@@ -34,8 +34,8 @@ struct Circuit {
     }
 
     static std::unique_ptr<TElement> Symbol(std::int32_t id, const TCADPoint& centre) {
-        auto symbol = ElementWith(RectGeometry(centre.X - 10, centre.Y + 5, centre.X + 10, centre.Y - 5),
-                                  {P(-10, 0), P(10, 0)});
+        auto symbol =
+            ElementWith(RectGeometry(centre.X - 10, centre.Y + 5, centre.X + 10, centre.Y - 5), {P(-10, 0), P(10, 0)});
         symbol->SetID(id);
         return symbol;
     }

@@ -140,11 +140,10 @@ TEST(ConnectorRoute, ToSegmentArrivesAcrossTheTargetSegment) {
     }
 
     TConnectorElement noPath;
-    for (const auto& [b, c, k] : {std::tuple{begin.get(), static_cast<TConnectorElement*>(nullptr), 1},
-                                  std::tuple{static_cast<TElement*>(nullptr), target.get(), 1},
-                                  std::tuple{begin.get(), target.get(), 0},
-                                  std::tuple{begin.get(), target.get(), 3},
-                                  std::tuple{begin.get(), &noPath, 1}}) {
+    for (const auto& [b, c, k] :
+         {std::tuple{begin.get(), static_cast<TConnectorElement*>(nullptr), 1},
+          std::tuple{static_cast<TElement*>(nullptr), target.get(), 1}, std::tuple{begin.get(), target.get(), 0},
+          std::tuple{begin.get(), target.get(), 3}, std::tuple{begin.get(), &noPath, 1}}) {
         TCADArrayPoint path{P(7, 7)};
         EXPECT_FALSE(CalcConnectorRouteToSegment(b, c, path, k, P(30, 10), s));
         ExpectPoints(path, {P(7, 7)});

@@ -5,8 +5,8 @@
 #include "PointTestUtil.h"
 
 #include "model/CADConnectorLine.h"
-#include "model/CADMath.h"
 #include "model/CADGeometries.h"
+#include "model/CADMath.h"
 #include "model/ConnectorElement.h"
 
 #include <memory>

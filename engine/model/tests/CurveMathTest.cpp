@@ -1,6 +1,6 @@
-#include "model/CADMath.h"
 #include "model/CurveMath.h"
 #include "PointTestUtil.h"
+#include "model/CADMath.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,11 @@ void ExpectRoots(const TValues& found, std::vector<double> expected, const char*
 } // namespace
 
 TEST(CurveMath, SolveCubic) {
-    struct Case { const char* what; double a, b, c; std::vector<double> roots; };
+    struct Case {
+        const char* what;
+        double a, b, c;
+        std::vector<double> roots;
+    };
     const Case cases[] = {
         {"three roots", -6, 11, -6, {1, 2, 3}},
         {"double root", 2, -3, 0, {1, -2}},
@@ -61,7 +65,11 @@ TEST(CurveMath, SolveCubic) {
 
 TEST(CurveMath, SolveQuartic) {
     const double r = std::sqrt(3.64);
-    struct Case { const char* what; double a, b, c, d; std::vector<double> roots; };
+    struct Case {
+        const char* what;
+        double a, b, c, d;
+        std::vector<double> roots;
+    };
     const Case cases[] = {
         {"four roots", 24, -50, 35, -10, {1, 2, 3, 4}},
         {"x^4 - 3.64 x^2: a resolvent root with R = 0 comes first", 0, 0, -3.64, 0, {-r, 0, r}},
@@ -96,7 +104,10 @@ TEST(CurveMath, CircleFromThreePoints) {
 }
 
 TEST(CurveMath, CircleToPointsRing) {
-    struct Case { int step; std::size_t count; };
+    struct Case {
+        int step;
+        std::size_t count;
+    };
     const Case cases[] = {{0, 52}, {-5, 52}, {7, 52}, {200, 5}, {90, 5}, {1, 361}, {45, 9}};
     const TCADPoint c = MakeCADPoint(10, -4);
     for (const auto& k : cases) {
@@ -133,14 +144,14 @@ TEST(CurveMath, CircleToPointsDefaultSourceTurnsTheStartByAboutADegree) {
 
 TEST(CurveMath, PointInArcSweepIgnoresTheWrap) {
     const TCADPoint c = MakeCADPoint(0, 0);
-    struct Case { double start, end, at; bool inside; };
+    struct Case {
+        double start, end, at;
+        bool inside;
+    };
     const Case cases[] = {
-        {350, 10, 180, true}, // taken as the sweep 10..350
-        {350, 10, 0, false},
-        {10, 350, 10, true},  // bounds included
-        {30, 90, 60, true},
-        {30, 90, 91, false},
-        {90, 30, 270, false},
+        {350, 10, 180, true},                      // taken as the sweep 10..350
+        {350, 10, 0, false},  {10, 350, 10, true}, // bounds included
+        {30, 90, 60, true},   {30, 90, 91, false}, {90, 30, 270, false},
     };
     for (const auto& k : cases) {
         const TCADPoint p = PolarPoint(c, 2, Deg(k.at));

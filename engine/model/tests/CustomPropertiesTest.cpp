@@ -19,10 +19,8 @@ using zor::test::RecordBytes;
 namespace {
 
 // The two GUIDs in their stored byte order, written out independently of the code.
-const ByteVec kGuid1 = {0xE8, 0x98, 0xC1, 0xA4, 0xBE, 0x93, 0x85, 0x47,
-                        0x98, 0xCB, 0x69, 0x71, 0xE5, 0xE5, 0xDA, 0x64};
-const ByteVec kGuid2 = {0x5B, 0xBC, 0x08, 0x22, 0x31, 0x86, 0xEF, 0x48,
-                        0xBF, 0xD8, 0x2D, 0xA9, 0x6A, 0x9F, 0xD1, 0x32};
+const ByteVec kGuid1 = {0xE8, 0x98, 0xC1, 0xA4, 0xBE, 0x93, 0x85, 0x47, 0x98, 0xCB, 0x69, 0x71, 0xE5, 0xE5, 0xDA, 0x64};
+const ByteVec kGuid2 = {0x5B, 0xBC, 0x08, 0x22, 0x31, 0x86, 0xEF, 0x48, 0xBF, 0xD8, 0x2D, 0xA9, 0x6A, 0x9F, 0xD1, 0x32};
 
 Variant ByteArray(const ByteVec& bytes) {
     SafeArray a(VT_UI1, {{static_cast<std::uint32_t>(bytes.size()), 0}});
@@ -193,7 +191,10 @@ std::vector<ConversionCase> ConversionCases() {
         {"int64", {}, Variant::FromInt64(5), TPropKind::Other, Variant::FromInt64(5)},
         {"reference", {}, Variant::RefTo(gReferenced), TPropKind::Integer, Variant::FromInt32(9)},
         {"empty byte array", {}, ByteArray({}), TPropKind::Binary, Variant()},
-        {"byte array 2-D", {}, Variant::FromArray(SafeArray(VT_UI1, {{2, 0}, {2, 0}})), TPropKind::Other,
+        {"byte array 2-D",
+         {},
+         Variant::FromArray(SafeArray(VT_UI1, {{2, 0}, {2, 0}})),
+         TPropKind::Other,
          Variant::FromArray(SafeArray(VT_UI1, {{2, 0}, {2, 0}}))},
         // Integer, real, text, date and Boolean pin later values to their kind.
         {"int then text number", {i5}, Variant::FromUtf8("12"), TPropKind::Integer, Variant::FromInt32(12)},
@@ -201,23 +202,38 @@ std::vector<ConversionCase> ConversionCases() {
         {"int then half", {i5}, Variant::FromDouble(2.5), TPropKind::Integer, Variant::FromInt32(2)},
         {"int then null", {i5}, Variant::Null(), std::nullopt, {}},
         {"int then bytes", {i5}, ByteArray({1}), TPropKind::Binary, ByteArray({1})},
-        {"real then text", {Variant::FromDouble(2.5)}, Variant::FromUtf8("1.25"), TPropKind::Real,
+        {"real then text",
+         {Variant::FromDouble(2.5)},
+         Variant::FromUtf8("1.25"),
+         TPropKind::Real,
          Variant::FromDouble(1.25)},
         {"text then real", {text}, Variant::FromDouble(2.5), TPropKind::Text, Variant::FromUtf8("2.5")},
         {"text then bool", {text}, Variant::FromBool(true), TPropKind::Text, Variant::FromUtf8("True")},
         {"text then null", {text}, Variant::Null(), TPropKind::Text, Variant::FromUtf8("")},
-        {"date then text", {Variant::FromDate(1)}, Variant::FromUtf8("2024-01-02"), TPropKind::DateTime,
+        {"date then text",
+         {Variant::FromDate(1)},
+         Variant::FromUtf8("2024-01-02"),
+         TPropKind::DateTime,
          Variant::FromDate(45293)},
-        {"bool then zero", {Variant::FromBool(true)}, Variant::FromInt32(0), TPropKind::Boolean,
+        {"bool then zero",
+         {Variant::FromBool(true)},
+         Variant::FromInt32(0),
+         TPropKind::Boolean,
          Variant::FromBool(false)},
         {"bool then word", {Variant::FromBool(true)}, Variant::FromUtf8("abc"), std::nullopt, {}},
-        {"failed then anything", {i5, Variant::FromUtf8("abc")}, Variant::FromUtf8("abc"), TPropKind::Text,
+        {"failed then anything",
+         {i5, Variant::FromUtf8("abc")},
+         Variant::FromUtf8("abc"),
+         TPropKind::Text,
          Variant::FromUtf8("abc")},
         // Null, binary and other values take later values unchanged.
         {"null then int", {Variant::Null()}, i5, TPropKind::Integer, i5},
         {"null then null", {Variant::Null()}, Variant::Null(), TPropKind::Null, Variant::Null()},
         {"bytes then text", {ByteArray({1})}, text, TPropKind::Text, text},
-        {"other then bool", {Variant::FromInt64(1)}, Variant::FromBool(false), TPropKind::Boolean,
+        {"other then bool",
+         {Variant::FromInt64(1)},
+         Variant::FromBool(false),
+         TPropKind::Boolean,
          Variant::FromBool(false)},
     };
 }
@@ -325,10 +341,23 @@ TEST(CustomProperties, AssignCopiesValuesAsNewAndAllFlags) {
     // Loaded kinds that a fresh value would not give: an integer held as
     // another variant, and a binary of no bytes.
     const ByteVec stored = RecordBytes()
-                               .Append(kGuid1).Append(kGuid2).I32(2).I32(3)
-                               .Str("Other").U8(8).I32(VT_I4).I32(42).Raw({0, 1, 0})
-                               .Str("Blob").U8(7).I32(0).Raw({1, 0, 1})
-                               .Str("Text").U8(4).Str("t").Raw({1, 1, 1});
+                               .Append(kGuid1)
+                               .Append(kGuid2)
+                               .I32(2)
+                               .I32(3)
+                               .Str("Other")
+                               .U8(8)
+                               .I32(VT_I4)
+                               .I32(42)
+                               .Raw({0, 1, 0})
+                               .Str("Blob")
+                               .U8(7)
+                               .I32(0)
+                               .Raw({1, 0, 1})
+                               .Str("Text")
+                               .U8(4)
+                               .Str("t")
+                               .Raw({1, 1, 1});
     TCustomProperties source = Read(stored);
     source.SetIsReadOnly(2, false);
 

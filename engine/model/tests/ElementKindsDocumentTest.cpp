@@ -38,7 +38,8 @@ public:
           path_(folder_ / "datasheet.pdf") {
         std::filesystem::create_directories(folder_);
         std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(kFileContent.data()), static_cast<std::streamsize>(kFileContent.size()));
+            .write(reinterpret_cast<const char*>(kFileContent.data()),
+                   static_cast<std::streamsize>(kFileContent.size()));
     }
     ~EmbeddedFile() { std::filesystem::remove_all(folder_); }
     std::string Folder() const { return folder_.string(); }
@@ -215,7 +216,8 @@ TEST(ElementKindsDocument, SavesLoadsAndLinksBackToAnEqualDocument) {
     EXPECT_EQ(ole->GetEditService(), &service);
     EXPECT_EQ(ole->GetContainer().StorageBytes(), ForeignFile());
     const auto* image = static_cast<const TImageGeometry*>(ole->GetGeometry());
-    EXPECT_EQ(BitmapBytes(image->GetBitmap()), BitmapBytes(static_cast<TImageGeometry*>(d.ole->GetGeometry())->GetBitmap()));
+    EXPECT_EQ(BitmapBytes(image->GetBitmap()),
+              BitmapBytes(static_cast<TImageGeometry*>(d.ole->GetGeometry())->GetBitmap()));
     EXPECT_EQ(service.marks + service.repaints, 0) << "loading keeps the stored picture and frame";
 
     // The foreign compound file sits in the record untouched.
@@ -314,8 +316,7 @@ TEST(ElementKindsDocument, PackageMadeFromAFileTravelsWithTheDocument) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", ole::test::Crc32(kFileContent));
-    EXPECT_NE(result.output.find("storage / 0003000C-0000-0000-C000-000000000046"), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find("storage / 0003000C-0000-0000-C000-000000000046"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("stream \\x01Ole10Native"), std::string::npos) << result.output;
 }
 

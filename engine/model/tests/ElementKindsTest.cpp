@@ -205,7 +205,8 @@ TEST(ElementKinds, RecordTailsFollowTheLayout) {
              socket->SetOwnerElement(&offLayer);
              return socket;
          },
-         {8, 0, 0, 0}, false},
+         {8, 0, 0, 0},
+         false},
         {"OLE element without object", [] { return std::make_unique<TOLEElement>(); }, kEmptyObjectStream},
     };
     for (const auto& c : cases) {

@@ -24,14 +24,32 @@ public:
     void VisitRectangle(TRectangleGeometry&) override { log.push_back("Rectangle"); }
     void VisitPolygon(TPolygonGeometry& g) override { log.push_back("Polygon" + Count(g)); }
     void VisitCircle(TCircleGeometry&) override { log.push_back("Circle"); }
-    void VisitGeometries(TGeometries& g) override { log.push_back("Geometries"); TGeometryVisitor::VisitGeometries(g); }
-    void VisitStyleGeometry(TStyleGeometry& g) override { log.push_back("StyleGeometry"); TGeometryVisitor::VisitStyleGeometry(g); }
+    void VisitGeometries(TGeometries& g) override {
+        log.push_back("Geometries");
+        TGeometryVisitor::VisitGeometries(g);
+    }
+    void VisitStyleGeometry(TStyleGeometry& g) override {
+        log.push_back("StyleGeometry");
+        TGeometryVisitor::VisitStyleGeometry(g);
+    }
     void VisitText(TTextGeometry&) override { log.push_back("Text"); }
     void VisitImage(TImageGeometry&) override { log.push_back("Image"); }
-    void VisitArc(TArcGeometry& g) override { log.push_back("Arc"); TGeometryVisitor::VisitArc(g); }
-    void VisitEllipse(TEllipseGeometry& g) override { log.push_back("Ellipse"); TGeometryVisitor::VisitEllipse(g); }
-    void VisitEllipticArc(TEllipticArcGeometry& g) override { log.push_back("EllipticArc"); TGeometryVisitor::VisitEllipticArc(g); }
-    void VisitArrowHead(TArrowHeadGeometry& g) override { log.push_back("ArrowHead"); TGeometryVisitor::VisitArrowHead(g); }
+    void VisitArc(TArcGeometry& g) override {
+        log.push_back("Arc");
+        TGeometryVisitor::VisitArc(g);
+    }
+    void VisitEllipse(TEllipseGeometry& g) override {
+        log.push_back("Ellipse");
+        TGeometryVisitor::VisitEllipse(g);
+    }
+    void VisitEllipticArc(TEllipticArcGeometry& g) override {
+        log.push_back("EllipticArc");
+        TGeometryVisitor::VisitEllipticArc(g);
+    }
+    void VisitArrowHead(TArrowHeadGeometry& g) override {
+        log.push_back("ArrowHead");
+        TGeometryVisitor::VisitArrowHead(g);
+    }
 
 private:
     static std::string Count(const TSimpleGeometry& g) { return "(" + std::to_string(g.GetPointArray().size()) + ")"; }

@@ -29,10 +29,10 @@ inline const ByteVec kTempletGuid = {0x68, 0x2A, 0xC5, 0x7A, 0xBE, 0xCB, 0xD5, 0
 inline const ByteVec kDocumentGuid = {0xF9, 0xD5, 0x3B, 0x83, 0xD8, 0x38, 0x26, 0x41,
                                       0x93, 0x5F, 0xB6, 0x58, 0x6C, 0xA0, 0xB5, 0x45};
 // The empty custom properties record: both GUIDs, version 2, count 0.
-inline const ByteVec kEmptyProperties = {
-    0xE8, 0x98, 0xC1, 0xA4, 0xBE, 0x93, 0x85, 0x47, 0x98, 0xCB, 0x69, 0x71, 0xE5, 0xE5, 0xDA, 0x64,
-    0x5B, 0xBC, 0x08, 0x22, 0x31, 0x86, 0xEF, 0x48, 0xBF, 0xD8, 0x2D, 0xA9, 0x6A, 0x9F, 0xD1, 0x32,
-    2, 0, 0, 0, 0, 0, 0, 0};
+inline const ByteVec kEmptyProperties = {0xE8, 0x98, 0xC1, 0xA4, 0xBE, 0x93, 0x85, 0x47, 0x98, 0xCB,
+                                         0x69, 0x71, 0xE5, 0xE5, 0xDA, 0x64, 0x5B, 0xBC, 0x08, 0x22,
+                                         0x31, 0x86, 0xEF, 0x48, 0xBF, 0xD8, 0x2D, 0xA9, 0x6A, 0x9F,
+                                         0xD1, 0x32, 2,    0,    0,    0,    0,    0,    0,    0};
 
 // An element list record: count, GUID, version 1, the elements in factory form.
 inline ByteVec ListRecord(const std::vector<ByteVec>& factoryForms) {
@@ -128,9 +128,7 @@ public:
 
     std::string text = "new";
 
-    std::unique_ptr<TElement> NewOfSameKind() const override {
-        return std::make_unique<TTailElement>(GetDocument());
-    }
+    std::unique_ptr<TElement> NewOfSameKind() const override { return std::make_unique<TTailElement>(GetDocument()); }
 
 protected:
     void SaveTail(io::Stream& stream) const override {
@@ -150,8 +148,9 @@ protected:
 class TailKindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = ElementFactory().Register(
-            etConnector, [](TCADViewData* d) -> std::unique_ptr<TElement> { return std::make_unique<TTailElement>(d); });
+        previous_ = ElementFactory().Register(etConnector, [](TCADViewData* d) -> std::unique_ptr<TElement> {
+            return std::make_unique<TTailElement>(d);
+        });
         TTailElement::refuseOnLoad = false;
         TTailElement::failOnSave = false;
     }

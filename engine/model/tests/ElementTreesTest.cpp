@@ -114,7 +114,8 @@ TEST(TreeRecords, WrongGuidOrVersionFailsWithItsMessageBeforeReadingAnElement) {
         {RecordBytes().Append(kTempletGuid).I32(0).Append(tree), true, "Cannot load older version of Templet. Ver:0"},
         {RecordBytes().Append(kListGuid).I32(1).Append(tree), true, "Invalid Templet file."},
         {RecordBytes().Raw({1, 2, 3}), true, "Invalid Templet file."},
-        {RecordBytes().Append(kListGuid).I32(3).I32(1).Append(tree), false, "Cannot load older version of Elements. Ver:3"},
+        {RecordBytes().Append(kListGuid).I32(3).I32(1).Append(tree), false,
+         "Cannot load older version of Elements. Ver:3"},
         {RecordBytes().Append(kTempletGuid).I32(1).I32(1).Append(tree), false, "Invalid Elements file."},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ struct LayoutCase {
 // One simple kind with the points its layout table gives it.
 template <class T>
 LayoutCase SimpleCase(const char* name, TGeometryType kind, TCADArrayPoint stored) {
-    return {name, [stored] { return MakeSimple<T>(stored); }, [kind, stored](Record r) { return r.simple(kind, stored).v; }};
+    return {name, [stored] { return MakeSimple<T>(stored); },
+            [kind, stored](Record r) { return r.simple(kind, stored).v; }};
 }
 
 std::vector<LayoutCase> LayoutCases() {
@@ -128,7 +129,14 @@ std::vector<LayoutCase> LayoutCases() {
          },
          [](Record r) {
              const ByteVec arrow = r.sub().simple(gtArrowHead, {{0, 0, 0}, {1, 1, 0}}).v;
-             return r.u8(gtStyleGeometry).u8(1).u8(gtGeometries).i32(1).raw(arrow).u8(1).raw(StyleBytes(TLineStyle())).v;
+             return r.u8(gtStyleGeometry)
+                 .u8(1)
+                 .u8(gtGeometries)
+                 .i32(1)
+                 .raw(arrow)
+                 .u8(1)
+                 .raw(StyleBytes(TLineStyle()))
+                 .v;
          },
          StyleBytes(TLineStyle()).size()},
     };
@@ -367,7 +375,8 @@ TEST(DamagedRecords, FailCleanlyWithADamagedRecordError) {
         {"bad kind inside a style geometry", Record().u8(gtStyleGeometry).u8(1).u8(77).v},
         {"style kind 0", Record().u8(gtStyleGeometry).u8(0).u8(1).u8(0).v},
         {"style kind 5", Record().u8(gtStyleGeometry).u8(0).u8(1).u8(5).raw(ByteVec(200, 0)).v},
-        {"huge point count", Record().u8(gtPolyLine).i32(std::numeric_limits<std::int32_t>::max()).raw(ByteVec(48, 0)).v},
+        {"huge point count",
+         Record().u8(gtPolyLine).i32(std::numeric_limits<std::int32_t>::max()).raw(ByteVec(48, 0)).v},
         {"negative point count", Record().u8(gtPolygon).i32(-1).v},
         {"point count one beyond the bytes", Record().u8(gtPolygon).i32(3).raw(ByteVec(71, 0)).v},
         {"huge child count", Record().u8(gtGeometries).i32(std::numeric_limits<std::int32_t>::max()).u8(0).v},

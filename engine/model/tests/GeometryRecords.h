@@ -27,10 +27,20 @@ struct Record {
     std::int32_t version = kFirstElementVersionWithoutPointPad;
     ByteVec v;
 
-    Record& u8(std::uint8_t b) { v.push_back(b); return *this; }
+    Record& u8(std::uint8_t b) {
+        v.push_back(b);
+        return *this;
+    }
     Record& i32(std::int32_t x) { return value(x); }
-    Record& raw(const ByteVec& b) { v.insert(v.end(), b.begin(), b.end()); return *this; }
-    Record& str(const std::string& s) { i32(static_cast<std::int32_t>(s.size())); v.insert(v.end(), s.begin(), s.end()); return *this; }
+    Record& raw(const ByteVec& b) {
+        v.insert(v.end(), b.begin(), b.end());
+        return *this;
+    }
+    Record& str(const std::string& s) {
+        i32(static_cast<std::int32_t>(s.size()));
+        v.insert(v.end(), s.begin(), s.end());
+        return *this;
+    }
     template <class T>
     Record& value(const T& x) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(&x);
@@ -55,7 +65,8 @@ inline ByteVec Written(const TGeometry& geometry) {
     return stream.Bytes();
 }
 
-inline std::unique_ptr<TGeometry> ReadAll(const ByteVec& bytes, std::int32_t version = kFirstElementVersionWithoutPointPad) {
+inline std::unique_ptr<TGeometry> ReadAll(const ByteVec& bytes,
+                                          std::int32_t version = kFirstElementVersionWithoutPointPad) {
     io::MemoryStream stream(bytes);
     auto geometry = GeometryFactory().ReadGeometry(stream, {version, 0});
     EXPECT_EQ(stream.Position(), stream.Size()) << "record not read to its end";

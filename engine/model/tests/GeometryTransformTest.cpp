@@ -61,16 +61,39 @@ struct GeometryKind {
 
 std::vector<GeometryKind> EveryGeometryKind() {
     return {
-        {"point", [] { return MakeSimple<TPointGeometry>({{3, 4, 0}}); }},
-        {"polyline", [] { return MakeSimple<TPolyLineGeometry>({{1, 2, 0}, {5, 0, 0}, {5, 3, 0}}); }},
-        {"arrow head", [] { return MakeSimple<TArrowHeadGeometry>({{1, 2, 0}, {5, 0, 0}, {5, 3, 0}}); }},
-        {"polygon", [] { return MakeSimple<TPolygonGeometry>({{1, 1, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}); }},
+        {"point",
+         [] {
+             return MakeSimple<TPointGeometry>({{3, 4, 0}});
+         }},
+        {"polyline",
+         [] {
+             return MakeSimple<TPolyLineGeometry>({{1, 2, 0}, {5, 0, 0}, {5, 3, 0}});
+         }},
+        {"arrow head",
+         [] {
+             return MakeSimple<TArrowHeadGeometry>({{1, 2, 0}, {5, 0, 0}, {5, 3, 0}});
+         }},
+        {"polygon",
+         [] {
+             return MakeSimple<TPolygonGeometry>({{1, 1, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+         }},
         {"rectangle", [] { return RectGeometry(0, 4, 6, 0); }},
-        {"circle", [] { return MakeSimple<TCircleGeometry>({{2, 3, 0}, {5, 0, 0}}); }},
-        {"arc", [] { return MakeSimple<TArcGeometry>({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}); }},
-        {"ellipse", [] { return MakeSimple<TEllipseGeometry>({{2, 2, 0}, {6, 0, 0}, {0, 3, 0}}); }},
+        {"circle",
+         [] {
+             return MakeSimple<TCircleGeometry>({{2, 3, 0}, {5, 0, 0}});
+         }},
+        {"arc",
+         [] {
+             return MakeSimple<TArcGeometry>({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}});
+         }},
+        {"ellipse",
+         [] {
+             return MakeSimple<TEllipseGeometry>({{2, 2, 0}, {6, 0, 0}, {0, 3, 0}});
+         }},
         {"elliptic arc",
-         [] { return MakeSimple<TEllipticArcGeometry>({{2, 2, 0}, {6, 0, 0}, {0, 3, 0}, {6, 0, 0}, {0, 3, 0}}); }},
+         [] {
+             return MakeSimple<TEllipticArcGeometry>({{2, 2, 0}, {6, 0, 0}, {0, 3, 0}, {6, 0, 0}, {0, 3, 0}});
+         }},
         {"text",
          [] {
              auto g = MakeSimple<TTextGeometry>({{1, 2, 0}, {3, 0, 0}, {0, 1, 0}});
@@ -333,8 +356,7 @@ TEST(GeometryTransform, ChildrenOfAGroupLockedInSizeAreNotScaled) {
     t.Scale(5, 5, 0, 0);
     t.Translate(1, 0);
     t.TransformElement(group, false, true, true);
-    ExpectPoints(static_cast<TSimpleGeometry*>(child->GetGeometry())->GetPointArray(),
-                 {P(2, 1), P(1, 0), P(0, 1)});
+    ExpectPoints(static_cast<TSimpleGeometry*>(child->GetGeometry())->GetPointArray(), {P(2, 1), P(1, 0), P(0, 1)});
 }
 
 } // namespace

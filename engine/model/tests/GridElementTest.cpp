@@ -50,8 +50,8 @@ TEST_F(GridTest, ListsTheKindsAndFlagsItShouldAndLeavesOutFramesAndTitleBlocks) 
     Symbol({{"Name", Text("WAKU-A3")}}, "other case");
 
     grid->UpdateRows();
-    EXPECT_EQ(RowNames(*grid), (Strings{"symbol", "flagged shape", "free connector", "socket", "lib/prs002.DXF",
-                                        "other case"}));
+    EXPECT_EQ(RowNames(*grid),
+              (Strings{"symbol", "flagged shape", "free connector", "socket", "lib/prs002.DXF", "other case"}));
     // Left-out elements still bring their titles; unlisted kinds and members do not.
     EXPECT_EQ(grid->GetTitles(), (Strings{"Code", "Hidden", "Block", "Frame", "Name"}));
     EXPECT_EQ(grid->GetRowColors().size(), 6u);
@@ -346,7 +346,8 @@ TEST_F(GridTest, AssignLeavesTheGroupTitleAndCloneCopiesIt) {
     target->SetGroupTitle("Count");
     target->Assign(*source);
     const auto clone = source->Clone();
-    for (const TGridElement* copy : {static_cast<const TGridElement*>(target), static_cast<const TGridElement*>(clone.get())}) {
+    for (const TGridElement* copy :
+         {static_cast<const TGridElement*>(target), static_cast<const TGridElement*>(clone.get())}) {
         EXPECT_EQ(copy->GetRows().Items(), source->GetRows().Items());
         EXPECT_EQ(copy->GetTitles(), Strings{"Code"});
         EXPECT_EQ(copy->GetCheckedTitles(), Strings{"Code"});
@@ -439,7 +440,8 @@ TEST_F(GridTest, HostileTailsFailCleanly) {
     grid.GetTitles() = {"Code", "Model"};
     grid.SetGroupBy("Model");
     const ByteVec form = RecordBytes().U8(etGrid).Append(SavedElement(grid));
-    const std::size_t tailSize = GridTail("Code\r\nModel\r\n", "", false, "", false, std::tuple{false, "Model", ""}).size();
+    const std::size_t tailSize =
+        GridTail("Code\r\nModel\r\n", "", false, "", false, std::tuple{false, "Model", ""}).size();
     const std::size_t tail = form.size() - tailSize;
 
     const auto patched = [&](std::size_t offset, std::int32_t value) {

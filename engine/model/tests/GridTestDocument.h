@@ -13,9 +13,9 @@
 #include "model/GridElement.h"
 #include "model/Layer.h"
 #include "model/StyleGeometry.h"
+#include "model/TextGeometry.h"
 #include "model/TextLines.h"
 #include "model/TextMeasurer.h"
-#include "model/TextGeometry.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -94,9 +94,7 @@ public:
     TElement* Symbol(std::initializer_list<TProp> props, const std::string& name = "") {
         return Add(etElement, props, name);
     }
-    TGridElement* Grid() {
-        return static_cast<TGridElement*>(Add(etGrid, {}));
-    }
+    TGridElement* Grid() { return static_cast<TGridElement*>(Add(etGrid, {})); }
     // Takes an element out of the document and frees it.
     void Delete(TElement* element) {
         document.GetElements().Remove(element);

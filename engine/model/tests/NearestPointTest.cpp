@@ -1,6 +1,6 @@
+#include "PointTestUtil.h"
 #include "model/CADMath.h"
 #include "model/CurveMath.h"
-#include "PointTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,7 @@ struct Ellipse {
     double A() const { return std::hypot(a1.X, a1.Y); }
     double B() const { return std::hypot(a2.X, a2.Y); }
     // u, v in units of the semi-axes, measured along them.
-    TCADPoint Local(double u, double v) const {
-        return P(c.X + u * a1.X + v * a2.X, c.Y + u * a1.Y + v * a2.Y);
-    }
+    TCADPoint Local(double u, double v) const { return P(c.X + u * a1.X + v * a2.X, c.Y + u * a1.Y + v * a2.Y); }
 };
 
 // Smallest distance from p to the curve over [t0, t1]: dense samples, then a
@@ -75,15 +73,21 @@ const Ellipse kEllipses[] = {
 
 // Points in units of the semi-axes.
 const TCADPoint kProbes[] = {
-    P(0, 0),                      // centre
-    P(0.25, 0), P(-0.6, 0),       // on the first axis, inside
-    P(1.5, 0), P(-3, 0),          // on the first axis, outside
-    P(0, 1.0 / 6), P(0, -0.7),    // on the second axis, inside
-    P(0, 2), P(0, -1.2),          // on the second axis, outside
+    P(0, 0), // centre
+    P(0.25, 0),
+    P(-0.6, 0), // on the first axis, inside
+    P(1.5, 0),
+    P(-3, 0), // on the first axis, outside
+    P(0, 1.0 / 6),
+    P(0, -0.7), // on the second axis, inside
+    P(0, 2),
+    P(0, -1.2),                      // on the second axis, outside
     P(std::cos(1.0), std::sin(1.0)), // on the ellipse
-    P(0.3, -0.2), P(-0.05, 0.01), // inside
-    P(1.2, 0.9), P(-10, 7),       // outside
-    P(0.5, 1e-9),                 // just off the first axis
+    P(0.3, -0.2),
+    P(-0.05, 0.01), // inside
+    P(1.2, 0.9),
+    P(-10, 7),    // outside
+    P(0.5, 1e-9), // just off the first axis
 };
 
 std::string Describe(const Ellipse& e, const TCADPoint& probe) {
@@ -105,8 +109,8 @@ TEST(NearestPoint, EllipseMatchesBruteForce) {
             const double scale = std::max(e.A(), e.B());
             const double best = BruteForceDistance(curve, 0, 2 * kPi, p);
             EXPECT_NEAR(PointDistance(found, p), best, 1e-7 * scale) << Describe(e, probe);
-            EXPECT_NEAR(BruteForceDistance(curve, 0, 2 * kPi, found), 0, 1e-7 * scale) << "not on the curve: "
-                                                                                        << Describe(e, probe);
+            EXPECT_NEAR(BruteForceDistance(curve, 0, 2 * kPi, found), 0, 1e-7 * scale)
+                << "not on the curve: " << Describe(e, probe);
         }
 }
 
@@ -125,7 +129,9 @@ TEST(NearestPoint, CentreOfEllipseGivesTheShorterAxisEnd) {
 }
 
 TEST(NearestPoint, EllipticArcMatchesBruteForce) {
-    struct Arc { double ts, te; };
+    struct Arc {
+        double ts, te;
+    };
     const Arc arcs[] = {{0.3, 2.0}, {5.5, 7.3}, {1.0, 5.0}, {0, kPi}, {2.5, 2.9}};
     for (const Ellipse& e : kEllipses)
         for (const Arc& arc : arcs)
@@ -136,10 +142,10 @@ TEST(NearestPoint, EllipticArcMatchesBruteForce) {
                 const auto curve = [&e](double t) { return e.At(t); };
                 const double scale = std::max(e.A(), e.B());
                 const double best = BruteForceDistance(curve, arc.ts, arc.te, p);
-                const std::string what = Describe(e, probe) + ", arc " + std::to_string(arc.ts) + ".." +
-                                         std::to_string(arc.te);
+                const std::string what =
+                    Describe(e, probe) + ", arc " + std::to_string(arc.ts) + ".." + std::to_string(arc.te);
                 EXPECT_NEAR(PointDistance(found, p), best, 1e-7 * scale) << what;
-                EXPECT_NEAR(BruteForceDistance(curve, arc.ts, arc.te, found), 0, 1e-7 * scale) << "not on the arc: "
-                                                                                              << what;
+                EXPECT_NEAR(BruteForceDistance(curve, arc.ts, arc.te, found), 0, 1e-7 * scale)
+                    << "not on the arc: " << what;
             }
 }

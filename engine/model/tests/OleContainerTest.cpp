@@ -1,5 +1,5 @@
-#include "io/MemoryStream.h"
 #include "model/OleContainer.h"
+#include "io/MemoryStream.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"
 #include "ole/Package.h"
@@ -131,8 +131,12 @@ TEST(OleContainer, ExtentComesFromTheCachedPictureOfTheAspect) {
         return s.TakeBytes();
     };
     ole::StorageNode root;
-    root.streams = {{u"\x02" u"OlePres000", presentation(DVASPECT_CONTENT, 5080, 2540)},
-                    {u"\x02" u"OlePres001", presentation(DVASPECT_ICON, 846, 1270)}};
+    root.streams = {{u"\x02"
+                     u"OlePres000",
+                     presentation(DVASPECT_CONTENT, 5080, 2540)},
+                    {u"\x02"
+                     u"OlePres001",
+                     presentation(DVASPECT_ICON, 846, 1270)}};
     const auto storage = ole::WriteCompoundFile(root);
 
     TCADOleContainer container;

@@ -6,7 +6,10 @@
 using namespace zor;
 
 TEST(StreamString, GoldenBytesAndRoundTrip) {
-    struct Case { std::string text; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        std::string text;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"", {0, 0, 0, 0}},
         {"abc", {3, 0, 0, 0, 'a', 'b', 'c'}},

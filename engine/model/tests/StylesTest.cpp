@@ -21,13 +21,19 @@ using ByteVec = std::vector<std::uint8_t>;
 // Little-endian record builder.
 struct Bytes {
     ByteVec v;
-    Bytes& u8(std::uint8_t b) { v.push_back(b); return *this; }
+    Bytes& u8(std::uint8_t b) {
+        v.push_back(b);
+        return *this;
+    }
     Bytes& i32(std::int32_t x) {
         for (int i = 0; i < 4; ++i)
             v.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(x) >> (8 * i)));
         return *this;
     }
-    Bytes& raw(const ByteVec& b) { v.insert(v.end(), b.begin(), b.end()); return *this; }
+    Bytes& raw(const ByteVec& b) {
+        v.insert(v.end(), b.begin(), b.end());
+        return *this;
+    }
     // Windows layout: the first three fields little-endian.
     Bytes& guid(const com::GUID& g) {
         i32(static_cast<std::int32_t>(g.Data1));
@@ -36,18 +42,35 @@ struct Bytes {
         v.insert(v.end(), std::begin(g.Data4), std::end(g.Data4));
         return *this;
     }
-    Bytes& str(const std::string& s) { i32(static_cast<std::int32_t>(s.size())); v.insert(v.end(), s.begin(), s.end()); return *this; }
+    Bytes& str(const std::string& s) {
+        i32(static_cast<std::int32_t>(s.size()));
+        v.insert(v.end(), s.begin(), s.end());
+        return *this;
+    }
     operator ByteVec() const { return v; }
 };
 
 struct LineFields {
-    std::int32_t color = 0; std::uint8_t reserved = 0; ByteVec pad1 = {0, 0, 0};
-    std::int32_t width = 1; std::uint8_t lineType = 0; ByteVec pad2 = {0, 0, 0}; std::int32_t arrow = 0;
+    std::int32_t color = 0;
+    std::uint8_t reserved = 0;
+    ByteVec pad1 = {0, 0, 0};
+    std::int32_t width = 1;
+    std::uint8_t lineType = 0;
+    ByteVec pad2 = {0, 0, 0};
+    std::int32_t arrow = 0;
 };
 
 ByteVec LineCurrent(const LineFields& f) {
-    return Bytes().guid(LineStylePropertiesGuid).i32(1).i32(f.color).u8(f.reserved).raw(f.pad1)
-        .i32(f.width).u8(f.lineType).raw(f.pad2).i32(f.arrow);
+    return Bytes()
+        .guid(LineStylePropertiesGuid)
+        .i32(1)
+        .i32(f.color)
+        .u8(f.reserved)
+        .raw(f.pad1)
+        .i32(f.width)
+        .u8(f.lineType)
+        .raw(f.pad2)
+        .i32(f.arrow);
 }
 // The older 13-byte body: Color, Reserved, padding, Width, LineType.
 ByteVec LineOldBody(const LineFields& f) {
@@ -58,15 +81,24 @@ ByteVec LineVersioned(std::int32_t version, const LineFields& f) {
 }
 
 struct AreaFields {
-    std::int32_t color = 0; std::uint8_t r1 = 0, r2 = 0; ByteVec pad = {0, 0}; std::int32_t r3 = 0; std::uint8_t fill = 1;
+    std::int32_t color = 0;
+    std::uint8_t r1 = 0, r2 = 0;
+    ByteVec pad = {0, 0};
+    std::int32_t r3 = 0;
+    std::uint8_t fill = 1;
 };
 ByteVec Area(const AreaFields& f) {
     return Bytes().i32(f.color).u8(f.r1).u8(f.r2).raw(f.pad).i32(f.r3).u8(f.fill);
 }
 
 struct TextFields {
-    std::uint8_t charset = 1; std::int32_t color = TCADFont::DefaultColor; std::int32_t height = -12;
-    std::string name = "Microsoft Sans Serif"; std::uint8_t pitch = 0; std::int32_t size = 9; std::uint8_t style = 0;
+    std::uint8_t charset = 1;
+    std::int32_t color = TCADFont::DefaultColor;
+    std::int32_t height = -12;
+    std::string name = "Microsoft Sans Serif";
+    std::uint8_t pitch = 0;
+    std::int32_t size = 9;
+    std::uint8_t style = 0;
 };
 ByteVec TextBody(const TextFields& f) {
     return Bytes().u8(f.charset).i32(f.color).i32(f.height).str(f.name).u8(f.pitch).i32(f.size).u8(f.style);
@@ -171,13 +203,11 @@ TEST(Styles, OlderRecordsKeepDefaultsForWhatTheyLack) {
 }
 
 TEST(Styles, GoldenDefaultRecords) {
-    const ByteVec line = {
-        0x01,
-        0xD6, 0x27, 0x8C, 0xB2, 0x7F, 0x76, 0x97, 0x45, 0xA3, 0xA5, 0x8A, 0x80, 0x02, 0xA6, 0x75, 0x37,
-        0x01, 0x00, 0x00, 0x00,                        // version
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // colour, reserved, padding
-        0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // width, line type, padding
-        0x00, 0x00, 0x00, 0x00};                       // arrow size
+    const ByteVec line = {0x01, 0xD6, 0x27, 0x8C, 0xB2, 0x7F, 0x76, 0x97, 0x45, 0xA3, 0xA5,
+                          0x8A, 0x80, 0x02, 0xA6, 0x75, 0x37, 0x01, 0x00, 0x00, 0x00, // version
+                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,             // colour, reserved, padding
+                          0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,             // width, line type, padding
+                          0x00, 0x00, 0x00, 0x00};                                    // arrow size
     ASSERT_EQ(line.size(), 41u);
     EXPECT_EQ(Write(TLineStyle()), line);
 
@@ -188,18 +218,17 @@ TEST(Styles, GoldenDefaultRecords) {
 
     ByteVec text = line;
     text[0] = 0x04;
-    const ByteVec textRecord = {
-        0xF0, 0xB3, 0x3E, 0x8F, 0x51, 0x53, 0xED, 0x45, 0xA8, 0x3E, 0x09, 0xA6, 0x7E, 0x39, 0x0D, 0xF9,
-        0x01, 0x00, 0x00, 0x00,  // version
-        0x01,                    // charset
-        0x08, 0x00, 0x00, 0xFF,  // colour: system window text
-        0xF4, 0xFF, 0xFF, 0xFF,  // height -12
-        0x14, 0x00, 0x00, 0x00, 'M', 'i', 'c', 'r', 'o', 's', 'o', 'f', 't', ' ', 'S', 'a', 'n', 's', ' ',
-        'S', 'e', 'r', 'i', 'f',
-        0x00,                    // pitch
-        0x09, 0x00, 0x00, 0x00,  // size
-        0x00,                    // style bits
-        0x01, 0x01};             // centred, middle
+    const ByteVec textRecord = {0xF0, 0xB3, 0x3E, 0x8F, 0x51, 0x53, 0xED, 0x45, 0xA8, 0x3E, 0x09, 0xA6,
+                                0x7E, 0x39, 0x0D, 0xF9, 0x01, 0x00, 0x00, 0x00, // version
+                                0x01,                                           // charset
+                                0x08, 0x00, 0x00, 0xFF,                         // colour: system window text
+                                0xF4, 0xFF, 0xFF, 0xFF,                         // height -12
+                                0x14, 0x00, 0x00, 0x00, 'M',  'i',  'c',  'r',  'o',  's',  'o',  'f',
+                                't',  ' ',  'S',  'a',  'n',  's',  ' ',  'S',  'e',  'r',  'i',  'f',
+                                0x00,                   // pitch
+                                0x09, 0x00, 0x00, 0x00, // size
+                                0x00,                   // style bits
+                                0x01, 0x01};            // centred, middle
     text.insert(text.end(), textRecord.begin(), textRecord.end());
     EXPECT_EQ(Write(TTextStyle()), text);
 }
@@ -225,11 +254,11 @@ TEST(Styles, ChangeNoticesBubbleToTheStyle) {
     auto* text = &style.GetTextProperties();
 
     line->SetColor(5);
-    line->SetColor(5);          // unchanged: no notice
-    line->SetWidth(1);          // already 1
-    line->SetArrowSize(30);     // never notifies
+    line->SetColor(5);      // unchanged: no notice
+    line->SetWidth(1);      // already 1
+    line->SetArrowSize(30); // never notifies
     line->SetLineType(3);
-    area->SetFillType(1);       // already 1
+    area->SetFillType(1); // already 1
     area->SetColor(9);
     area->SetFillType(0);
     text->SetHorizontalAlign(thaLeft); // never notifies
@@ -250,7 +279,10 @@ TEST(Styles, ChangeNoticesBubbleToTheStyle) {
 TEST(Styles, FontChangeNoticeAndAssign) {
     TCADFont font;
     int notices = 0;
-    font.OnChange = [&](TCADFont* sender) { EXPECT_EQ(sender, &font); ++notices; };
+    font.OnChange = [&](TCADFont* sender) {
+        EXPECT_EQ(sender, &font);
+        ++notices;
+    };
     font.SetName("Arial");
     font.SetName("Arial");
     font.SetCharset(0);
@@ -272,7 +304,9 @@ TEST(Styles, FontChangeNoticeAndAssign) {
 }
 
 TEST(Styles, FontHeightAndSizeAreOneValue) {
-    struct Case { std::int32_t size, height; };
+    struct Case {
+        std::int32_t size, height;
+    };
     for (const auto& c : {Case{9, -12}, Case{14, -19}, Case{1, -1}, Case{0, 0}, Case{-9, 12}, Case{72, -96}}) {
         TCADFont font;
         font.SetSize(c.size);
@@ -280,7 +314,9 @@ TEST(Styles, FontHeightAndSizeAreOneValue) {
         EXPECT_EQ(font.GetSize(), c.size) << c.size;
     }
     // Height to size rounds halves away from zero.
-    struct HeightCase { std::int32_t height, size; };
+    struct HeightCase {
+        std::int32_t height, size;
+    };
     for (const auto& c : {HeightCase{-2, 2}, HeightCase{-1, 1}, HeightCase{3, -2}, HeightCase{-13, 10}}) {
         TCADFont font;
         font.SetHeight(c.height);
@@ -308,12 +344,14 @@ TEST(Styles, AssignAndClone) {
     auto source = Read(Style(3, {LineCurrent(kLine), Area(kArea), TextCurrent(kText, 2, 0)}));
     auto clone = source->Clone();
     // Everything but the padding is copied; a copy starts with zero padding.
-    const ByteVec zeroPadding = Style(3, {LineCurrent({.color = kLine.color, .reserved = kLine.reserved,
-                                                       .width = kLine.width, .lineType = kLine.lineType,
-                                                       .arrow = kLine.arrow}),
-                                          Area({.color = kArea.color, .r1 = kArea.r1, .r2 = kArea.r2,
-                                                .r3 = kArea.r3, .fill = kArea.fill}),
-                                          TextCurrent(kText, 2, 0)});
+    const ByteVec zeroPadding =
+        Style(3, {LineCurrent({.color = kLine.color,
+                               .reserved = kLine.reserved,
+                               .width = kLine.width,
+                               .lineType = kLine.lineType,
+                               .arrow = kLine.arrow}),
+                  Area({.color = kArea.color, .r1 = kArea.r1, .r2 = kArea.r2, .r3 = kArea.r3, .fill = kArea.fill}),
+                  TextCurrent(kText, 2, 0)});
     EXPECT_EQ(Write(*clone), zeroPadding);
 
     // The clone is independent and notifies only its own listener.
@@ -403,7 +441,8 @@ TEST(Styles, TruncatedRecordsFailCleanly) {
     for (const auto& c : RoundTripCases()) {
         SCOPED_TRACE(c.name);
         const ByteVec lineGuid = Bytes().guid(LineStylePropertiesGuid);
-        const bool lineHasGuid = c.stored.size() > 16 && std::equal(lineGuid.begin(), lineGuid.end(), c.stored.begin() + 1);
+        const bool lineHasGuid =
+            c.stored.size() > 16 && std::equal(lineGuid.begin(), lineGuid.end(), c.stored.begin() + 1);
         for (std::size_t length = 0; length < c.stored.size(); ++length) {
             const ByteVec prefix(c.stored.begin(), c.stored.begin() + static_cast<std::ptrdiff_t>(length));
             // A line style cut inside its GUID can leave the kind byte and a
@@ -423,8 +462,21 @@ TEST(Styles, TruncatedRecordsFailCleanly) {
 TEST(Styles, HostileTextRecords) {
     // Name lengths beyond the remaining bytes.
     for (std::int32_t length : {std::numeric_limits<std::int32_t>::max(), 1 << 20, 30}) {
-        const ByteVec bytes = Bytes().u8(4).raw(LineCurrent(kLine)).guid(TextStylePropertiesGuid).i32(1)
-                                  .u8(1).i32(0).i32(-12).i32(length).raw(ByteVec(20, 'x')).u8(0).i32(9).u8(0).u8(1).u8(1);
+        const ByteVec bytes = Bytes()
+                                  .u8(4)
+                                  .raw(LineCurrent(kLine))
+                                  .guid(TextStylePropertiesGuid)
+                                  .i32(1)
+                                  .u8(1)
+                                  .i32(0)
+                                  .i32(-12)
+                                  .i32(length)
+                                  .raw(ByteVec(20, 'x'))
+                                  .u8(0)
+                                  .i32(9)
+                                  .u8(0)
+                                  .u8(1)
+                                  .u8(1);
         EXPECT_THROW(Read(bytes), io::DamagedRecordError) << length;
     }
     // A failed load leaves the properties as they were and tells nobody.

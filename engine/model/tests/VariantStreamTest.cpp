@@ -107,8 +107,8 @@ TEST(VariantStream, GoldenBytesAndRoundTrip) {
         // The signed byte has no stored value bytes: it goes out as a small integer.
         {"signed byte", Variant::FromInt8(-5), Enc().I32(2).I16(-5), Variant::FromInt16(-5)},
         {"typed reference", Variant::RefTo(intTarget), Enc().I32(0x4003).I32(0x01020304), intTarget},
-        {"variant reference", Variant::RefToVariant(stringTarget), Enc().I32(0x4000).I32(8).I32(2).Raw({0x61, 0, 0x62, 0}),
-         stringTarget},
+        {"variant reference", Variant::RefToVariant(stringTarget),
+         Enc().I32(0x4000).I32(8).I32(2).Raw({0x61, 0, 0x62, 0}), stringTarget},
         {"byte array", Array(VT_UI1, {{5, 0}}, {I4(1), I4(2), I4(3), I4(4), I4(5)}),
          Enc().I32(0x2011).I32(1).I32(0).I32(4).I32(5).Raw({1, 2, 3, 4, 5})},
         // Block arrays keep storage order: first index fastest.
@@ -116,8 +116,25 @@ TEST(VariantStream, GoldenBytesAndRoundTrip) {
          Enc().I32(0x2002).I32(2).I32(1).I32(0).I32(2).I32(1).I32(8).I16(1).I16(2).I16(3).I16(4)},
         // Variant arrays walk the last index fastest: (0,0) (0,1) (0,2) (1,0) (1,1) (1,2).
         {"2-D variant array", TwoByThree(),
-         Enc().I32(0x200C).I32(2).I32(0).I32(0).I32(1).I32(2)
-             .I32(3).I32(0).I32(3).I32(1).I32(3).I32(2).I32(3).I32(10).I32(3).I32(11).I32(3).I32(12)},
+         Enc()
+             .I32(0x200C)
+             .I32(2)
+             .I32(0)
+             .I32(0)
+             .I32(1)
+             .I32(2)
+             .I32(3)
+             .I32(0)
+             .I32(3)
+             .I32(1)
+             .I32(3)
+             .I32(2)
+             .I32(3)
+             .I32(10)
+             .I32(3)
+             .I32(11)
+             .I32(3)
+             .I32(12)},
         {"string array", Array(VT_BSTR, {{2, -1}}, {Variant::FromUtf8("x"), Variant::FromUtf8("")}),
          Enc().I32(0x2008).I32(1).I32(-1).I32(0).I32(1).Raw({'x', 0}).I32(0)},
         {"signed byte array", Array(VT_I1, {{2, 0}}, {I4(-1), I4(7)}),
@@ -151,7 +168,10 @@ TEST(VariantStream, OlderRecordsWithValuelessSignedBytesStillRead) {
 }
 
 TEST(VariantStream, UnsupportedTypesAndSignature) {
-    struct Case { Variant value; const char* message; };
+    struct Case {
+        Variant value;
+        const char* message;
+    };
     const Case cases[] = {
         {Variant::FromDispatch(nullptr), "Unsupported variant type: 0009"},
         {Variant::FromUnknown(nullptr), "Unsupported variant type: 000D"},
@@ -213,7 +233,10 @@ TEST(VariantStream, HostileBytesFailCleanly) {
         return e.Repeat(0, 4000).bytes;
     }();
 
-    struct Case { const char* name; Bytes bytes; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {"huge string count", Enc().I32(8).I32(0x7FFFFFFF).Raw({'a', 0})},
         {"string count past the end", Enc().I32(8).I32(3).Raw({'a', 0, 'b', 0})},
@@ -224,8 +247,17 @@ TEST(VariantStream, HostileBytesFailCleanly) {
         {"byte size smaller than bounds", Enc().I32(0x2011).I32(1).I32(0).I32(4).I32(4).Repeat(1, 8)},
         {"negative byte size", Enc().I32(0x2003).I32(1).I32(0).I32(0).I32(-4).Repeat(1, 8)},
         {"byte size past the end", Enc().I32(0x2011).I32(1).I32(0).I32(0x7FFFFFFE).I32(0x7FFFFFFF).Repeat(1, 8)},
-        {"bounds product overflows", Enc().I32(0x2005).I32(3).I32(0).I32(0).I32(0).I32(0x7FFFFFFE).I32(0x7FFFFFFE)
-                                         .I32(0x7FFFFFFE).I32(0).Repeat(1, 8)},
+        {"bounds product overflows", Enc()
+                                         .I32(0x2005)
+                                         .I32(3)
+                                         .I32(0)
+                                         .I32(0)
+                                         .I32(0)
+                                         .I32(0x7FFFFFFE)
+                                         .I32(0x7FFFFFFE)
+                                         .I32(0x7FFFFFFE)
+                                         .I32(0)
+                                         .Repeat(1, 8)},
         {"full-range bounds", Enc().I32(0x2011).I32(1).I32(INT32_MIN).I32(INT32_MAX).I32(0)},
         {"high below low - 1", Enc().I32(0x2011).I32(1).I32(5).I32(2).I32(0)},
         {"negative dimension count", Enc().I32(0x2011).I32(-1).I32(0).I32(0).I32(0)},
@@ -275,9 +307,9 @@ TEST(VariantStream, TruncationAtEveryOffsetFailsCleanly) {
         for (const bool withSignature : {false, true}) {
             const Bytes whole = Write(value, withSignature);
             for (std::size_t cut = 0; cut < whole.size(); ++cut) {
-                EXPECT_THROW(Read(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)),
-                                  withSignature),
-                             io::StreamError)
+                EXPECT_THROW(
+                    Read(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)), withSignature),
+                    io::StreamError)
                     << VarTypeName(value.Type()) << " cut at " << cut;
             }
         }

@@ -12,8 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "no X display: skipped\n");
         return 77;
@@ -37,8 +36,8 @@ int main(int argc, char** argv)
     QTest::qWait(300);
 
     // What the X server shows, rulers and scroll bars included.
-    const QPixmap shot = view.screen()->grabWindow(0, view.x(), view.y(), view.frameGeometry().width(),
-                                                   view.frameGeometry().height());
+    const QPixmap shot =
+        view.screen()->grabWindow(0, view.x(), view.y(), view.frameGeometry().width(), view.frameGeometry().height());
     if (shot.isNull() || !shot.save(output)) {
         std::fprintf(stderr, "could not save %s\n", qPrintable(output));
         return 1;

@@ -29,14 +29,12 @@ constexpr double kDegree = std::numbers::pi / 180;
 
 // World (0, 0) at the centre of a 400 x 300 image; 4 pixels per millimetre.
 struct Sheet {
-    explicit Sheet(QColor background = Qt::white) : image(400, 300, QImage::Format_RGB32)
-    {
+    explicit Sheet(QColor background = Qt::white) : image(400, 300, QImage::Format_RGB32) {
         image.fill(background);
         viewPort.SetCenter(MakeCADPoint(0, 0));
     }
 
-    void Paint(TElement& element, std::uint8_t mode)
-    {
+    void Paint(TElement& element, std::uint8_t mode) {
         auto painter = TDrawGeometry::CreateForBitmap(image, viewPort, mode);
         painter->DrawElement(element);
     }
@@ -47,8 +45,7 @@ struct Sheet {
 
 // A background with every channel varying, so an exclusive-or that misses or
 // doubles a pixel shows.
-QImage Stripes()
-{
+QImage Stripes() {
     QImage image(400, 300, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
@@ -57,8 +54,7 @@ QImage Stripes()
     return image;
 }
 
-bool SameBytes(const QImage& a, const QImage& b)
-{
+bool SameBytes(const QImage& a, const QImage& b) {
     return a.size() == b.size() && std::memcmp(a.constBits(), b.constBits(), a.sizeInBytes()) == 0;
 }
 
@@ -67,8 +63,7 @@ struct XorCase {
     std::function<std::unique_ptr<TElement>()> make;
 };
 
-std::unique_ptr<TStyle> Area(std::uint8_t fillType, std::int32_t width = 1, std::uint8_t lineType = 0)
-{
+std::unique_ptr<TStyle> Area(std::uint8_t fillType, std::int32_t width = 1, std::uint8_t lineType = 0) {
     auto style = AreaStyle(0, 0x3366CC, fillType);
     style->GetLineProperties().SetWidth(width);
     style->GetLineProperties().SetLineType(lineType);
@@ -76,8 +71,7 @@ std::unique_ptr<TStyle> Area(std::uint8_t fillType, std::int32_t width = 1, std:
     return style;
 }
 
-TEST(DrawGeometryImage, RubberBandDrawnTwiceLeavesTheImageAsItWas)
-{
+TEST(DrawGeometryImage, RubberBandDrawnTwiceLeavesTheImageAsItWas) {
     const TCADArrayPoint zigzag = {{-30, -20, 0}, {10, 25, 0}, {25, -5, 0}, {40, 30, 0}};
     std::vector<XorCase> cases = {
         {"polyline", [&] { return Element(Shape<TPolyLineGeometry>(zigzag), Area(1)); }},
@@ -85,8 +79,12 @@ TEST(DrawGeometryImage, RubberBandDrawnTwiceLeavesTheImageAsItWas)
         {"filled polygon", [&] { return Element(Shape<TPolygonGeometry>(zigzag), Area(0)); }},
         {"hatched polygon", [&] { return Element(Shape<TPolygonGeometry>(zigzag), Area(6)); }},
         {"rectangle", [] { return Element(Frame<TRectangleGeometry>(3, 2, 20, 11), Area(0, 3)); }},
-        {"circle", [] { return Element(Shape<TCircleGeometry>({{0, 0, 0}, {12, 5, 0}}), Area(0)); }},
-        {"small circles", [] {
+        {"circle",
+         [] {
+             return Element(Shape<TCircleGeometry>({{0, 0, 0}, {12, 5, 0}}), Area(0));
+         }},
+        {"small circles",
+         [] {
              auto all = std::make_unique<TGeometries>();
              for (double r : {0.5, 0.25}) {
                  std::unique_ptr<TGeometry> c = Shape<TCircleGeometry>({{r * 20, 0, 0}, {r, 0, 0}});
@@ -94,10 +92,22 @@ TEST(DrawGeometryImage, RubberBandDrawnTwiceLeavesTheImageAsItWas)
              }
              return Element(std::move(all), Area(0));
          }},
-        {"ellipse", [] { return Element(Shape<TEllipseGeometry>({{0, 0, 0}, {30, 10, 0}, {-4, 12, 0}}), Area(4)); }},
-        {"arc", [] { return Element(Shape<TArcGeometry>({{20, 0, 0}, {-20, 20, 0}, {-40, 0, 0}}), Area(1, 2)); }},
-        {"point", [] { return Element(Shape<TPointGeometry>({{5, 5, 0}}), Area(1)); }},
-        {"arrow head", [] { return Element(Shape<TArrowHeadGeometry>({{-30, -10, 0}, {50, 35, 0}}), Area(1)); }},
+        {"ellipse",
+         [] {
+             return Element(Shape<TEllipseGeometry>({{0, 0, 0}, {30, 10, 0}, {-4, 12, 0}}), Area(4));
+         }},
+        {"arc",
+         [] {
+             return Element(Shape<TArcGeometry>({{20, 0, 0}, {-20, 20, 0}, {-40, 0, 0}}), Area(1, 2));
+         }},
+        {"point",
+         [] {
+             return Element(Shape<TPointGeometry>({{5, 5, 0}}), Area(1));
+         }},
+        {"arrow head",
+         [] {
+             return Element(Shape<TArrowHeadGeometry>({{-30, -10, 0}, {50, 35, 0}}), Area(1));
+         }},
     };
     for (std::uint8_t lineType = 1; lineType <= 8; ++lineType) {
         cases.push_back({"dashed", [lineType, zigzag] {
@@ -118,8 +128,7 @@ TEST(DrawGeometryImage, RubberBandDrawnTwiceLeavesTheImageAsItWas)
     }
 }
 
-TEST(DrawGeometryImage, RubberBandDrawsBlackAsWhite)
-{
+TEST(DrawGeometryImage, RubberBandDrawsBlackAsWhite) {
     Sheet sheet(Qt::black);
     auto element = Element(Shape<TPolyLineGeometry>({{-10, 0, 0}, {20, 0, 0}}), LineStyle(0));
     sheet.Paint(*element, dmRubberBand);
@@ -132,8 +141,7 @@ TEST(DrawGeometryImage, RubberBandDrawsBlackAsWhite)
 }
 
 // The darkened pixels' extent inside a region, or an empty rectangle.
-QRect InkBounds(const QImage& image, const QRect& region)
-{
+QRect InkBounds(const QImage& image, const QRect& region) {
     QRect bounds;
     for (int y = region.top(); y <= region.bottom(); ++y) {
         for (int x = region.left(); x <= region.right(); ++x) {
@@ -144,15 +152,13 @@ QRect InkBounds(const QImage& image, const QRect& region)
     return bounds;
 }
 
-bool Near(QRgb actual, QRgb expected, int tolerance = 3)
-{
+bool Near(QRgb actual, QRgb expected, int tolerance = 3) {
     return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
            std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
            std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
-TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture)
-{
+TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture) {
     Sheet sheet;
 
     // An arrow from (-40, 20) to (-10, 20): tip at (160, 70), base 16 pixels back, 12 wide.
@@ -196,9 +202,9 @@ TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture)
     ASSERT_TRUE(sheet.image.save("/tmp/painter_check.png"));
 
     const QImage& img = sheet.image;
-    EXPECT_EQ(img.pixel(130, 70), qRgb(255, 0, 0));  // the line
-    EXPECT_EQ(img.pixel(152, 70), qRgb(255, 0, 0));  // inside the head
-    EXPECT_EQ(img.pixel(146, 75), qRgb(255, 0, 0));  // near the base
+    EXPECT_EQ(img.pixel(130, 70), qRgb(255, 0, 0));     // the line
+    EXPECT_EQ(img.pixel(152, 70), qRgb(255, 0, 0));     // inside the head
+    EXPECT_EQ(img.pixel(146, 75), qRgb(255, 0, 0));     // near the base
     EXPECT_EQ(img.pixel(152, 64), qRgb(255, 255, 255)); // beside the head, half as wide there
     EXPECT_EQ(img.pixel(162, 70), qRgb(255, 255, 255)); // beyond the tip
 

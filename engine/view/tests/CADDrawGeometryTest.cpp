@@ -34,19 +34,19 @@ constexpr std::int32_t kGreen = 0x00FF00;
 constexpr std::int32_t kBlue = 0xFF0000;
 constexpr double kDegree = std::numbers::pi / 180;
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // World (0, 0) lies at device (200, 150); 4 pixels per millimetre at scale 1.
 struct Painting {
     explicit Painting(std::uint8_t mode = dmNormal, int logPixelsY = 96)
-        : canvas(gdi::DeviceCaps{96, logPixelsY, 400, 300, 400, 300, 0, 0})
-    {
+        : canvas(gdi::DeviceCaps{96, logPixelsY, 400, 300, 400, 300, 0, 0}) {
         viewPort.SetCenter(MakeCADPoint(0, 0));
         painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, mode);
     }
 
-    const std::vector<std::string>& Draw(TElement& element)
-    {
+    const std::vector<std::string>& Draw(TElement& element) {
         canvas.ClearCalls();
         painter->DrawElement(element);
         return canvas.Calls();
@@ -54,8 +54,7 @@ struct Painting {
     const std::vector<std::string>& Draw(const std::unique_ptr<TElement>& element) { return Draw(*element); }
 
     // The calls that start with one of the prefixes.
-    std::vector<std::string> Only(std::initializer_list<const char*> prefixes) const
-    {
+    std::vector<std::string> Only(std::initializer_list<const char*> prefixes) const {
         std::vector<std::string> kept;
         for (const std::string& call : canvas.Calls()) {
             if (std::any_of(prefixes.begin(), prefixes.end(), [&](const char* p) { return StartsWith(call, p); }))
@@ -63,13 +62,11 @@ struct Painting {
         }
         return kept;
     }
-    std::vector<std::string> Output() const
-    {
-        return Only({"Polyline", "Polygon", "Ellipse", "SetPixel", "FillRect", "LineTo", "DrawText", "DrawImage",
-                     "Rectangle"});
+    std::vector<std::string> Output() const {
+        return Only(
+            {"Polyline", "Polygon", "Ellipse", "SetPixel", "FillRect", "LineTo", "DrawText", "DrawImage", "Rectangle"});
     }
-    std::string Last(const char* prefix) const
-    {
+    std::string Last(const char* prefix) const {
         const auto calls = Only({prefix});
         return calls.empty() ? std::string() : calls.back();
     }
@@ -84,8 +81,7 @@ struct DrawnText {
     std::string text;
 };
 
-std::vector<DrawnText> DrawnTexts(const std::vector<std::string>& calls)
-{
+std::vector<DrawnText> DrawnTexts(const std::vector<std::string>& calls) {
     std::vector<DrawnText> texts;
     for (const std::string& call : calls) {
         DrawnText t;
@@ -99,7 +95,9 @@ std::vector<DrawnText> DrawnTexts(const std::vector<std::string>& calls)
     return texts;
 }
 
-std::size_t PointCount(const std::string& call) { return std::count(call.begin(), call.end(), '('); }
+std::size_t PointCount(const std::string& call) {
+    return std::count(call.begin(), call.end(), '(');
+}
 
 // ---------------------------------------------------------------- geometries
 
@@ -109,28 +107,56 @@ struct KindCase {
     std::vector<std::string> output;
 };
 
-TEST(DrawGeometry, EachGeometryKindBecomesItsPrimitives)
-{
+TEST(DrawGeometry, EachGeometryKindBecomesItsPrimitives) {
     auto arrow = [](TCADPoint to) { return Shape<TArrowHeadGeometry>({{0, 0, 0}, to}); };
     const KindCase cases[] = {
-        {"polyline in stored form", [] { return Shape<TPolyLineGeometry>({{1, 1, 0}, {10, 0, 0}, {10, 10, 0}}); },
+        {"polyline in stored form",
+         [] {
+             return Shape<TPolyLineGeometry>({{1, 1, 0}, {10, 0, 0}, {10, 10, 0}});
+         },
          {"Polyline (204,146) (244,146) (244,106)"}},
-        {"one-point polyline", [] { return Shape<TPolyLineGeometry>({{1, 1, 0}}); }, {}},
-        {"polygon", [] { return Shape<TPolygonGeometry>({{1, 1, 0}, {10, 0, 0}, {10, 10, 0}}); },
+        {"one-point polyline",
+         [] {
+             return Shape<TPolyLineGeometry>({{1, 1, 0}});
+         },
+         {}},
+        {"polygon",
+         [] {
+             return Shape<TPolygonGeometry>({{1, 1, 0}, {10, 0, 0}, {10, 10, 0}});
+         },
          {"Polygon (204,146) (244,146) (244,106)"}},
         {"rectangle corners C+A1+A2, C-A1+A2, C-A1-A2, C+A1-A2",
          [] { return Frame<TRectangleGeometry>(0, 0, 10, 5); },
          {"Polygon (160,130) (160,170) (240,170) (240,130)"}},
-        {"circle", [] { return Shape<TCircleGeometry>({{0, 0, 0}, {5, 0, 0}}); }, {"Ellipse (180,130,220,170)"}},
-        {"circle of radius 2 pixels", [] { return Shape<TCircleGeometry>({{0, 0, 0}, {0, 0.5, 0}}); },
+        {"circle",
+         [] {
+             return Shape<TCircleGeometry>({{0, 0, 0}, {5, 0, 0}});
+         },
+         {"Ellipse (180,130,220,170)"}},
+        {"circle of radius 2 pixels",
+         [] {
+             return Shape<TCircleGeometry>({{0, 0, 0}, {0, 0.5, 0}});
+         },
          {"FillRect (199,149,201,151)"}},
-        {"circle below 2 pixels", [] { return Shape<TCircleGeometry>({{0, 0, 0}, {0.25, 0, 0}}); },
+        {"circle below 2 pixels",
+         [] {
+             return Shape<TCircleGeometry>({{0, 0, 0}, {0.25, 0, 0}});
+         },
          {"SetPixel (200,150) 0x0000FF"}},
-        {"point: a disc of 1 mm", [] { return Shape<TPointGeometry>({{0, 0, 0}}); },
+        {"point: a disc of 1 mm",
+         [] {
+             return Shape<TPointGeometry>({{0, 0, 0}});
+         },
          {"Ellipse (196,146,205,155)"}},
-        {"arrow head of size 10: 4 mm long, 3 mm wide", [&] { return arrow({10, 0, 0}); },
+        {"arrow head of size 10: 4 mm long, 3 mm wide",
+         [&] {
+             return arrow({10, 0, 0});
+         },
          {"Polyline (200,150) (240,150)", "Polygon (240,150) (224,156) (224,144)"}},
-        {"arrow head pointing up", [&] { return arrow({0, 10, 0}); },
+        {"arrow head pointing up",
+         [&] {
+             return arrow({0, 10, 0});
+         },
          {"Polyline (200,150) (200,110)", "Polygon (200,110) (206,126) (194,126)"}},
         {"collection in order",
          [] {
@@ -154,8 +180,7 @@ TEST(DrawGeometry, EachGeometryKindBecomesItsPrimitives)
     }
 }
 
-TEST(DrawGeometry, CurvesArriveAsPolylinesAndPolygons)
-{
+TEST(DrawGeometry, CurvesArriveAsPolylinesAndPolygons) {
     Painting p;
     auto ellipse = Element(Shape<TEllipseGeometry>({{0, 0, 0}, {10, 0, 0}, {0, 5, 0}}), LineStyle(kRed));
     p.Draw(ellipse);
@@ -170,8 +195,7 @@ TEST(DrawGeometry, CurvesArriveAsPolylinesAndPolygons)
     EXPECT_GT(PointCount(p.Output()[0]), 100u);
 }
 
-TEST(DrawGeometry, PointsFollowTheScale)
-{
+TEST(DrawGeometry, PointsFollowTheScale) {
     const struct {
         double scale;
         std::uint8_t mode;
@@ -193,8 +217,7 @@ TEST(DrawGeometry, PointsFollowTheScale)
     }
 }
 
-TEST(DrawGeometry, PicturesDrawUnderTheirTransformWithConstantOpacity)
-{
+TEST(DrawGeometry, PicturesDrawUnderTheirTransformWithConstantOpacity) {
     const struct {
         std::int32_t opacity;
         int alpha;
@@ -228,8 +251,7 @@ TEST(DrawGeometry, PicturesDrawUnderTheirTransformWithConstantOpacity)
 
 // ---------------------------------------------------------------- styles
 
-TEST(DrawGeometry, WithoutStyleBlackOnePixelPenAndWhiteBrush)
-{
+TEST(DrawGeometry, WithoutStyleBlackOnePixelPenAndWhiteBrush) {
     Painting p;
     auto red = Element(Shape<TPolygonGeometry>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), AreaStyle(kRed, kGreen, 0));
     auto plain = Element(Shape<TPolygonGeometry>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr);
@@ -239,8 +261,7 @@ TEST(DrawGeometry, WithoutStyleBlackOnePixelPenAndWhiteBrush)
               (std::vector<std::string>{"Pen color=0x000000 width=1 style=solid", "Brush color=0xFFFFFF style=solid"}));
 }
 
-TEST(DrawGeometry, LineTypesOnScreenAndOnPaper)
-{
+TEST(DrawGeometry, LineTypesOnScreenAndOnPaper) {
     const struct {
         std::uint8_t lineType;
         const char* screen;
@@ -271,8 +292,7 @@ TEST(DrawGeometry, LineTypesOnScreenAndOnPaper)
     }
 }
 
-TEST(DrawGeometry, AreaStylesGiveTheBrushAndItsBackground)
-{
+TEST(DrawGeometry, AreaStylesGiveTheBrushAndItsBackground) {
     const struct {
         std::uint8_t fillType;
         const char* brush;
@@ -294,8 +314,7 @@ TEST(DrawGeometry, AreaStylesGiveTheBrushAndItsBackground)
     }
 }
 
-TEST(DrawGeometry, FontsFollowScaleResolutionAndTurn)
-{
+TEST(DrawGeometry, FontsFollowScaleResolutionAndTurn) {
     const struct {
         const char* name;
         double scale;
@@ -338,8 +357,7 @@ struct OverrideCase {
     const char* textColor;
 };
 
-TEST(DrawGeometry, OverrideStyleRules)
-{
+TEST(DrawGeometry, OverrideStyleRules) {
     const auto layerStyle = [](std::uint8_t lineType) {
         return [lineType]() -> std::unique_ptr<TStyle> {
             auto style = ComplexStyle(kBlue, "Arial", 12);
@@ -359,8 +377,8 @@ TEST(DrawGeometry, OverrideStyleRules)
         };
     };
     const OverrideCase cases[] = {
-        {"complex over complex: fill, font and alignments of the element in the override's colour",
-         layerStyle(0), complexOwn(0), "Pen color=0xFF0000 width=1 style=user cap=flat pattern=14,7",
+        {"complex over complex: fill, font and alignments of the element in the override's colour", layerStyle(0),
+         complexOwn(0), "Pen color=0xFF0000 width=1 style=user cap=flat pattern=14,7",
          "Brush color=0xFF0000 style=solid", "Font face=\"Courier New\" height=-27 weight=700", "TextColor 0xFF0000"},
         {"complex over complex without fill keeps the override's fill colour", layerStyle(0), complexOwn(1),
          "Pen color=0xFF0000 width=1 style=user cap=flat pattern=14,7", "Brush color=0x123456 style=clear",
@@ -395,8 +413,7 @@ TEST(DrawGeometry, OverrideStyleRules)
     }
 }
 
-TEST(DrawGeometry, OverrideStyleIsNeverChangedAndPaintsAlike)
-{
+TEST(DrawGeometry, OverrideStyleIsNeverChangedAndPaintsAlike) {
     auto layerStyle = ComplexStyle(kBlue, "Arial", 12);
     layerStyle->GetAreaProperties().SetColor(0x123456);
     layerStyle->GetAreaProperties().SetFillType(1);
@@ -426,8 +443,7 @@ TEST(DrawGeometry, OverrideStyleIsNeverChangedAndPaintsAlike)
     EXPECT_EQ(after.GetTextProperties().GetFont().GetColor(), before.GetTextProperties().GetFont().GetColor());
 }
 
-TEST(DrawGeometry, StyleGeometriesUnderAnOverrideKeepBlueTextAndBoldFace)
-{
+TEST(DrawGeometry, StyleGeometriesUnderAnOverrideKeepBlueTextAndBoldFace) {
     const struct {
         std::int32_t color;
         std::uint8_t style;
@@ -459,8 +475,7 @@ TEST(DrawGeometry, StyleGeometriesUnderAnOverrideKeepBlueTextAndBoldFace)
     }
 }
 
-TEST(DrawGeometry, StyleGeometryWithoutOverrideAppliesItsOwnStyle)
-{
+TEST(DrawGeometry, StyleGeometryWithoutOverrideAppliesItsOwnStyle) {
     auto inner = std::make_unique<TStyleGeometry>();
     inner->SetStyle(LineStyle(kGreen, 2, 3));
     inner->SetGeometry(Shape<TPolyLineGeometry>({{0, 0, 0}, {1, 0, 0}}));
@@ -472,8 +487,7 @@ TEST(DrawGeometry, StyleGeometryWithoutOverrideAppliesItsOwnStyle)
 
 // ---------------------------------------------------------------- modes and elements
 
-TEST(DrawGeometry, RubberBandDrawsBlackAsWhiteWithXorAndNoTextPictureOrMarks)
-{
+TEST(DrawGeometry, RubberBandDrawsBlackAsWhiteWithXorAndNoTextPictureOrMarks) {
     auto group = Element(Shape<TPolygonGeometry>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), AreaStyle(0, 0, 0));
     group->GetConnectionPoints().Add(MakeCADPoint(1, 0));
     TElement* text = Element(Text("hidden"), ComplexStyle(0)).release();
@@ -504,8 +518,7 @@ TEST(DrawGeometry, RubberBandDrawsBlackAsWhiteWithXorAndNoTextPictureOrMarks)
     EXPECT_EQ(normal.Only({"LineTo"}).size(), 4u);
 }
 
-TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks)
-{
+TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks) {
     auto element = Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}), LineStyle(kRed));
     element->GetConnectionPoints().Add(MakeCADPoint(2.5, 0));
     TElement* child = Element(Shape<TPolyLineGeometry>({{0, 1, 0}, {10, 0, 0}}), LineStyle(kGreen)).release();
@@ -515,13 +528,22 @@ TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks)
 
     Painting p;
     p.Draw(element);
-    const std::vector<std::string> expected = {
-        "Pen color=0x0000FF width=1 style=solid", "Polyline (200,150) (240,150)",
-        "Pen color=0x00FF00 width=1 style=solid", "Polyline (200,146) (240,146)",
-        "Pen color=0xFF0000 width=1 style=solid", "Polyline (200,142) (240,142)",
-        "Pen color=0xFFFFFF width=2 style=solid", "MoveTo (207,147)", "LineTo (213,153)", "MoveTo (213,147)",
-        "LineTo (207,153)", "Pen color=0xFF0000 width=1 style=solid", "MoveTo (208,148)", "LineTo (213,153)",
-        "MoveTo (212,148)", "LineTo (207,153)"};
+    const std::vector<std::string> expected = {"Pen color=0x0000FF width=1 style=solid",
+                                               "Polyline (200,150) (240,150)",
+                                               "Pen color=0x00FF00 width=1 style=solid",
+                                               "Polyline (200,146) (240,146)",
+                                               "Pen color=0xFF0000 width=1 style=solid",
+                                               "Polyline (200,142) (240,142)",
+                                               "Pen color=0xFFFFFF width=2 style=solid",
+                                               "MoveTo (207,147)",
+                                               "LineTo (213,153)",
+                                               "MoveTo (213,147)",
+                                               "LineTo (207,153)",
+                                               "Pen color=0xFF0000 width=1 style=solid",
+                                               "MoveTo (208,148)",
+                                               "LineTo (213,153)",
+                                               "MoveTo (212,148)",
+                                               "LineTo (207,153)"};
     EXPECT_EQ(p.canvas.Calls(), expected);
 
     p.painter->SetDrawConnectionPoints(false);
@@ -531,8 +553,7 @@ TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks)
 
 // ---------------------------------------------------------------- element kinds
 
-TEST(DrawGeometry, ConnectorsDrawTheirCrossingsInNormalModeOnly)
-{
+TEST(DrawGeometry, ConnectorsDrawTheirCrossingsInNormalModeOnly) {
     TConnectorElement connector;
     connector.SetGeometry(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}));
     connector.SetStyle(LineStyle(kRed));
@@ -566,8 +587,7 @@ TEST(DrawGeometry, ConnectorsDrawTheirCrossingsInNormalModeOnly)
     }
 }
 
-TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries)
-{
+TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries) {
     auto owner = Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}), LineStyle(kRed));
     auto* label = new TLabelElement;
     label->SetGeometry(Text("R1"));
@@ -582,8 +602,8 @@ TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries)
     TConnectorSocketElement socket;
     static_cast<TPointGeometry*>(socket.GetGeometry())->GetPoints().Add(MakeCADPoint(5, 0));
     p.Draw(socket);
-    EXPECT_EQ(p.Output(), (std::vector<std::string>{"Ellipse (216,146,225,155)", "LineTo (223,153)",
-                                                    "LineTo (217,153)", "LineTo (223,153)", "LineTo (217,153)"}));
+    EXPECT_EQ(p.Output(), (std::vector<std::string>{"Ellipse (216,146,225,155)", "LineTo (223,153)", "LineTo (217,153)",
+                                                    "LineTo (223,153)", "LineTo (217,153)"}));
 
     TOLEElement object;
     auto& picture = static_cast<TImageGeometry&>(*object.GetGeometry());
@@ -599,8 +619,7 @@ TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries)
 
 // ---------------------------------------------------------------- texts
 
-TEST(DrawGeometry, ThreeLineTextIsCentredAsABlockAndLineByLine)
-{
+TEST(DrawGeometry, ThreeLineTextIsCentredAsABlockAndLineByLine) {
     auto style = ComplexStyle(kRed);
     style->GetTextProperties().SetHorizontalAlign(thaCenter);
     style->GetTextProperties().SetVerticalAlign(tvaMiddle);
@@ -622,14 +641,13 @@ TEST(DrawGeometry, ThreeLineTextIsCentredAsABlockAndLineByLine)
     EXPECT_EQ(p.Last("TextColor"), "TextColor 0x0000FF");
 }
 
-TEST(DrawGeometry, TextAlignmentsPlaceTheBlockInItsBox)
-{
+TEST(DrawGeometry, TextAlignmentsPlaceTheBlockInItsBox) {
     // The box is (120, 130, 280, 170).
     const struct {
         std::uint8_t horizontal;
         std::uint8_t vertical;
-        int left;   // -1: the right edge is 280
-        int top;    // -1: the bottom edge is 170
+        int left; // -1: the right edge is 280
+        int top;  // -1: the bottom edge is 170
     } cases[] = {
         {thaLeft, tvaTop, 120, 130},
         {thaRight, tvaBottom, -1, -1},
@@ -650,8 +668,7 @@ TEST(DrawGeometry, TextAlignmentsPlaceTheBlockInItsBox)
     }
 }
 
-TEST(DrawGeometry, TurnedTextRotatesEachLineAboutTheBoxCentre)
-{
+TEST(DrawGeometry, TurnedTextRotatesEachLineAboutTheBoxCentre) {
     auto style = ComplexStyle(kRed);
     style->GetTextProperties().SetHorizontalAlign(thaLeft);
     style->GetTextProperties().SetVerticalAlign(tvaTop);
@@ -670,8 +687,7 @@ TEST(DrawGeometry, TurnedTextRotatesEachLineAboutTheBoxCentre)
     EXPECT_EQ(texts[1].box.top, 150 + 80);
 }
 
-TEST(DrawGeometry, TextsAreTakenLiterallyAndSkippedWhenTooSmall)
-{
+TEST(DrawGeometry, TextsAreTakenLiterallyAndSkippedWhenTooSmall) {
     auto style = ComplexStyle(kRed);
     auto element = Element(Text("A&B"), std::move(style));
     Painting p;
@@ -697,8 +713,7 @@ TEST(DrawGeometry, TextsAreTakenLiterallyAndSkippedWhenTooSmall)
     EXPECT_TRUE(p.Only({"DrawText"}).empty());
 }
 
-TEST(DrawGeometry, PenBrushAndFontReachTheCanvasOnlyWhenChanged)
-{
+TEST(DrawGeometry, PenBrushAndFontReachTheCanvasOnlyWhenChanged) {
     auto first = Element(Text("a"), ComplexStyle(kRed));
     auto second = Element(Text("b"), ComplexStyle(kRed));
     Painting p;

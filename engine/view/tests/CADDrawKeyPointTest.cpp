@@ -28,8 +28,7 @@ namespace {
 
 // The grip template as the editing service sets it: a square of half-side w
 // around point 0.
-std::unique_ptr<TElement> GripTemplate(double w)
-{
+std::unique_ptr<TElement> GripTemplate(double w) {
     return Element(Shape<TRectangleGeometry>({{0, 0, 0}, {0, w, 0}, {-w, 0, 0}}), nullptr);
 }
 
@@ -40,8 +39,7 @@ struct GripBox {
 };
 
 // The bounds of every polygon drawn, one per grip.
-std::vector<GripBox> Grips(const std::vector<std::string>& calls)
-{
+std::vector<GripBox> Grips(const std::vector<std::string>& calls) {
     std::vector<GripBox> boxes;
     for (const std::string& call : StartingWith(calls, "Polygon")) {
         GripBox box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
@@ -58,14 +56,12 @@ std::vector<GripBox> Grips(const std::vector<std::string>& calls)
 
 // World (0, 0) at device (200, 150), 4 pixels per millimetre at scale 1.
 struct Grip {
-    explicit Grip(double rotation = 0)
-    {
+    explicit Grip(double rotation = 0) {
         viewPort.SetRotation(rotation);
         viewPort.SetCenter(MakeCADPoint(0, 0));
     }
 
-    std::vector<GripBox> Draw(TGeometry& geometry, std::uint8_t mode = dmNormal)
-    {
+    std::vector<GripBox> Draw(TGeometry& geometry, std::uint8_t mode = dmNormal) {
         canvas.ClearCalls();
         const auto element = Element(geometry.Clone(), nullptr);
         const auto mark = GripTemplate(viewPort.PixelsToWorld(3));
@@ -78,8 +74,7 @@ struct Grip {
     TDrawKeyPoint painter{nullptr, viewPort, dmNormal};
 };
 
-std::unique_ptr<TGeometry> Collection()
-{
+std::unique_ptr<TGeometry> Collection() {
     auto collection = std::make_unique<TGeometries>();
     std::unique_ptr<TGeometry> a = Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}});
     std::unique_ptr<TGeometry> b = Shape<TCircleGeometry>({{30, 5, 0}, {5, 0, 0}});
@@ -88,8 +83,7 @@ std::unique_ptr<TGeometry> Collection()
     return collection;
 }
 
-std::unique_ptr<TGeometry> Styled(std::unique_ptr<TGeometry> inner)
-{
+std::unique_ptr<TGeometry> Styled(std::unique_ptr<TGeometry> inner) {
     auto styled = std::make_unique<TStyleGeometry>();
     styled->SetGeometry(std::move(inner));
     styled->SetStyle(LineStyle(0xFF));
@@ -98,26 +92,56 @@ std::unique_ptr<TGeometry> Styled(std::unique_ptr<TGeometry> inner)
 
 const TCADArrayPoint kEllipticArc = {{0, 0, 0}, {20, 0, 0}, {0, 10, 0}, {20, 0, 0}, {0, -10, 0}};
 
-TEST(DrawKeyPoint, GripsPerGeometryKind)
-{
+TEST(DrawKeyPoint, GripsPerGeometryKind) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<TGeometry>()> make;
         std::size_t grips;
     } cases[] = {
-        {"point", [] { return Shape<TPointGeometry>({{1, 2, 0}}); }, 0},
+        {"point",
+         [] {
+             return Shape<TPointGeometry>({{1, 2, 0}});
+         },
+         0},
         {"polyline of five points",
-         [] { return Shape<TPolyLineGeometry>({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {-5, 0, 0}}); }, 5},
-        {"arc", [] { return Shape<TArcGeometry>({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}}); }, 3},
+         [] {
+             return Shape<TPolyLineGeometry>({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {-5, 0, 0}});
+         },
+         5},
+        {"arc",
+         [] {
+             return Shape<TArcGeometry>({{0, 0, 0}, {10, 10, 0}, {20, 0, 0}});
+         },
+         3},
         {"rectangle", [] { return Frame<TRectangleGeometry>(0, 0, 20, 10); }, 8},
         {"text", [] { return Text("grips"); }, 8},
         {"picture", [] { return Frame<TImageGeometry>(5, 5, 10, 10); }, 8},
-        {"polygon", [] { return Shape<TPolygonGeometry>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}); }, 8},
-        {"circle", [] { return Shape<TCircleGeometry>({{0, 0, 0}, {10, 0, 0}}); }, 8},
-        {"ellipse", [] { return Shape<TEllipseGeometry>({{0, 0, 0}, {20, 0, 0}, {0, 10, 0}}); }, 8},
+        {"polygon",
+         [] {
+             return Shape<TPolygonGeometry>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+         },
+         8},
+        {"circle",
+         [] {
+             return Shape<TCircleGeometry>({{0, 0, 0}, {10, 0, 0}});
+         },
+         8},
+        {"ellipse",
+         [] {
+             return Shape<TEllipseGeometry>({{0, 0, 0}, {20, 0, 0}, {0, 10, 0}});
+         },
+         8},
         {"collection", [] { return Collection(); }, 8},
-        {"arrow head", [] { return Shape<TArrowHeadGeometry>({{0, 0, 0}, {20, 0, 0}}); }, 2},
-        {"style geometry", [] { return Styled(Shape<TPolyLineGeometry>({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}})); }, 3},
+        {"arrow head",
+         [] {
+             return Shape<TArrowHeadGeometry>({{0, 0, 0}, {20, 0, 0}});
+         },
+         2},
+        {"style geometry",
+         [] {
+             return Styled(Shape<TPolyLineGeometry>({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}));
+         },
+         3},
         {"elliptic arc", [] { return Shape<TEllipticArcGeometry>(kEllipticArc); },
          EllipticArcToPolyLine(kEllipticArc, 80).size()},
         {"empty polygon", [] { return std::make_unique<TPolygonGeometry>(); }, 0},
@@ -132,8 +156,7 @@ TEST(DrawKeyPoint, GripsPerGeometryKind)
     EXPECT_GT(EllipticArcToPolyLine(kEllipticArc, 80).size(), 40u);
 }
 
-TEST(DrawKeyPoint, ExtentGripsInDrawingOrder)
-{
+TEST(DrawKeyPoint, ExtentGripsInDrawingOrder) {
     // Extent x -10 .. 30, y 0 .. 10: corners from bottom-left clockwise, then
     // the midpoints of the left, top, right and bottom edges.
     Grip grip;
@@ -147,8 +170,7 @@ TEST(DrawKeyPoint, ExtentGripsInDrawingOrder)
     }
 }
 
-TEST(DrawKeyPoint, GripsKeepTheirPixelSizeAtEveryScaleAndRotation)
-{
+TEST(DrawKeyPoint, GripsKeepTheirPixelSizeAtEveryScaleAndRotation) {
     struct Case {
         double scale, rotation;
     } cases[] = {{1, 0}, {1, std::numbers::pi / 2}, {0.3, 0}, {7, std::numbers::pi / 2}};
@@ -170,8 +192,7 @@ TEST(DrawKeyPoint, GripsKeepTheirPixelSizeAtEveryScaleAndRotation)
     }
 }
 
-TEST(DrawKeyPoint, DrawsInTheModeWithACopyAndKeepsNothing)
-{
+TEST(DrawKeyPoint, DrawsInTheModeWithACopyAndKeepsNothing) {
     Grip grip;
     const auto mark = GripTemplate(2);
     const auto element = Element(Shape<TPolyLineGeometry>({{5, 5, 0}, {1, 1, 0}}), nullptr);
@@ -198,8 +219,7 @@ TEST(DrawKeyPoint, DrawsInTheModeWithACopyAndKeepsNothing)
     EXPECT_TRUE(StartingWith(grip.canvas.Calls(), "Polyline").empty());
 }
 
-TEST(DrawKeyPoint, PainterFollowsCanvasAndMode)
-{
+TEST(DrawKeyPoint, PainterFollowsCanvasAndMode) {
     TCADViewPort viewPort{gdi::Rect{0, 0, 400, 300}, false, 0};
     gdi::RecordingCanvas canvas;
     TDrawKeyPoint painter(nullptr, viewPort, dmNormal);

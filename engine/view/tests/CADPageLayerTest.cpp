@@ -23,15 +23,13 @@ namespace {
 
 // A 400 x 300 window; the world point `center` lies at device (200, 150).
 struct Layer {
-    explicit Layer(double scale = 1, TCADPoint center = MakeCADPoint(52, 40), double rotation = 0)
-    {
+    explicit Layer(double scale = 1, TCADPoint center = MakeCADPoint(52, 40), double rotation = 0) {
         viewPort.SetDisplayScale(scale);
         viewPort.SetRotation(rotation);
         viewPort.SetCenter(center);
     }
 
-    const std::vector<std::string>& Grid()
-    {
+    const std::vector<std::string>& Grid() {
         canvas.ClearCalls();
         layer.PaintGrid(canvas, viewPort);
         return canvas.Calls();
@@ -42,14 +40,12 @@ struct Layer {
     gdi::RecordingCanvas canvas{gdi::DeviceCaps::Screen(400, 300)};
 };
 
-std::string Box(const char* call, int l, int t, int r, int b)
-{
+std::string Box(const char* call, int l, int t, int r, int b) {
     return std::string(call) + " (" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
            std::to_string(b) + ")";
 }
 
-TEST(PageLayer, DefaultsAndPageRectFollowTheOrigin)
-{
+TEST(PageLayer, DefaultsAndPageRectFollowTheOrigin) {
     TCADPageLayer layer(210, 297);
     EXPECT_EQ(layer.GetGridSize(), 10.0);
     EXPECT_TRUE(layer.GetDisplayGrid());
@@ -64,8 +60,7 @@ TEST(PageLayer, DefaultsAndPageRectFollowTheOrigin)
     EXPECT_EQ(page.Bottom, -20);
 }
 
-TEST(PageLayer, PaperWithShadowSitsAtTheOrigin)
-{
+TEST(PageLayer, PaperWithShadowSitsAtTheOrigin) {
     // Scale 0.5: 2 pixels per millimetre, world (105, 148.5) at device (200, 150).
     struct Case {
         double ox, oy;
@@ -81,25 +76,22 @@ TEST(PageLayer, PaperWithShadowSitsAtTheOrigin)
         const int r = l + 420;
         const int t = b - 594;
         const std::vector<std::string> expected = {
-            "Brush color=0x82726C style=solid",
-            Box("FillRect", l + 5, t + 5, r + 5, b + 5),
-            "Brush color=0xFFFFFF style=solid",
-            "Pen color=0x000000 width=1 style=solid",
+            "Brush color=0x82726C style=solid", Box("FillRect", l + 5, t + 5, r + 5, b + 5),
+            "Brush color=0xFFFFFF style=solid", "Pen color=0x000000 width=1 style=solid",
             Box("Rectangle", l, t, r, b),
         };
         EXPECT_EQ(page.canvas.Calls(), expected);
     }
 }
 
-TEST(PageLayer, GridStepFollowsTheScaleOnlyBelowOneMillimetre)
-{
+TEST(PageLayer, GridStepFollowsTheScaleOnlyBelowOneMillimetre) {
     struct Case {
         double gridSize, scale, step;
     } cases[] = {
-        {5, 0.3, 5}, {5, 1, 5},     {5, 7, 5},         // a set size holds at every scale
-        {0.5, 0.5, 20}, {0.5, 2, 5}, {0.5, 0.01, 1000}, // n = 50, 200, 1
-        {0.5, 1, 10},  {0, 0.1, 100}, {0.5, 60, 10},   // n = 100, 10, and above 5000
-        {-3, 20, 1},                                   // n = 2000
+        {5, 0.3, 5},    {5, 1, 5},     {5, 7, 5},         // a set size holds at every scale
+        {0.5, 0.5, 20}, {0.5, 2, 5},   {0.5, 0.01, 1000}, // n = 50, 200, 1
+        {0.5, 1, 10},   {0, 0.1, 100}, {0.5, 60, 10},     // n = 100, 10, and above 5000
+        {-3, 20, 1},                                      // n = 2000
     };
     for (const Case& c : cases) {
         TCADPageLayer layer(210, 297);
@@ -108,16 +100,15 @@ TEST(PageLayer, GridStepFollowsTheScaleOnlyBelowOneMillimetre)
     }
 }
 
-TEST(PageLayer, GridDrawsOnlyTheVisibleLinesClippedToTheWindow)
-{
+TEST(PageLayer, GridDrawsOnlyTheVisibleLinesClippedToTheWindow) {
     // Scale 1 around (52, 40): the window shows x 2 .. 102 and y 2.5 .. 77.5
     // of the page, whose bottom-left is the origin.
     struct Case {
         double ox, oy;
         int firstColumn, columns, firstRow, rows, rowStart;
     } cases[] = {
-        {0, 0, 32, 10, 270, 7, 0},    // x 10 .. 100, y 10 .. 70
-        {3, 1, 44, 9, 266, 7, 5},     // x 13 .. 93, y 11 .. 71; the page's left edge in view
+        {0, 0, 32, 10, 270, 7, 0},     // x 10 .. 100, y 10 .. 70
+        {3, 1, 44, 9, 266, 7, 5},      // x 13 .. 93, y 11 .. 71; the page's left edge in view
         {-40, -87, 32, 10, 298, 8, 0}, // page left of and below the window: x 10 .. 100, y 3 .. 73
     };
     for (const Case& c : cases) {
@@ -140,21 +131,22 @@ TEST(PageLayer, GridDrawsOnlyTheVisibleLinesClippedToTheWindow)
     }
 }
 
-TEST(PageLayer, GridLinesStopAtThePageAndInsideIt)
-{
+TEST(PageLayer, GridLinesStopAtThePageAndInsideIt) {
     // The whole page in view: lines run between the page's edges, one pixel in.
     Layer page(0.25, MakeCADPoint(105, 148));
     page.layer.SetGridSize(100);
     const std::vector<Segment> segments = Segments(page.Grid());
     // Page corners at device (95, 298) and (305, 1); lines at y 100, 200 and x 100, 200.
     const std::vector<Segment> expected = {
-        {96, 198, 304, 198}, {96, 98, 304, 98}, {195, 2, 195, 297}, {295, 2, 295, 297},
+        {96, 198, 304, 198},
+        {96, 98, 304, 98},
+        {195, 2, 195, 297},
+        {295, 2, 295, 297},
     };
     EXPECT_EQ(segments, expected);
 }
 
-TEST(PageLayer, GridAtRightAnglesStaysStraightAndVisible)
-{
+TEST(PageLayer, GridAtRightAnglesStaysStraightAndVisible) {
     Layer page(1, MakeCADPoint(52, 40), std::numbers::pi / 2);
     const std::vector<Segment> segments = Segments(page.Grid());
     // Turned, the window shows 75 mm of world X and 100 mm of world Y; the
@@ -173,8 +165,7 @@ TEST(PageLayer, GridAtRightAnglesStaysStraightAndVisible)
     EXPECT_LE(vertical, 9);
 }
 
-TEST(PageLayer, GridIsBoundedByWhatCanBeSeen)
-{
+TEST(PageLayer, GridIsBoundedByWhatCanBeSeen) {
     // Lines closer than two pixels are left out.
     Layer dense(0.04, MakeCADPoint(105, 148.5)); // 10 mm = 1.6 pixels
     EXPECT_TRUE(Segments(dense.Grid()).empty());
@@ -205,13 +196,11 @@ TEST(PageLayer, GridIsBoundedByWhatCanBeSeen)
 
 // A printer of 254 pixels per inch (10 per millimetre): paper 210 x 297 mm,
 // printable 200 x 280 mm, margins 5 left, 8 top, 5 right, 9 bottom.
-gdi::DeviceCaps Printer(int paperWidth = 2100, int printableWidth = 2000)
-{
+gdi::DeviceCaps Printer(int paperWidth = 2100, int printableWidth = 2000) {
     return {254, 254, printableWidth, 2800, paperWidth, 2970, 50, 80};
 }
 
-TEST(PageLayer, PageFrameTilesThePageIntoPrinterPages)
-{
+TEST(PageLayer, PageFrameTilesThePageIntoPrinterPages) {
     struct Case {
         double pageWidth, pageHeight;
         gdi::DeviceCaps caps;
@@ -223,7 +212,7 @@ TEST(PageLayer, PageFrameTilesThePageIntoPrinterPages)
         {420, 600, Printer(), false, 3, 3},           // 600 / 280
         {202, 297, Printer(2000, 1900), false, 1, 1}, // 2 mm off the paper width is no second column
         {206, 297, Printer(2000, 1900), false, 2, 1},
-        {420, 600, Printer(), true, 1, 1},            // the page is the printable area
+        {420, 600, Printer(), true, 1, 1}, // the page is the printable area
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pageWidth) + " x " + std::to_string(c.pageHeight));
@@ -241,8 +230,7 @@ TEST(PageLayer, PageFrameTilesThePageIntoPrinterPages)
     EXPECT_FALSE(layer.PageFrameLayout({0, 0, 2000, 2800, 2100, 2970, 50, 80}));
 }
 
-TEST(PageLayer, PageFrameMovesWithTheOrigin)
-{
+TEST(PageLayer, PageFrameMovesWithTheOrigin) {
     // Three columns, one row: from (-5, 297) to (605, 0), shifted by the origin.
     struct Case {
         double ox, oy;
@@ -273,8 +261,7 @@ TEST(PageLayer, PageFrameMovesWithTheOrigin)
     }
 }
 
-TEST(PageLayer, PaintWithoutPrinterLeavesTheFrameOut)
-{
+TEST(PageLayer, PaintWithoutPrinterLeavesTheFrameOut) {
     Layer page;
     page.layer.SetPrintPageFrame(true);
     page.layer.SetDisplayGrid(false);

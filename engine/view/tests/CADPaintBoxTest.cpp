@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -26,8 +26,7 @@ using Log = std::vector<std::string>;
 // A shown paint box whose input notifications write to a log.
 class PaintBoxTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // A second focusable widget shows that Tab does not move the focus.
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(box = new TCADPaintBox);
@@ -41,8 +40,7 @@ protected:
         Hook();
     }
 
-    void Hook()
-    {
+    void Hook() {
         auto mouse = [this](const char* name) {
             return [this, name](const TMouseRecord& m) {
                 log.push_back(std::string(name) + " " + std::to_string(m.X) + "," + std::to_string(m.Y));
@@ -68,24 +66,20 @@ protected:
         // A loaded machine can stall a test past the hover delay; only the
         // hover test wants the notice.
         box->HoverTime = 3600 * 1000;
-        box->MouseWheel = [this](TShiftState, int, int, int delta) {
-            log.push_back("Wheel " + std::to_string(delta));
-        };
+        box->MouseWheel = [this](TShiftState, int, int, int delta) { log.push_back("Wheel " + std::to_string(delta)); };
         box->KeyDown = key("KeyDown");
         box->KeyUp = key("KeyUp");
         box->KeyPress = key("KeyPress");
     }
 
-    void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons buttons = {})
-    {
+    void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons buttons = {}) {
         QMouseEvent event(type, QPointF(pos), QPointF(box->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &event);
     }
 
     void Move(QPoint pos, Qt::MouseButtons buttons = {}) { Send(QEvent::MouseMove, pos, Qt::NoButton, buttons); }
 
-    void Leave()
-    {
+    void Leave() {
         QEvent event(QEvent::Leave);
         QCoreApplication::sendEvent(box, &event);
     }
@@ -96,8 +90,7 @@ protected:
     Log log;
 };
 
-TEST_F(PaintBoxTest, FirstMoveEntersAndLeavingEndsIt)
-{
+TEST_F(PaintBoxTest, FirstMoveEntersAndLeavingEndsIt) {
     Move({10, 10});
     Move({11, 10});
     EXPECT_TRUE(box->MouseInside());
@@ -112,8 +105,7 @@ TEST_F(PaintBoxTest, FirstMoveEntersAndLeavingEndsIt)
     EXPECT_EQ(log[3], "Enter 12,10");
 }
 
-TEST_F(PaintBoxTest, MovingOntoAScrollBarLeavesTheClientArea)
-{
+TEST_F(PaintBoxTest, MovingOntoAScrollBarLeavesTheClientArea) {
     Move({10, 10});
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&box->VertScrollBar().Bar(), &enter);
@@ -123,8 +115,7 @@ TEST_F(PaintBoxTest, MovingOntoAScrollBarLeavesTheClientArea)
     EXPECT_EQ(log[2], "Enter 10,11");
 }
 
-TEST_F(PaintBoxTest, HoverAfterTheMouseRests)
-{
+TEST_F(PaintBoxTest, HoverAfterTheMouseRests) {
     box->HoverTime = 10;
     Move({10, 10});
     EXPECT_TRUE(QTest::qWaitFor([this] { return log.size() == 2; }, 2000));
@@ -143,14 +134,15 @@ struct ButtonCase {
     Log expected;
 };
 
-TEST_F(PaintBoxTest, PressAndRelease)
-{
+TEST_F(PaintBoxTest, PressAndRelease) {
     const QRect client = box->ClientRect();
     const QPoint overScrollBar(10, client.bottom() + 3);
     const ButtonCase cases[] = {
         {"left click", Qt::LeftButton, {20, 20}, {"LDown 20,20", "Click 20,20", "LUp 20,20"}},
         {"left release outside", Qt::LeftButton, {-5, 30}, {"LDown 20,20", "LUp -5,30"}},
-        {"left release over the scroll bar", Qt::LeftButton, overScrollBar,
+        {"left release over the scroll bar",
+         Qt::LeftButton,
+         overScrollBar,
          {"LDown 20,20", "LUp 10," + std::to_string(overScrollBar.y())}},
         {"right", Qt::RightButton, {21, 20}, {"RDown 20,20", "RUp 21,20"}},
         {"middle", Qt::MiddleButton, {20, 20}, {"MDown 20,20", "MUp 20,20"}},
@@ -164,8 +156,7 @@ TEST_F(PaintBoxTest, PressAndRelease)
     }
 }
 
-TEST_F(PaintBoxTest, PressTakesTheFocus)
-{
+TEST_F(PaintBoxTest, PressTakesTheFocus) {
     other->setFocus();
     QApplication::processEvents();
     ASSERT_FALSE(box->hasFocus());
@@ -175,8 +166,7 @@ TEST_F(PaintBoxTest, PressTakesTheFocus)
 
 // Through the window system's path, where Qt makes the double click from two
 // clicks.
-TEST_F(PaintBoxTest, DoubleClickHasNoExtraPress)
-{
+TEST_F(PaintBoxTest, DoubleClickHasNoExtraPress) {
     struct Case {
         Qt::MouseButton button;
         Log expected;
@@ -199,8 +189,7 @@ TEST_F(PaintBoxTest, DoubleClickHasNoExtraPress)
     }
 }
 
-TEST_F(PaintBoxTest, RightReleaseShowsTheMenuOnlyWhenAllowed)
-{
+TEST_F(PaintBoxTest, RightReleaseShowsTheMenuOnlyWhenAllowed) {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(box, &QWidget::customContextMenuRequested, [this] { log.push_back("Menu"); });
     for (const bool allow : {false, true}) {
@@ -213,8 +202,7 @@ TEST_F(PaintBoxTest, RightReleaseShowsTheMenuOnlyWhenAllowed)
     }
 }
 
-TEST_F(PaintBoxTest, KeysArriveAsKeyDownKeyPressKeyUp)
-{
+TEST_F(PaintBoxTest, KeysArriveAsKeyDownKeyPressKeyUp) {
     struct Case {
         const char* name;
         Qt::Key key;
@@ -241,8 +229,7 @@ TEST_F(PaintBoxTest, KeysArriveAsKeyDownKeyPressKeyUp)
     }
 }
 
-TEST_F(PaintBoxTest, TextEditorTakesTheKeysWhileShown)
-{
+TEST_F(PaintBoxTest, TextEditorTakesTheKeysWhileShown) {
     box->ShowTextEditor(QRect(10, 10, 120, 40), QFont(), taCenter);
     ASSERT_TRUE(box->TextEditorShowing());
     EXPECT_EQ(box->TextEditor().geometry(), QRect(10, 10, 120, 40));
@@ -260,8 +247,7 @@ TEST_F(PaintBoxTest, TextEditorTakesTheKeysWhileShown)
     EXPECT_EQ(log, (Log{"KeyDown 37", "KeyUp 37"}));
 }
 
-TEST_F(PaintBoxTest, WheelTurnsInWholeSteps)
-{
+TEST_F(PaintBoxTest, WheelTurnsInWholeSteps) {
     auto turn = [this](int delta) {
         QWheelEvent event(QPointF(20, 20), QPointF(box->mapToGlobal(QPoint(20, 20))), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -280,16 +266,14 @@ TEST_F(PaintBoxTest, WheelTurnsInWholeSteps)
 const QRgb Back = qRgb(0x20, 0x40, 0x80);
 const QRgb Ink = qRgb(0xFF, 0x0F, 0x33);
 
-void XorRect(QImage& image, const QRect& rect)
-{
+void XorRect(QImage& image, const QRect& rect) {
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(rect, QColor(Ink));
 }
 
 // The pixels of the client area, with their alpha bytes as stored.
-std::vector<QRgb> Pixels(const QImage& image, const QRect& area)
-{
+std::vector<QRgb> Pixels(const QImage& image, const QRect& area) {
     std::vector<QRgb> pixels;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -299,8 +283,7 @@ std::vector<QRgb> Pixels(const QImage& image, const QRect& area)
 
 class PaintTest : public PaintBoxTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PaintBoxTest::SetUp();
         other->setFocus(); // no focus rectangle in the pictures
         QApplication::processEvents();
@@ -316,8 +299,7 @@ protected:
         afterPaints = 0;
     }
 
-    QImage Shown()
-    {
+    QImage Shown() {
         QApplication::processEvents();
         return box->grab(box->ClientRect()).toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -328,8 +310,7 @@ protected:
     std::optional<QRect> band;
 };
 
-TEST_F(PaintTest, XorTwiceOnTheWindowErasesItself)
-{
+TEST_F(PaintTest, XorTwiceOnTheWindowErasesItself) {
     const QRect mark(5, 5, 30, 20);
     box->DrawOnWindow([&](QImage& front) { XorRect(front, mark); });
     const QImage once = Shown();
@@ -346,8 +327,7 @@ TEST_F(PaintTest, XorTwiceOnTheWindowErasesItself)
 
 // A rubber band: drawn by the after-paint notice, erased by drawing it again
 // outside a paint, as the tools do.
-TEST_F(PaintTest, RubberBandDrawnAfterPaintErasedOutside)
-{
+TEST_F(PaintTest, RubberBandDrawnAfterPaintErasedOutside) {
     band = QRect(40, 40, 25, 15);
     box->Invalidate();
     const QImage painted = Shown();
@@ -361,8 +341,7 @@ TEST_F(PaintTest, RubberBandDrawnAfterPaintErasedOutside)
     EXPECT_EQ(afterPaints, 1);
 }
 
-TEST_F(PaintTest, WindowPaintCopiesTheBackBufferAgain)
-{
+TEST_F(PaintTest, WindowPaintCopiesTheBackBufferAgain) {
     box->DrawOnWindow([&](QImage& front) { XorRect(front, QRect(5, 5, 10, 10)); });
     std::vector<std::string> order;
     box->BeforePaint = [&](const QRect& clip) {
@@ -380,8 +359,7 @@ TEST_F(PaintTest, WindowPaintCopiesTheBackBufferAgain)
     EXPECT_EQ(Shown().pixel(6, 6), Back);
 }
 
-TEST_F(PaintTest, FocusDrawsADottedFrameAtOnce)
-{
+TEST_F(PaintTest, FocusDrawsADottedFrameAtOnce) {
     box->setFocus();
     QApplication::processEvents();
     EXPECT_GT(afterPaints, 0);
@@ -394,8 +372,7 @@ TEST_F(PaintTest, FocusDrawsADottedFrameAtOnce)
     EXPECT_EQ(box->FrontBuffer().pixel(0, 0), Back);
 }
 
-TEST(PaintBox, BuffersStartAtScreenSizeAndGrowWithTheWindow)
-{
+TEST(PaintBox, BuffersStartAtScreenSizeAndGrowWithTheWindow) {
     TCADPaintBox box;
     const QSize screen = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(box.size(), QSize(256, 256));

@@ -28,14 +28,12 @@ struct Painted {
 };
 
 struct Ruler {
-    explicit Ruler(int width = 200, int height = 18, bool vertical = false)
-    {
+    explicit Ruler(int width = 200, int height = 18, bool vertical = false) {
         ruler.resize(width, height);
         ruler.SetVertical(vertical);
     }
 
-    Painted Paint()
-    {
+    Painted Paint() {
         canvas.ClearCalls();
         ruler.Paint(canvas);
         const std::vector<std::string>& calls = canvas.Calls();
@@ -49,8 +47,7 @@ struct Ruler {
     gdi::RecordingCanvas canvas;
 };
 
-TEST(Ruler, Defaults)
-{
+TEST(Ruler, Defaults) {
     TCADRuler ruler;
     EXPECT_EQ(ruler.width(), 200);
     EXPECT_EQ(ruler.height(), 18);
@@ -60,8 +57,7 @@ TEST(Ruler, Defaults)
     EXPECT_FALSE(ruler.IsVertical());
 }
 
-TEST(Ruler, HorizontalTicksAndLabelsAtScalesAndOffsets)
-{
+TEST(Ruler, HorizontalTicksAndLabelsAtScalesAndOffsets) {
     // A 200 x 18 ruler: full ticks 18 long, middle ones 7, small ones 5.
     struct Case {
         const char* name;
@@ -73,24 +69,87 @@ TEST(Ruler, HorizontalTicksAndLabelsAtScalesAndOffsets)
         Segment first, second;
         std::vector<Label> labels;
     } cases[] = {
-        {"millimetres at scale 1", 1, 0, 0, ruCM, 1, 50, {0, 0, 0, 18}, {4, 13, 4, 18},
+        {"millimetres at scale 1",
+         1,
+         0,
+         0,
+         ruCM,
+         1,
+         50,
+         {0, 0, 0, 18},
+         {4, 13, 4, 18},
          {{2, 1, "0"}, {42, 1, "10"}, {82, 1, "20"}, {122, 1, "30"}, {162, 1, "40"}}},
-        {"scale 0.5 ticks every 2, labels every 20", 0.5, 0, 0, ruCM, 2, 50, {0, 0, 0, 18}, {4, 13, 4, 18},
+        {"scale 0.5 ticks every 2, labels every 20",
+         0.5,
+         0,
+         0,
+         ruCM,
+         2,
+         50,
+         {0, 0, 0, 18},
+         {4, 13, 4, 18},
          {{2, 1, "0"}, {42, 1, "20"}, {82, 1, "40"}, {122, 1, "60"}, {162, 1, "80"}}},
-        {"scale 2 ticks every 0.5, labels every 5", 2, 0, 0, ruCM, 0.5, 50, {0, 0, 0, 18}, {4, 13, 4, 18},
+        {"scale 2 ticks every 0.5, labels every 5",
+         2,
+         0,
+         0,
+         ruCM,
+         0.5,
+         50,
+         {0, 0, 0, 18},
+         {4, 13, 4, 18},
          {{2, 1, "0"}, {42, 1, "5"}, {82, 1, "10"}, {122, 1, "15"}, {162, 1, "20"}}},
-        {"positive offset starts at its whole part", 1, 13.7, 0, ruCM, 1, 51, {-3, 13, -3, 18}, {1, 13, 1, 18},
+        {"positive offset starts at its whole part",
+         1,
+         13.7,
+         0,
+         ruCM,
+         1,
+         51,
+         {-3, 13, -3, 18},
+         {1, 13, 1, 18},
          {{27, 1, "20"}, {67, 1, "30"}, {107, 1, "40"}, {147, 1, "50"}, {187, 1, "60"}}},
-        {"negative offset", 1, -7.3, 0, ruCM, 1, 50, {1, 13, 1, 18}, {5, 13, 5, 18},
+        {"negative offset",
+         1,
+         -7.3,
+         0,
+         ruCM,
+         1,
+         50,
+         {1, 13, 1, 18},
+         {5, 13, 5, 18},
          {{31, 1, "0"}, {71, 1, "10"}, {111, 1, "20"}, {151, 1, "30"}, {191, 1, "40"}}},
-        {"start shifts the ruler's pixel 0", 1, 0, 18, ruCM, 1, 59, {-18, 0, -18, 18}, {-14, 13, -14, 18},
+        {"start shifts the ruler's pixel 0",
+         1,
+         0,
+         18,
+         ruCM,
+         1,
+         59,
+         {-18, 0, -18, 18},
+         {-14, 13, -14, 18},
          {{-16, 1, "0"}, {24, 1, "10"}, {64, 1, "20"}, {104, 1, "30"}, {144, 1, "40"}, {184, 1, "50"}}},
-        {"inches", 1, 0, 0, ruInch, 1, 21, {0, 0, 0, 18}, {10, 13, 10, 18},
+        {"inches",
+         1,
+         0,
+         0,
+         ruInch,
+         1,
+         21,
+         {0, 0, 0, 18},
+         {10, 13, 10, 18},
          {{2, 1, "0"}, {98, 1, "10"}, {194, 1, "20"}}},
-        {"pixels have no small ticks", 1, 0, 0, ruPixel, 1, 40, {0, 0, 0, 18}, {5, 11, 5, 18},
+        {"pixels have no small ticks",
+         1,
+         0,
+         0,
+         ruPixel,
+         1,
+         40,
+         {0, 0, 0, 18},
+         {5, 11, 5, 18},
          {{2, 1, "0"}, {12, 1, "10"}, {22, 1, "20"}}},
-        {"quarter steps", 10, 0, 0, ruCM, 0.25, 20, {0, 0, 0, 18}, {10, 13, 10, 18},
-         {{2, 1, "0"}, {102, 1, "2"}}},
+        {"quarter steps", 10, 0, 0, ruCM, 0.25, 20, {0, 0, 0, 18}, {10, 13, 10, 18}, {{2, 1, "0"}, {102, 1, "2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,8 +169,7 @@ TEST(Ruler, HorizontalTicksAndLabelsAtScalesAndOffsets)
     }
 }
 
-TEST(Ruler, LongRulerTicksDoNotDrift)
-{
+TEST(Ruler, LongRulerTicksDoNotDrift) {
     // Steps of 0.1 at 100 pixels per unit over 5000 pixels: 500 ticks exactly
     // 10 pixels apart, a label on every whole unit.
     Ruler r(5000, 18);
@@ -126,8 +184,7 @@ TEST(Ruler, LongRulerTicksDoNotDrift)
     EXPECT_EQ(painted.ticks[495], (Segment{4950, 11, 4950, 18}));
 }
 
-TEST(Ruler, VerticalRulerCountsUpwardsWithTurnedLabels)
-{
+TEST(Ruler, VerticalRulerCountsUpwardsWithTurnedLabels) {
     Ruler r(18, 200, true);
     r.ruler.SetPosition(10);
     const Painted painted = r.Paint();
@@ -148,8 +205,7 @@ TEST(Ruler, VerticalRulerCountsUpwardsWithTurnedLabels)
     EXPECT_EQ(painted.marker, std::vector<Segment>{(Segment{0, 160, 18, 160})});
 }
 
-TEST(Ruler, MarkerFollowsPositionPastTheStart)
-{
+TEST(Ruler, MarkerFollowsPositionPastTheStart) {
     Ruler r;
     r.ruler.SetStart(18);
     r.ruler.SetPosition(10);
@@ -158,8 +214,7 @@ TEST(Ruler, MarkerFollowsPositionPastTheStart)
     EXPECT_EQ(painted.marker, std::vector<Segment>{(Segment{22, 0, 22, 18})});
 }
 
-TEST(Ruler, UnusableScalesAndOffsetsEndAndKeepTheStep)
-{
+TEST(Ruler, UnusableScalesAndOffsetsEndAndKeepTheStep) {
     Ruler r;
     r.ruler.SetScale(2);
     r.Paint();
@@ -171,8 +226,8 @@ TEST(Ruler, UnusableScalesAndOffsetsEndAndKeepTheStep)
         double scale, offset;
         bool ticks;
     } cases[] = {
-        {0, 0, false}, {-1, 0, false},   {-0.5, 3, false}, {nan, 0, false}, {inf, 0, false},
-        {60, 0, true},                    // n above 5000: the step stays
+        {0, 0, false},     {-1, 0, false},   {-0.5, 3, false},   {nan, 0, false},  {inf, 0, false},
+        {60, 0, true}, // n above 5000: the step stays
         {1e-12, 0, false}, {1e300, 0, true}, {60, 1e300, false}, {60, nan, false}, {60, -inf, false},
     };
     for (const Case& c : cases) {

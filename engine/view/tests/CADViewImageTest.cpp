@@ -18,8 +18,7 @@ namespace {
 
 class ViewImageTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowView(view, 800, 600);
         view.SetViewData(&drawing.document);
         view.FitTo(1);
@@ -28,16 +27,14 @@ protected:
             image.save(qEnvironmentVariable("ZOR_VIEW_IMAGE"));
     }
 
-    QPoint At(double x, double y) const
-    {
+    QPoint At(double x, double y) const {
         const TPoint p = view.WorldToWindow(x, y);
         return {p.X, p.Y};
     }
     QColor Pixel(double x, double y) const { return image.pixelColor(At(x, y)); }
 
     // Pixels of a window rectangle that pass the test.
-    int Count(const QRect& area, const std::function<bool(QColor)>& test) const
-    {
+    int Count(const QRect& area, const std::function<bool(QColor)>& test) const {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
@@ -45,8 +42,7 @@ protected:
         return n;
     }
     // The window rectangle of a world rectangle.
-    QRect Area(double left, double top, double right, double bottom) const
-    {
+    QRect Area(double left, double top, double right, double bottom) const {
         return QRect(At(left, top), At(right, bottom)).normalized();
     }
 
@@ -55,10 +51,11 @@ protected:
     QImage image;
 };
 
-bool Dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+bool Dark(QColor c) {
+    return c.red() < 100 && c.green() < 100 && c.blue() < 100;
+}
 
-TEST_F(ViewImageTest, PageAndGridUnderTheDrawing)
-{
+TEST_F(ViewImageTest, PageAndGridUnderTheDrawing) {
     const QPoint pageRight = At(210, 150);
     // Left of the page: the view's background; right of it: the shadow.
     EXPECT_EQ(image.pixelColor(At(-20, 150)), QColor(144, 153, 174));
@@ -72,8 +69,7 @@ TEST_F(ViewImageTest, PageAndGridUnderTheDrawing)
     EXPECT_EQ(Pixel(0, 150), QColor(0, 0, 0));
 }
 
-TEST_F(ViewImageTest, ElementsWhereTheyBelong)
-{
+TEST_F(ViewImageTest, ElementsWhereTheyBelong) {
     // Symbol body: filled, with a black outline.
     EXPECT_EQ(Pixel(55, 202), QColor(255, 240, 224));
     EXPECT_EQ(Pixel(SampleDrawing::kValve.X - 12, 203), QColor(0, 0, 0));
@@ -88,15 +84,14 @@ TEST_F(ViewImageTest, ElementsWhereTheyBelong)
     // Labels above the symbols; the title in green.
     EXPECT_GT(Count(Area(52, 214, 68, 208), Dark), 10);
     EXPECT_GT(Count(Area(140, 215, 160, 209), Dark), 10);
-    EXPECT_GT(Count(Area(50, 268, 160, 252),
-                    [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; }),
-              40);
+    EXPECT_GT(
+        Count(Area(50, 268, 160, 252), [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; }),
+        40);
     // Nothing of the drawing on the empty paper below it.
     EXPECT_EQ(Count(Area(100, 100, 200, 20), Dark), 0);
 }
 
-TEST_F(ViewImageTest, RulersAlongTheDrawingArea)
-{
+TEST_F(ViewImageTest, RulersAlongTheDrawingArea) {
     const int right = view.ClientWidth() - 1;
     const int bottom = view.ClientHeight() - 1;
     const QRect top(TCADView::kRulerSize, 0, right - TCADView::kRulerSize, TCADView::kRulerSize);

@@ -22,16 +22,14 @@ namespace {
 
 class ViewPaintTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowView(view, 600, 400);
         view.SetCenter(MakeCADPoint(0, 0));
         view.SetViewData(&drawing.document);
     }
 
     // Which lines were drawn, in order, by their heights in millimetres.
-    std::vector<int> LinesPainted(bool printing = false)
-    {
+    std::vector<int> LinesPainted(bool printing = false) {
         canvas.ClearCalls();
         view.PaintDocument(canvas, printing, view.GetViewPort());
         std::map<std::string, int> byY;
@@ -55,8 +53,7 @@ protected:
     gdi::RecordingCanvas canvas{gdi::DeviceCaps::Screen(600, 400)};
 };
 
-TEST_F(ViewPaintTest, SortingGroupsByLayerAndKeepsElementsOnNoLayer)
-{
+TEST_F(ViewPaintTest, SortingGroupsByLayerAndKeepsElementsOnNoLayer) {
     TLayer* l0 = drawing.AddLayer("0");
     TLayer* l1 = drawing.AddLayer("1");
     TElement* a = drawing.AddLine(1, l1);
@@ -89,8 +86,7 @@ TEST_F(ViewPaintTest, SortingGroupsByLayerAndKeepsElementsOnNoLayer)
     gone.RemoveElement(orphan);
 }
 
-TEST_F(ViewPaintTest, TwoPassesSortedThenByLayer)
-{
+TEST_F(ViewPaintTest, TwoPassesSortedThenByLayer) {
     TLayer* l0 = drawing.AddLayer("0");
     TLayer* l1 = drawing.AddLayer("1");
     TElement* a = drawing.AddLine(1, l1);
@@ -102,8 +98,7 @@ TEST_F(ViewPaintTest, TwoPassesSortedThenByLayer)
     EXPECT_EQ(LinesPainted(), (std::vector<int>{2, 1, 3, 2, 3, 1}));
 }
 
-TEST_F(ViewPaintTest, SkipsByElementLayerPrintingAndCanvas)
-{
+TEST_F(ViewPaintTest, SkipsByElementLayerPrintingAndCanvas) {
     TLayer* shown = drawing.AddLayer("shown");
     TLayer* hidden = drawing.AddLayer("hidden", false, true);
     TLayer* screenOnly = drawing.AddLayer("screen only", true, false);
@@ -129,8 +124,7 @@ TEST_F(ViewPaintTest, SkipsByElementLayerPrintingAndCanvas)
     }
 }
 
-TEST_F(ViewPaintTest, ConnectionMarksOnScreenOnly)
-{
+TEST_F(ViewPaintTest, ConnectionMarksOnScreenOnly) {
     TLayer* layer = drawing.AddLayer("0");
     TElement* symbol = drawing.AddLine(0, layer);
     symbol->GetConnectionPoints().Add(MakeCADPoint(10, 0));
@@ -161,8 +155,7 @@ TEST_F(ViewPaintTest, ConnectionMarksOnScreenOnly)
     EXPECT_EQ(polylines, 2); // the symbol and, through it, its member
 }
 
-TEST_F(ViewPaintTest, LayerDefaultStyleOverridesItsElements)
-{
+TEST_F(ViewPaintTest, LayerDefaultStyleOverridesItsElements) {
     TLayer* styled = drawing.AddLayer("styled");
     styled->SetUseDefaultStyle(true);
     styled->GetDefaultStyle().GetLineProperties().SetColor(0x00FF00);
@@ -182,8 +175,7 @@ TEST_F(ViewPaintTest, LayerDefaultStyleOverridesItsElements)
     EXPECT_EQ(std::find(pens.begin(), pens.end(), "Pen color=0x0000FF"), pens.end());
 }
 
-TEST_F(ViewPaintTest, GroupedNumbersHiddenUnlessTheCodeShows)
-{
+TEST_F(ViewPaintTest, GroupedNumbersHiddenUnlessTheCodeShows) {
     TLayer* layer = drawing.AddLayer("0");
     TElement* group = drawing.AddLine(0, layer);
     struct Case {
@@ -193,9 +185,8 @@ TEST_F(ViewPaintTest, GroupedNumbersHiddenUnlessTheCodeShows)
     };
     // Byte order: "100000" sorts below "99999", "999991" above it, "" below "0".
     const Case cases[] = {
-        {"12", 0, false}, {"12", 1, true},       {"A1", 0, true},      {"0", 0, false},
-        {"99999", 0, false}, {"100000", 0, false}, {"999991", 0, true}, {"", 0, true},
-        {" 7\t\r\n", 0, false}, {"-1", 0, true},
+        {"12", 0, false},     {"12", 1, true},     {"A1", 0, true}, {"0", 0, false},        {"99999", 0, false},
+        {"100000", 0, false}, {"999991", 0, true}, {"", 0, true},   {" 7\t\r\n", 0, false}, {"-1", 0, true},
     };
     std::vector<TTextGeometry*> texts;
     for (const Case& c : cases) {
@@ -228,16 +219,15 @@ TEST_F(ViewPaintTest, GroupedNumbersHiddenUnlessTheCodeShows)
     EXPECT_TRUE(texts[0]->GetVisible());
 }
 
-TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers)
-{
+TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers) {
     int refreshes = 0;
     view.OnViewAfterRefresh = [&refreshes](TCADView*) { ++refreshes; };
     const QPoint at(view.WorldToWindow(0, 0).X, view.WorldToWindow(0, 0).Y);
     const QImage& back = view.BackBuffer();
 
     // No layers: nothing of the document, but a refresh.
-    TElement* line = drawing.Add(Element(Shape<TPolyLineGeometry>({{-10, 0, 0}, {20, 0, 0}}), LineStyle(0x0000FF, 3)),
-                                 nullptr);
+    TElement* line =
+        drawing.Add(Element(Shape<TPolyLineGeometry>({{-10, 0, 0}, {20, 0, 0}}), LineStyle(0x0000FF, 3)), nullptr);
     view.Refresh(true);
     EXPECT_EQ(refreshes, 1);
     EXPECT_NE(back.pixelColor(at), QColor(255, 0, 0));
@@ -265,8 +255,7 @@ TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers)
 
 namespace {
 
-TEST_F(ViewPaintTest, ConnectorsHopWhereTheyCross)
-{
+TEST_F(ViewPaintTest, ConnectorsHopWhereTheyCross) {
     TLayer* layer = drawing.AddLayer("0");
     const auto connector = [&](TCADArrayPoint path) {
         auto element = std::make_unique<TConnectorElement>(&drawing.document);

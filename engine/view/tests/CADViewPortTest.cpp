@@ -25,8 +25,7 @@ constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 const gdi::Rect kWindow{0, 0, 600, 400};
 
 // Both matrices, to see that a rolled-back change left the mapping alone.
-std::array<double, 32> Mapping(const TCADViewPort& vp)
-{
+std::array<double, 32> Mapping(const TCADViewPort& vp) {
     std::array<double, 32> all{};
     for (int i = 0; i < 16; ++i) {
         all[i] = vp.GetWorldToDeviceMatrix().M[i / 4][i % 4];
@@ -35,8 +34,7 @@ std::array<double, 32> Mapping(const TCADViewPort& vp)
     return all;
 }
 
-TCADPoint WindowCenter(const gdi::Rect& r)
-{
+TCADPoint WindowCenter(const gdi::Rect& r) {
     return MakeCADPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
@@ -44,8 +42,7 @@ TCADPoint WindowCenter(const gdi::Rect& r)
 // turned by the view's rotation (counter-clockwise as seen on screen) and
 // scaled about the world point under the window centre.
 TCADPoint ExpectedDevice(const TCADPoint& p, const TCADPoint& center, double pixelsPerMm, double rotation,
-                         const gdi::Rect& window)
-{
+                         const gdi::Rect& window) {
     const double u = p.X - center.X;
     const double v = -(p.Y - center.Y);
     const double t = -rotation;
@@ -54,22 +51,20 @@ TCADPoint ExpectedDevice(const TCADPoint& p, const TCADPoint& center, double pix
                         wc.Y + pixelsPerMm * (u * std::sin(t) + v * std::cos(t)));
 }
 
-void ExpectNear(const TCADPoint& actual, const TCADPoint& expected, double tolerance, const char* what)
-{
+void ExpectNear(const TCADPoint& actual, const TCADPoint& expected, double tolerance, const char* what) {
     EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
     EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
 }
 
-TEST(CADViewPort, CreationResolution)
-{
+TEST(CADViewPort, CreationResolution) {
     struct Case {
         bool useDeviceResolution;
         int pixelsPerInch;
         double pixelsPerMm;
     };
     const Case cases[] = {
-        {false, 96, 4.0},         {false, 600, 4.0},          {false, 0, 4.0},
-        {true, 600, 600 / 25.4}, {true, 0, 96 / 25.4},       {true, 1200, 1200 / 25.4},
+        {false, 96, 4.0},        {false, 600, 4.0},    {false, 0, 4.0},
+        {true, 600, 600 / 25.4}, {true, 0, 96 / 25.4}, {true, 1200, 1200 / 25.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.useDeviceResolution << " " << c.pixelsPerInch);
@@ -109,8 +104,7 @@ const MappingCase kMappings[] = {
     {"top below bottom", {0, 400, 600, 0}, 1, 0, {5, 5, 0}},
 };
 
-TEST(CADViewPort, MapsBothWays)
-{
+TEST(CADViewPort, MapsBothWays) {
     for (const MappingCase& c : kMappings) {
         SCOPED_TRACE(c.name);
         TCADViewPort vp(c.window, false, 96);
@@ -144,14 +138,13 @@ TEST(CADViewPort, MapsBothWays)
     }
 }
 
-TEST(CADViewPort, ScaleLimitsRollBack)
-{
+TEST(CADViewPort, ScaleLimitsRollBack) {
     struct Case {
         double scale;
         bool kept;
     };
-    const Case cases[] = {{49.9, true}, {0.011, true}, {50, false}, {0.01, false}, {1000, false},
-                          {0, false},   {kNaN, false}, {kInf, false}};
+    const Case cases[] = {{49.9, true},  {0.011, true}, {50, false},   {0.01, false},
+                          {1000, false}, {0, false},    {kNaN, false}, {kInf, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         TCADViewPort vp(kWindow, false, 96);
@@ -169,8 +162,7 @@ TEST(CADViewPort, ScaleLimitsRollBack)
     }
 }
 
-TEST(CADViewPort, ZoomByAboutTheCentre)
-{
+TEST(CADViewPort, ZoomByAboutTheCentre) {
     struct Case {
         double start;
         bool zoomOut;
@@ -179,9 +171,8 @@ TEST(CADViewPort, ZoomByAboutTheCentre)
         double scale;
     };
     const Case cases[] = {
-        {1, false, 2, true, 2},      {1, true, 2, true, 0.5},      {0.5, false, 1.5, true, 0.75},
-        {40, false, 2, false, 40},   {0.02, true, 4, false, 0.02}, {1, true, 0, false, 1},
-        {1, false, kNaN, false, 1},
+        {1, false, 2, true, 2},       {1, true, 2, true, 0.5}, {0.5, false, 1.5, true, 0.75}, {40, false, 2, false, 40},
+        {0.02, true, 4, false, 0.02}, {1, true, 0, false, 1},  {1, false, kNaN, false, 1},
     };
     const TCADPoint center = MakeCADPoint(120, -35);
     for (const Case& c : cases) {
@@ -205,8 +196,7 @@ TEST(CADViewPort, ZoomByAboutTheCentre)
     }
 }
 
-TEST(CADViewPort, RotationKeepsCentreAndIgnoresTheSameAngle)
-{
+TEST(CADViewPort, RotationKeepsCentreAndIgnoresTheSameAngle) {
     TCADViewPort vp(kWindow, false, 96);
     vp.SetCenter(MakeCADPoint(50, 60));
     vp.SetRotation(90 * kDegree);
@@ -229,8 +219,7 @@ TEST(CADViewPort, RotationKeepsCentreAndIgnoresTheSameAngle)
     EXPECT_TRUE(vp.IsValid());
 }
 
-TEST(CADViewPort, PanAndWindowChanges)
-{
+TEST(CADViewPort, PanAndWindowChanges) {
     TCADViewPort vp(kWindow, false, 96);
     vp.SetCenter(MakeCADPoint(10, 10));
     EXPECT_TRUE(vp.Pan(15, -5));
@@ -252,8 +241,7 @@ TEST(CADViewPort, PanAndWindowChanges)
     ExpectNear(vp.WorldToDevice(25, 5, 0), WindowCenter(resized), 1e-9, "centre pixel");
 }
 
-TEST(CADViewPort, ZoomToWindowFitsTheRectangle)
-{
+TEST(CADViewPort, ZoomToWindowFitsTheRectangle) {
     struct Case {
         const char* name;
         gdi::Rect window;
@@ -304,8 +292,7 @@ TEST(CADViewPort, ZoomToWindowFitsTheRectangle)
     }
 }
 
-TEST(CADViewPort, ZoomToWindowRollsBackAnUnusableFit)
-{
+TEST(CADViewPort, ZoomToWindowRollsBackAnUnusableFit) {
     struct Case {
         const char* name;
         gdi::Rect window;
@@ -313,10 +300,8 @@ TEST(CADViewPort, ZoomToWindowRollsBackAnUnusableFit)
         double height;
     };
     const Case cases[] = {
-        {"window too narrow", {0, 0, 2, 400}, 100, 100},
-        {"window without height", {0, 0, 600, 0}, 100, 100},
-        {"tiny rectangle", {0, 0, 600, 400}, 1e-6, 1e-6},
-        {"NaN width", {0, 0, 600, 400}, kNaN, 100},
+        {"window too narrow", {0, 0, 2, 400}, 100, 100},  {"window without height", {0, 0, 600, 0}, 100, 100},
+        {"tiny rectangle", {0, 0, 600, 400}, 1e-6, 1e-6}, {"NaN width", {0, 0, 600, 400}, kNaN, 100},
         {"infinite height", {0, 0, 600, 400}, 100, kInf},
     };
     for (const Case& c : cases) {
@@ -332,8 +317,7 @@ TEST(CADViewPort, ZoomToWindowRollsBackAnUnusableFit)
 
 // Grips, capture apertures and picture sizes are lengths in pixels: they must
 // not shrink when the view is turned.
-TEST(CADViewPort, LengthsHoldAtEveryRotation)
-{
+TEST(CADViewPort, LengthsHoldAtEveryRotation) {
     struct Case {
         double scale;
         double rotationDegrees;
@@ -341,8 +325,8 @@ TEST(CADViewPort, LengthsHoldAtEveryRotation)
         double millimetres;
     };
     const Case cases[] = {
-        {0.5, 0, 10, 5},  {0.5, 90, 10, 5},   {0.5, 30, 10, 5},    {0.5, -135, 10, 5},
-        {1, 90, 4, 1},    {2, 180, 100, 12.5}, {1, 0, -8, 2},       {1, 0, 0, 0},
+        {0.5, 0, 10, 5}, {0.5, 90, 10, 5},    {0.5, 30, 10, 5}, {0.5, -135, 10, 5},
+        {1, 90, 4, 1},   {2, 180, 100, 12.5}, {1, 0, -8, 2},    {1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " at " << c.rotationDegrees << " degrees");
@@ -356,8 +340,7 @@ TEST(CADViewPort, LengthsHoldAtEveryRotation)
     }
 }
 
-TEST(CADViewPort, RoundsHalvesToEven)
-{
+TEST(CADViewPort, RoundsHalvesToEven) {
     // No window height, so Y is just -4 y.
     const TCADViewPort vp({0, 0, 100, 0}, false, 96);
     struct Case {
@@ -373,8 +356,7 @@ TEST(CADViewPort, RoundsHalvesToEven)
     }
 }
 
-TEST(CADViewPort, FarAwayValuesAreClamped)
-{
+TEST(CADViewPort, FarAwayValuesAreClamped) {
     TCADViewPort vp(kWindow, false, 96);
     struct Case {
         TCADPoint world;

@@ -21,15 +21,13 @@ using namespace zor::test;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The tool's standard output, or none (with the failure recorded) when it fails.
-std::optional<QString> RunTool(const QString& program, const QStringList& arguments)
-{
+std::optional<QString> RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -39,8 +37,7 @@ std::optional<QString> RunTool(const QString& program, const QStringList& argume
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int PdfPages(const QByteArray& pdf)
-{
+int PdfPages(const QByteArray& pdf) {
     static const QRegularExpression page("/Type\\s*/Page(?![A-Za-z])");
     int count = 0;
     for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
@@ -48,11 +45,12 @@ int PdfPages(const QByteArray& pdf)
     return count;
 }
 
-bool Dark(QRgb c) { return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128; }
+bool Dark(QRgb c) {
+    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+}
 
 // The bounding box of the dark pixels.
-QRect DarkArea(const QImage& image)
-{
+QRect DarkArea(const QImage& image) {
     QRect area;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -63,8 +61,7 @@ QRect DarkArea(const QImage& image)
 
 class ViewPrintTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ShowView(view, 400, 300);
         view.SetViewData(&drawing.document);
@@ -76,16 +73,14 @@ protected:
         view.GetPrinter().SetOutputFileName(pdf.toStdString());
     }
 
-    TElement* Label(const std::string& text, double x, double y)
-    {
+    TElement* Label(const std::string& text, double x, double y) {
         auto element = Element(Frame<TTextGeometry>(x, y, 25, 4), SampleDrawing::TextStyle(0, 10));
         static_cast<TTextGeometry*>(element->GetGeometry())->SetText(text);
         return drawing.Add(std::move(element), drawing.layer);
     }
 
     bool Print(std::int32_t paper, bool fitToPaper = false, TPrintOutRange range = tPrintAll,
-               const TElements* selection = nullptr)
-    {
+               const TElements* selection = nullptr) {
         drawing.document.SetPrintPaperSize(paper);
         return view.PrintOut(range, 0, 0, fitToPaper, "PDF", 1, selection, nullptr, 0);
     }
@@ -93,8 +88,7 @@ protected:
     int Pages() const { return PdfPages(ReadAll(pdf)); }
 
     // The text of one sheet; none when pdftotext is not installed.
-    std::optional<QString> SheetText(int sheet) const
-    {
+    std::optional<QString> SheetText(int sheet) const {
         const QString tool = QStandardPaths::findExecutable("pdftotext");
         if (tool.isEmpty())
             return std::nullopt;
@@ -108,8 +102,7 @@ protected:
     QString pdf;
 };
 
-TEST_F(ViewPrintTest, SheetsForPaperAndFit)
-{
+TEST_F(ViewPrintTest, SheetsForPaperAndFit) {
     struct Case {
         std::int32_t paper;
         bool fit;
@@ -138,8 +131,7 @@ TEST_F(ViewPrintTest, SheetsForPaperAndFit)
     }
 }
 
-TEST_F(ViewPrintTest, SheetsRunRowByRowFromTheTopLeft)
-{
+TEST_F(ViewPrintTest, SheetsRunRowByRowFromTheTopLeft) {
     ASSERT_TRUE(Print(TPrinterSettings::kPaperA5));
     ASSERT_EQ(Pages(), 4);
     const std::optional<QString> first = SheetText(1);
@@ -153,8 +145,7 @@ TEST_F(ViewPrintTest, SheetsRunRowByRowFromTheTopLeft)
     EXPECT_FALSE(last->contains("NORTHWEST"));
 }
 
-TEST_F(ViewPrintTest, PaperOfItsOwnSizeReachesThePdf)
-{
+TEST_F(ViewPrintTest, PaperOfItsOwnSizeReachesThePdf) {
     drawing.document.SetPrinterPaperWidth(1000); // tenths of a millimetre
     drawing.document.SetPrinterPaperHeight(1500);
     ASSERT_TRUE(Print(0));
@@ -167,8 +158,7 @@ TEST_F(ViewPrintTest, PaperOfItsOwnSizeReachesThePdf)
     EXPECT_NEAR(box.captured(2).toDouble(), 150 / 25.4 * 72, 0.5);
 }
 
-TEST_F(ViewPrintTest, NothingToPrintStartsNoJob)
-{
+TEST_F(ViewPrintTest, NothingToPrintStartsNoJob) {
     // No printer name: the job is dropped.
     EXPECT_FALSE(view.PrintOut(tPrintAll, 0, 0, false, "", 1, nullptr, nullptr, 0));
     EXPECT_FALSE(QFile::exists(pdf));
@@ -184,8 +174,7 @@ TEST_F(ViewPrintTest, NothingToPrintStartsNoJob)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(ViewPrintTest, SelectionPrintsItsExtent)
-{
+TEST_F(ViewPrintTest, SelectionPrintsItsExtent) {
     TElements selection(&drawing.document);
     selection.Add(Label("ONLY", 100, 100));
     ASSERT_TRUE(Print(TPrinterSettings::kPaperA4, false, tPrintSelection, &selection));
@@ -195,8 +184,7 @@ TEST_F(ViewPrintTest, SelectionPrintsItsExtent)
     EXPECT_THROW(Print(TPrinterSettings::kPaperA4, false, tPrintSelection, &selection), TPrintError);
 }
 
-TEST_F(ViewPrintTest, MetafileShowsTheDrawing)
-{
+TEST_F(ViewPrintTest, MetafileShowsTheDrawing) {
     const QString converter = QStandardPaths::findExecutable("emf2svg-conv");
     if (converter.isEmpty())
         GTEST_SKIP() << "emf2svg-conv is not installed (Debian package emf2svg)";
@@ -211,8 +199,7 @@ TEST_F(ViewPrintTest, MetafileShowsTheDrawing)
     EXPECT_TRUE(svg.contains("<path"));
 }
 
-TEST_F(ViewPrintTest, PageBitmapReadsBackAtFourPixelsPerMillimetre)
-{
+TEST_F(ViewPrintTest, PageBitmapReadsBackAtFourPixelsPerMillimetre) {
     const QString python = "/usr/bin/python3";
     if (!QFile::exists(python) || QProcess::execute(python, {"-c", "import PIL"}) != 0)
         GTEST_SKIP() << "/usr/bin/python3 with PIL is not installed (Debian package python3-pil)";
@@ -225,14 +212,13 @@ TEST_F(ViewPrintTest, PageBitmapReadsBackAtFourPixelsPerMillimetre)
     EXPECT_EQ(size->trimmed(), "840 1188");
 }
 
-TEST_F(ViewPrintTest, ElementsBitmapFramesTheirJointExtent)
-{
+TEST_F(ViewPrintTest, ElementsBitmapFramesTheirJointExtent) {
     // Two small elements far apart: their joint extent, both shown.
     TElements two(&drawing.document);
-    two.Add(drawing.Add(Element(Shape<TPolyLineGeometry>({{-310, -50, 0}, {20, -10, 0}}), LineStyle(0)),
-                        drawing.layer));
-    two.Add(drawing.Add(Element(Shape<TPolyLineGeometry>({{-160, -80, 0}, {20, -10, 0}}), LineStyle(0)),
-                        drawing.layer));
+    two.Add(
+        drawing.Add(Element(Shape<TPolyLineGeometry>({{-310, -50, 0}, {20, -10, 0}}), LineStyle(0)), drawing.layer));
+    two.Add(
+        drawing.Add(Element(Shape<TPolyLineGeometry>({{-160, -80, 0}, {20, -10, 0}}), LineStyle(0)), drawing.layer));
     const QImage elements = view.DrawToBitmap(pkElements, &two);
     ASSERT_EQ(elements.size(), QSize(170 * 4, 40 * 4));
     // Each line where it lies, ends at the picture's edges included.
@@ -248,8 +234,7 @@ TEST_F(ViewPrintTest, ElementsBitmapFramesTheirJointExtent)
     EXPECT_GE(right.bottom(), elements.height() - 2);
 }
 
-TEST_F(ViewPrintTest, FarElementMakesNoGiantPicture)
-{
+TEST_F(ViewPrintTest, FarElementMakesNoGiantPicture) {
     TElements two(&drawing.document);
     two.Add(drawing.AddLine(0, drawing.layer));
     two.Add(drawing.AddLine(0, drawing.layer, 0, 1e6)); // a kilometre away
@@ -265,12 +250,11 @@ TEST_F(ViewPrintTest, FarElementMakesNoGiantPicture)
     EXPECT_THROW(view.DrawElementsToGraphic(none, 32, 32), TPictureError);
 }
 
-TEST_F(ViewPrintTest, TemplatePictureFitsTheElement)
-{
+TEST_F(ViewPrintTest, TemplatePictureFitsTheElement) {
     // 20 x 10 mm fitted as 21 x 11 mm into 32 x 32 pixels: 30 / 21 pixels a millimetre.
-    TElement* box = drawing.Add(Element(Shape<TPolygonGeometry>({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}}),
-                                        LineStyle(0)),
-                                drawing.layer);
+    TElement* box =
+        drawing.Add(Element(Shape<TPolygonGeometry>({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}}), LineStyle(0)),
+                    drawing.layer);
     const QImage picture = view.DrawElementToBitmap(*box, 32, 32);
     ASSERT_EQ(picture.size(), QSize(32, 32));
     const QRect dark = DarkArea(picture);

@@ -30,16 +30,14 @@ constexpr double kTolerance = 1e-9;
 
 class ViewTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowView(view, 600, 400);
         // Without a document a refresh ends before its notice.
         view.SetViewData(&empty.document);
         view.OnViewAfterRefresh = [this](TCADView*) { ++refreshes; };
     }
 
-    void Notices()
-    {
+    void Notices() {
         view.OnViewChanged = [this](TCADView*, double x, double y, double z, double w, double h, double angle) {
             notices.push_back({x, y, z, w, h, angle});
         };
@@ -52,14 +50,12 @@ protected:
 };
 
 // Window pixel of a world point, unrounded.
-QPointF Pixel(const TCADView& view, double x, double y)
-{
+QPointF Pixel(const TCADView& view, double x, double y) {
     const TCADPoint d = view.GetViewPort().WorldToDevice(x, y, 0);
     return {d.X, d.Y};
 }
 
-TEST_F(ViewTest, FitToFramesThePageInTheAreaBesideTheRulers)
-{
+TEST_F(ViewTest, FitToFramesThePageInTheAreaBesideTheRulers) {
     struct Case {
         const char* name;
         bool rulers;
@@ -86,8 +82,7 @@ TEST_F(ViewTest, FitToFramesThePageInTheAreaBesideTheRulers)
     EXPECT_NEAR(std::min(382 / 307.0, 580 / 220.0) / 4, 0.311, 0.001);
 }
 
-TEST_F(ViewTest, FitToTheDrawingTakesInElementsOffThePage)
-{
+TEST_F(ViewTest, FitToTheDrawingTakesInElementsOffThePage) {
     TLayer* layer = empty.AddLayer("0");
     empty.Add(Element(Shape<TPolyLineGeometry>({{300, 0, 0}, {100, 50, 0}}), nullptr), layer);
 
@@ -102,8 +97,7 @@ TEST_F(ViewTest, FitToTheDrawingTakesInElementsOffThePage)
     EXPECT_NEAR(view.GetDisplayScale(), std::min(382 / 307.0, 580 / 220.0) / 4, kTolerance);
 }
 
-TEST_F(ViewTest, NavigationKeepsOrMovesTheCentreAndRepaints)
-{
+TEST_F(ViewTest, NavigationKeepsOrMovesTheCentreAndRepaints) {
     struct Case {
         const char* name;
         std::function<void(TCADView&)> act;
@@ -117,17 +111,36 @@ TEST_F(ViewTest, NavigationKeepsOrMovesTheCentreAndRepaints)
         {"pan", [](TCADView& v) { v.Pan(10, -5); }, start, {50, 55, 0}, true},
         {"zoom in", [](TCADView& v) { v.Zoom(false); }, 2 * start, {50, 55, 0}, true},
         {"zoom out", [](TCADView& v) { v.Zoom(true); }, start, {50, 55, 0}, true},
-        {"zoom factor 4", [](TCADView& v) { v.SetZoomFactor(4); v.Zoom(false); }, 4 * start, {50, 55, 0}, true},
+        {"zoom factor 4",
+         [](TCADView& v) {
+             v.SetZoomFactor(4);
+             v.Zoom(false);
+         },
+         4 * start,
+         {50, 55, 0},
+         true},
         {"display scale", [](TCADView& v) { v.SetDisplayScale(0.5); }, 0.5, {50, 55, 0}, true},
         {"unusable scale rolled back", [](TCADView& v) { v.SetDisplayScale(50); }, 0.5, {50, 55, 0}, true},
-        {"zoom window", [](TCADView& v) { v.ZoomWindow(MakeCADPoint(100, 100), MakeCADPoint(0, 0)); },
-         std::min(382 / 100.0, 580 / 100.0) / 4, {50, 50, 0}, true},
-        {"empty rectangle", [](TCADView& v) { v.ZoomToRect(TCADRect{}); },
-         std::min(382 / 100.0, 580 / 100.0) / 4, {50, 50, 0}, false},
-        {"zoom to rectangle", [](TCADView& v) { v.ZoomToRect(MakeCADRect(0, 40, 200, 0)); },
-         std::min(382 / 40.0, 580 / 200.0) / 4, {100, 20, 0}, true},
-        {"rotation", [](TCADView& v) { v.SetRotation(std::numbers::pi / 2); },
-         std::min(382 / 40.0, 580 / 200.0) / 4, {100, 20, 0}, true},
+        {"zoom window",
+         [](TCADView& v) { v.ZoomWindow(MakeCADPoint(100, 100), MakeCADPoint(0, 0)); },
+         std::min(382 / 100.0, 580 / 100.0) / 4,
+         {50, 50, 0},
+         true},
+        {"empty rectangle",
+         [](TCADView& v) { v.ZoomToRect(TCADRect{}); },
+         std::min(382 / 100.0, 580 / 100.0) / 4,
+         {50, 50, 0},
+         false},
+        {"zoom to rectangle",
+         [](TCADView& v) { v.ZoomToRect(MakeCADRect(0, 40, 200, 0)); },
+         std::min(382 / 40.0, 580 / 200.0) / 4,
+         {100, 20, 0},
+         true},
+        {"rotation",
+         [](TCADView& v) { v.SetRotation(std::numbers::pi / 2); },
+         std::min(382 / 40.0, 580 / 200.0) / 4,
+         {100, 20, 0},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +157,7 @@ TEST_F(ViewTest, NavigationKeepsOrMovesTheCentreAndRepaints)
     EXPECT_NEAR(view.GetDisplayZoom(), 1 / (4 * view.GetDisplayScale()), kTolerance);
 }
 
-TEST_F(ViewTest, PixelsAndWorldMapBothWays)
-{
+TEST_F(ViewTest, PixelsAndWorldMapBothWays) {
     view.SetCenter(MakeCADPoint(0, 0));
     const TPoint p = view.WorldToWindow(10, 5);
     EXPECT_EQ(p.X, 309 + 40);
@@ -159,8 +171,7 @@ TEST_F(ViewTest, PixelsAndWorldMapBothWays)
     EXPECT_DOUBLE_EQ(view.PixelsToWorld(8), 2);
 }
 
-TEST_F(ViewTest, ScrollBarsFollowTheCentreAndMoveIt)
-{
+TEST_F(ViewTest, ScrollBarsFollowTheCentreAndMoveIt) {
     view.SetCenter(MakeCADPoint(100, 50));
     TCtrlScrollBar& horz = view.HorzScrollBar();
     TCtrlScrollBar& vert = view.VertScrollBar();
@@ -187,8 +198,7 @@ TEST_F(ViewTest, ScrollBarsFollowTheCentreAndMoveIt)
     EXPECT_NEAR(view.GetCenter().X, 182, view.PixelsToWorld(1));
 }
 
-TEST_F(ViewTest, PageSizeSetsTheScrollRange)
-{
+TEST_F(ViewTest, PageSizeSetsTheScrollRange) {
     struct Case {
         double size;
         int page, min, max;
@@ -224,8 +234,7 @@ TEST_F(ViewTest, PageSizeSetsTheScrollRange)
     }
 }
 
-TEST_F(ViewTest, ViewChangedReportsEachNewView)
-{
+TEST_F(ViewTest, ViewChangedReportsEachNewView) {
     Notices();
     view.SetCenter(MakeCADPoint(20, 30));
     ASSERT_EQ(notices.size(), 1u);
@@ -255,8 +264,7 @@ TEST_F(ViewTest, ViewChangedReportsEachNewView)
     EXPECT_EQ(notices.size(), 4u);
 }
 
-TEST_F(ViewTest, ViewChangedRemembersOnlyWhatWasReported)
-{
+TEST_F(ViewTest, ViewChangedRemembersOnlyWhatWasReported) {
     // Without a handler nothing is stored, so the first handler hears of the
     // current view at the next update.
     view.SetCenter(MakeCADPoint(20, 30));
@@ -275,8 +283,7 @@ TEST_F(ViewTest, ViewChangedRemembersOnlyWhatWasReported)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(ViewTest, UpdatesHeldUntilTheLastEndUpdate)
-{
+TEST_F(ViewTest, UpdatesHeldUntilTheLastEndUpdate) {
     QImage& back = view.BackBuffer();
     view.BeginUpdate();
     view.BeginUpdate();
@@ -297,8 +304,7 @@ TEST_F(ViewTest, UpdatesHeldUntilTheLastEndUpdate)
     EXPECT_EQ(refreshes, 3);
 }
 
-TEST_F(ViewTest, PropertiesThatRepaintOnlyWhenChanged)
-{
+TEST_F(ViewTest, PropertiesThatRepaintOnlyWhenChanged) {
     struct Case {
         const char* name;
         std::function<void()> same;
@@ -328,8 +334,7 @@ TEST_F(ViewTest, PropertiesThatRepaintOnlyWhenChanged)
     EXPECT_EQ(refreshes, 2);
 }
 
-TEST_F(ViewTest, RulersShowAndHideWithTheDrawingArea)
-{
+TEST_F(ViewTest, RulersShowAndHideWithTheDrawingArea) {
     EXPECT_TRUE(view.GetRulerPanel().isVisible());
     EXPECT_EQ(view.GetRulerPanel().geometry(), QRect(0, 0, 600, 18));
     EXPECT_EQ(view.GetTopRuler().geometry(), QRect(18, 0, 582, 18));
@@ -342,8 +347,7 @@ TEST_F(ViewTest, RulersShowAndHideWithTheDrawingArea)
     EXPECT_EQ(view.GetViewPort().GetWindowRect(), (gdi::Rect{0, 0, 600, 400}));
 }
 
-TEST_F(ViewTest, CursorsAreInTheScreenTable)
-{
+TEST_F(ViewTest, CursorsAreInTheScreenTable) {
     const struct {
         int number;
         QPoint hotSpot;
@@ -382,8 +386,7 @@ TEST_F(ViewTest, CursorsAreInTheScreenTable)
 
 class ViewEventTest : public ViewTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ViewTest::SetUp();
         QApplication::setActiveWindow(&view);
         view.setFocus();
@@ -429,8 +432,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(ViewEventTest, MouseEventsCarryPixelsAndWorldPoints)
-{
+TEST_F(ViewEventTest, MouseEventsCarryPixelsAndWorldPoints) {
     const auto send = [this](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(pos), QPointF(view.mapToGlobal(pos)), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &event);
@@ -454,10 +456,8 @@ TEST_F(ViewEventTest, MouseEventsCarryPixelsAndWorldPoints)
     EXPECT_EQ(log[12], "Enter 0 100,100");
     EXPECT_EQ(log[13].rfind("Leave 0 ", 0), 0u);
     const std::vector<std::string> expected = {
-        "Enter 0 100,100", "Move 120,110",
-        "Down 0 120,110", "Click 0 120,110", "Up 0 120,110",
-        "Dbl 0 120,110", "Click 0 120,110", "Up 0 120,110",
-        "Down 1 30,40", "Up 1 30,40", "Dbl 1 30,40",
+        "Enter 0 100,100", "Move 120,110", "Down 0 120,110", "Click 0 120,110", "Up 0 120,110", "Dbl 0 120,110",
+        "Click 0 120,110", "Up 0 120,110", "Down 1 30,40",   "Up 1 30,40",      "Dbl 1 30,40",
     };
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 11), expected);
     EXPECT_EQ(log[11].rfind("Leave 0 ", 0), 0u);
@@ -469,13 +469,15 @@ TEST_F(ViewEventTest, MouseEventsCarryPixelsAndWorldPoints)
     EXPECT_TRUE(QTest::qWaitFor([&hints] { return hints == 1; }, 2000));
 }
 
-TEST_F(ViewEventTest, KeysWheelAndPaint)
-{
+TEST_F(ViewEventTest, KeysWheelAndPaint) {
     QTest::keyClick(&view, Qt::Key_A);
     QTest::keyClick(&view, Qt::Key_Left);
     const std::vector<std::string> keys = {
-        "KeyDown 65", "KeyPress 97", "KeyUp 65",
-        "KeyDown " + std::to_string(VK_LEFT), "KeyUp " + std::to_string(VK_LEFT),
+        "KeyDown 65",
+        "KeyPress 97",
+        "KeyUp 65",
+        "KeyDown " + std::to_string(VK_LEFT),
+        "KeyUp " + std::to_string(VK_LEFT),
     };
     EXPECT_EQ(log, keys);
 
@@ -490,8 +492,7 @@ TEST_F(ViewEventTest, KeysWheelAndPaint)
 
 // The back buffer grows with a window larger than the screen, and the
 // picture reaches its far corner.
-TEST(ViewSize, PaintsAWindowLargerThanTheScreen)
-{
+TEST(ViewSize, PaintsAWindowLargerThanTheScreen) {
     TCADView view;
     const QSize screen = view.BackBuffer().size();
     ShowView(view, screen.width() + 300, screen.height() + 200);

@@ -16,7 +16,9 @@ struct Bar {
     QWidget owner;
     TCtrlScrollBar bar{owner, 0};
     std::vector<int> scrolled;
-    Bar() { bar.OnScroll = [this](int p) { scrolled.push_back(p); }; }
+    Bar() {
+        bar.OnScroll = [this](int p) { scrolled.push_back(p); };
+    }
 };
 
 struct ScrollCase {
@@ -28,8 +30,7 @@ struct ScrollCase {
     int expected;
 };
 
-TEST(CtrlScrollBar, ScrollMessages)
-{
+TEST(CtrlScrollBar, ScrollMessages) {
     const ScrollCase cases[] = {
         {"line down", 1, 10, SB_LINEDOWN, 0, 74},
         {"line down at half scale", 0.5, 10, SB_LINEDOWN, 0, 138},
@@ -58,8 +59,7 @@ TEST(CtrlScrollBar, ScrollMessages)
     }
 }
 
-TEST(CtrlScrollBar, HeldUpdatesMoveWithoutNotice)
-{
+TEST(CtrlScrollBar, HeldUpdatesMoveWithoutNotice) {
     Bar b;
     b.bar.BeginUpdate();
     b.bar.ScrollMessage(SB_LINEDOWN, 0);
@@ -78,13 +78,10 @@ struct PageCase {
     int expected;
 };
 
-TEST(CtrlScrollBar, PageWiderThanRangeLeavesFiftyUnits)
-{
+TEST(CtrlScrollBar, PageWiderThanRangeLeavesFiftyUnits) {
     const PageCase cases[] = {
-        {"inside the range", 0, 100, 60, 60},
-        {"the whole range", 0, 100, 100, 100},
-        {"wider than the range", 0, 100, 200, 50},
-        {"a range under 50 gives no negative page", 0, 30, 40, 0},
+        {"inside the range", 0, 100, 60, 60},      {"the whole range", 0, 100, 100, 100},
+        {"wider than the range", 0, 100, 200, 50}, {"a range under 50 gives no negative page", 0, 30, 40, 0},
         {"a range of exactly 50", 10, 60, 51, 0},
     };
     for (const auto& c : cases) {
@@ -98,8 +95,7 @@ TEST(CtrlScrollBar, PageWiderThanRangeLeavesFiftyUnits)
 
 // The view sets the page before the range, so the first page of a new view
 // is compared with the bar's initial range.
-TEST(CtrlScrollBar, PageThenRangeAsTheViewSetsThem)
-{
+TEST(CtrlScrollBar, PageThenRangeAsTheViewSetsThem) {
     Bar b;
     b.bar.SetPage(140);
     b.bar.SetMin(-50);
@@ -112,8 +108,7 @@ TEST(CtrlScrollBar, PageThenRangeAsTheViewSetsThem)
     EXPECT_EQ(b.bar.GetMax(), 446);
 }
 
-TEST(CtrlScrollBar, ScaleSetsTheShownPage)
-{
+TEST(CtrlScrollBar, ScaleSetsTheShownPage) {
     struct Case {
         double scale;
         int shown;
@@ -128,8 +123,7 @@ TEST(CtrlScrollBar, ScaleSetsTheShownPage)
     }
 }
 
-TEST(CtrlScrollBar, ReversedRangeIsIgnored)
-{
+TEST(CtrlScrollBar, ReversedRangeIsIgnored) {
     Bar b;
     b.bar.SetParams(5, 50, 40);
     EXPECT_EQ(b.bar.GetPosition(), 0);
@@ -139,8 +133,7 @@ TEST(CtrlScrollBar, ReversedRangeIsIgnored)
 
 // The window's bar: its thumb stops at Max - Page + 1, a position outside the
 // range shows at the end, and its own steps are the scaled ones.
-TEST(CtrlScrollBar, DrivesTheWindowScrollBar)
-{
+TEST(CtrlScrollBar, DrivesTheWindowScrollBar) {
     Bar b;
     QScrollBar& bar = b.bar.Bar();
     EXPECT_EQ(bar.orientation(), Qt::Horizontal);

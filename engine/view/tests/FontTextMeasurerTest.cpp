@@ -103,8 +103,8 @@ TEST(FontTextMeasurer, GivesPartsListsTheSameSizeAtEveryZoom) {
     TCADFont font;
     font.Assign(static_cast<const TComplexStyle*>(grid->GetStyle())->GetTextProperties().GetFont());
     const double text = measurer.PixelsToWorld(measurer.MeasureText(font, "Pump & Motor 200").X);
-    EXPECT_DOUBLE_EQ(grid->GetColumnWidths().at(1), std::max(text + TGridElement::kCellMargin,
-                                                             grid->GetColumnWidths().at(0)));
+    EXPECT_DOUBLE_EQ(grid->GetColumnWidths().at(1),
+                     std::max(text + TGridElement::kCellMargin, grid->GetColumnWidths().at(0)));
 }
 
 } // namespace

@@ -27,21 +27,23 @@ constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr int kStrip = 18;
 
-QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+QRgb Rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
 
 // A printer with 10 pixels per millimetre: printable 200 x 280 mm of a
 // 210 x 297 mm sheet.
-gdi::DeviceCaps Printer() { return {254, 254, 2000, 2800, 2100, 2970, 50, 80}; }
+gdi::DeviceCaps Printer() {
+    return {254, 254, 2000, 2800, 2100, 2970, 50, 80};
+}
 
-QImage RulerImage(TCADRuler& ruler, int width, int height)
-{
+QImage RulerImage(TCADRuler& ruler, int width, int height) {
     ruler.resize(width, height);
     return ruler.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 struct Screen {
-    Screen()
-    {
+    Screen() {
         image.fill(Rgb(144, 153, 174));
         layer.SetOriginPoint(MakeCADPoint(10, 10));
         layer.SetPrintPageFrame(true);
@@ -81,22 +83,19 @@ struct Screen {
     }
 
     TPoint At(double x, double y) const { return viewPort.WorldToWindow(MakeCADPoint(x, y)); }
-    QRgb Pixel(double x, double y) const
-    {
+    QRgb Pixel(double x, double y) const {
         const TPoint p = At(x, y);
         return image.pixel(p.X, p.Y);
     }
     // How many pixels of a run have the colour.
-    int Count(int x0, int y0, int dx, int dy, int n, QRgb colour) const
-    {
+    int Count(int x0, int y0, int dx, int dy, int n, QRgb colour) const {
         int count = 0;
         for (int i = 0; i < n; ++i)
             count += image.pixel(x0 + i * dx, y0 + i * dy) == colour ? 1 : 0;
         return count;
     }
     // Rulers and view round on their own: a pixel either way is the same place.
-    bool BlackNear(int x, int y) const
-    {
+    bool BlackNear(int x, int y) const {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 if (qGray(image.pixel(x + dx, y + dy)) < 64)
@@ -105,8 +104,7 @@ struct Screen {
         }
         return false;
     }
-    int CountNear(int x0, int y0, int dx, int dy, int n, QRgb colour) const
-    {
+    int CountNear(int x0, int y0, int dx, int dy, int n, QRgb colour) const {
         int most = 0;
         for (int d = -1; d <= 1; ++d)
             most = std::max(most, Count(x0 + d * dy, y0 + d * dx, dx, dy, n, colour));
@@ -118,21 +116,20 @@ struct Screen {
     TCADViewPort viewPort{gdi::Rect{kStrip, kStrip, kWidth, kHeight}, false, 0};
 };
 
-TEST(PageLayerImage, PaperFrameGridRulersAndGrips)
-{
+TEST(PageLayerImage, PaperFrameGridRulersAndGrips) {
     const Screen screen;
     const QRgb white = Rgb(255, 255, 255);
     const QRgb margin = Rgb(240, 240, 240);
     const QRgb grid = Rgb(192, 192, 192);
 
     // Page 390 x 297 mm from (10, 10); two printer columns with their margins.
-    EXPECT_EQ(screen.image.pixel(590, 395), Rgb(144, 153, 174));   // beside the page
-    EXPECT_EQ(screen.Pixel(150, 8.5), Rgb(108, 114, 130));          // the shadow below it
-    EXPECT_EQ(screen.Pixel(115, 105), white);                       // printable part
-    EXPECT_EQ(screen.Pixel(7.5, 105), margin);                      // first column's left margin
-    EXPECT_EQ(screen.Pixel(207.5, 105), margin);                    // between the columns
-    EXPECT_EQ(screen.Pixel(115, 303), margin);                      // top margin
-    EXPECT_EQ(screen.Pixel(412.5, 105), margin);                    // last column's right margin
+    EXPECT_EQ(screen.image.pixel(590, 395), Rgb(144, 153, 174)); // beside the page
+    EXPECT_EQ(screen.Pixel(150, 8.5), Rgb(108, 114, 130));       // the shadow below it
+    EXPECT_EQ(screen.Pixel(115, 105), white);                    // printable part
+    EXPECT_EQ(screen.Pixel(7.5, 105), margin);                   // first column's left margin
+    EXPECT_EQ(screen.Pixel(207.5, 105), margin);                 // between the columns
+    EXPECT_EQ(screen.Pixel(115, 303), margin);                   // top margin
+    EXPECT_EQ(screen.Pixel(412.5, 105), margin);                 // last column's right margin
 
     // Grid lines every 10 mm from the origin, dashed 3 on, 1 off.
     const TPoint column = screen.At(110, 100);

@@ -17,8 +17,7 @@
 namespace zor::test {
 
 template <class G>
-std::unique_ptr<G> Shape(TCADArrayPoint stored)
-{
+std::unique_ptr<G> Shape(TCADArrayPoint stored) {
     auto geometry = std::make_unique<G>();
     geometry->SetPointArray(stored);
     return geometry;
@@ -26,20 +25,17 @@ std::unique_ptr<G> Shape(TCADArrayPoint stored)
 
 // A text or picture frame: centre and the two half-axis vectors.
 template <class G>
-std::unique_ptr<G> Frame(double cx, double cy, double halfWidth, double halfHeight)
-{
+std::unique_ptr<G> Frame(double cx, double cy, double halfWidth, double halfHeight) {
     return Shape<G>({{cx, cy, 0}, {0, halfHeight, 0}, {-halfWidth, 0, 0}});
 }
 
-inline std::unique_ptr<TTextGeometry> Text(const std::string& text, double halfWidth = 20, double halfHeight = 5)
-{
+inline std::unique_ptr<TTextGeometry> Text(const std::string& text, double halfWidth = 20, double halfHeight = 5) {
     auto geometry = Frame<TTextGeometry>(0, 0, halfWidth, halfHeight);
     geometry->SetText(text);
     return geometry;
 }
 
-inline std::unique_ptr<TStyle> LineStyle(std::int32_t color, std::int32_t width = 1, std::uint8_t lineType = 0)
-{
+inline std::unique_ptr<TStyle> LineStyle(std::int32_t color, std::int32_t width = 1, std::uint8_t lineType = 0) {
     auto style = std::make_unique<TLineStyle>();
     style->GetLineProperties().SetColor(color);
     style->GetLineProperties().SetWidth(width);
@@ -47,8 +43,7 @@ inline std::unique_ptr<TStyle> LineStyle(std::int32_t color, std::int32_t width 
     return style;
 }
 
-inline std::unique_ptr<TAreaStyle> AreaStyle(std::int32_t lineColor, std::int32_t fillColor, std::uint8_t fillType)
-{
+inline std::unique_ptr<TAreaStyle> AreaStyle(std::int32_t lineColor, std::int32_t fillColor, std::uint8_t fillType) {
     auto style = std::make_unique<TAreaStyle>();
     style->GetLineProperties().SetColor(lineColor);
     style->GetAreaProperties().SetColor(fillColor);
@@ -57,8 +52,7 @@ inline std::unique_ptr<TAreaStyle> AreaStyle(std::int32_t lineColor, std::int32_
 }
 
 inline std::unique_ptr<TComplexStyle> ComplexStyle(std::int32_t lineColor, const std::string& face = "Arial",
-                                                   std::int32_t size = 9)
-{
+                                                   std::int32_t size = 9) {
     auto style = std::make_unique<TComplexStyle>();
     style->GetLineProperties().SetColor(lineColor);
     TCADFont& font = style->GetTextProperties().GetFont();
@@ -68,8 +62,7 @@ inline std::unique_ptr<TComplexStyle> ComplexStyle(std::int32_t lineColor, const
     return style;
 }
 
-inline std::unique_ptr<TElement> Element(std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
-{
+inline std::unique_ptr<TElement> Element(std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style) {
     auto element = std::make_unique<TElement>();
     element->SetGeometry(std::move(geometry));
     if (style)

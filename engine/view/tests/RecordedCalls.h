@@ -14,14 +14,12 @@ struct Segment {
     bool operator==(const Segment&) const = default;
 };
 
-inline void PrintTo(const Segment& s, std::ostream* os)
-{
+inline void PrintTo(const Segment& s, std::ostream* os) {
     *os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
 }
 
 // Every MoveTo followed by LineTo, as drawn.
-inline std::vector<Segment> Segments(const std::vector<std::string>& calls)
-{
+inline std::vector<Segment> Segments(const std::vector<std::string>& calls) {
     std::vector<Segment> segments;
     int x = 0, y = 0;
     for (const std::string& call : calls) {
@@ -44,8 +42,7 @@ struct Label {
     bool operator==(const Label&) const = default;
 };
 
-inline std::vector<Label> Labels(const std::vector<std::string>& calls)
-{
+inline std::vector<Label> Labels(const std::vector<std::string>& calls) {
     std::vector<Label> labels;
     for (const std::string& call : calls) {
         int x = 0, y = 0, used = 0;
@@ -55,8 +52,7 @@ inline std::vector<Label> Labels(const std::vector<std::string>& calls)
     return labels;
 }
 
-inline std::vector<std::string> StartingWith(const std::vector<std::string>& calls, const std::string& prefix)
-{
+inline std::vector<std::string> StartingWith(const std::vector<std::string>& calls, const std::string& prefix) {
     std::vector<std::string> kept;
     for (const std::string& call : calls) {
         if (call.rfind(prefix, 0) == 0)

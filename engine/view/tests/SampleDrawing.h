@@ -26,8 +26,7 @@ struct SampleDrawing : Drawing {
     static constexpr TCADPoint kCylinder{150, 200, 0};
     static constexpr TCADPoint kSupply{60, 120, 0};
 
-    SampleDrawing()
-    {
+    SampleDrawing() {
         document.SetPageWidth(210);
         document.SetPageHeight(297);
         layer = AddLayer("Circuit");
@@ -39,9 +38,9 @@ struct SampleDrawing : Drawing {
         TElement* supply = Symbol(kSupply, 14, 14, "P1");
         Member(supply, Shape<TCircleGeometry>({{kSupply.X, kSupply.Y, 0}, {5, 0, 0}}),
                AreaStyle(kSymbolColor, 0xFFFFFF, 0));
-        ConnectionPoint(valve, {kValve.X + 12, kValve.Y, 0});  // to the cylinder
-        ConnectionPoint(valve, {kValve.X, kValve.Y - 6, 0});   // from the supply
-        ConnectionPoint(valve, {kValve.X - 12, kValve.Y, 0});  // exhaust, left free
+        ConnectionPoint(valve, {kValve.X + 12, kValve.Y, 0}); // to the cylinder
+        ConnectionPoint(valve, {kValve.X, kValve.Y - 6, 0});  // from the supply
+        ConnectionPoint(valve, {kValve.X - 12, kValve.Y, 0}); // exhaust, left free
         ConnectionPoint(cylinder, {kCylinder.X - 18, kCylinder.Y, 0});
         ConnectionPoint(supply, {kSupply.X, kSupply.Y + 7, 0});
 
@@ -54,18 +53,16 @@ struct SampleDrawing : Drawing {
     }
 
     // A group: a filled rectangle body, its label above it.
-    TElement* Symbol(const TCADPoint& centre, double width, double height, const std::string& label)
-    {
+    TElement* Symbol(const TCADPoint& centre, double width, double height, const std::string& label) {
         auto group = std::make_unique<TElement>(&document);
         group->SetKind(etElement);
         group->SetStyle(std::make_unique<TComplexStyle>());
         TElement* symbol = Add(std::move(group), layer);
-        Member(symbol,
-               Shape<TPolygonGeometry>({{centre.X - width / 2, centre.Y - height / 2, 0},
-                                        {width, 0, 0},
-                                        {width, height, 0},
-                                        {0, height, 0}}),
-               AreaStyle(kSymbolColor, kSymbolFill, 0));
+        Member(
+            symbol,
+            Shape<TPolygonGeometry>(
+                {{centre.X - width / 2, centre.Y - height / 2, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}}),
+            AreaStyle(kSymbolColor, kSymbolFill, 0));
         auto* caption = new TLabelElement(&document);
         caption->SetGeometry(Frame<TTextGeometry>(centre.X, centre.Y + height / 2 + 5, 10, 3));
         caption->SetStyle(TextStyle(kSymbolColor, 10));
@@ -77,27 +74,23 @@ struct SampleDrawing : Drawing {
     }
 
     // Texts without a frame (line type 9 draws no line).
-    static std::unique_ptr<TComplexStyle> TextStyle(std::int32_t color, std::int32_t size)
-    {
+    static std::unique_ptr<TComplexStyle> TextStyle(std::int32_t color, std::int32_t size) {
         auto style = ComplexStyle(color, "DejaVu Sans", size);
         style->GetLineProperties().SetLineType(9);
         return style;
     }
 
     // Stored relative to the element's centre.
-    static void ConnectionPoint(TElement* element, const TCADPoint& at)
-    {
+    static void ConnectionPoint(TElement* element, const TCADPoint& at) {
         const TCADPoint centre = element->GetCenter();
         element->GetConnectionPoints().Add(MakeCADPoint(at.X - centre.X, at.Y - centre.Y));
     }
 
-    void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style)
-    {
+    void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style) {
         Add(Element(std::move(geometry), std::move(style)), layer, group);
     }
 
-    void Connector(TElement* from, int fromIndex, TElement* to, int toIndex, TCADArrayPoint path)
-    {
+    void Connector(TElement* from, int fromIndex, TElement* to, int toIndex, TCADArrayPoint path) {
         auto connector = std::make_unique<TConnectorElement>(&document);
         connector->SetGeometry(Shape<TPolyLineGeometry>(path));
         connector->SetStyle(LineStyle(kConnectorColor, 2));

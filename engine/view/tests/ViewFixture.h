@@ -21,8 +21,7 @@
 
 namespace zor::test {
 
-inline void ShowView(TCADView& view, int clientWidth, int clientHeight)
-{
+inline void ShowView(TCADView& view, int clientWidth, int clientHeight) {
     const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
     view.resize(clientWidth + extent, clientHeight + extent);
     view.show();
@@ -34,8 +33,7 @@ inline void ShowView(TCADView& view, int clientWidth, int clientHeight)
 struct Drawing {
     TCADViewData document;
 
-    TLayer* AddLayer(const std::string& name, bool visible = true, bool printed = true)
-    {
+    TLayer* AddLayer(const std::string& name, bool visible = true, bool printed = true) {
         auto* layer = new TLayer(&document);
         layer->SetName(name);
         layer->SetVisible(visible);
@@ -45,8 +43,7 @@ struct Drawing {
     }
 
     // Owned by the document (or by the group when given).
-    TElement* Add(std::unique_ptr<TElement> element, TLayer* layer, TElement* group = nullptr)
-    {
+    TElement* Add(std::unique_ptr<TElement> element, TLayer* layer, TElement* group = nullptr) {
         TElement* e = element.release();
         e->SetID(document.GetNextID(true));
         if (group) {
@@ -60,8 +57,7 @@ struct Drawing {
     }
 
     // A level line at height y, from x - 10 to x + 10.
-    TElement* AddLine(double y, TLayer* layer, std::int32_t color = 0, double x = 0)
-    {
+    TElement* AddLine(double y, TLayer* layer, std::int32_t color = 0, double x = 0) {
         return Add(Element(Shape<TPolyLineGeometry>({{x - 10, y, 0}, {20, 0, 0}}), LineStyle(color)), layer);
     }
 };

@@ -27,12 +27,12 @@ TEST(Guid, ParsesEitherCaseAndPrintsUpperCase) {
 TEST(Guid, BadStringsAreRejected) {
     const char* bad[] = {
         "",
-        "00112233-4455-6677-8899-AABBCCDDEEFF",   // no braces
-        "{00112233-4455-6677-8899-AABBCCDDEEF}",  // one digit short
+        "00112233-4455-6677-8899-AABBCCDDEEFF",    // no braces
+        "{00112233-4455-6677-8899-AABBCCDDEEF}",   // one digit short
         "{00112233-4455-6677-8899-AABBCCDDEEFF0}", // one digit long
-        "{00112233-4455-6677-8899AAABBCCDDEEFF}", // dash missing
-        "{0011223-34455-6677-8899-AABBCCDDEEFF}", // dash misplaced
-        "{00112233-4455-6677-8899-AABBCCDDEEFG}", // not hex
+        "{00112233-4455-6677-8899AAABBCCDDEEFF}",  // dash missing
+        "{0011223-34455-6677-8899-AABBCCDDEEFF}",  // dash misplaced
+        "{00112233-4455-6677-8899-AABBCCDDEEFG}",  // not hex
         "{00112233-4455-6677-8899-AABBCCDDEE F}",
         "{+0112233-4455-6677-8899-AABBCCDDEEFF}",
     };

@@ -1,6 +1,6 @@
+#include "com/VariantConvert.h"
 #include "com/OleDate.h"
 #include "com/SafeArray.h"
-#include "com/VariantConvert.h"
 #include "com/WideString.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,10 @@ Variant VariantArray() {
 
 TEST(VariantConvert, ToText) {
     Variant referenced = Variant::FromInt16(-3);
-    struct Case { Variant value; const char* text; };
+    struct Case {
+        Variant value;
+        const char* text;
+    };
     const Case cases[] = {
         {Variant::FromDouble(1.5), "1.5"},
         {Variant::FromDouble(3.0), "3"},
@@ -62,7 +65,10 @@ TEST(VariantConvert, ToText) {
 }
 
 TEST(VariantConvert, ToNumbersBooleansAndDates) {
-    struct IntCase { Variant value; std::int64_t expected; };
+    struct IntCase {
+        Variant value;
+        std::int64_t expected;
+    };
     const IntCase ints[] = {
         {Text(" 42 "), 42},
         {Text("-7"), -7},
@@ -84,7 +90,10 @@ TEST(VariantConvert, ToNumbersBooleansAndDates) {
     }
     EXPECT_EQ(VariantToInt64(Text("-9223372036854775808")), std::numeric_limits<std::int64_t>::min());
 
-    struct DoubleCase { Variant value; double expected; };
+    struct DoubleCase {
+        Variant value;
+        double expected;
+    };
     const DoubleCase doubles[] = {
         {Text("1.5"), 1.5},
         {Text(".5"), 0.5},
@@ -97,10 +106,18 @@ TEST(VariantConvert, ToNumbersBooleansAndDates) {
     for (const auto& c : doubles)
         EXPECT_EQ(VariantToDouble(c.value), c.expected) << VarTypeName(c.value.Type());
 
-    struct BoolCase { Variant value; bool expected; };
+    struct BoolCase {
+        Variant value;
+        bool expected;
+    };
     const BoolCase bools[] = {
-        {Text("TRUE"), true}, {Text("false"), false}, {Text("0"), false}, {Text("2"), true},
-        {Variant::FromDouble(0.0), false}, {Variant::FromInt32(-1), true}, {Variant(), false},
+        {Text("TRUE"), true},
+        {Text("false"), false},
+        {Text("0"), false},
+        {Text("2"), true},
+        {Variant::FromDouble(0.0), false},
+        {Variant::FromInt32(-1), true},
+        {Variant(), false},
     };
     for (const auto& c : bools)
         EXPECT_EQ(VariantToBool(c.value), c.expected) << VarTypeName(c.value.Type());
@@ -120,7 +137,11 @@ TEST(VariantConvert, FailuresSayWhatCouldNotBeConverted) {
     const Convert toDate = [](const Variant& v) { VariantToDate(v); };
     const Convert toText = [](const Variant& v) { VariantToUtf8(v); };
 
-    struct Case { Variant value; Convert convert; const char* message; };
+    struct Case {
+        Variant value;
+        Convert convert;
+        const char* message;
+    };
     const Case cases[] = {
         {Text("abc"), toDouble, "Could not convert variant of type (String) into type (Double)"},
         {Text(""), toInt32, "Could not convert variant of type (String) into type (Integer)"},
@@ -194,7 +215,10 @@ TEST(WideString, Utf8AndUtf16) {
     EXPECT_EQ(Utf8ToUtf16("a\xE4\xB8\xAD\xF0\x9D\x84\x9E"), u"a\u4E2D\U0001D11E");
     EXPECT_EQ(Utf16ToUtf8(u"a\u4E2D\U0001D11E"), "a\xE4\xB8\xAD\xF0\x9D\x84\x9E");
     // Ill-formed input turns into replacement characters, never into an error.
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b\xC0\xAF" "\xE4\xB8"), u"a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b\xC0\xAF"
+                          "\xE4\xB8"),
+              u"a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
 }
 

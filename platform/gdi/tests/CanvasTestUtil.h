@@ -11,25 +11,24 @@
 
 namespace zor::gdi::test {
 
-inline QImage WhiteImage(int width, int height)
-{
+inline QImage WhiteImage(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
 // The pixel as 0x00BBGGRR.
-inline Color PixelAt(const QImage& image, int x, int y)
-{
+inline Color PixelAt(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
     return Rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-inline bool IsInk(const QImage& image, int x, int y) { return PixelAt(image, x, y) != 0xFFFFFF; }
+inline bool IsInk(const QImage& image, int x, int y) {
+    return PixelAt(image, x, y) != 0xFFFFFF;
+}
 
 // Bounding box of every pixel that is not white (null when there is none).
-inline QRect InkBounds(const QImage& image)
-{
+inline QRect InkBounds(const QImage& image) {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -38,8 +37,7 @@ inline QRect InkBounds(const QImage& image)
     return bounds;
 }
 
-inline int InkCount(const QImage& image)
-{
+inline int InkCount(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -47,15 +45,13 @@ inline int InkCount(const QImage& image)
     return count;
 }
 
-inline bool SameBytes(const QImage& a, const QImage& b)
-{
+inline bool SameBytes(const QImage& a, const QImage& b) {
     return a.size() == b.size() && a.format() == b.format() && a.sizeInBytes() == b.sizeInBytes() &&
            std::memcmp(a.constBits(), b.constBits(), static_cast<std::size_t>(a.sizeInBytes())) == 0;
 }
 
 // Row y from x0 to x1 (exclusive) as run lengths, starting with an ink run.
-inline std::vector<int> InkRuns(const QImage& image, int y, int x0, int x1)
-{
+inline std::vector<int> InkRuns(const QImage& image, int y, int x0, int x1) {
     std::vector<int> runs;
     bool ink = true;
     int length = 0;

@@ -5,8 +5,7 @@
 namespace zor::gdi {
 namespace {
 
-TEST(ColorTest, SystemColoursResolveThroughTheTable)
-{
+TEST(ColorTest, SystemColoursResolveThroughTheTable) {
     struct Case {
         Color value;
         Color resolved;

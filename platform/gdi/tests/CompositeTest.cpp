@@ -16,11 +16,10 @@ using test::InkCount;
 using test::WhiteImage;
 
 // One picture of everything together; set ZOR_GDI_CHECK_IMAGE to a file name to look at it.
-void DrawComposite(Canvas& canvas)
-{
+void DrawComposite(Canvas& canvas) {
     // Hatches, opaque on grey and transparent.
     const BrushStyle hatches[] = {BrushStyle::Horizontal, BrushStyle::Vertical, BrushStyle::FDiagonal,
-                                  BrushStyle::BDiagonal, BrushStyle::Cross, BrushStyle::DiagCross};
+                                  BrushStyle::BDiagonal,  BrushStyle::Cross,    BrushStyle::DiagCross};
     canvas.SetBackgroundColor(Rgb(220, 220, 220));
     for (int i = 0; i < 6; ++i) {
         canvas.SetBackgroundMode(i % 2 ? BackgroundMode::Transparent : BackgroundMode::Opaque);
@@ -31,10 +30,17 @@ void DrawComposite(Canvas& canvas)
 
     // Pens: stock styles, the painter's screen patterns, a wide flat-ended user pattern.
     const Pen pens[] = {
-        {.style = PenStyle::Dash}, {.style = PenStyle::Dot}, {.style = PenStyle::DashDot},
-        {.style = PenStyle::DashDotDot}, {.color = Rgb(200, 0, 0), .style = PenStyle::User, .pattern = {14, 7}},
+        {.style = PenStyle::Dash},
+        {.style = PenStyle::Dot},
+        {.style = PenStyle::DashDot},
+        {.style = PenStyle::DashDotDot},
+        {.color = Rgb(200, 0, 0), .style = PenStyle::User, .pattern = {14, 7}},
         {.color = Rgb(200, 0, 0), .style = PenStyle::User, .pattern = {20, 10, 1, 10, 1, 10}},
-        {.color = Rgb(0, 140, 0), .width = 4, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {30, 6, 6, 6, 6, 6}},
+        {.color = Rgb(0, 140, 0),
+         .width = 4,
+         .style = PenStyle::User,
+         .cap = PenCap::Flat,
+         .pattern = {30, 6, 6, 6, 6, 6}},
         {.color = Rgb(0, 140, 0), .width = 6},
     };
     int y = 70;
@@ -72,7 +78,8 @@ void DrawComposite(Canvas& canvas)
     canvas.SetFont({.faceName = "Arial", .height = -16, .italic = true, .strikeOut = true});
     canvas.SetBackgroundMode(BackgroundMode::Opaque);
     canvas.SetBackgroundColor(Rgb(255, 255, 0));
-    canvas.DrawText({240, 250, 420, 330}, "Centred block in a box with word break", DrawTextFlag::Center | DrawTextFlag::WordBreak);
+    canvas.DrawText({240, 250, 420, 330}, "Centred block in a box with word break",
+                    DrawTextFlag::Center | DrawTextFlag::WordBreak);
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     canvas.SetPen({.color = Rgb(0, 160, 0)});
     canvas.SetBrush({.style = BrushStyle::Clear});
@@ -107,8 +114,7 @@ void DrawComposite(Canvas& canvas)
     canvas.SetRasterMode(RasterMode::Copy);
 }
 
-TEST(CompositeTest, EverythingDrawsTogether)
-{
+TEST(CompositeTest, EverythingDrawsTogether) {
     QImage image = WhiteImage(640, 400);
     {
         ImageCanvas canvas(image);

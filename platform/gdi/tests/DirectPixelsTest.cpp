@@ -20,8 +20,7 @@ public:
     explicit PointListCanvas(QImage& image) : PainterCanvas(image, true, false) {}
 };
 
-QImage Patterned(int width, int height)
-{
+QImage Patterned(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -31,8 +30,7 @@ QImage Patterned(int width, int height)
 
 // Random one-pixel lines, polylines, polygons and pixels in both raster modes,
 // under shifting viewport origins, many past or far beyond the image's edges.
-void DrawRandom(Canvas& canvas, unsigned seed)
-{
+void DrawRandom(Canvas& canvas, unsigned seed) {
     std::mt19937 random(seed);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const auto coordinate = [&](int size) {
@@ -76,8 +74,7 @@ void DrawRandom(Canvas& canvas, unsigned seed)
     }
 }
 
-TEST(DirectPixelsTest, MatchesThePointListPixelForPixel)
-{
+TEST(DirectPixelsTest, MatchesThePointListPixelForPixel) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
         QImage fast = Patterned(64, 48);
         QImage reference = fast.copy();

@@ -20,10 +20,26 @@ namespace {
 
 // Record types the tests look for.
 enum : std::uint32_t {
-    kHeader = 1, kPolyline = 4, kEof = 14, kSetRop2 = 20, kSetWorldTransform = 35, kModifyWorldTransform = 36,
-    kSelectObject = 37, kCreateBrush = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43, kPie = 47,
-    kLineTo = 54, kStretchDIBits = 81, kCreateFont = 82, kExtTextOutW = 84, kPolygon16 = 86, kPolyline16 = 87,
-    kCreatePen = 95, kAlphaBlend = 114,
+    kHeader = 1,
+    kPolyline = 4,
+    kEof = 14,
+    kSetRop2 = 20,
+    kSetWorldTransform = 35,
+    kModifyWorldTransform = 36,
+    kSelectObject = 37,
+    kCreateBrush = 39,
+    kDeleteObject = 40,
+    kEllipse = 42,
+    kRectangle = 43,
+    kPie = 47,
+    kLineTo = 54,
+    kStretchDIBits = 81,
+    kCreateFont = 82,
+    kExtTextOutW = 84,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+    kCreatePen = 95,
+    kAlphaBlend = 114,
 };
 
 struct Record {
@@ -32,24 +48,23 @@ struct Record {
     std::uint32_t size = 0;
 };
 
-std::uint32_t U32(const QByteArray& bytes, qsizetype at)
-{
+std::uint32_t U32(const QByteArray& bytes, qsizetype at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
         value = value << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
     return value;
 }
 
-std::int32_t I32(const QByteArray& bytes, qsizetype at) { return static_cast<std::int32_t>(U32(bytes, at)); }
+std::int32_t I32(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::int32_t>(U32(bytes, at));
+}
 
-std::int16_t I16(const QByteArray& bytes, qsizetype at)
-{
+std::int16_t I16(const QByteArray& bytes, qsizetype at) {
     return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes.at(at)) |
                                      static_cast<std::uint8_t>(bytes.at(at + 1)) << 8);
 }
 
-QString Utf16(const QByteArray& bytes, qsizetype at, qsizetype units)
-{
+QString Utf16(const QByteArray& bytes, qsizetype at, qsizetype units) {
     QString text;
     for (qsizetype i = 0; i < units; ++i)
         text.append(QChar(static_cast<char16_t>(static_cast<std::uint16_t>(I16(bytes, at + 2 * i)))));
@@ -57,8 +72,7 @@ QString Utf16(const QByteArray& bytes, qsizetype at, qsizetype units)
 }
 
 // Walks the records; stops (with a failure) at a size that does not fit.
-std::vector<Record> Records(const QByteArray& bytes)
-{
+std::vector<Record> Records(const QByteArray& bytes) {
     std::vector<Record> records;
     qsizetype at = 0;
     while (at + 8 <= bytes.size()) {
@@ -74,8 +88,7 @@ std::vector<Record> Records(const QByteArray& bytes)
     return records;
 }
 
-std::vector<Record> OfType(const std::vector<Record>& records, std::uint32_t type)
-{
+std::vector<Record> OfType(const std::vector<Record>& records, std::uint32_t type) {
     std::vector<Record> result;
     for (const Record& r : records)
         if (r.type == type)
@@ -83,8 +96,7 @@ std::vector<Record> OfType(const std::vector<Record>& records, std::uint32_t typ
     return result;
 }
 
-QImage Checker(bool withAlpha)
-{
+QImage Checker(bool withAlpha) {
     QImage image(3, 2, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 255));
     image.setPixel(0, 0, qRgb(255, 0, 0));
@@ -93,10 +105,9 @@ QImage Checker(bool withAlpha)
 }
 
 // Something of every kind the painter draws.
-void DrawSample(Canvas& canvas)
-{
-    canvas.SetPen({.color = Rgb(0, 0, 255), .width = 4, .style = PenStyle::User, .cap = PenCap::Flat,
-                   .pattern = {12, 6}});
+void DrawSample(Canvas& canvas) {
+    canvas.SetPen(
+        {.color = Rgb(0, 0, 255), .width = 4, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {12, 6}});
     const Point zigzag[] = {{10, 10}, {60, 40}, {110, 10}, {160, 40}};
     canvas.Polyline(zigzag);
     canvas.SetPen({.color = Rgb(200, 0, 0), .width = 2});
@@ -125,8 +136,7 @@ void DrawSample(Canvas& canvas)
     canvas.SetPixel({5, 5}, Rgb(255, 0, 0));
 }
 
-TEST(EmfCanvasTest, RecordStreamHoldsTogether)
-{
+TEST(EmfCanvasTest, RecordStreamHoldsTogether) {
     EmfCanvas canvas(320, 240);
     DrawSample(canvas);
     // Many different pens and fonts: the handle table must not grow with them.
@@ -179,8 +189,7 @@ TEST(EmfCanvasTest, RecordStreamHoldsTogether)
     EXPECT_TRUE(alive.empty());
 }
 
-TEST(EmfCanvasTest, WritesStateOnlyWhenOutputNeedsIt)
-{
+TEST(EmfCanvasTest, WritesStateOnlyWhenOutputNeedsIt) {
     EmfCanvas canvas(100, 100);
     for (int i = 0; i < 5; ++i) {
         canvas.SetPen({.color = Rgb(i, 0, 0), .width = 3});
@@ -201,16 +210,14 @@ TEST(EmfCanvasTest, WritesStateOnlyWhenOutputNeedsIt)
 }
 
 // The body of the only record of a type, after its type and size.
-QByteArray OnlyBody(EmfCanvas& canvas, std::uint32_t type)
-{
+QByteArray OnlyBody(EmfCanvas& canvas, std::uint32_t type) {
     const QByteArray bytes = canvas.Bytes();
     const std::vector<Record> found = OfType(Records(bytes), type);
     EXPECT_EQ(found.size(), 1u) << "records of type " << type;
     return found.empty() ? QByteArray() : bytes.mid(found[0].offset + 8, found[0].size - 8);
 }
 
-TEST(EmfCanvasTest, PensCarryTheirStyles)
-{
+TEST(EmfCanvasTest, PensCarryTheirStyles) {
     constexpr std::uint32_t geometric = 0x10000, user = 7, flat = 0x200, square = 0x100;
     const struct {
         Pen pen;
@@ -218,13 +225,19 @@ TEST(EmfCanvasTest, PensCarryTheirStyles)
         std::uint32_t width;
         std::vector<std::uint32_t> entries;
     } cases[] = {
-        {{.width = 4, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {40, 20}}, geometric | user | flat, 4, {40, 20}},
+        {{.width = 4, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {40, 20}},
+         geometric | user | flat,
+         4,
+         {40, 20}},
         {{.width = 0, .style = PenStyle::User, .pattern = {5, -3, 1}}, user, 1, {5, 0, 1, 5, 0, 1}},
         {{.width = 2, .style = PenStyle::User, .pattern = {0, 0}}, geometric, 2, {}},
         {{.width = 1, .style = PenStyle::Dash}, 1, 1, {}},
         {{.width = 1, .style = PenStyle::DashDotDot}, 4, 1, {}},
         {{.width = 3, .style = PenStyle::Dot, .cap = PenCap::Square}, geometric | square, 3, {}},
-        {{.width = 1, .style = PenStyle::User, .pattern = std::vector<int>(20, 2)}, user, 1, std::vector<std::uint32_t>(16, 2)},
+        {{.width = 1, .style = PenStyle::User, .pattern = std::vector<int>(20, 2)},
+         user,
+         1,
+         std::vector<std::uint32_t>(16, 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
@@ -257,14 +270,13 @@ TEST(EmfCanvasTest, PensCarryTheirStyles)
     EXPECT_EQ(U32(bytes, selects.front().offset + 8), 0x80000008u);
 }
 
-TEST(EmfCanvasTest, BrushesShapesAndBoxes)
-{
+TEST(EmfCanvasTest, BrushesShapesAndBoxes) {
     EmfCanvas canvas(100, 100);
     canvas.SetBrush({.color = SystemColor(SysColor::Window), .style = BrushStyle::BDiagonal});
     canvas.Rectangle({50, 40, 10, 20}); // given the wrong way round
     canvas.SetBrush({.style = BrushStyle::Clear});
     canvas.Ellipse({0, 0, 30, 20});
-    canvas.Ellipse({5, 5, 5, 20}); // empty: nothing
+    canvas.Ellipse({5, 5, 5, 20});   // empty: nothing
     canvas.FillRect({0, 0, 10, 10}); // clear brush: nothing
     const QByteArray bytes = canvas.Bytes();
     const std::vector<Record> records = Records(bytes);
@@ -278,7 +290,8 @@ TEST(EmfCanvasTest, BrushesShapesAndBoxes)
     const std::vector<Record> rectangles = OfType(records, kRectangle);
     ASSERT_EQ(rectangles.size(), 1u);
     const qsizetype at = rectangles[0].offset + 8;
-    EXPECT_EQ((Rect{I32(bytes, at), I32(bytes, at + 4), I32(bytes, at + 8), I32(bytes, at + 12)}), (Rect{10, 20, 49, 39}));
+    EXPECT_EQ((Rect{I32(bytes, at), I32(bytes, at + 4), I32(bytes, at + 8), I32(bytes, at + 12)}),
+              (Rect{10, 20, 49, 39}));
     EXPECT_EQ(OfType(records, kEllipse).size(), 1u);
     EXPECT_TRUE(OfType(records, kPolygon16).empty());
     bool nullBrush = false;
@@ -300,8 +313,7 @@ TEST(EmfCanvasTest, BrushesShapesAndBoxes)
     EXPECT_TRUE(OfType(fillRecords, kCreatePen).empty());
 }
 
-TEST(EmfCanvasTest, PointsTakeTheSmallFormWhenTheyFit)
-{
+TEST(EmfCanvasTest, PointsTakeTheSmallFormWhenTheyFit) {
     EmfCanvas canvas(100, 100);
     const Point small[] = {{-32768, 5}, {32767, -7}};
     const Point large[] = {{0, 0}, {40000, -70000}};
@@ -322,8 +334,7 @@ TEST(EmfCanvasTest, PointsTakeTheSmallFormWhenTheyFit)
     EXPECT_EQ(I32(bytes, longs[0].offset + 16), 40001);
 }
 
-TEST(EmfCanvasTest, TransformsFoldInTheViewportOrigin)
-{
+TEST(EmfCanvasTest, TransformsFoldInTheViewportOrigin) {
     EmfCanvas canvas(100, 100);
     canvas.SetViewportOrigin({7, 9});
     canvas.SetWorldTransform({.m11 = 2, .m22 = 3, .dx = 1, .dy = 1});
@@ -350,11 +361,14 @@ TEST(EmfCanvasTest, TransformsFoldInTheViewportOrigin)
     EXPECT_EQ(U32(bytes, rops[1].offset + 8), 7u);
 }
 
-TEST(EmfCanvasTest, TextBecomesPositionedUnicodeLines)
-{
+TEST(EmfCanvasTest, TextBecomesPositionedUnicodeLines) {
     EmfCanvas canvas(300, 200);
-    canvas.SetFont({.faceName = "A face name longer than thirty-one 字符", .height = -20, .escapement = 900,
-                    .weight = 700, .italic = true, .charset = Charset::Gb2312});
+    canvas.SetFont({.faceName = "A face name longer than thirty-one 字符",
+                    .height = -20,
+                    .escapement = 900,
+                    .weight = 700,
+                    .italic = true,
+                    .charset = Charset::Gb2312});
     canvas.SetTextAlign(TextAlign::Center | TextAlign::Baseline);
     canvas.TextOut({100, 150}, "Zylinder 𝔸");
     const int height = canvas.DrawText({10, 10, 200, 100}, "one\r\ntwo", DrawTextFlag::Right);
@@ -413,8 +427,7 @@ TEST(EmfCanvasTest, TextBecomesPositionedUnicodeLines)
     EXPECT_EQ(U32(bytes, texts[0].offset + U32(bytes, texts[0].offset + 72) + 4 * 10), 0u);
 }
 
-TEST(EmfCanvasTest, ImagesAreStretchedOrBlended)
-{
+TEST(EmfCanvasTest, ImagesAreStretchedOrBlended) {
     EmfCanvas canvas(100, 100);
     canvas.DrawImage(Checker(false), {10, 20, 40, 30});
     canvas.DrawImage(Checker(false), {0, 0, 30, 20}, 128);
@@ -458,8 +471,7 @@ TEST(EmfCanvasTest, ImagesAreStretchedOrBlended)
     EXPECT_EQ(U32(bytes, alphaBits), 0xFF0000FFu); // opaque blue
 }
 
-TEST(EmfCanvasTest, SizesAndEnding)
-{
+TEST(EmfCanvasTest, SizesAndEnding) {
     EXPECT_THROW(EmfCanvas(0, 10), CanvasError);
     EXPECT_THROW(EmfCanvas(10, -1), CanvasError);
     EXPECT_THROW(EmfCanvas(100000000, 10), CanvasError);
@@ -474,14 +486,12 @@ TEST(EmfCanvasTest, SizesAndEnding)
     EXPECT_EQ(Records(ended).size(), 2u); // header and end record
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(EmfCanvasTest, SavesThroughATemporaryFile)
-{
+TEST(EmfCanvasTest, SavesThroughATemporaryFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("picture.wmf");
@@ -504,8 +514,7 @@ TEST(EmfCanvasTest, SavesThroughATemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.wmf"});
 }
 
-TEST(EmfCanvasTest, ConvertsToSvgShowingTheDrawing)
-{
+TEST(EmfCanvasTest, ConvertsToSvgShowingTheDrawing) {
     const QString converter = QStandardPaths::findExecutable("emf2svg-conv");
     if (converter.isEmpty())
         GTEST_SKIP() << "emf2svg-conv is not installed (Debian package emf2svg)";
@@ -522,11 +531,16 @@ TEST(EmfCanvasTest, ConvertsToSvgShowingTheDrawing)
     const QString svg = QString::fromUtf8(ReadAll(dir.filePath("sample.svg")));
     ASSERT_FALSE(svg.isEmpty());
     // The zigzag's points (in any number format), both texts, the ellipse and both pictures.
-    const char* const patterns[] = {"10(\\.0+)?,10(\\.0+)? L 60(\\.0+)?,40(\\.0+)?", "160(\\.0+)?,40(\\.0+)?",
-                                    "Hello EMF", "气缸 A1", "<ellipse", "<image[^>]*x=\"220(\\.0+)?\"",
+    const char* const patterns[] = {"10(\\.0+)?,10(\\.0+)? L 60(\\.0+)?,40(\\.0+)?",
+                                    "160(\\.0+)?,40(\\.0+)?",
+                                    "Hello EMF",
+                                    "气缸 A1",
+                                    "<ellipse",
+                                    "<image[^>]*x=\"220(\\.0+)?\"",
                                     "<image[^>]*opacity=\"0\\.50"};
     for (const char* pattern : patterns)
-        EXPECT_TRUE(svg.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n" << svg.toStdString();
+        EXPECT_TRUE(svg.contains(QRegularExpression(QString::fromUtf8(pattern)))) << pattern << "\n"
+                                                                                  << svg.toStdString();
 }
 
 } // namespace

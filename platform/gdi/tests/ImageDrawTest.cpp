@@ -11,15 +11,13 @@ using test::InkBounds;
 using test::InkCount;
 using test::WhiteImage;
 
-QImage RedPicture()
-{
+QImage RedPicture() {
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(qRgb(255, 0, 0));
     return picture;
 }
 
-TEST(ImageDrawTest, TurnedImageWithHalfAlphaBlendsOverTheBackground)
-{
+TEST(ImageDrawTest, TurnedImageWithHalfAlphaBlendsOverTheBackground) {
     // A quarter turn counter-clockwise about the viewport origin, as the picture painter sets it up.
     QImage image = WhiteImage(100, 100);
     {
@@ -38,8 +36,7 @@ TEST(ImageDrawTest, TurnedImageWithHalfAlphaBlendsOverTheBackground)
     EXPECT_NEAR(qBlue(centre), 127, 2);
 }
 
-TEST(ImageDrawTest, ImageStretchesOverItsBox)
-{
+TEST(ImageDrawTest, ImageStretchesOverItsBox) {
     QImage image = WhiteImage(100, 100);
     {
         ImageCanvas canvas(image);

@@ -9,20 +9,17 @@
 namespace zor::gdi {
 namespace {
 
-int PageCount(const QByteArray& pdf)
-{
+int PageCount(const QByteArray& pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     return static_cast<int>(QString::fromLatin1(pdf).count(page));
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void DrawSomething(Canvas& canvas)
-{
+void DrawSomething(Canvas& canvas) {
     canvas.SetPen({.color = Rgb(0, 0, 255), .width = 4, .style = PenStyle::User, .pattern = {40, 20}});
     canvas.MoveTo({100, 100});
     canvas.LineTo({2000, 1500});
@@ -31,8 +28,7 @@ void DrawSomething(Canvas& canvas)
     canvas.Ellipse({100, 1000, 1100, 1600});
 }
 
-TEST(PdfCanvasTest, WritesAPdfWithOnePagePerPage)
-{
+TEST(PdfCanvasTest, WritesAPdfWithOnePagePerPage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const int pages : {1, 2}) {
@@ -65,8 +61,7 @@ TEST(PdfCanvasTest, WritesAPdfWithOnePagePerPage)
     }
 }
 
-TEST(PdfCanvasTest, RefusesWhatCannotBeWritten)
-{
+TEST(PdfCanvasTest, RefusesWhatCannotBeWritten) {
     QTemporaryDir dir;
     EXPECT_THROW(PdfCanvas(dir.filePath("missing/folder/out.pdf"), QPageSize(QPageSize::A4), 300), CanvasError);
     EXPECT_THROW(PdfCanvas(dir.filePath("out.pdf"), QPageSize(QPageSize::A4), 0), CanvasError);

@@ -5,13 +5,16 @@
 namespace zor::gdi {
 namespace {
 
-TEST(RecordingCanvasTest, LogsEachCallAsALine)
-{
+TEST(RecordingCanvasTest, LogsEachCallAsALine) {
     RecordingCanvas canvas;
     canvas.SetPen({.color = 0x0000FF, .style = PenStyle::Dash});
     canvas.SetPen({.width = 2, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {14, 7}});
     canvas.SetBrush({.color = SystemColor(SysColor::BtnFace), .style = BrushStyle::BDiagonal});
-    canvas.SetFont({.faceName = "宋体", .height = -12, .escapement = 900, .weight = 700, .underline = true,
+    canvas.SetFont({.faceName = "宋体",
+                    .height = -12,
+                    .escapement = 900,
+                    .weight = 700,
+                    .underline = true,
                     .charset = Charset::Gb2312});
     canvas.SetRasterMode(RasterMode::Xor);
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
@@ -54,8 +57,7 @@ TEST(RecordingCanvasTest, LogsEachCallAsALine)
     EXPECT_EQ(canvas.Calls(), expected);
 }
 
-TEST(RecordingCanvasTest, MeasuresWithRealMetricsWithoutLogging)
-{
+TEST(RecordingCanvasTest, MeasuresWithRealMetricsWithoutLogging) {
     RecordingCanvas canvas(DeviceCaps::Screen(300, 200));
     canvas.SetFont({.faceName = "Arial", .height = -20});
     canvas.ClearCalls();

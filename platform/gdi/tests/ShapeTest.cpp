@@ -20,8 +20,7 @@ constexpr Color kBlack = 0x000000;
 constexpr Color kRed = Rgb(255, 0, 0);
 constexpr Color kBlue = Rgb(0, 0, 255);
 
-TEST(ImageCanvasTest, OnePixelLinesLeaveOutTheirLastPixelWhicheverWayTheyRun)
-{
+TEST(ImageCanvasTest, OnePixelLinesLeaveOutTheirLastPixelWhicheverWayTheyRun) {
     struct Case {
         Point from, to;
     };
@@ -38,15 +37,15 @@ TEST(ImageCanvasTest, OnePixelLinesLeaveOutTheirLastPixelWhicheverWayTheyRun)
             EXPECT_EQ(canvas.GetCurrentPosition(), c.to);
         }
         const int steps = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
-        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")->(" << c.to.x << "," << c.to.y << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")->(" << c.to.x << "," << c.to.y
+                                        << ")");
         EXPECT_TRUE(IsInk(image, c.from.x, c.from.y));
         EXPECT_FALSE(IsInk(image, c.to.x, c.to.y));
         EXPECT_EQ(InkCount(image), steps);
     }
 }
 
-TEST(ImageCanvasTest, PolylineDrawsEachCornerOnceAndLeavesOutTheLastPoint)
-{
+TEST(ImageCanvasTest, PolylineDrawsEachCornerOnceAndLeavesOutTheLastPoint) {
     QImage image = WhiteImage(20, 20);
     {
         ImageCanvas canvas(image);
@@ -62,8 +61,7 @@ TEST(ImageCanvasTest, PolylineDrawsEachCornerOnceAndLeavesOutTheLastPoint)
     EXPECT_EQ(InkCount(image), 30);
 }
 
-TEST(ImageCanvasTest, PenStylesAndPatternsAreInDevicePixels)
-{
+TEST(ImageCanvasTest, PenStylesAndPatternsAreInDevicePixels) {
     struct Case {
         const char* name;
         Pen pen;
@@ -75,7 +73,9 @@ TEST(ImageCanvasTest, PenStylesAndPatternsAreInDevicePixels)
         {"dash dot", {.style = PenStyle::DashDot}, {9, 6, 3, 6, 9}},
         {"dash dot dot", {.style = PenStyle::DashDotDot}, {9, 3, 3, 3, 3, 3, 9}},
         {"user", {.style = PenStyle::User, .pattern = {14, 7}}, {14, 7, 14, 7}},
-        {"user wide flat", {.width = 3, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {10, 5}}, {10, 5, 10, 5}},
+        {"user wide flat",
+         {.width = 3, .style = PenStyle::User, .cap = PenCap::Flat, .pattern = {10, 5}},
+         {10, 5, 10, 5}},
         {"user odd count", {.style = PenStyle::User, .pattern = {4, 2, 6}}, {4, 2, 6, 4, 2, 6}},
         {"user all zero", {.style = PenStyle::User, .pattern = {0, 0}}, {60}},
         {"wide dash draws solid", {.width = 2, .style = PenStyle::Dash, .cap = PenCap::Flat}, {60}},
@@ -96,8 +96,7 @@ TEST(ImageCanvasTest, PenStylesAndPatternsAreInDevicePixels)
     }
 }
 
-TEST(ImageCanvasTest, WidePensCoverTheirWidthAndNullPensNothing)
-{
+TEST(ImageCanvasTest, WidePensCoverTheirWidthAndNullPensNothing) {
     QImage image = WhiteImage(40, 40);
     {
         ImageCanvas canvas(image);
@@ -111,8 +110,7 @@ TEST(ImageCanvasTest, WidePensCoverTheirWidthAndNullPensNothing)
     EXPECT_EQ(InkBounds(image), QRect(5, 9, 25, 3));
 }
 
-TEST(ImageCanvasTest, DashGapsTakeTheBackgroundColourOnlyInOpaqueMode)
-{
+TEST(ImageCanvasTest, DashGapsTakeTheBackgroundColourOnlyInOpaqueMode) {
     for (const auto mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
         QImage image = WhiteImage(40, 10);
         {
@@ -133,8 +131,7 @@ TEST(ImageCanvasTest, DashGapsTakeTheBackgroundColourOnlyInOpaqueMode)
     }
 }
 
-TEST(ImageCanvasTest, RectanglesAndEllipsesKeepInsideTheirBoundingBox)
-{
+TEST(ImageCanvasTest, RectanglesAndEllipsesKeepInsideTheirBoundingBox) {
     for (const bool ellipse : {false, true}) {
         SCOPED_TRACE(ellipse ? "ellipse" : "rectangle");
         QImage image = WhiteImage(50, 40);
@@ -153,8 +150,7 @@ TEST(ImageCanvasTest, RectanglesAndEllipsesKeepInsideTheirBoundingBox)
     }
 }
 
-TEST(ImageCanvasTest, WithoutAPenAShapeFillsOnePixelLessEachWay)
-{
+TEST(ImageCanvasTest, WithoutAPenAShapeFillsOnePixelLessEachWay) {
     QImage image = WhiteImage(40, 40);
     {
         ImageCanvas canvas(image);
@@ -171,8 +167,7 @@ TEST(ImageCanvasTest, WithoutAPenAShapeFillsOnePixelLessEachWay)
     EXPECT_EQ(PixelAt(image, 29, 29), kRed);
 }
 
-TEST(ImageCanvasTest, HatchBrushesFollowTheirDirection)
-{
+TEST(ImageCanvasTest, HatchBrushesFollowTheirDirection) {
     // Black hatch over 32 x 32; each case checks the shape of the lines.
     using Check = std::function<bool(const QImage&)>;
     auto ink = [](const QImage& im, int x, int y) { return PixelAt(im, x, y) == kBlack; };
@@ -225,8 +220,7 @@ TEST(ImageCanvasTest, HatchBrushesFollowTheirDirection)
     }
 }
 
-TEST(ImageCanvasTest, HatchGapsTakeTheBackgroundColourOnlyInOpaqueMode)
-{
+TEST(ImageCanvasTest, HatchGapsTakeTheBackgroundColourOnlyInOpaqueMode) {
     for (const auto mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
         QImage image = WhiteImage(16, 16);
         {
@@ -249,8 +243,7 @@ TEST(ImageCanvasTest, HatchGapsTakeTheBackgroundColourOnlyInOpaqueMode)
     }
 }
 
-TEST(ImageCanvasTest, ArcsRunCounterClockwiseFromStartRayToEndRay)
-{
+TEST(ImageCanvasTest, ArcsRunCounterClockwiseFromStartRayToEndRay) {
     // Box centre (30, 30); start ray to the right, end ray upwards: the upper right quarter.
     const Rect box{10, 10, 51, 51};
     const Point start{60, 30}, end{30, 0};
@@ -285,8 +278,7 @@ TEST(ImageCanvasTest, ArcsRunCounterClockwiseFromStartRayToEndRay)
     }
 }
 
-TEST(ImageCanvasTest, ColoursAndSystemColoursReachThePixels)
-{
+TEST(ImageCanvasTest, ColoursAndSystemColoursReachThePixels) {
     QImage image = WhiteImage(10, 10);
     {
         ImageCanvas canvas(image);
@@ -302,8 +294,7 @@ TEST(ImageCanvasTest, ColoursAndSystemColoursReachThePixels)
     EXPECT_EQ(PixelAt(image, 0, 5), Rgb(160, 160, 160));
 }
 
-TEST(ImageCanvasTest, LinesFarOutsideTheImageAreClippedNotWalked)
-{
+TEST(ImageCanvasTest, LinesFarOutsideTheImageAreClippedNotWalked) {
     QImage image = WhiteImage(20, 20);
     {
         ImageCanvas canvas(image);
@@ -316,8 +307,7 @@ TEST(ImageCanvasTest, LinesFarOutsideTheImageAreClippedNotWalked)
     EXPECT_TRUE(IsInk(image, 3, 3));
 }
 
-TEST(ImageCanvasTest, NeedsAnRgb32Image)
-{
+TEST(ImageCanvasTest, NeedsAnRgb32Image) {
     QImage argb(10, 10, QImage::Format_ARGB32);
     EXPECT_THROW(ImageCanvas{argb}, CanvasError);
     QImage empty;

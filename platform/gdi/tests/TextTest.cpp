@@ -16,13 +16,11 @@ using test::PixelAt;
 using test::SameBytes;
 using test::WhiteImage;
 
-Font Arial(int height, int escapement = 0)
-{
+Font Arial(int height, int escapement = 0) {
     return {.faceName = "Arial", .height = height, .escapement = escapement};
 }
 
-TEST(FontMapperTest, FacesThatAreNotInstalledGetAStandIn)
-{
+TEST(FontMapperTest, FacesThatAreNotInstalledGetAStandIn) {
     struct Case {
         Font font;
         const char* family;
@@ -51,8 +49,7 @@ TEST(FontMapperTest, FacesThatAreNotInstalledGetAStandIn)
     }
 }
 
-TEST(TextTest, FontHeightsArePixels)
-{
+TEST(TextTest, FontHeightsArePixels) {
     QImage image = WhiteImage(10, 10);
     ImageCanvas canvas(image);
     canvas.SetFont(Arial(30)); // cell height
@@ -62,8 +59,7 @@ TEST(TextTest, FontHeightsArePixels)
     EXPECT_EQ(QFontInfo(ToQFont(Arial(-30))).pixelSize(), 30);
 }
 
-TEST(TextTest, ZeroFontHeightDrawsAndMeasuresNothing)
-{
+TEST(TextTest, ZeroFontHeightDrawsAndMeasuresNothing) {
     QImage image = WhiteImage(100, 40);
     {
         ImageCanvas canvas(image);
@@ -76,8 +72,7 @@ TEST(TextTest, ZeroFontHeightDrawsAndMeasuresNothing)
     EXPECT_EQ(InkCount(image), 0);
 }
 
-TEST(TextTest, EscapementTurnsTheTextAboutItsReferencePoint)
-{
+TEST(TextTest, EscapementTurnsTheTextAboutItsReferencePoint) {
     struct Case {
         int escapement;
         bool upright; // runs up the screen
@@ -103,8 +98,7 @@ TEST(TextTest, EscapementTurnsTheTextAboutItsReferencePoint)
     }
 }
 
-TEST(TextTest, TextAlignPlacesTheReferencePoint)
-{
+TEST(TextTest, TextAlignPlacesTheReferencePoint) {
     QImage image = WhiteImage(200, 100);
     {
         ImageCanvas canvas(image);
@@ -118,8 +112,7 @@ TEST(TextTest, TextAlignPlacesTheReferencePoint)
     EXPECT_EQ(ink.bottom(), 49);
 }
 
-TEST(TextTest, AmpersandIsDrawnAndMeasuredLiterally)
-{
+TEST(TextTest, AmpersandIsDrawnAndMeasuredLiterally) {
     QImage image = WhiteImage(10, 10);
     ImageCanvas canvas(image);
     canvas.SetFont(Arial(-20));
@@ -141,8 +134,7 @@ TEST(TextTest, AmpersandIsDrawnAndMeasuredLiterally)
     EXPECT_NEAR(InkBounds(viaTextOut).right() - InkBounds(withoutAmp).right(), amp, 2);
 }
 
-TEST(TextTest, ChineseTextShowsWhateverTheFace)
-{
+TEST(TextTest, ChineseTextShowsWhateverTheFace) {
     QImage image = WhiteImage(200, 60);
     {
         ImageCanvas canvas(image);
@@ -153,8 +145,7 @@ TEST(TextTest, ChineseTextShowsWhateverTheFace)
     EXPECT_GT(InkBounds(image).width(), 3 * 18);
 }
 
-TEST(TextTest, OpaqueModeFillsTheTextCell)
-{
+TEST(TextTest, OpaqueModeFillsTheTextCell) {
     for (const auto mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
         QImage image = WhiteImage(100, 40);
         Size extent;
@@ -174,8 +165,7 @@ TEST(TextTest, OpaqueModeFillsTheTextCell)
     }
 }
 
-TEST(TextTest, DrawTextLaysOutLinesInTheBox)
-{
+TEST(TextTest, DrawTextLaysOutLinesInTheBox) {
     QImage image = WhiteImage(10, 10);
     ImageCanvas canvas(image);
     canvas.SetFont(Arial(-16));
@@ -193,7 +183,8 @@ TEST(TextTest, DrawTextLaysOutLinesInTheBox)
         {"breaks", "a\nwide line\r\nb", 0, 10, 3, wide},
         {"trailing break adds no line", "wide line\n", 0, 10, 1, wide},
         {"empty line", "a\n\nb", 0, 10, 3, canvas.TextExtent("a").cx},
-        {"single line ignores breaks", "wide\nline", DrawTextFlag::SingleLine, 10, 1, canvas.TextExtent("wide\nline").cx},
+        {"single line ignores breaks", "wide\nline", DrawTextFlag::SingleLine, 10, 1,
+         canvas.TextExtent("wide\nline").cx},
         {"word break", "wide line wide line", DrawTextFlag::WordBreak, wide + 2, 2, wide},
         {"long word keeps its line", "wide line", DrawTextFlag::WordBreak, 5, 2, canvas.TextExtent("wide").cx},
         {"empty", "", 0, 10, 0, 0},
@@ -205,15 +196,15 @@ TEST(TextTest, DrawTextLaysOutLinesInTheBox)
     }
 }
 
-TEST(TextTest, DrawTextAlignsAndClips)
-{
+TEST(TextTest, DrawTextAlignsAndClips) {
     const Rect box{20, 20, 180, 80};
     struct Case {
         const char* name;
         unsigned flags;
     };
     for (const Case c : {Case{"centred", DrawTextFlag::Center | DrawTextFlag::VCenter | DrawTextFlag::SingleLine},
-                         Case{"bottom right", DrawTextFlag::Right | DrawTextFlag::Bottom | DrawTextFlag::SingleLine | DrawTextFlag::NoClip},
+                         Case{"bottom right", DrawTextFlag::Right | DrawTextFlag::Bottom | DrawTextFlag::SingleLine |
+                                                  DrawTextFlag::NoClip},
                          Case{"clipped", DrawTextFlag::SingleLine}}) {
         SCOPED_TRACE(c.name);
         QImage image = WhiteImage(200, 100);

@@ -15,8 +15,7 @@ using test::SameBytes;
 using test::WhiteImage;
 
 // A background with colours in it, so that xor with it is not just inversion.
-QImage Background()
-{
+QImage Background() {
     QImage image = WhiteImage(120, 80);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -25,29 +24,65 @@ QImage Background()
     return image;
 }
 
-TEST(XorTest, DrawingTwiceRestoresTheImageByteForByte)
-{
+TEST(XorTest, DrawingTwiceRestoresTheImageByteForByte) {
     const Point star[] = {{10, 10}, {100, 70}, {100, 10}, {10, 70}, {55, 0}};
     struct Case {
         const char* name;
         std::function<void(Canvas&)> draw;
     };
     const Case cases[] = {
-        {"line", [](Canvas& c) { c.SetPen({.color = 0xFFFFFF}); c.MoveTo({3, 70}); c.LineTo({110, 5}); }},
-        {"wide line", [](Canvas& c) { c.SetPen({.color = Rgb(0, 200, 0), .width = 5}); c.MoveTo({3, 7}); c.LineTo({110, 60}); }},
-        {"dashed polyline", [&](Canvas& c) { c.SetPen({.color = Rgb(0, 90, 200), .style = PenStyle::User, .pattern = {14, 7}}); c.Polyline(star); }},
-        {"self-crossing polygon", [&](Canvas& c) { c.SetBrush({.color = Rgb(200, 30, 90)}); c.Polygon(star); }},
-        {"hatched ellipse", [](Canvas& c) { c.SetBrush({.color = Rgb(0, 0, 255), .style = BrushStyle::DiagCross}); c.Ellipse({5, 5, 100, 75}); }},
-        {"rectangle", [](Canvas& c) { c.Rectangle({20, 20, 90, 50}); }},
-        {"pie", [](Canvas& c) { c.Pie({10, 10, 90, 70}, {100, 40}, {0, 0}); }},
-        {"pixel", [](Canvas& c) { c.SetPixel({15, 15}, Rgb(1, 2, 3)); }},
-        {"text", [](Canvas& c) { c.SetFont({.faceName = "Arial", .height = -28}); c.TextOut({5, 5}, "Xor text"); }},
-        {"opaque turned text", [](Canvas& c) {
+        {"line",
+         [](Canvas& c) {
+             c.SetPen({.color = 0xFFFFFF});
+             c.MoveTo({3, 70});
+             c.LineTo({110, 5});
+         }},
+        {"wide line",
+         [](Canvas& c) {
+             c.SetPen({.color = Rgb(0, 200, 0), .width = 5});
+             c.MoveTo({3, 7});
+             c.LineTo({110, 60});
+         }},
+        {"dashed polyline",
+         [&](Canvas& c) {
+             c.SetPen({.color = Rgb(0, 90, 200), .style = PenStyle::User, .pattern = {14, 7}});
+             c.Polyline(star);
+         }},
+        {"self-crossing polygon",
+         [&](Canvas& c) {
+             c.SetBrush({.color = Rgb(200, 30, 90)});
+             c.Polygon(star);
+         }},
+        {"hatched ellipse",
+         [](Canvas& c) {
+             c.SetBrush({.color = Rgb(0, 0, 255), .style = BrushStyle::DiagCross});
+             c.Ellipse({5, 5, 100, 75});
+         }},
+        {"rectangle",
+         [](Canvas& c) {
+             c.Rectangle({20, 20, 90, 50});
+         }},
+        {"pie",
+         [](Canvas& c) {
+             c.Pie({10, 10, 90, 70}, {100, 40}, {0, 0});
+         }},
+        {"pixel",
+         [](Canvas& c) {
+             c.SetPixel({15, 15}, Rgb(1, 2, 3));
+         }},
+        {"text",
+         [](Canvas& c) {
+             c.SetFont({.faceName = "Arial", .height = -28});
+             c.TextOut({5, 5}, "Xor text");
+         }},
+        {"opaque turned text",
+         [](Canvas& c) {
              c.SetBackgroundMode(BackgroundMode::Opaque);
              c.SetFont({.faceName = "Arial", .height = -20, .escapement = 300});
              c.TextOut({10, 70}, "Turned");
          }},
-        {"image", [](Canvas& c) {
+        {"image",
+         [](Canvas& c) {
              QImage picture(8, 8, QImage::Format_RGB32);
              picture.fill(qRgb(10, 200, 30));
              c.DrawImage(picture, {30, 30, 70, 60});
@@ -66,8 +101,7 @@ TEST(XorTest, DrawingTwiceRestoresTheImageByteForByte)
     }
 }
 
-TEST(XorTest, BlackLeavesWhiteAsItIsAndWhiteInvertsIt)
-{
+TEST(XorTest, BlackLeavesWhiteAsItIsAndWhiteInvertsIt) {
     // The rubber-band mode therefore draws black shapes in white.
     QImage image = WhiteImage(40, 10);
     {

@@ -1,7 +1,7 @@
+#include "OleCheck.h"
 #include "ole/CompoundFileReader.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"
-#include "OleCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ StorageNode SampleTree() {
                     {u"Edge4095", Pattern(4095, 2)},
                     {u"Edge4096", Pattern(4096, 3)},
                     {u"Large", Pattern(70000, 4)},
-                    {u"\x01" u"CompObj", Pattern(30, 5)},
+                    {u"\x01"
+                     u"CompObj",
+                     Pattern(30, 5)},
                     {u"D\u00e4t\u00e4", Pattern(10, 6)}};
     StorageNode inner{u"Inner", {}, {}, {{u"Deep", Pattern(5000, 7)}}};
     StorageNode sub{u"Sub", MakeClassId(0xA0), {inner}, {{u"A", Pattern(64, 8)}, {u"b", Pattern(65, 9)}}};
@@ -167,7 +169,7 @@ TEST(CompoundFileWriter, LargeFileUsesDifatSectors) {
     auto loop = bytes;
     Put32(loop, 72, 1000); // count many DIFAT sectors...
     Put32(loop, 76 + 4 * 108, 0xFFFFFFFF);
-    Put32(loop, 44, Get32(bytes, 44) + 127); // ...needed for more FAT sectors
+    Put32(loop, 44, Get32(bytes, 44) + 127);      // ...needed for more FAT sectors
     Put32(loop, difatAt + 508, Get32(bytes, 68)); // and let the DIFAT chain loop
     EXPECT_THROW(CompoundFileReader{loop}, OleError);
     auto outside = bytes;
@@ -250,7 +252,8 @@ TEST(CompoundFileReader, ReadsAForeignLayout) {
     EXPECT_EQ(tree.classId, MakeClassId(0x10));
     ASSERT_EQ(tree.streams.size(), 2u);
     EXPECT_EQ(tree.streams[0].name, u"Big"); // name order: length first
-    EXPECT_EQ(tree.streams[1].name, u"\x01" u"CompObj");
+    EXPECT_EQ(tree.streams[1].name, u"\x01"
+                                    u"CompObj");
     std::vector<std::uint8_t> big(4500), data(100), compObj(70);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7 + 3);
@@ -273,7 +276,9 @@ TEST(CompoundFileReader, ReadsAForeignLayout) {
 namespace {
 constexpr std::size_t kFat = 512 * 8;
 constexpr std::size_t kMiniFat = 512 * 1;
-std::size_t EntryAt(int id) { return id < 4 ? 512 * 13 + 128 * id : 512 * 3 + 128 * (id - 4); }
+std::size_t EntryAt(int id) {
+    return id < 4 ? 512 * 13 + 128 * id : 512 * 3 + 128 * (id - 4);
+}
 
 struct Patch {
     std::size_t offset;

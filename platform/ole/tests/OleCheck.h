@@ -51,8 +51,8 @@ inline OlefileResult RunOlefile(const std::vector<std::uint8_t>& file, const std
                       ("zor_ole_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     const auto dataPath = base.string() + ".cfb";
     const auto scriptPath = base.string() + ".py";
-    std::ofstream(dataPath, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                    static_cast<std::streamsize>(file.size()));
+    std::ofstream(dataPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     std::ofstream(scriptPath) << script;
     const std::string command = "/usr/bin/python3 " + scriptPath + " " + dataPath + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -86,8 +86,8 @@ for path in sorted(ole.listdir(streams=True, storages=True)):
         print('stream', name.encode('unicode_escape').decode(), len(data), format(zlib.crc32(data), '08x'))
 )";
 
-#define ZOR_SKIP_WITHOUT_OLEFILE(result)                                                          \
-    if (!(result).available)                                                                      \
+#define ZOR_SKIP_WITHOUT_OLEFILE(result)                                                                               \
+    if (!(result).available)                                                                                           \
     GTEST_SKIP() << "python3-olefile is not installed for /usr/bin/python3 (scripts/setup.sh installs it)"
 
 } // namespace zor::ole::test

@@ -1,9 +1,9 @@
+#include "ole/Package.h"
+#include "OleCheck.h"
 #include "ole/CompoundFileReader.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"
-#include "ole/Package.h"
 #include "ole/PresentationCache.h"
-#include "OleCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,9 @@ std::vector<std::uint8_t> U32(std::uint32_t v) {
     return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
             static_cast<std::uint8_t>(v >> 24)};
 }
-std::vector<std::uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Text(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 CompoundFileReader FileWithRootStream(const ClassId& classId, std::u16string name, std::vector<std::uint8_t> data) {
     StorageNode root;
@@ -43,7 +45,7 @@ TEST(PackageObject, GivesBackLabelAndData) {
         {"notes.txt", {}},
         {"drawing.bin", large},
         {"\xE5\x9B\xBE\xE7\xBA\xB8.txt", {1, 2, 3}}, // UTF-8 bytes stay bytes
-        {"../../outside.txt", {4}},                   // only a label
+        {"../../outside.txt", {4}},                  // only a label
         {"", {5}},
     };
     for (const auto& c : cases) {
@@ -80,7 +82,8 @@ print(c[12:28].hex(), c[32:39].decode())
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", Crc32(data));
     EXPECT_EQ(result.output, "0003000C-0000-0000-C000-000000000046 ['\\x01CompObj', '\\x01Ole', '\\x01Ole10Native']\n"
-                             "hello.txt 7 " + std::string(crc) + "\n0c00030000000000c000000000000046 Package\n");
+                             "hello.txt 7 " +
+                                 std::string(crc) + "\n0c00030000000000c000000000000046 Package\n");
 }
 
 TEST(PackageObject, RefusesDamagedNativeData) {
@@ -119,11 +122,16 @@ TEST(PresentationCache, ReadsTheExtentOfTheAspect) {
     StorageNode root;
     root.streams = {
         // A damaged entry first: passed over.
-        {u"\x02" u"OlePres000", Bytes({U32(3), Text("EMF")})},
+        {u"\x02"
+         u"OlePres000",
+         Bytes({U32(3), Text("EMF")})},
         // Standard format, no target device.
-        {u"\x02" u"OlePres001", presentation(4, 1000, 2000, Bytes({U32(0xFFFFFFFF), U32(3), U32(4)}))},
+        {u"\x02"
+         u"OlePres001",
+         presentation(4, 1000, 2000, Bytes({U32(0xFFFFFFFF), U32(3), U32(4)}))},
         // Named format and a target device of 8 bytes.
-        {u"\x02" u"OlePres002",
+        {u"\x02"
+         u"OlePres002",
          presentation(1, 3000, 4000, Bytes({U32(4), Text(std::string("EMF\0", 4)), U32(12), U32(0), U32(0)}))},
     };
     const CompoundFileReader file(WriteCompoundFile(root));
