@@ -6,14 +6,14 @@
 // file leaves it: every element, group members too, in the document's list
 // and in its layer's list.
 
-#include "model/AreaStyle.h"
-#include "model/CADGeometries.h"
-#include "model/CADViewData.h"
-#include "model/ComplexStyle.h"
-#include "model/ConnectorElement.h"
-#include "model/Element.h"
-#include "model/Layer.h"
-#include "model/LineStyle.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/Element.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 // Crossings of 2,000 connectors on one sheet, computed before every paint.
 
-#include "model/CADConnectorLine.h"
-#include "model/CADGeometries.h"
-#include "model/CADMath.h"
-#include "model/ConnectorElement.h"
-#include "model/Elements.h"
+#include "model/connectors/CADConnectorLine.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/elements/Elements.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Saving a drawing of 100,000 elements to memory and loading it back.
 
 #include "io/MemoryStream.h"
-#include "model/CADGeometries.h"
-#include "model/CADViewData.h"
-#include "model/ComplexStyle.h"
-#include "model/ConnectorElement.h"
-#include "model/Layer.h"
-#include "model/LineStyle.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
 
 #include <benchmark/benchmark.h>
 

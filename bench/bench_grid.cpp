@@ -2,11 +2,11 @@
 // each: both run on ordinary edits of a drawing that holds a parts list.
 
 #include "com/Variant.h"
-#include "model/CADViewData.h"
-#include "model/ComplexStyle.h"
-#include "model/ElementFactory.h"
-#include "model/GridElement.h"
-#include "model/Layer.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/ElementFactory.h"
+#include "model/grid/GridElement.h"
+#include "model/styles/ComplexStyle.h"
 
 #include <benchmark/benchmark.h>
 

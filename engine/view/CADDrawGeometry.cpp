@@ -2,12 +2,12 @@
 
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
-#include "model/AreaStyle.h"
-#include "model/ComplexStyle.h"
-#include "model/ConnectorElement.h"
-#include "model/DeviceRounding.h"
-#include "model/Element.h"
-#include "model/TextStyle.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/elements/Element.h"
+#include "model/math/DeviceRounding.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/TextStyle.h"
 #include "view/CADViewPort.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gdi/Canvas.h"
-#include "model/GeometryVisitor.h"
+#include "model/geometry/GeometryVisitor.h"
 
 #include <QImage>
 

@@ -2,12 +2,12 @@
 
 #include "view/CADDrawGeometry.h"
 
-#include "model/AreaStyle.h"
-#include "model/CADGeometries.h"
-#include "model/CADMath.h"
-#include "model/CADMatrix.h"
-#include "model/ComplexStyle.h"
-#include "model/DeviceRounding.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
+#include "model/math/CADMatrix.h"
+#include "model/math/DeviceRounding.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
 #include "view/CADViewPort.h"
 
 #include <algorithm>

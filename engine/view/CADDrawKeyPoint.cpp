@@ -1,9 +1,9 @@
 #include "view/CADDrawKeyPoint.h"
 
-#include "model/CADGeometries.h"
-#include "model/CADMath.h"
-#include "model/Element.h"
-#include "model/ElementRange.h"
+#include "model/elements/Element.h"
+#include "model/elements/ElementRange.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
 #include "view/CADDrawGeometry.h"
 
 namespace zor {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CADTypes.h"
-#include "model/GeometryVisitor.h"
+#include "model/geometry/GeometryVisitor.h"
+#include "model/math/CADTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "view/CADPageLayer.h"
 
 #include "gdi/ImageCanvas.h"
-#include "model/CADMath.h"
-#include "model/DeviceRounding.h"
+#include "model/math/CADMath.h"
+#include "model/math/DeviceRounding.h"
 #include "view/CADViewPort.h"
 #include "view/ScaleSteps.h"
 

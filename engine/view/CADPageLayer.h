@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gdi/Canvas.h"
-#include "model/CADTypes.h"
+#include "model/math/CADTypes.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
-#include "model/DeviceRounding.h"
+#include "model/math/DeviceRounding.h"
 #include "view/ScaleSteps.h"
 
 #include <QImage>

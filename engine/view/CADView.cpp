@@ -1,9 +1,9 @@
 #include "view/CADView.h"
 
 #include "gdi/ImageCanvas.h"
-#include "model/CADViewData.h"
-#include "model/DeviceRounding.h"
-#include "model/Element.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/Element.h"
+#include "model/math/DeviceRounding.h"
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewCompanions.h"
 #include "view/CADViewPort.h"

@@ -3,7 +3,7 @@
 #include "gdi/Color.h"
 #include "gdi/Geometry.h"
 #include "io/Stream.h"
-#include "model/CADTypes.h"
+#include "model/math/CADTypes.h"
 #include "view/CADPaintBox.h"
 #include "view/CADPrinter.h"
 #include "view/ViewPictures.h"

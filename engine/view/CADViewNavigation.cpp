@@ -2,8 +2,8 @@
 
 #include "view/CADView.h"
 
-#include "model/CADViewData.h"
-#include "model/DeviceRounding.h"
+#include "model/document/CADViewData.h"
+#include "model/math/DeviceRounding.h"
 #include "view/CADViewPort.h"
 
 #include <cmath>

@@ -4,12 +4,12 @@
 #include "view/CADView.h"
 
 #include "gdi/ImageCanvas.h"
-#include "model/CADConnectorCrossings.h"
-#include "model/CADViewData.h"
-#include "model/Element.h"
-#include "model/Layer.h"
-#include "model/SimpleGeometry.h"
-#include "model/TextGeometry.h"
+#include "model/connectors/CADConnectorCrossings.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/Element.h"
+#include "model/geometry/SimpleGeometry.h"
+#include "model/geometry/TextGeometry.h"
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewPort.h"
 

@@ -1,8 +1,8 @@
 #include "view/CADViewPort.h"
 
 #include "gdi/DeviceCaps.h"
-#include "model/CADMath.h"
-#include "model/DeviceRounding.h"
+#include "model/math/CADMath.h"
+#include "model/math/DeviceRounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gdi/Geometry.h"
-#include "model/CADMatrix.h"
-#include "model/CADTypes.h"
+#include "model/math/CADMatrix.h"
+#include "model/math/CADTypes.h"
 
 #include <cstdint>
 

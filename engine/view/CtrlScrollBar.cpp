@@ -1,6 +1,6 @@
 #include "view/CtrlScrollBar.h"
 
-#include "model/DeviceRounding.h"
+#include "model/math/DeviceRounding.h"
 
 #include <QScrollBar>
 

@@ -1,7 +1,7 @@
 #include "view/FontTextMeasurer.h"
 
 #include "gdi/ImageCanvas.h"
-#include "model/CADFont.h"
+#include "model/geometry/CADFont.h"
 
 #include <algorithm>
 

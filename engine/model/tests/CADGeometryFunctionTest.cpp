@@ -1,6 +1,6 @@
-#include "model/CADGeometryFunction.h"
+#include "model/math/CADGeometryFunction.h"
 #include "PointTestUtil.h"
-#include "model/CADMath.h"
+#include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>
 

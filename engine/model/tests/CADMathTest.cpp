@@ -1,4 +1,4 @@
-#include "model/CADMath.h"
+#include "model/math/CADMath.h"
 #include "PointTestUtil.h"
 
 #include <gtest/gtest.h>

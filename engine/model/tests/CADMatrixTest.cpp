@@ -1,4 +1,4 @@
-#include "model/CADMatrix.h"
+#include "model/math/CADMatrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/CADPoints.h"
+#include "model/math/CADPoints.h"
 #include "io/MemoryStream.h"
 
 #include <gtest/gtest.h>

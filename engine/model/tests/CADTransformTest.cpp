@@ -1,6 +1,6 @@
 #include "TransformTestUtil.h"
 
-#include "model/CADTransform.h"
+#include "model/math/CADTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/CADTypes.h"
+#include "model/math/CADTypes.h"
 
 #include <gtest/gtest.h>
 

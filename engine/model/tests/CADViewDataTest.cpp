@@ -2,13 +2,13 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
-#include "model/CADGeometries.h"
-#include "model/ComplexStyle.h"
-#include "model/DocumentEditService.h"
-#include "model/ElementLinker.h"
-#include "model/Layer.h"
-#include "model/LineStyle.h"
-#include "model/TextMeasurer.h"
+#include "model/document/DocumentEditService.h"
+#include "model/document/ElementLinker.h"
+#include "model/document/Layer.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/geometry/TextMeasurer.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ConnectorTestUtil.h"
 
-#include "model/Elements.h"
+#include "model/elements/Elements.h"
 
 #include <gtest/gtest.h>
 

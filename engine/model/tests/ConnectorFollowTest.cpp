@@ -1,11 +1,11 @@
 #include "TransformTestUtil.h"
 
-#include "model/CADConnectorLine.h"
-#include "model/CADMath.h"
-#include "model/CADTransform.h"
-#include "model/ConnectorElement.h"
-#include "model/ConnectorSocketElement.h"
-#include "model/GeometryTransform.h"
+#include "model/connectors/CADConnectorLine.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/connectors/ConnectorSocketElement.h"
+#include "model/geometry/GeometryTransform.h"
+#include "model/math/CADMath.h"
+#include "model/math/CADTransform.h"
 
 #include <gtest/gtest.h>
 

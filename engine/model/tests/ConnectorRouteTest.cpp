@@ -1,6 +1,6 @@
 #include "ConnectorTestUtil.h"
 
-#include "model/ConnectorSocketElement.h"
+#include "model/connectors/ConnectorSocketElement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "PointTestUtil.h"
 
-#include "model/CADConnectorLine.h"
-#include "model/CADGeometries.h"
-#include "model/CADMath.h"
-#include "model/ConnectorElement.h"
+#include "model/connectors/CADConnectorLine.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
 
 #include <memory>
 

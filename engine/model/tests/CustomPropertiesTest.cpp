@@ -3,8 +3,8 @@
 #include "com/SafeArray.h"
 #include "com/VariantConvert.h"
 #include "io/MemoryStream.h"
-#include "model/CustomProperties.h"
-#include "model/RecordGuids.h"
+#include "model/records/CustomProperties.h"
+#include "model/records/RecordGuids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/CADViewData.h"
-#include "model/Element.h"
-#include "model/Layer.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/Element.h"
 
 #include <memory>
 

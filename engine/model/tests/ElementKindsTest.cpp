@@ -1,16 +1,16 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
-#include "model/AreaStyle.h"
-#include "model/CADGeometries.h"
-#include "model/ConnectorElement.h"
-#include "model/ConnectorSocketElement.h"
-#include "model/ElementLinker.h"
-#include "model/GridElement.h"
-#include "model/LabelElement.h"
-#include "model/Layer.h"
-#include "model/LineStyle.h"
-#include "model/OleElement.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/connectors/ConnectorSocketElement.h"
+#include "model/document/ElementLinker.h"
+#include "model/document/Layer.h"
+#include "model/elements/LabelElement.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/grid/GridElement.h"
+#include "model/ole/OleElement.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

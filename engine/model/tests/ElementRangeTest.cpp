@@ -2,8 +2,8 @@
 
 #include "PointTestUtil.h"
 
-#include "model/CADMath.h"
-#include "model/ElementRange.h"
+#include "model/elements/ElementRange.h"
+#include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>
 

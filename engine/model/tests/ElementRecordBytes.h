@@ -6,10 +6,10 @@
 #include "RecordBytes.h"
 
 #include "io/MemoryStream.h"
-#include "model/CADViewData.h"
-#include "model/Element.h"
-#include "model/ElementFactory.h"
-#include "model/StreamUtils.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/Element.h"
+#include "model/elements/ElementFactory.h"
+#include "model/records/StreamUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
-#include "model/CollectionGeometry.h"
-#include "model/CustomProperties.h"
-#include "model/Layer.h"
-#include "model/LineStyle.h"
+#include "model/document/Layer.h"
+#include "model/geometry/CollectionGeometry.h"
+#include "model/records/CustomProperties.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ElementRecordBytes.h"
 
-#include "model/ComplexStyle.h"
-#include "model/LineStyle.h"
-#include "model/SimpleGeometry.h"
+#include "model/geometry/SimpleGeometry.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ElementRecordBytes.h"
 
-#include "model/ElementTrees.h"
+#include "model/elements/ElementTrees.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "GeometryRecords.h"
 
-#include "model/AreaStyle.h"
-#include "model/CADMath.h"
+#include "model/math/CADMath.h"
+#include "model/styles/AreaStyle.h"
 
 #include <gtest/gtest.h>
 

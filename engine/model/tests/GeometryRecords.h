@@ -4,9 +4,9 @@
 // and the geometries they describe.
 
 #include "io/MemoryStream.h"
-#include "model/CADGeometries.h"
-#include "model/LineStyle.h"
-#include "model/StyleFactory.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/styles/LineStyle.h"
+#include "model/styles/StyleFactory.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 #include "TransformTestUtil.h"
 
-#include "model/CADMath.h"
-#include "model/ConnectorSocketElement.h"
-#include "model/GeometryTransform.h"
-#include "model/LineStyle.h"
+#include "model/connectors/ConnectorSocketElement.h"
+#include "model/geometry/GeometryTransform.h"
+#include "model/math/CADMath.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

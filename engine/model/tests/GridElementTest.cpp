@@ -2,8 +2,8 @@
 #include "GeometryRecords.h"
 #include "GridTestDocument.h"
 
-#include "model/CollectionGeometry.h"
-#include "model/LineStyle.h"
+#include "model/geometry/CollectionGeometry.h"
+#include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
 

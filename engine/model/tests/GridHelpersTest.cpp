@@ -2,13 +2,13 @@
 // model's reference text measurer.
 
 #include "com/Variant.h"
-#include "model/CADFont.h"
-#include "model/CommaText.h"
-#include "model/GridCodes.h"
-#include "model/GridSortKey.h"
-#include "model/GridValues.h"
-#include "model/ReferenceTextMeasurer.h"
-#include "model/TextLines.h"
+#include "model/geometry/CADFont.h"
+#include "model/geometry/ReferenceTextMeasurer.h"
+#include "model/geometry/TextLines.h"
+#include "model/grid/GridCodes.h"
+#include "model/grid/GridSortKey.h"
+#include "model/grid/GridValues.h"
+#include "model/records/CommaText.h"
 
 #include <QCollator>
 

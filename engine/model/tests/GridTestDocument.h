@@ -6,16 +6,16 @@
 #include "DocumentElements.h"
 
 #include "com/Variant.h"
-#include "model/CADViewData.h"
-#include "model/ComplexStyle.h"
-#include "model/DocumentEditService.h"
-#include "model/ElementFactory.h"
-#include "model/GridElement.h"
-#include "model/Layer.h"
-#include "model/StyleGeometry.h"
-#include "model/TextGeometry.h"
-#include "model/TextLines.h"
-#include "model/TextMeasurer.h"
+#include "model/document/CADViewData.h"
+#include "model/document/DocumentEditService.h"
+#include "model/document/Layer.h"
+#include "model/elements/ElementFactory.h"
+#include "model/geometry/StyleGeometry.h"
+#include "model/geometry/TextGeometry.h"
+#include "model/geometry/TextLines.h"
+#include "model/geometry/TextMeasurer.h"
+#include "model/grid/GridElement.h"
+#include "model/styles/ComplexStyle.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "PointTestUtil.h"
-#include "model/CADMath.h"
-#include "model/CurveMath.h"
+#include "model/math/CADMath.h"
+#include "model/math/CurveMath.h"
 
 #include <gtest/gtest.h>
 

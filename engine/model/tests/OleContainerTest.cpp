@@ -1,4 +1,4 @@
-#include "model/OleContainer.h"
+#include "model/ole/OleContainer.h"
 #include "io/MemoryStream.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CADTypes.h"
+#include "model/math/CADTypes.h"
 
 #include <gtest/gtest.h>
 

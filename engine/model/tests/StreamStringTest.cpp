@@ -1,5 +1,5 @@
 #include "io/MemoryStream.h"
-#include "model/StreamUtils.h"
+#include "model/records/StreamUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "io/MemoryStream.h"
-#include "model/AreaStyle.h"
-#include "model/ComplexStyle.h"
-#include "model/LineStyle.h"
-#include "model/RecordGuids.h"
-#include "model/StyleFactory.h"
-#include "model/TextStyle.h"
+#include "model/records/RecordGuids.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
+#include "model/styles/StyleFactory.h"
+#include "model/styles/TextStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "GeometryRecords.h"
 #include "PointTestUtil.h"
 
-#include "model/CADGeometries.h"
-#include "model/Element.h"
-#include "model/LabelElement.h"
+#include "model/elements/Element.h"
+#include "model/elements/LabelElement.h"
+#include "model/geometry/CADGeometries.h"
 
 #include <memory>
 

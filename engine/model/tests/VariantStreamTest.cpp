@@ -2,7 +2,7 @@
 #include "com/SafeArray.h"
 #include "com/VariantConvert.h"
 #include "io/MemoryStream.h"
-#include "model/StreamUtils.h"
+#include "model/records/StreamUtils.h"
 
 #include <gtest/gtest.h>
 

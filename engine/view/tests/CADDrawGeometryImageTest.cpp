@@ -5,7 +5,7 @@
 
 #include "PainterFixture.h"
 
-#include "model/CADMatrix.h"
+#include "model/math/CADMatrix.h"
 #include "view/CADViewPort.h"
 
 #include <QColor>

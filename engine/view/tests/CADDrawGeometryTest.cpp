@@ -6,11 +6,11 @@
 #include "PainterFixture.h"
 
 #include "gdi/RecordingCanvas.h"
-#include "model/CADMatrix.h"
-#include "model/ConnectorElement.h"
-#include "model/ConnectorSocketElement.h"
-#include "model/LabelElement.h"
-#include "model/OleElement.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/connectors/ConnectorSocketElement.h"
+#include "model/elements/LabelElement.h"
+#include "model/math/CADMatrix.h"
+#include "model/ole/OleElement.h"
 #include "view/CADViewPort.h"
 
 #include <QImage>

@@ -7,8 +7,8 @@
 #include "RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
-#include "model/CADGeometryFunction.h"
-#include "model/ImageGeometry.h"
+#include "model/geometry/ImageGeometry.h"
+#include "model/math/CADGeometryFunction.h"
 #include "view/CADDrawGeometry.h"
 #include "view/CADViewPort.h"
 

@@ -6,7 +6,7 @@
 
 #include "gdi/RecordingCanvas.h"
 #include "io/MemoryStream.h"
-#include "model/ConnectorElement.h"
+#include "model/connectors/ConnectorElement.h"
 #include "view/CADViewPort.h"
 
 #include <gtest/gtest.h>

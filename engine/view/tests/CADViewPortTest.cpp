@@ -1,6 +1,6 @@
 #include "view/CADViewPort.h"
 
-#include "model/CADMath.h"
+#include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>
 

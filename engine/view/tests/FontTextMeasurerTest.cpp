@@ -1,13 +1,13 @@
 #include "view/FontTextMeasurer.h"
 
 #include "io/MemoryStream.h"
-#include "model/CADFont.h"
-#include "model/CADViewData.h"
-#include "model/ComplexStyle.h"
-#include "model/ElementFactory.h"
-#include "model/GeometryFactory.h"
-#include "model/GridElement.h"
-#include "model/Layer.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/ElementFactory.h"
+#include "model/geometry/CADFont.h"
+#include "model/geometry/GeometryFactory.h"
+#include "model/grid/GridElement.h"
+#include "model/styles/ComplexStyle.h"
 
 #include <gtest/gtest.h>
 

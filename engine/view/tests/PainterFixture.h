@@ -2,12 +2,12 @@
 
 // Elements, styles and geometries for the painter's tests.
 
-#include "model/AreaStyle.h"
-#include "model/CADGeometries.h"
-#include "model/ComplexStyle.h"
-#include "model/Element.h"
-#include "model/LineStyle.h"
-#include "model/TextStyle.h"
+#include "model/elements/Element.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/LineStyle.h"
+#include "model/styles/TextStyle.h"
 
 #include <cstdint>
 #include <memory>

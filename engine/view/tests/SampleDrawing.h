@@ -6,8 +6,8 @@
 
 #include "ViewFixture.h"
 
-#include "model/ConnectorElement.h"
-#include "model/LabelElement.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/elements/LabelElement.h"
 
 #include <memory>
 #include <string>

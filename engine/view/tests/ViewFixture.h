@@ -6,8 +6,8 @@
 
 #include "PainterFixture.h"
 
-#include "model/CADViewData.h"
-#include "model/Layer.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
 #include "view/CADView.h"
 #include "view/CADViewCompanions.h"
 

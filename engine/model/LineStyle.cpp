@@ -1,9 +1,0 @@
-#include "model/LineStyle.h"
-
-namespace zor {
-
-std::unique_ptr<TStyle> TLineStyle::NewStyle() const {
-    return std::make_unique<TLineStyle>();
-}
-
-} // namespace zor

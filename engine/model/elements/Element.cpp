@@ -1,0 +1,374 @@
+#include "model/elements/Element.h"
+
+#include "com/Guid.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/ElementRange.h"
+#include "model/geometry/GeometryFactory.h"
+#include "model/geometry/SimpleGeometry.h"
+#include "model/records/RecordGuids.h"
+#include "model/records/RecordWriting.h"
+#include "model/records/StreamUtils.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/StyleFactory.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+namespace {
+
+bool ShowsInDetailListOnCreation(std::uint8_t kind) {
+    return kind != etGeometry && kind != etConnector && kind != etConnectorSocket;
+}
+
+// Each listed element once, so that a list holding one twice frees it once.
+std::vector<TElement*> Distinct(const TElements& list) {
+    std::vector<TElement*> items = list.Items();
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
+}
+
+void WriteEmptyElementList(io::Stream& stream) {
+    TElements().SaveToStream(stream);
+}
+
+} // namespace
+
+TElement::TElement(TCADViewData* document) : TElement(document, etGeometry) {}
+
+TElement::TElement(TCADViewData* document, std::uint8_t kind)
+    : document_(document),
+      kind_(kind),
+      labels_(document),
+      showInDetailList_(ShowsInDetailListOnCreation(kind)),
+      connectors_(document),
+      children_(document) {}
+
+TElement::~TElement() {
+    for (TElement* child : Distinct(children_))
+        if (child->parent_ == this)
+            delete child;
+    children_.Clear();
+    FreeLabels();
+}
+
+void TElement::SetKind(std::uint8_t kind) {
+    if (IsPlainElementKind(kind_) && IsPlainElementKind(kind))
+        kind_ = kind;
+}
+
+void TElement::SetDocument(TCADViewData* document) {
+    document_ = document;
+    labels_.SetDocument(document);
+    children_.SetDocument(document);
+}
+
+void TElement::SetLayer(TLayer* layer) {
+    layer_ = layer;
+    for (TElement* child : children_.Items())
+        child->SetLayer(layer);
+}
+
+void TElement::SetGeometry(std::unique_ptr<TGeometry> geometry) {
+    geometry_ = std::move(geometry);
+}
+
+void TElement::SetStyle(std::unique_ptr<TStyle> style) {
+    if (style.get() == style_.get()) {
+        // The caller handed over the style this element already owns.
+        (void)style.release();
+        return;
+    }
+    style_ = std::move(style);
+    if (style_)
+        style_->OnChange = [this](TStyleProperties*) { PushStyleToChildren(); };
+}
+
+// Styles made by reading a record or by Assign are not hooked: their changes
+// reach no child.
+void TElement::SetStyleUnhooked(std::unique_ptr<TStyle> style) {
+    style_ = std::move(style);
+}
+
+void TElement::PushStyleToChildren() {
+    const auto* complex = dynamic_cast<const TComplexStyle*>(style_.get());
+    if (!complex)
+        return;
+    for (TElement* child : children_.Items())
+        complex->AssignTo(child->GetStyle());
+}
+
+void TElement::SetShowInDetailList(bool value) {
+    if (showInDetailList_ == value)
+        return;
+    showInDetailList_ = value;
+    Changed();
+}
+
+void TElement::SetAngle(double angle) {
+    angle_ = angle;
+    for (TElement* child : children_.Items())
+        child->SetAngle(angle);
+}
+
+bool TElement::GetLockWidth() const {
+    const TElement* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return top->lockWidth_;
+}
+
+bool TElement::GetLockHeight() const {
+    const TElement* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return top->lockHeight_;
+}
+
+void TElement::Changed() {
+    if (OnChange)
+        OnChange(this);
+}
+
+TCADRect TElement::GetRect() const {
+    if (children_.Count() > 0)
+        return children_.GetRect();
+    if (geometry_) {
+        TElementRange range;
+        geometry_->Accept(range);
+        return range.GetRange();
+    }
+    return {};
+}
+
+TCADPoint TElement::GetCenter() const {
+    if (const auto* simple = dynamic_cast<const TSimpleGeometry*>(geometry_.get()))
+        return simple->GetFirstPoint();
+    return CADRectCenter(GetRect());
+}
+
+int TElement::GetDocumentIndex() const {
+    return document_ ? document_->GetElements().IndexOf(this) : -1;
+}
+
+std::unique_ptr<TElement> TElement::NewOfSameKind() const {
+    return std::make_unique<TElement>(document_);
+}
+
+void TElement::AdoptLabel(TElement* label) {
+    labels_.Add(label);
+    label->SetParent(this);
+    label->SetLabelOwner(this);
+}
+
+void TElement::FreeLabels() {
+    for (TElement* label : Distinct(labels_))
+        delete label;
+    labels_.Clear();
+}
+
+void TElement::Assign(const TElement& other) {
+    if (&other == this)
+        return;
+    SetKind(other.kind_);
+    if (other.geometry_) {
+        if (!geometry_)
+            geometry_ = GeometryFactory().CreateGeometry(other.geometry_->GeometryType());
+        geometry_->Assign(*other.geometry_);
+    }
+    if (other.style_) {
+        if (!style_)
+            SetStyleUnhooked(StyleFactory().CreateStyle(other.style_->StyleType()));
+        style_->Assign(*other.style_);
+    }
+    properties_.Assign(other.properties_);
+
+    FreeLabels();
+    for (const TElement* label : other.labels_.Items())
+        AdoptLabel(label->Clone().release());
+
+    spare1_ = other.spare1_;
+    showInDetailList_ = other.showInDetailList_;
+    connectionPoints_.Assign(other.connectionPoints_);
+    connectors_.Clear();
+
+    if (children_.Count() == other.children_.Count()) {
+        for (int i = 0; i < children_.Count(); ++i) {
+            TElement* child = children_.GetItem(i);
+            child->Assign(*other.children_.GetItem(i));
+            child->SetParent(this);
+        }
+    } else if (children_.Count() == 0) {
+        for (const TElement* child : other.children_.Items()) {
+            TElement* copy = child->Clone().release();
+            copy->SetParent(this);
+            children_.Add(copy);
+        }
+    }
+
+    lockWidth_ = other.GetLockWidth();
+    lockHeight_ = other.GetLockHeight();
+    angle_ = other.angle_;
+    name_ = other.name_;
+}
+
+std::unique_ptr<TElement> TElement::Clone() const {
+    std::unique_ptr<TElement> copy = NewOfSameKind();
+    copy->SetKind(kind_);
+    if (geometry_)
+        copy->SetGeometry(geometry_->Clone());
+    if (style_)
+        copy->SetStyle(style_->Clone());
+    copy->properties_.Assign(properties_);
+    for (const TElement* label : labels_.Items())
+        copy->AdoptLabel(label->Clone().release());
+    copy->SetSpare1(spare1_);
+    copy->SetShowInDetailList(showInDetailList_);
+    copy->connectionPoints_.Assign(connectionPoints_);
+    for (const TElement* child : children_.Items()) {
+        TElement* childCopy = child->Clone().release();
+        childCopy->SetParent(copy.get());
+        copy->children_.Add(childCopy);
+    }
+    copy->lockWidth_ = lockWidth_;
+    copy->lockHeight_ = lockHeight_;
+    copy->SetAngle(angle_);
+    copy->name_ = name_;
+    return copy;
+}
+
+void TElement::SaveToStream(io::Stream& stream, int depth) const {
+    layerID_ = document_ && layer_ ? document_->GetLayers().IndexOf(layer_) : -1;
+    parentID_ = parent_ ? parent_->id_ : -1;
+
+    com::WriteGuid(ElementGuid, stream);
+    stream.WriteInt32(kElementRecordVersion);
+    stream.WriteInt32(id_);
+    stream.WriteUInt8(kind_);
+    WriteOrDefault(
+        stream,
+        [&](io::Stream& part) {
+            part.WriteBool(geometry_ != nullptr);
+            if (geometry_)
+                GeometryFactory().WriteGeometry(*geometry_, part);
+        },
+        [](io::Stream& part) { part.WriteBool(false); });
+    WriteOrDefault(
+        stream,
+        [&](io::Stream& part) {
+            part.WriteBool(style_ != nullptr);
+            if (style_)
+                StyleFactory().WriteStyle(*style_, part);
+        },
+        [](io::Stream& part) { part.WriteBool(false); });
+    WriteOrDefault(
+        stream, [&](io::Stream& part) { properties_.SaveToStream(part); },
+        [](io::Stream& part) { TCustomProperties().SaveToStream(part); });
+    if (depth + 1 > kMaxElementNesting) {
+        // Labels this deep could not be read back.
+        WriteEmptyElementList(stream);
+    } else {
+        WriteOrDefault(
+            stream, [&](io::Stream& part) { labels_.SaveToStream(part, depth + 1); }, WriteEmptyElementList);
+    }
+    stream.WriteUInt8(spare1_);
+    stream.WriteBool(showInDetailList_);
+    connectionPoints_.SaveToStream(stream);
+    stream.WriteInt32(layerID_);
+    stream.WriteBool(capture_);
+    stream.WriteBool(visible_);
+    stream.WriteUInt8(spare2_);
+    stream.WriteInt32(parentID_);
+    stream.WriteBool(lockWidth_);
+    stream.WriteBool(lockHeight_);
+    stream.WriteDouble(angle_);
+    WriteStreamString(name_, stream);
+    WriteOrDefault(
+        stream, [&](io::Stream& part) { SaveTail(part); }, [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });
+}
+
+void TElement::LoadFromStream(io::Stream& stream, int depth) {
+    if (depth > kMaxElementNesting)
+        throw io::DamagedRecordError("Damaged element record: elements nested deeper than " +
+                                     std::to_string(kMaxElementNesting));
+    try {
+        ReadFields(stream, depth);
+    } catch (const io::StreamError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Where the reading stopped is unknown: the rest cannot be trusted.
+        throw io::DamagedRecordError(std::string("Damaged element record: ") + e.what());
+    }
+    LoadTail(stream);
+}
+
+void TElement::ReadFields(io::Stream& stream, int depth) {
+    std::int32_t version = 0;
+    if (com::ReadOptionalGuid(stream, ElementGuid)) {
+        version = stream.ReadInt32();
+        if (version < 0 || version > kElementRecordVersion)
+            throw io::DamagedRecordError("Damaged element record: version " + std::to_string(version));
+    }
+    loadedVersion_ = version;
+    if (version > 5)
+        id_ = stream.ReadInt32();
+    SetKind(stream.ReadUInt8());
+
+    geometry_.reset();
+    if (stream.ReadUInt8() != 0)
+        geometry_ = GeometryFactory().ReadGeometry(stream, {version, 0});
+    style_.reset();
+    if (stream.ReadUInt8() != 0)
+        SetStyleUnhooked(StyleFactory().ReadStyle(stream));
+    properties_.LoadFromStream(stream);
+
+    FreeLabels();
+    labels_.LoadFromStream(stream, depth + 1);
+    for (TElement* label : labels_.Items()) {
+        label->SetParent(this);
+        label->SetLabelOwner(this);
+    }
+
+    spare1_ = stream.ReadUInt8();
+    if (version > 0) {
+        showInDetailList_ = stream.ReadBool();
+        connectionPoints_.LoadFromStream(stream);
+    }
+    layerID_ = stream.ReadInt32();
+    capture_ = stream.ReadBool();
+    visible_ = stream.ReadBool();
+    spare2_ = stream.ReadUInt8();
+    parentID_ = stream.ReadInt32();
+    if (version >= 2) {
+        lockWidth_ = stream.ReadBool();
+        lockHeight_ = stream.ReadBool();
+    } else {
+        lockWidth_ = true;
+        lockHeight_ = true;
+    }
+    angle_ = version >= 3 ? stream.ReadDouble() : 0.0;
+    if (version >= 4)
+        ReadStreamString(name_, stream);
+    else
+        name_.clear();
+}
+
+void TElement::SaveTail(io::Stream&) const {}
+
+void TElement::LoadTail(io::Stream&) {}
+
+void TElement::LinkReferences(const TElementLinker&) {}
+
+void TElement::SetLabelOwner(TElement*) {}
+
+void TElement::UpdateRows() {}
+
+void TElement::UpdateLayout(ITextMeasurer*) {}
+
+} // namespace zor

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "io/Stream.h"
+#include "model/elements/Elements.h"
+#include "model/geometry/Geometry.h"
+#include "model/math/CADPoints.h"
+#include "model/math/CADTypes.h"
+#include "model/records/CustomProperties.h"
+#include "model/styles/Style.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zor {
+
+class ITextMeasurer;
+class TCADViewData;
+class TElementLinker;
+class TLayer;
+
+// Kind byte of an element; the control publishes the same values.
+enum TElementKind : std::uint8_t {
+    etGeometry = 0,
+    etElement = 1,
+    etLabel = 2,
+    etKey = 3,
+    etConnector = 4,
+    etConnectorSocket = 5,
+    etGrid = 6,
+    etOle = 7,
+};
+inline constexpr std::uint8_t kLastElementKind = etOle;
+
+// Kinds served by the class TElement itself; the others have classes of their own.
+constexpr bool IsPlainElementKind(std::uint8_t kind) {
+    return kind == etGeometry || kind == etElement || kind == etKey;
+}
+
+// The version every element record is written in.
+inline constexpr std::int32_t kElementRecordVersion = 6;
+// Labels and children nest at most this deep below a top element, in records
+// and in linked groups, so that damaged or hostile data cannot exhaust the stack.
+inline constexpr int kMaxElementNesting = 64;
+
+// One object of a drawing. Kinds 0, 1 and 3 use this class; the other kinds
+// derive from it, keep their fixed kind and append a tail to the element record.
+//
+// Ownership: an element owns its geometry, style, properties, labels and the
+// children whose Parent it is; the connector list and the document's and
+// layers' lists do not own.
+class TElement {
+public:
+    using TChangeEvent = std::function<void(TElement* sender)>;
+
+    // A plain element of kind 0.
+    explicit TElement(TCADViewData* document = nullptr);
+    // Frees the children whose Parent this is and all labels.
+    virtual ~TElement();
+    TElement(const TElement&) = delete;
+    TElement& operator=(const TElement&) = delete;
+
+    TChangeEvent OnChange;
+
+    std::uint8_t GetKind() const { return kind_; }
+    // Only between the plain kinds 0, 1 and 3, and only on a plain element;
+    // anything else is ignored, so class and kind always agree.
+    void SetKind(std::uint8_t kind);
+
+    std::int32_t GetID() const { return id_; }
+    void SetID(std::int32_t id) { id_ = id; }
+    const std::string& GetName() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+    std::int32_t GetLoadedVersion() const { return loadedVersion_; }
+
+    TCADViewData* GetDocument() const { return document_; }
+    // Also on the labels and children, recursively.
+    void SetDocument(TCADViewData* document);
+    TLayer* GetLayer() const { return layer_; }
+    // Also on the children, recursively.
+    void SetLayer(TLayer* layer);
+    // The layer index as stored: refreshed when written, resolved by linking.
+    std::int32_t GetLayerID() const { return layerID_; }
+    TElement* GetParent() const { return parent_; }
+    void SetParent(TElement* parent) { parent_ = parent; }
+    // The parent's ID as stored: refreshed when written, resolved by linking.
+    std::int32_t GetParentID() const { return parentID_; }
+
+    TGeometry* GetGeometry() const { return geometry_.get(); }
+    // Frees the old geometry.
+    void SetGeometry(std::unique_ptr<TGeometry> geometry);
+    TStyle* GetStyle() const { return style_.get(); }
+    // Frees the old style and hooks the new one: its changes are pushed into
+    // the children when it is a complex style.
+    void SetStyle(std::unique_ptr<TStyle> style);
+    TCustomProperties& GetProperties() { return properties_; }
+    const TCustomProperties& GetProperties() const { return properties_; }
+    TCADPoints& GetConnectionPoints() { return connectionPoints_; }
+    const TCADPoints& GetConnectionPoints() const { return connectionPoints_; }
+    TElements& GetLabels() { return labels_; }
+    const TElements& GetLabels() const { return labels_; }
+    TElements& GetChildren() { return children_; }
+    const TElements& GetChildren() const { return children_; }
+    TElements& GetConnectors() { return connectors_; }
+    const TElements& GetConnectors() const { return connectors_; }
+
+    std::uint8_t GetSpare1() const { return spare1_; }
+    void SetSpare1(std::uint8_t value) { spare1_ = value; }
+    std::uint8_t GetSpare2() const { return spare2_; }
+    void SetSpare2(std::uint8_t value) { spare2_ = value; }
+    bool GetShowInDetailList() const { return showInDetailList_; }
+    // Calls Changed when the value changed.
+    void SetShowInDetailList(bool value);
+    bool GetCapture() const { return capture_; }
+    void SetCapture(bool value) { capture_ = value; }
+    bool GetVisible() const { return visible_; }
+    void SetVisible(bool value) { visible_ = value; }
+    double GetAngle() const { return angle_; }
+    // Also on the children, recursively.
+    void SetAngle(double angle);
+    // The values of the top-most group.
+    bool GetLockWidth() const;
+    bool GetLockHeight() const;
+    void SetLockWidth(bool value) { lockWidth_ = value; }
+    void SetLockHeight(bool value) { lockHeight_ = value; }
+    std::int16_t GetBConnectorCode() const { return bConnectorCode_; }
+    void SetBConnectorCode(std::int16_t code) { bConnectorCode_ = code; }
+
+    // Calls OnChange when one is set.
+    void Changed();
+
+    // With children: their rectangle; else the geometry's extent; else empty.
+    TCADRect GetRect() const;
+    // Point 0 of a simple geometry, else the centre of GetRect.
+    TCADPoint GetCenter() const;
+    // Index in the document's element list; -1 without a document.
+    int GetDocumentIndex() const;
+
+    // A new empty element of the same class in the same document.
+    virtual std::unique_ptr<TElement> NewOfSameKind() const;
+    // Copies kind, geometry, style, properties, labels (as clones), Spare1,
+    // ShowInDetailList, connection points, children, locks, angle and name;
+    // empties the connector list. Kinds that add data extend it.
+    virtual void Assign(const TElement& other);
+    // A copy without ID, layer, parent and connectors. Kinds that add data extend it.
+    virtual std::unique_ptr<TElement> Clone() const;
+
+    // Element record, version 6; refreshes LayerID and ParentID. Parts that
+    // cannot be written for a reason of their content are written as their
+    // defaults (no geometry, no style, no properties, no labels, a new
+    // element's tail); stream failures propagate. Depth: the element records
+    // around this one.
+    void SaveToStream(io::Stream& stream, int depth = 0) const;
+    // Reads an element record of any version 0..6. Damage raises the
+    // io::StreamError family (io::DamagedRecordError beyond the nesting
+    // limit). Any other exception comes from the kind's tail and leaves the
+    // stream at the record's end.
+    void LoadFromStream(io::Stream& stream, int depth = 0);
+
+    // Linking after a load: a kind resolves the IDs its tail stored (they come
+    // from a file and are checked here) and takes what it needs of the
+    // document. Does nothing for plain elements.
+    virtual void LinkReferences(const TElementLinker& linker);
+    // The element whose label list now holds this one (kept by labels only).
+    virtual void SetLabelOwner(TElement* owner);
+    // Rebuilds what the element shows of its document (the parts-list grid's
+    // rows); nothing for other kinds.
+    virtual void UpdateRows();
+    // Lays out what UpdateRows built for the view that asks (none without a
+    // view); texts are measured with the document's text measurer.
+    virtual void UpdateLayout(ITextMeasurer* view);
+
+protected:
+    // For the kinds: an element whose kind is fixed for its life.
+    TElement(TCADViewData* document, std::uint8_t kind);
+
+    // The kind's tail after the element record's fields; nothing for plain
+    // elements. A tail that cannot be written for a reason of its content is
+    // replaced by the tail of a new element of the kind.
+    virtual void SaveTail(io::Stream& stream) const;
+    // Reads the tail. Damaged bytes raise the io::StreamError family. A tail
+    // may refuse what it read with any other exception, but only after it has
+    // read all of its bytes: the element is then left out of its list.
+    virtual void LoadTail(io::Stream& stream);
+
+private:
+    void ReadFields(io::Stream& stream, int depth);
+    void PushStyleToChildren();
+    void AdoptLabel(TElement* label);
+    void FreeLabels();
+    void SetStyleUnhooked(std::unique_ptr<TStyle> style);
+
+    TCADViewData* document_;
+    std::int32_t loadedVersion_ = 0;
+    TLayer* layer_ = nullptr;
+    mutable std::int32_t layerID_ = -1;
+    TElement* parent_ = nullptr;
+    mutable std::int32_t parentID_ = -1;
+    std::int32_t id_ = -1;
+    std::string name_;
+    std::uint8_t kind_;
+    std::unique_ptr<TStyle> style_;
+    std::unique_ptr<TGeometry> geometry_;
+    TCustomProperties properties_;
+    TElements labels_;
+    std::uint8_t spare1_ = 1;
+    bool showInDetailList_;
+    TCADPoints connectionPoints_;
+    TElements connectors_;
+    bool capture_ = true;
+    bool visible_ = true;
+    std::uint8_t spare2_ = 1;
+    TElements children_;
+    double angle_ = 0;
+    bool lockWidth_ = false;
+    bool lockHeight_ = false;
+    std::int16_t bConnectorCode_ = 0;
+};
+
+} // namespace zor

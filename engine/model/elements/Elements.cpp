@@ -1,0 +1,181 @@
+#include "model/elements/Elements.h"
+
+#include "com/Guid.h"
+#include "model/elements/Element.h"
+#include "model/elements/ElementFactory.h"
+#include "model/records/RecordGuids.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zor {
+
+namespace {
+
+// Lists up to this long are searched; longer ones keep an index.
+constexpr std::size_t kIndexFrom = 32;
+
+constexpr std::int32_t kElementListVersion = 1;
+
+void CheckIndex(int index, int count) {
+    if (index < 0 || index >= count)
+        throw std::out_of_range("Element index " + std::to_string(index) + " out of range");
+}
+
+} // namespace
+
+TElements::TElements(TCADViewData* document) : document_(document) {}
+
+TElements::~TElements() = default;
+
+void TElements::SetDocument(TCADViewData* document) {
+    document_ = document;
+    for (TElement* element : items_)
+        element->SetDocument(document);
+}
+
+void TElements::Indexed(TElement* element) {
+    if (index_)
+        ++(*index_)[element];
+}
+
+void TElements::Unindexed(TElement* element) {
+    if (!index_)
+        return;
+    const auto found = index_->find(element);
+    if (found != index_->end() && --found->second == 0)
+        index_->erase(found);
+}
+
+bool TElements::Contains(const TElement* element) const {
+    if (items_.size() < kIndexFrom)
+        return IndexOf(element) >= 0;
+    if (!index_) {
+        index_ = std::make_unique<std::unordered_map<const TElement*, int>>();
+        index_->reserve(items_.size());
+        for (const TElement* item : items_)
+            ++(*index_)[item];
+    }
+    return index_->count(element) != 0;
+}
+
+int TElements::Add(TElement* element) {
+    if (Contains(element))
+        return IndexOf(element);
+    items_.push_back(element);
+    Indexed(element);
+    if (OnChange)
+        OnChange(element, false);
+    return Count() - 1;
+}
+
+void TElements::Insert(int index, TElement* element) {
+    if (index < 0 || index > Count())
+        index = Count();
+    items_.insert(items_.begin() + index, element);
+    Indexed(element);
+    if (OnChange)
+        OnChange(element, false);
+}
+
+void TElements::Delete(int index) {
+    CheckIndex(index, Count());
+    TElement* element = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    Unindexed(element);
+    if (OnChange)
+        OnChange(element, true);
+}
+
+void TElements::Remove(TElement* element) {
+    if (!Contains(element))
+        return;
+    Delete(IndexOf(element));
+}
+
+void TElements::Clear() {
+    items_.clear();
+    index_.reset();
+}
+
+void TElements::Move(int fromIndex, int toIndex) {
+    CheckIndex(fromIndex, Count());
+    CheckIndex(toIndex, Count());
+    TElement* element = items_[static_cast<std::size_t>(fromIndex)];
+    items_.erase(items_.begin() + fromIndex);
+    items_.insert(items_.begin() + toIndex, element);
+}
+
+TElement* TElements::GetItem(int index) const {
+    CheckIndex(index, Count());
+    return items_[static_cast<std::size_t>(index)];
+}
+
+int TElements::IndexOf(const TElement* element) const {
+    const auto found = std::find(items_.begin(), items_.end(), element);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+TElement* TElements::FindByID(std::int32_t id) const {
+    for (TElement* element : items_)
+        if (element->GetID() == id)
+            return element;
+    return nullptr;
+}
+
+TCADRect TElements::GetRect() const {
+    if (items_.empty())
+        return {};
+    TCADRect rect = items_.front()->GetRect();
+    for (std::size_t i = 1; i < items_.size(); ++i)
+        UnionCADRect(rect, rect, items_[i]->GetRect());
+    return rect;
+}
+
+void TElements::Swap(TElements& other) {
+    items_.swap(other.items_);
+    index_.swap(other.index_);
+}
+
+void TElements::SaveToStream(io::Stream& stream, int depth) const {
+    if (items_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw io::StreamWriteError();
+    stream.WriteInt32(Count());
+    com::WriteGuid(ElementListGuid, stream);
+    stream.WriteInt32(kElementListVersion);
+    for (const TElement* element : items_)
+        ElementFactory().WriteElement(*element, stream, depth);
+}
+
+void TElements::LoadFromStream(io::Stream& stream, int depth) {
+    const std::int32_t count = stream.ReadInt32();
+    const std::int32_t version = com::ReadOptionalGuid(stream, ElementListGuid) ? stream.ReadInt32() : 0;
+    // Bare element records in lists without GUID, the factory form after it.
+    stream.RequireAvailable(count, version == 0 ? kMinElementRecordSize : kMinFactoryFormSize, "element count");
+
+    std::vector<std::unique_ptr<TElement>> read;
+    read.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (version == 0) {
+            auto element = std::make_unique<TElement>(document_);
+            element->LoadFromStream(stream, depth);
+            read.push_back(std::move(element));
+        } else if (auto element = ElementFactory().ReadElement(stream, document_, depth)) {
+            read.push_back(std::move(element));
+        }
+    }
+
+    // Fresh elements cannot be listed already: no search.
+    Clear();
+    items_.reserve(read.size());
+    for (auto& element : read) {
+        items_.push_back(element.release());
+        if (OnChange)
+            OnChange(items_.back(), false);
+    }
+}
+
+} // namespace zor

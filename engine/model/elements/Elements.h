@@ -1,0 +1,86 @@
+#pragma once
+
+#include "io/Stream.h"
+#include "model/math/CADTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace zor {
+
+class TCADViewData;
+class TElement;
+
+// A list of elements that does not own them: the document's elements, a
+// layer's, an element's labels, children and connectors.
+class TElements {
+public:
+    // Called after an element came into the list (Removed false) or left it.
+    using TChangeEvent = std::function<void(TElement* element, bool removed)>;
+
+    explicit TElements(TCADViewData* document = nullptr);
+    // Empties the list; the elements are not freed.
+    ~TElements();
+    TElements(const TElements&) = delete;
+    TElements& operator=(const TElements&) = delete;
+
+    TChangeEvent OnChange;
+
+    TCADViewData* GetDocument() const { return document_; }
+    // The list's document and, recursively, every element's.
+    void SetDocument(TCADViewData* document);
+
+    // An element already listed keeps its place: its index is returned and no
+    // notice is sent. Otherwise it is appended with a notice.
+    int Add(TElement* element);
+    // An index below 0 or above Count appends. No check for duplicates.
+    void Insert(int index, TElement* element);
+    // std::out_of_range outside 0..Count-1.
+    void Delete(int index);
+    // Through Delete; an element that is not listed is ignored.
+    void Remove(TElement* element);
+    // Without notices and without freeing.
+    void Clear();
+    // Drawing order, without notice; std::out_of_range outside 0..Count-1.
+    void Move(int fromIndex, int toIndex);
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    // std::out_of_range outside 0..Count-1.
+    TElement* GetItem(int index) const;
+    int IndexOf(const TElement* element) const;
+    bool Contains(const TElement* element) const;
+    // The first element with that ID, or none.
+    TElement* FindByID(std::int32_t id) const;
+    const std::vector<TElement*>& Items() const { return items_; }
+
+    // The empty rectangle for an empty list; otherwise the first element's
+    // rectangle united with each later one.
+    TCADRect GetRect() const;
+
+    // Exchanges the elements of two lists; documents and notices stay.
+    void Swap(TElements& other);
+
+    // Element list record: count, GUID, version 1, each element in factory
+    // form. Depth: the element records around this list.
+    void SaveToStream(io::Stream& stream, int depth = 0) const;
+    // Replaces the list by the record's elements, made in the list's document
+    // and each added with a notice once the whole record has been read; the
+    // new elements belong to the caller. Damage raises the io::StreamError
+    // family and frees what was read, leaving the list as it was.
+    void LoadFromStream(io::Stream& stream, int depth = 0);
+
+private:
+    void Indexed(TElement* element);
+    void Unindexed(TElement* element);
+
+    TCADViewData* document_;
+    std::vector<TElement*> items_;
+    // How often each element is listed: made when a long list is first
+    // searched for membership and kept up to date from then on.
+    mutable std::unique_ptr<std::unordered_map<const TElement*, int>> index_;
+};
+
+} // namespace zor

@@ -1,0 +1,524 @@
+#include "model/grid/GridElement.h"
+
+#include "model/document/CADViewData.h"
+#include "model/elements/ElementRange.h"
+#include "model/geometry/CollectionGeometry.h"
+#include "model/geometry/ReferenceTextMeasurer.h"
+#include "model/geometry/StyleGeometry.h"
+#include "model/geometry/TextGeometry.h"
+#include "model/geometry/TextLines.h"
+#include "model/grid/GridCodes.h"
+#include "model/grid/GridSortKey.h"
+#include "model/grid/GridValues.h"
+#include "model/records/CommaText.h"
+#include "model/records/StreamUtils.h"
+#include "model/styles/ComplexStyle.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zor {
+
+namespace {
+
+constexpr std::int32_t kFirstVersionWithTitles = 5;
+constexpr std::int32_t kFirstVersionWithGroups = 6;
+
+// Fixed exclusions: the drawing frames and the title blocks are never parts.
+constexpr std::array<std::string_view, 2> kExcludedNames = {"PRS001.dxf", "PRS002.dxf"};
+constexpr std::array<std::string_view, 4> kExcludedFrames = {"waku-A1", "waku-A2", "waku-A3", "waku-A4"};
+
+bool TakesPart(const TElement& element) {
+    switch (element.GetKind()) {
+    case etElement:
+    case etConnectorSocket: return true;
+    case etGeometry:
+    case etConnector: return !element.GetParent();
+    default: return false;
+    }
+}
+
+bool ContainsAny(std::string_view text, const auto& needles) {
+    return std::any_of(needles.begin(), needles.end(),
+                       [&](std::string_view needle) { return text.find(needle) != std::string_view::npos; });
+}
+
+bool IsExcluded(const TElement& element) {
+    return ContainsAny(element.GetName(), kExcludedNames) ||
+           ContainsAny(GridValueText(element.GetProperties().GetValue("Name")), kExcludedFrames);
+}
+
+// Names without regard to ASCII letter case, as property names compare.
+class TNameSet {
+public:
+    TNameSet() = default;
+    explicit TNameSet(const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            Insert(name);
+    }
+    // True when the name was not in the set yet.
+    bool Insert(std::string_view name) { return names_.insert(Folded(name)).second; }
+    bool Contains(std::string_view name) const { return names_.count(Folded(name)) != 0; }
+
+private:
+    static std::string Folded(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    std::unordered_set<std::string> names_;
+};
+
+std::int32_t ScaledFontHeight(std::int32_t height, double scale) {
+    const double scaled = std::nearbyint(height * scale);
+    if (!std::isfinite(scaled))
+        return height;
+    return static_cast<std::int32_t>(std::clamp(scaled, double(std::numeric_limits<std::int32_t>::min()),
+                                                double(std::numeric_limits<std::int32_t>::max())));
+}
+
+std::unique_ptr<TComplexStyle> CloneComplex(const TComplexStyle& style) {
+    auto copy = std::make_unique<TComplexStyle>();
+    copy->Assign(style);
+    return copy;
+}
+
+TTextGeometry& TextOf(TStyleGeometry& cell) {
+    return static_cast<TTextGeometry&>(*cell.GetGeometry());
+}
+
+void SetFrame(TTextGeometry& text, double left, double top, double width, double height) {
+    text.SetPointArray({{left + width / 2, top - height / 2, 0}, {0, height / 2, 0}, {-width / 2, 0, 0}});
+}
+
+} // namespace
+
+// Rows of like elements, found by their group values in constant time.
+class TGridElement::TGroups {
+public:
+    TGroups(TGridElement& grid, std::vector<std::string> names) : grid_(grid), names_(std::move(names)) {}
+
+    // The first element with E's values opens the group's row; later ones
+    // count and add their codes less the letter.
+    void Add(TElement& element) {
+        std::string key;
+        for (const std::string& name : names_)
+            AppendGroupKey(element.GetProperties().GetValue(name), key);
+        const std::string code = ElementCode(element.GetProperties());
+        const auto [found, isNew] = rows_.try_emplace(std::move(key), grid_.rows_.Count());
+        if (!isNew) {
+            const auto row = static_cast<std::size_t>(found->second);
+            ++grid_.groupCounts_[row];
+            if (!code.empty())
+                grid_.groupCodes_[row].append(",").append(code, 1);
+            return;
+        }
+        grid_.groupCounts_.push_back(1);
+        grid_.groupCodes_.push_back(code);
+        grid_.rowColors_.push_back(0);
+        grid_.rows_.Add(&element);
+    }
+
+private:
+    TGridElement& grid_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, int> rows_;
+};
+
+TGridElement::TGridElement(TCADViewData* document) : TElement(document, etGrid), rows_(document) {
+    SetGeometry(std::make_unique<TGeometries>());
+    SetStyle(std::make_unique<TComplexStyle>());
+}
+
+TStyleGeometry* TGridElement::GetCell(int row, int column) const {
+    if (row < 0 || row >= cellRows_ || column < 0 || column >= cellColumns_)
+        return nullptr;
+    const auto* collection = dynamic_cast<const TGeometries*>(GetGeometry());
+    const int index = row * cellColumns_ + column;
+    if (!collection || index >= collection->GetCount())
+        return nullptr;
+    return dynamic_cast<TStyleGeometry*>(&collection->GetItem(index));
+}
+
+std::unique_ptr<TElement> TGridElement::NewOfSameKind() const {
+    return std::make_unique<TGridElement>(GetDocument());
+}
+
+void TGridElement::Assign(const TElement& other) {
+    TElement::Assign(other);
+    // The geometry holds the other's cells now.
+    cellRows_ = cellColumns_ = 0;
+    if (const auto* grid = dynamic_cast<const TGridElement*>(&other); grid && grid != this)
+        CopyFrom(*grid);
+}
+
+std::unique_ptr<TElement> TGridElement::Clone() const {
+    std::unique_ptr<TElement> copy = TElement::Clone();
+    auto& grid = static_cast<TGridElement&>(*copy);
+    grid.CopyFrom(*this);
+    grid.groupTitle_ = groupTitle_;
+    return copy;
+}
+
+void TGridElement::CopyFrom(const TGridElement& other) {
+    // A copy kept aside (an undo step) may list elements deleted since:
+    // only those the document still holds are taken.
+    rows_.Clear();
+    if (const TCADViewData* document = GetDocument()) {
+        for (TElement* element : other.rows_.Items())
+            if (document->GetElements().Contains(element))
+                rows_.Add(element);
+    }
+    titles_ = other.titles_;
+    checkedTitles_ = other.checkedTitles_;
+    sorted_ = other.sorted_;
+    sortKey_ = other.sortKey_;
+    sortDirection_ = other.sortDirection_;
+    group_ = other.group_;
+    groupBy_ = other.groupBy_;
+}
+
+void TGridElement::LinkReferences(const TElementLinker&) {
+    UpdateRows();
+}
+
+void TGridElement::ClearRowData() {
+    rows_.Clear();
+    groupCounts_.clear();
+    groupCodes_.clear();
+    rowColors_.clear();
+}
+
+void TGridElement::UpdateRows() {
+    ClearRowData();
+    TGroups groups(*this, ParseCommaText(groupBy_));
+    std::vector<std::string> found;
+    TNameSet foundNames;
+    std::unordered_set<const TElement*> listed;
+    if (const TCADViewData* document = GetDocument()) {
+        for (TElement* element : document->GetElements().Items()) {
+            if (!TakesPart(*element))
+                continue;
+            // Elements left out of the rows still bring their titles.
+            const TCustomProperties& properties = element->GetProperties();
+            for (int i = 0; i < properties.GetCount(); ++i) {
+                const std::string& name = properties.GetName(i);
+                if (properties.GetIsTitles(i) && !name.empty() && foundNames.Insert(name))
+                    found.push_back(name);
+            }
+            if (IsExcluded(*element) || !element->GetShowInDetailList() || !listed.insert(element).second)
+                continue;
+            if (group_) {
+                groups.Add(*element);
+            } else {
+                rowColors_.push_back(0);
+                rows_.Add(element);
+            }
+        }
+    }
+    for (std::string& codes : groupCodes_)
+        codes = CompressCodes(codes);
+    if (sorted_ && !sortKey_.empty())
+        SortRows();
+    FollowTitles(found);
+}
+
+bool TGridElement::AnyElementHasSortKey() const {
+    const TCADViewData* document = GetDocument();
+    return document && std::any_of(document->GetElements().Items().begin(), document->GetElements().Items().end(),
+                                   [&](const TElement* e) { return e->GetProperties().IndexOfName(sortKey_) >= 0; });
+}
+
+// Keys are made once per row and compared in one consistent order; equal
+// keys keep the document's order.
+void TGridElement::SortRows() {
+    const int count = rows_.Count();
+    const bool byCount = group_ && !AnyElementHasSortKey();
+    const QCollator collator = GridCollator();
+    std::vector<TGridSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        if (byCount)
+            keys.push_back(TGridSortKey::Number(GroupCount(r)));
+        else
+            keys.emplace_back(rows_.GetItem(r)->GetProperties().GetValue(sortKey_), collator);
+    }
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys[static_cast<std::size_t>(a)].Compare(keys[static_cast<std::size_t>(b)], sortDirection_) < 0;
+    });
+    Reorder(order);
+}
+
+void TGridElement::Reorder(const std::vector<int>& order) {
+    const auto permuted = [&](auto& items) {
+        if (items.size() != order.size())
+            return;
+        auto copy = items;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            items[i] = copy[static_cast<std::size_t>(order[i])];
+    };
+    std::vector<TElement*> elements = rows_.Items();
+    permuted(elements);
+    rows_.Clear();
+    for (TElement* element : elements)
+        rows_.Add(element);
+    permuted(groupCounts_);
+    permuted(groupCodes_);
+    permuted(rowColors_);
+}
+
+// Titles keep their order; titles no element has any more go, new ones
+// come at the end; checked titles follow.
+void TGridElement::FollowTitles(const std::vector<std::string>& found) {
+    const TNameSet foundNames(found);
+    std::erase_if(titles_, [&](const std::string& title) { return !foundNames.Contains(title); });
+    TNameSet titleNames(titles_);
+    for (const std::string& title : found)
+        if (titleNames.Insert(title))
+            titles_.push_back(title);
+    std::erase_if(checkedTitles_, [&](const std::string& title) { return !titleNames.Contains(title); });
+}
+
+std::int32_t TGridElement::GroupCount(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    return r < groupCounts_.size() ? groupCounts_[r] : 1;
+}
+
+TGeometries& TGridElement::Collection() {
+    if (auto* collection = dynamic_cast<TGeometries*>(GetGeometry()))
+        return *collection;
+    // A record without a collection: the table takes the geometry's place
+    // and keeps its top-left corner.
+    if (GetGeometry()) {
+        const TCADRect rect = GetGeometryRect(*GetGeometry());
+        origin_ = MakeCADPoint(rect.Left, rect.Top);
+    }
+    SetGeometry(std::make_unique<TGeometries>());
+    return static_cast<TGeometries&>(*GetGeometry());
+}
+
+ITextMeasurer& TGridElement::Measurer() const {
+    return GetDocument() ? GetDocument()->GetTextMeasurer() : ReferenceTextMeasurer();
+}
+
+void TGridElement::ClearCells() {
+    if (auto* collection = dynamic_cast<TCollectionGeometry*>(GetGeometry()))
+        collection->Clear();
+    cellRows_ = cellColumns_ = 0;
+}
+
+TCADRect TGridElement::GetGeometryRect(TGeometry& geometry) {
+    TElementRange range;
+    geometry.Accept(range);
+    return range.GetRange();
+}
+
+std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
+                                                           double& minHeight, double& minWidth) const {
+    ITextMeasurer& measurer = Measurer();
+    TCADFont font;
+    font.Assign(style.GetTextProperties().GetFont());
+    font.SetHeight(ScaledFontHeight(font.GetHeight(), measurer.GetDisplayScale()));
+    const TPoint size = measurer.MeasureText(font, text);
+    const double width = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
+    const double height = std::max(measurer.PixelsToWorld(size.Y), minHeight);
+
+    auto geometry = std::make_unique<TTextGeometry>();
+    geometry->SetText(text);
+    SetFrame(*geometry, 0, 0, width, height);
+    auto cell = std::make_unique<TStyleGeometry>();
+    cell->SetGeometry(std::move(geometry));
+    cell->SetStyle(style.Clone());
+    minWidth = width;
+    minHeight = height;
+    return cell;
+}
+
+void TGridElement::UpdateLayout(ITextMeasurer* view) {
+    view_ = view;
+    TGeometries& collection = Collection();
+    const TCADRect rect = collection.GetCount() > 0 ? GetGeometryRect(collection)
+                                                    : MakeCADRect(origin_.X, origin_.Y, origin_.X, origin_.Y);
+    origin_ = MakeCADPoint(rect.Left, rect.Top);
+    ClearCells();
+    if (checkedTitles_.empty())
+        checkedTitles_ = titles_;
+
+    // A grid read without a complex style lays out with the default one.
+    TComplexStyle fallback;
+    const auto* own = dynamic_cast<const TComplexStyle*>(GetStyle());
+    const TComplexStyle& style = own ? *own : fallback;
+
+    std::vector<TCellRow> table;
+    table.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
+    double minHeight = kMinCellHeight;
+    table.push_back(MakeHeaderRow(style, minHeight));
+    const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
+    const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
+    rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
+    for (int r = 0; r < rows_.Count(); ++r)
+        table.push_back(MakeDataRow(r, *rowStyle, textColor, minHeight));
+    PlaceCells(table, rect.Left, rect.Top);
+}
+
+// A header cell is never narrower than the one to its left. The shown titles
+// become the checked titles.
+TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, double& minHeight) {
+    const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
+    header->GetTextProperties().GetFont().SetStyle(fsBold);
+    const TNameSet checked(checkedTitles_);
+    std::vector<std::string> shown;
+    TCellRow row;
+    columnWidths_.clear();
+    double minWidth = 0;
+    const auto addColumn = [&](const std::string& title) {
+        row.push_back(MakeTextCell(title, *header, minHeight, minWidth));
+        columnWidths_.push_back(minWidth);
+    };
+    for (const std::string& title : titles_) {
+        if (!checked.Contains(title))
+            continue;
+        addColumn(title);
+        shown.push_back(title);
+    }
+    checkedTitles_ = std::move(shown);
+    if (group_)
+        addColumn(groupTitle_);
+    return row;
+}
+
+TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, std::int32_t textColor,
+                                                 double& minHeight) {
+    TElement& element = *rows_.GetItem(r);
+    const bool current = curRow_ != 0 && curRow_ == r + 1;
+    const std::int32_t color = current ? kCurrentRowColor : textColor;
+    rowColors_[static_cast<std::size_t>(r)] = color;
+    style.GetLineProperties().SetWidth(current ? 2 : 1);
+    style.GetTextProperties().GetFont().SetColor(color);
+    // The current row's part shows its texts in blue on the sheet.
+    if (auto* own = dynamic_cast<TComplexStyle*>(element.GetStyle()))
+        own->GetTextProperties().GetFont().SetColor(color);
+
+    TCellRow row;
+    const TCustomProperties& properties = element.GetProperties();
+    const auto addCell = [&](std::size_t column, const std::string& text) {
+        double minWidth = columnWidths_[column];
+        row.push_back(MakeTextCell(text, style, minHeight, minWidth));
+        columnWidths_[column] = std::max(columnWidths_[column], minWidth);
+    };
+    for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
+        const int index = properties.IndexOfName(checkedTitles_[c]);
+        std::string text;
+        if (index >= 0 && properties.GetValueShow(index))
+            text = GridValueText(properties.GetValue(checkedTitles_[c]));
+        const auto groupRow = static_cast<std::size_t>(r);
+        if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
+            text = groupCodes_[groupRow];
+        addCell(c, text);
+    }
+    if (group_)
+        addCell(checkedTitles_.size(), std::to_string(GroupCount(r)));
+    return row;
+}
+
+// Each cell takes its column's width and its row's height; rows run down
+// from the top, each below the tallest cell of the row above.
+void TGridElement::PlaceCells(std::vector<TCellRow>& table, double left, double top) {
+    TGeometries& collection = Collection();
+    double y = top;
+    for (TCellRow& row : table) {
+        double height = 0;
+        for (const auto& cell : row)
+            height = std::max(height, TextOf(*cell).GetAxis1().Y * 2);
+        double x = left;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const double width = columnWidths_[c];
+            SetFrame(TextOf(*row[c]), x, y, width, height);
+            x += width;
+            std::unique_ptr<TGeometry> cell = std::move(row[c]);
+            collection.Add(cell);
+        }
+        y -= height;
+    }
+    cellRows_ = static_cast<int>(table.size());
+    cellColumns_ = static_cast<int>(columnWidths_.size());
+}
+
+std::unique_ptr<TElements> TGridElement::GetCurRowElements() const {
+    auto list = std::make_unique<TElements>(GetDocument());
+    if (curRow_ < 1 || curRow_ > rows_.Count())
+        return list;
+    std::vector<std::string> names;
+    TNameSet distinct;
+    for (const std::string& title : checkedTitles_)
+        if (!title.empty() && distinct.Insert(title))
+            names.push_back(title);
+    TElement* element = rows_.GetItem(curRow_ - 1);
+    if (!group_ || GroupCount(curRow_ - 1) <= 1) {
+        list->Add(element);
+        return list;
+    }
+    if (names.empty() || !GetDocument())
+        return list;
+    std::vector<com::Variant> values;
+    for (const std::string& name : names)
+        values.push_back(element->GetProperties().GetValue(name));
+    for (TElement* candidate : GetDocument()->GetElements().Items()) {
+        bool alike = true;
+        for (std::size_t i = 1; i < names.size() && alike; ++i)
+            alike = GridValuesEqual(candidate->GetProperties().GetValue(names[i]), values[i]);
+        if (alike)
+            list->Add(candidate);
+    }
+    return list;
+}
+
+void TGridElement::SaveTail(io::Stream& stream) const {
+    WriteStreamString(JoinTextLines(titles_), stream);
+    WriteStreamString(JoinTextLines(checkedTitles_), stream);
+    stream.WriteBool(sorted_);
+    WriteStreamString(sortKey_, stream);
+    stream.WriteBool(sortDirection_);
+    stream.WriteBool(group_);
+    WriteStreamString(groupBy_, stream);
+    WriteStreamString(groupTitle_, stream);
+}
+
+void TGridElement::LoadTail(io::Stream& stream) {
+    // The geometry read with the record holds the stored cells.
+    cellRows_ = cellColumns_ = 0;
+    titles_.clear();
+    checkedTitles_.clear();
+    sorted_ = sortDirection_ = group_ = false;
+    sortKey_.clear();
+    groupBy_.clear();
+    groupTitle_.clear();
+    const std::int32_t version = GetLoadedVersion();
+    if (version >= kFirstVersionWithTitles) {
+        titles_ = SplitTextLines(ReadStreamString(stream));
+        checkedTitles_ = SplitTextLines(ReadStreamString(stream));
+        sorted_ = stream.ReadBool();
+        ReadStreamString(sortKey_, stream);
+        sortDirection_ = stream.ReadBool();
+    }
+    if (version >= kFirstVersionWithGroups) {
+        group_ = stream.ReadBool();
+        ReadStreamString(groupBy_, stream);
+        ReadStreamString(groupTitle_, stream);
+    }
+}
+
+} // namespace zor

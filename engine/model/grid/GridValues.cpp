@@ -1,0 +1,62 @@
+#include "model/grid/GridValues.h"
+
+#include "com/VariantConvert.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace zor {
+
+namespace {
+
+enum class TValueClass : char {
+    Empty = 'E',
+    Null = 'N',
+    Other = 'T'
+};
+
+TValueClass ClassOf(const com::Variant& value) {
+    try {
+        const com::Variant& v = value.Deref();
+        if (v.IsEmpty())
+            return TValueClass::Empty;
+        if (v.IsNull())
+            return TValueClass::Null;
+    } catch (const std::logic_error&) {
+        // A broken reference has no value: it groups with the empty ones.
+        return TValueClass::Empty;
+    }
+    return TValueClass::Other;
+}
+
+} // namespace
+
+std::string GridValueText(const com::Variant& value) {
+    try {
+        return com::VariantToUtf8(value);
+    } catch (const com::VariantConversionError&) {
+        return {};
+    } catch (const std::logic_error&) {
+        return {};
+    }
+}
+
+bool GridValuesEqual(const com::Variant& a, const com::Variant& b) {
+    const TValueClass classA = ClassOf(a);
+    if (classA != ClassOf(b))
+        return false;
+    return classA != TValueClass::Other || GridValueText(a) == GridValueText(b);
+}
+
+void AppendGroupKey(const com::Variant& value, std::string& key) {
+    const TValueClass valueClass = ClassOf(value);
+    key += static_cast<char>(valueClass);
+    if (valueClass != TValueClass::Other)
+        return;
+    const std::string text = GridValueText(value);
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+}
+
+} // namespace zor

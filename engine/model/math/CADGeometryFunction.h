@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/math/CADTypes.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace zor {
+
+// Shape conversions on the stored point form of a geometry: point 0 absolute,
+// the others relative to it. Results are in the same form. An array with fewer
+// points than its kind needs is refused with std::invalid_argument.
+
+// 0: point, text and unknown kinds; 1: open lines; 2: closed shapes.
+int ClassifyGeometryType(std::uint8_t kind);
+
+// Rectangle (centre, two half-axis vectors) to its 4 corners, and to the closed
+// 5-point outline.
+TCADArrayPoint RectangleToPolygon(const TCADArrayPoint& rectangle);
+TCADArrayPoint RectangleToPolyLine(const TCADArrayPoint& rectangle);
+
+// Circle through the arc's start, middle and end; collinear points give the start and 0.
+void ArcCenterRadius(const TCADArrayPoint& arc, TCADPoint& center, double& radius);
+// Step in degrees, > 0.
+TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step);
+// N > 0 points, starting at the end of the first axis, running clockwise in the
+// axes' frame.
+TCADArrayPoint EllipseToPolygon(const TCADArrayPoint& ellipse, int n);
+// Parameter steps of 2 pi / N, N > 0.
+TCADArrayPoint EllipticArcToPolyLine(const TCADArrayPoint& arc, int n);
+// The arc of a DXF polyline vertex; none for a bulge of 0.
+std::optional<TCADArrayPoint> BulgeToArc(const TCADPoint& a, const TCADPoint& b, double bulge);
+
+} // namespace zor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/document/DocumentEditService.h"
+
+#include <cstdint>
+
+namespace zor {
+
+// What an embedded object's notices ask of the edit service that shows the
+// object's element, beyond IDocumentEditService: the view's conversions and
+// the updates after the element's shape changed.
+class IOleEditService : public IDocumentEditService {
+public:
+    // The view's display scale (1 at 100 %).
+    virtual double GetDisplayScale() const = 0;
+    // A length in device pixels as world millimetres at the view's scale, and back.
+    virtual double PixelsToWorld(std::int32_t pixels) const = 0;
+    virtual std::int64_t WorldToPixels(double length) const = 0;
+    // The selection's marks follow the changed element; the view repaints.
+    virtual void RefreshSelectionMarks() = 0;
+    virtual void Repaint() = 0;
+};
+
+} // namespace zor

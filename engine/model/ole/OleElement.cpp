@@ -1,0 +1,122 @@
+#include "model/ole/OleElement.h"
+
+#include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
+#include "model/document/ElementLinker.h"
+#include "model/geometry/ImageGeometry.h"
+#include "model/ole/OleEditService.h"
+#include "model/styles/AreaStyle.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zor {
+
+namespace {
+
+constexpr std::uint8_t kNoOutline = 9;
+constexpr std::uint8_t kNoFill = 1;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+
+// Sets a flag for the life of the scope.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = previous_; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+TOLEElement::TOLEElement(TCADViewData* document)
+    : TElement(document, etOle), container_(std::make_unique<TCADOleContainer>()) {
+    SetGeometry(std::make_unique<TImageGeometry>());
+    auto style = std::make_unique<TAreaStyle>();
+    style->GetLineProperties().SetLineType(kNoOutline);
+    style->GetLineProperties().SetColor(0);
+    style->GetAreaProperties().SetFillType(kNoFill);
+    style->GetAreaProperties().SetColor(kWhite);
+    SetStyle(std::move(style));
+    SetLockWidth(true);
+    SetLockHeight(true);
+    container_->OnChange = [this](TCADOleContainer&) { ObjectChanged(); };
+    container_->OnResizeRequest = [this](TCADOleContainer&) { ResizeRequested(); };
+}
+
+TOLEElement::~TOLEElement() = default;
+
+std::unique_ptr<TElement> TOLEElement::NewOfSameKind() const {
+    return std::make_unique<TOLEElement>(GetDocument());
+}
+
+void TOLEElement::Assign(const TElement& other) {
+    TElement::Assign(other);
+    if (const auto* source = dynamic_cast<const TOLEElement*>(&other); source && source != this)
+        CopyObjectFrom(*source);
+}
+
+std::unique_ptr<TElement> TOLEElement::Clone() const {
+    std::unique_ptr<TElement> copy = TElement::Clone();
+    static_cast<TOLEElement&>(*copy).CopyObjectFrom(*this);
+    return copy;
+}
+
+void TOLEElement::CopyObjectFrom(const TOLEElement& source) {
+    io::MemoryStream buffer;
+    source.container_->SaveToStream(buffer);
+    buffer.Seek(0);
+    const TFlagScope quiet(quiet_);
+    container_->LoadFromStream(buffer);
+}
+
+void TOLEElement::LinkReferences(const TElementLinker& linker) {
+    // The object lives in its stored bytes: there is nothing to reconnect.
+    if (TCADViewData* document = linker.GetDocument())
+        editService_ = document->GetEditService();
+}
+
+void TOLEElement::SaveTail(io::Stream& stream) const {
+    container_->SaveToStream(stream);
+}
+
+void TOLEElement::LoadTail(io::Stream& stream) {
+    const TFlagScope quiet(quiet_);
+    container_->LoadFromStream(stream);
+}
+
+// The object's new size becomes the element's; its picture stays until
+// objects can be drawn.
+void TOLEElement::ObjectChanged() {
+    auto* service = dynamic_cast<IOleEditService*>(editService_);
+    if (!service || quiet_)
+        return;
+    if (auto* image = dynamic_cast<TImageGeometry*>(GetGeometry())) {
+        const double scale = service->GetDisplayScale();
+        const double width = service->PixelsToWorld(container_->GetExtentWidth()) * scale;
+        const double height = service->PixelsToWorld(container_->GetExtentHeight()) * scale;
+        image->SetAxis1({0, height / 2, 0});
+        image->SetAxis2({-width / 2, 0, 0});
+    }
+    service->RefreshSelectionMarks();
+    service->Repaint();
+}
+
+void TOLEElement::ResizeRequested() {
+    auto* service = dynamic_cast<IOleEditService*>(editService_);
+    if (!service)
+        return;
+    const TCADRect rect = GetRect();
+    container_->SetExtentWidth(ClampToInt32(service->WorldToPixels(rect.Right - rect.Left)));
+    container_->SetExtentHeight(ClampToInt32(service->WorldToPixels(rect.Top - rect.Bottom)));
+}
+
+} // namespace zor
