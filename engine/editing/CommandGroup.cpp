@@ -20,8 +20,8 @@ void TCommandGroup::Add(std::unique_ptr<TCommand> command) {
     commands_.push_back(std::move(command));
 }
 
-TTransformedElementIDs TCommandGroup::CollectTransformedIDs() const {
-    TTransformedElementIDs ids;
+TMovedElementIDs TCommandGroup::CollectTransformedIDs() const {
+    TMovedElementIDs ids;
     for (const auto& command : commands_) {
         const auto id = command->TransformedElementID();
         if (id && std::find(ids.begin(), ids.end(), *id) == ids.end())

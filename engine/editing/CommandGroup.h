@@ -30,7 +30,7 @@ public:
     void Undo() override;
 
 private:
-    TTransformedElementIDs CollectTransformedIDs() const;
+    TMovedElementIDs CollectTransformedIDs() const;
 
     TTransformedElements& transformed_;
     std::string caption_;

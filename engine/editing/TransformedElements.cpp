@@ -4,11 +4,11 @@
 
 namespace zor {
 
-const TTransformedElementIDs* TTransformedElements::Current() const {
+const TMovedElementIDs* TTransformedElements::Current() const {
     return stack_.empty() ? nullptr : &stack_.back();
 }
 
-void TTransformedElements::Push(TTransformedElementIDs ids) {
+void TTransformedElements::Push(TMovedElementIDs ids) {
     stack_.push_back(std::move(ids));
 }
 
@@ -16,7 +16,7 @@ void TTransformedElements::Pop() {
     stack_.pop_back();
 }
 
-TTransformedElementsScope::TTransformedElementsScope(TTransformedElements& elements, TTransformedElementIDs ids)
+TTransformedElementsScope::TTransformedElementsScope(TTransformedElements& elements, TMovedElementIDs ids)
     : elements_(elements) {
     elements_.Push(std::move(ids));
 }

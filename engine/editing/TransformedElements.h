@@ -1,13 +1,11 @@
 #pragma once
 
+#include "model/math/CADTransform.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace zor {
-
-// IDs of the elements moved by the command group now running, in the order of
-// the group's children, each once.
-using TTransformedElementIDs = std::vector<std::int32_t>;
 
 // The lists of transformed elements of one drawing, as a stack: a group
 // running inside another covers the outer list only while it runs. One per
@@ -22,24 +20,24 @@ public:
     // The innermost list, or null when no group (and no lone transform
     // command) is running. This is what commands pass to the connector
     // follow-up; null there means no connector is re-routed.
-    const TTransformedElementIDs* Current() const;
+    const TMovedElementIDs* Current() const;
     std::size_t Depth() const { return stack_.size(); }
 
 private:
     friend class TTransformedElementsScope;
     friend class TOwnTransformScope;
 
-    void Push(TTransformedElementIDs ids);
+    void Push(TMovedElementIDs ids);
     void Pop();
 
-    std::vector<TTransformedElementIDs> stack_;
+    std::vector<TMovedElementIDs> stack_;
 };
 
 // Makes a list current for its lifetime; the list that was current before is
 // current again afterwards, also when the scope ends by an exception.
 class TTransformedElementsScope {
 public:
-    TTransformedElementsScope(TTransformedElements& elements, TTransformedElementIDs ids);
+    TTransformedElementsScope(TTransformedElements& elements, TMovedElementIDs ids);
     ~TTransformedElementsScope();
     TTransformedElementsScope(const TTransformedElementsScope&) = delete;
     TTransformedElementsScope& operator=(const TTransformedElementsScope&) = delete;

@@ -1,4 +1,5 @@
 #include "view/CADPaintBox.h"
+#include "base/FlagScope.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -20,8 +21,6 @@ namespace zor {
 
 namespace {
 
-const QColor PaintBoxColor(144, 153, 174);
-
 template <class Notification, class... Args>
 void Notify(const Notification& notification, Args&&... args) {
     if (notification)
@@ -29,17 +28,9 @@ void Notify(const Notification& notification, Args&&... args) {
 }
 
 // Sets a flag for a scope.
-struct FlagScope {
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    bool& flag_;
-};
-
 QImage NewBuffer(const QSize& size) {
     QImage buffer(size, QImage::Format_RGB32);
-    buffer.fill(PaintBoxColor);
+    buffer.fill(gdi::ToQColor(kWindowColor));
     return buffer;
 }
 
@@ -174,7 +165,7 @@ void TCADPaintBox::PaintNow() {
 }
 
 void TCADPaintBox::PaintWindow() {
-    FlagScope scope(painting_);
+    const TFlagScope scope(painting_);
     windowInvalid_ = false;
     const QRect clip = ClientRect();
     Notify(BeforePaint, clip);
@@ -294,7 +285,7 @@ void TCADPaintBox::Key(QKeyEvent& event) {
     // A key the editor leaves comes back here as its parent: it ends here.
     if (forwarding_)
         return;
-    FlagScope scope(forwarding_);
+    const TFlagScope scope(forwarding_);
     QCoreApplication::sendEvent(textEditor_, &event);
     event.accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gdi/Color.h"
 #include "view/CtrlScrollBar.h"
 #include "view/InputAdapter.h"
 #include "view/InputRecords.h"
@@ -14,6 +15,9 @@
 class QPlainTextEdit;
 
 namespace zor {
+
+// The colour of a window's area outside the drawing, until a view sets its own.
+inline constexpr gdi::Color kWindowColor = gdi::Rgb(144, 153, 174);
 
 enum TAlignment : std::uint8_t {
     taLeftJustify = 0,

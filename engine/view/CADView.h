@@ -271,7 +271,7 @@ private:
     TCADRuler* leftRuler_ = nullptr;
     QFrame* rulerCorner_ = nullptr;
     QWidget* rulerPanel_ = nullptr;
-    gdi::Color backgroundColor_ = gdi::Rgb(144, 153, 174);
+    gdi::Color backgroundColor_ = kWindowColor;
     bool useThread_ = true;
     double zoomFactor_ = 2.0;
     double pageWidth_ = 210;

@@ -1,5 +1,6 @@
 // Zooming, panning and scrolling, and the mapping between pixels and the world.
 
+#include "base/FlagScope.h"
 #include "view/CADView.h"
 
 #include "model/document/CADViewData.h"
@@ -14,17 +15,6 @@ namespace zor {
 namespace {
 
 // Sets a flag for a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 double Distance(const TCADPoint& a, const TCADPoint& b) {
     return std::hypot(b.X - a.X, b.Y - a.Y);
 }
@@ -196,14 +186,14 @@ void TCADView::UpdateRulersAndScrollBars() {
 void TCADView::HorzScrolled(int position) {
     TCADPoint center = GetCenter();
     center.X = position;
-    FlagScope scope(scrolling_);
+    const TFlagScope scope(scrolling_);
     SetCenter(center);
 }
 
 void TCADView::VertScrolled(int position) {
     TCADPoint center = GetCenter();
     center.Y = pageHeight_ - position;
-    FlagScope scope(scrolling_);
+    const TFlagScope scope(scrolling_);
     SetCenter(center);
 }
 

@@ -15,8 +15,8 @@ using namespace zor::test;
 namespace {
 
 using Strings = std::vector<std::string>;
-using Seen = std::vector<std::optional<TTransformedElementIDs>>;
-using IDs = TTransformedElementIDs;
+using Seen = std::vector<std::optional<TMovedElementIDs>>;
+using IDs = TMovedElementIDs;
 
 } // namespace
 

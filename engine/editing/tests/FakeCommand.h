@@ -17,7 +17,7 @@ struct TProbe {
     std::vector<std::string> calls; // "+a" for Execute of a, "-a" for Undo of a
     std::vector<std::string> freed; // names in the order their commands were freed
     // The current transformed-element list (none when absent) seen by each call.
-    std::vector<std::optional<TTransformedElementIDs>> seen;
+    std::vector<std::optional<TMovedElementIDs>> seen;
 };
 
 struct TFakeOptions {
@@ -49,7 +49,7 @@ private:
             std::optional<TOwnTransformScope> own;
             if (options_.transforms)
                 own.emplace(*options_.watch, *options_.transforms);
-            const TTransformedElementIDs* current = options_.watch->Current();
+            const TMovedElementIDs* current = options_.watch->Current();
             probe_.seen.push_back(current ? std::optional(*current) : std::nullopt);
         }
         if (fail)

@@ -1,5 +1,6 @@
 #include "model/document/CADViewData.h"
 
+#include "base/FlagScope.h"
 #include "com/Guid.h"
 #include "model/document/DocumentEditService.h"
 #include "model/document/ElementLinker.h"
@@ -220,21 +221,15 @@ void TCADViewData::UpdateGrids() {
     // A grid's layout changes the grid, which may notify again.
     if (updatingGrids_)
         return;
-    updatingGrids_ = true;
-    try {
-        ITextMeasurer* view = editService_ ? editService_->GetTextMeasurer() : nullptr;
-        for (int i = 0; i < elements_.Count(); ++i) {
-            TElement* element = elements_.GetItem(i);
-            if (element->GetKind() == etGrid) {
-                element->UpdateRows();
-                element->UpdateLayout(view);
-            }
+    const TFlagScope guard(updatingGrids_);
+    ITextMeasurer* view = editService_ ? editService_->GetTextMeasurer() : nullptr;
+    for (int i = 0; i < elements_.Count(); ++i) {
+        TElement* element = elements_.GetItem(i);
+        if (element->GetKind() == etGrid) {
+            element->UpdateRows();
+            element->UpdateLayout(view);
         }
-    } catch (...) {
-        updatingGrids_ = false;
-        throw;
     }
-    updatingGrids_ = false;
 }
 
 TElement::TChangeEvent TCADViewData::GridUpdater() {

@@ -1,5 +1,7 @@
 #include "model/ole/OleElement.h"
 
+#include "base/FlagScope.h"
+
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/document/ElementLinker.h"
@@ -17,19 +19,6 @@ namespace {
 constexpr std::uint8_t kNoOutline = 9;
 constexpr std::uint8_t kNoFill = 1;
 constexpr std::int32_t kWhite = 0xFFFFFF;
-
-// Sets a flag for the life of the scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = previous_; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
