@@ -64,9 +64,8 @@ struct Sheet {
         document.GetLayers().Add(layer);
         document.SetPageWidth(480);
         document.SetPageHeight(270);
-        // As a load does: no parts-list update per symbol added.
-        auto notice = std::move(document.GetElements().OnChange);
-        document.GetElements().OnChange = nullptr;
+        // As a paste does: one parts-list update at the end, not one per symbol.
+        const TNoticeHold hold(document.Notices());
 
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
@@ -105,19 +104,10 @@ struct Sheet {
             connector->SetStyle(LineStyle(0x0000C0));
             Add(std::move(connector), nullptr);
         }
-        document.GetElements().OnChange = std::move(notice);
     }
 
     TElement* Add(std::unique_ptr<TElement> element, TElement* group) {
-        TElement* e = element.release();
-        e->SetID(document.GetNextID(true));
-        if (group) {
-            e->SetParent(group);
-            group->GetChildren().Add(e);
-        }
-        document.GetElements().Add(e);
-        layer->AddElement(e);
-        return e;
+        return document.InsertElement(std::move(element), {.layer = layer, .parent = group});
     }
 
     void Member(TElement* group, std::unique_ptr<TGeometry> geometry, std::unique_ptr<TStyle> style) {

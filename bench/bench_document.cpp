@@ -32,15 +32,7 @@ std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
 }
 
 TElement* Add(TCADViewData& document, std::unique_ptr<TElement> element, TElement* group) {
-    element->SetID(document.GetNextID(true));
-    TElement* e = element.release();
-    if (group) {
-        e->SetParent(group);
-        group->GetChildren().Add(e);
-    }
-    document.GetElements().Add(e);
-    document.GetLayers().GetItem(1)->AddElement(e);
-    return e;
+    return document.InsertElement(std::move(element), {.layer = document.GetLayers().GetItem(1), .parent = group});
 }
 
 std::unique_ptr<TElement> Member(TCADViewData& document, std::unique_ptr<TSimpleGeometry> geometry,
@@ -61,9 +53,8 @@ void BuildDrawing(TCADViewData& document) {
         layer->SetVisible(i == 0);
         document.GetLayers().Add(layer);
     }
-    // Built without the grid notices, which would scan the drawing for every symbol.
-    auto notices = std::move(document.GetElements().OnChange);
-    document.GetElements().OnChange = nullptr;
+    // As a paste does: one parts-list update at the end, not one per symbol.
+    const TNoticeHold hold(document.Notices());
     std::vector<TElement*> symbols;
     symbols.reserve(kSymbols);
     for (int s = 0; s < kSymbols; ++s) {
@@ -103,11 +94,8 @@ void BuildDrawing(TCADViewData& document) {
         connector->SetBeginIndex(1);
         connector->SetEndElement(symbols[s + 1]);
         connector->SetEndIndex(0);
-        TElement* c = Add(document, std::move(connector), nullptr);
-        symbols[s]->GetConnectors().Add(c);
-        symbols[s + 1]->GetConnectors().Add(c);
+        Add(document, std::move(connector), nullptr);
     }
-    document.GetElements().OnChange = std::move(notices);
 }
 
 const TCADViewData& Drawing() {

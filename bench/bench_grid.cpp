@@ -21,7 +21,6 @@ constexpr int kSymbols = 5000;
 
 void AddSymbol(TCADViewData& document, TLayer& layer, int i) {
     auto symbol = ElementFactory().CreateElement(etElement, &document);
-    symbol->SetID(document.GetNextID(true));
     symbol->SetShowInDetailList(true);
     symbol->SetStyle(std::make_unique<TComplexStyle>());
     TCustomProperties& p = symbol->GetProperties();
@@ -34,9 +33,7 @@ void AddSymbol(TCADViewData& document, TLayer& layer, int i) {
     p.SetValue("Price", com::Variant::FromDouble(10.5 + i % 97));
     p.SetValue("Pressure", com::Variant::FromUtf8("0.1-1.0 MPa"));
     p.SetValue("Note", com::Variant::FromUtf8(i % 3 ? "" : "with cushion"));
-    TElement* e = symbol.release();
-    document.GetElements().Add(e);
-    layer.AddElement(e);
+    document.InsertElement(std::move(symbol), {.layer = &layer});
 }
 
 struct TDrawing {
@@ -50,9 +47,7 @@ struct TDrawing {
             AddSymbol(document, *layer, i);
         // Added last, so that building the drawing does not rebuild it.
         auto grid_ = ElementFactory().CreateElement(etGrid, &document);
-        grid = static_cast<TGridElement*>(grid_.release());
-        document.GetElements().Add(grid);
-        layer->AddElement(grid);
+        grid = static_cast<TGridElement*>(document.InsertElement(std::move(grid_), {.layer = layer}));
         grid->SetSorted(true);
         grid->SetSortKey(grouped ? "Model" : "Price");
         grid->SetGroup(grouped);

@@ -33,8 +33,7 @@ void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique
     auto child = std::make_unique<TElement>();
     child->SetGeometry(std::move(geometry));
     child->SetStyle(std::move(style));
-    child->SetParent(&parent);
-    parent.GetChildren().Add(child.release());
+    parent.AddChild(std::move(child));
 }
 
 // The same sheet without a document, centred on the origin; the elements

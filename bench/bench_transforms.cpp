@@ -20,14 +20,7 @@ constexpr int kSymbols = 1000;
 constexpr double kPitch = 40;
 
 TElement* Add(TCADViewData& document, std::unique_ptr<TElement> element, TElement* group) {
-    element->SetID(document.GetNextID(true));
-    TElement* e = element.release();
-    if (group) {
-        e->SetParent(group);
-        group->GetChildren().Add(e);
-    }
-    document.GetElements().Add(e);
-    return e;
+    return document.InsertElement(std::move(element), {.parent = group});
 }
 
 std::unique_ptr<TElement> Member(TCADViewData& document, std::unique_ptr<TSimpleGeometry> geometry,
@@ -80,10 +73,7 @@ struct Drawing {
         connector->SetBeginIndex(fromIndex);
         connector->SetEndElement(symbols[to]);
         connector->SetEndIndex(toIndex);
-        auto* c = static_cast<TConnectorElement*>(Add(document, std::move(connector), nullptr));
-        symbols[from]->GetConnectors().Add(c);
-        symbols[to]->GetConnectors().Add(c);
-        connectors.push_back(c);
+        connectors.push_back(static_cast<TConnectorElement*>(Add(document, std::move(connector), nullptr)));
     }
 
     // What a group of move commands does: each symbol moves and its

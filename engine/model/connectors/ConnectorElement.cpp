@@ -6,13 +6,39 @@ namespace zor {
 
 TConnectorElement::TConnectorElement(TCADViewData* document) : TElement(document, etConnector) {}
 
+TConnectorElement::~TConnectorElement() {
+    SetEnd(begin_, nullptr);
+    SetEnd(end_, nullptr);
+}
+
+void TConnectorElement::SetEnd(TEnd& end, TElement* element) {
+    TElement* old = end.element;
+    end.element = element;
+    if (old != element)
+        Unlist(old);
+    if (element)
+        element->GetConnectors().Add(this);
+}
+
+void TConnectorElement::Unlist(TElement* element) {
+    if (element && begin_.element != element && end_.element != element)
+        element->GetConnectors().Remove(this);
+}
+
+void TConnectorElement::ForgetReference(const TElement& gone) {
+    if (begin_.element == &gone)
+        begin_.element = nullptr;
+    if (end_.element == &gone)
+        end_.element = nullptr;
+}
+
 std::unique_ptr<TElement> TConnectorElement::NewOfSameKind() const {
     return std::make_unique<TConnectorElement>(GetDocument());
 }
 
 void TConnectorElement::LinkReferences(const TElementLinker& linker) {
-    begin_.Link(linker, *this);
-    end_.Link(linker, *this);
+    SetEnd(begin_, begin_.Find(linker));
+    SetEnd(end_, end_.Find(linker));
 }
 
 void TConnectorElement::SaveTail(io::Stream& stream) const {
@@ -21,6 +47,8 @@ void TConnectorElement::SaveTail(io::Stream& stream) const {
 }
 
 void TConnectorElement::LoadTail(io::Stream& stream) {
+    SetEnd(begin_, nullptr);
+    SetEnd(end_, nullptr);
     begin_.Load(stream);
     end_.Load(stream);
 }
@@ -37,7 +65,6 @@ void TConnectorElement::TEnd::Save(io::Stream& stream) const {
 }
 
 void TConnectorElement::TEnd::Load(io::Stream& stream) {
-    element = nullptr;
     if (stream.ReadUInt8() != 0) {
         id = stream.ReadInt32();
         index = stream.ReadInt32();
@@ -47,14 +74,12 @@ void TConnectorElement::TEnd::Load(io::Stream& stream) {
     }
 }
 
-void TConnectorElement::TEnd::Link(const TElementLinker& linker, TElement& connector) {
-    element = nullptr;
+TElement* TConnectorElement::TEnd::Find(const TElementLinker& linker) const {
     TElement* found = linker.FindByID(id);
     // The index came from a file: it must name one of the element's points.
     if (!found || index < 0 || index >= found->GetConnectionPoints().GetCount())
-        return;
-    element = found;
-    found->GetConnectors().Add(&connector);
+        return nullptr;
+    return found;
 }
 
 } // namespace zor

@@ -11,13 +11,15 @@ namespace zor {
 // An orthogonal polyline (its geometry) joining a connection point of a begin
 // element to one of an end element. The ends are references: the connected
 // elements list the connector among their Connectors, and neither side owns
-// the other.
+// the other. The setters keep the ends' Connectors lists in step, so that
+// whichever of the two is freed first, the other is left with no reference.
 class TConnectorElement : public TElement {
 public:
     explicit TConnectorElement(TCADViewData* document = nullptr);
+    ~TConnectorElement() override;
 
     TElement* GetBeginElement() const { return begin_.element; }
-    void SetBeginElement(TElement* element) { begin_.element = element; }
+    void SetBeginElement(TElement* element) { SetEnd(begin_, element); }
     // Index of the begin element's connection point.
     std::int32_t GetBeginIndex() const { return begin_.index; }
     void SetBeginIndex(std::int32_t index) { begin_.index = index; }
@@ -26,7 +28,7 @@ public:
     std::int32_t GetBeginID() const { return begin_.id; }
 
     TElement* GetEndElement() const { return end_.element; }
-    void SetEndElement(TElement* element) { end_.element = element; }
+    void SetEndElement(TElement* element) { SetEnd(end_, element); }
     std::int32_t GetEndIndex() const { return end_.index; }
     void SetEndIndex(std::int32_t index) { end_.index = index; }
     std::int32_t GetEndID() const { return end_.id; }
@@ -42,6 +44,7 @@ public:
     // joins that element's Connectors. An end that fails either check is
     // attached to nothing.
     void LinkReferences(const TElementLinker& linker) override;
+    void ForgetReference(const TElement& gone) override;
 
 protected:
     // For each end: present byte; when 1, ID and index. An end is present
@@ -57,8 +60,12 @@ private:
 
         void Save(io::Stream& stream) const;
         void Load(io::Stream& stream);
-        void Link(const TElementLinker& linker, TElement& connector);
+        TElement* Find(const TElementLinker& linker) const;
     };
+
+    void SetEnd(TEnd& end, TElement* element);
+    // Leaves the element's Connectors unless the other end still joins it.
+    void Unlist(TElement* element);
 
     TEnd begin_;
     TEnd end_;

@@ -12,6 +12,25 @@ TConnectorSocketElement::TConnectorSocketElement(TCADViewData* document) : TElem
     GetConnectionPoints().Add(TCADPoint{0, 0, 0});
 }
 
+TConnectorSocketElement::~TConnectorSocketElement() {
+    SetOwnerElement(nullptr);
+}
+
+void TConnectorSocketElement::SetOwnerElement(TElement* owner) {
+    if (owner_ == owner)
+        return;
+    if (owner_)
+        owner_->GetConnectors().Remove(this);
+    owner_ = owner;
+    if (owner_)
+        owner_->GetConnectors().Add(this);
+}
+
+void TConnectorSocketElement::ForgetReference(const TElement& gone) {
+    if (owner_ == &gone)
+        SetOwnerElement(nullptr);
+}
+
 std::unique_ptr<TElement> TConnectorSocketElement::NewOfSameKind() const {
     return std::make_unique<TConnectorSocketElement>(GetDocument());
 }
@@ -21,19 +40,17 @@ void TConnectorSocketElement::Assign(const TElement& other) {
     if (!socket || socket == this)
         return;
     TElement::Assign(other);
-    owner_ = socket->owner_;
+    SetOwnerElement(socket->owner_);
 }
 
 std::unique_ptr<TElement> TConnectorSocketElement::Clone() const {
     std::unique_ptr<TElement> copy = TElement::Clone();
-    static_cast<TConnectorSocketElement&>(*copy).owner_ = owner_;
+    static_cast<TConnectorSocketElement&>(*copy).SetOwnerElement(owner_);
     return copy;
 }
 
 void TConnectorSocketElement::LinkReferences(const TElementLinker& linker) {
-    owner_ = linker.FindByID(ownerID_);
-    if (owner_)
-        owner_->GetConnectors().Add(this);
+    SetOwnerElement(linker.FindByID(ownerID_));
 }
 
 void TConnectorSocketElement::SaveTail(io::Stream& stream) const {

@@ -1,16 +1,19 @@
 #include "model/document/CADViewData.h"
 
-#include "base/FlagScope.h"
 #include "com/Guid.h"
 #include "model/document/DocumentEditService.h"
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
+#include "model/document/PartsListUpdater.h"
 #include "model/geometry/ReferenceTextMeasurer.h"
 #include "model/records/RecordGuids.h"
 #include "model/records/RecordReading.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,7 +56,8 @@ void Join(TElement& child, TElement& parent) {
 
 } // namespace
 
-TCADViewData::TCADViewData() : elements_(this), layers_(this) {
+TCADViewData::TCADViewData()
+    : elements_(this), layers_(this), partsListUpdater_(std::make_unique<TPartsListUpdater>(*this)) {
     elements_.OnChange = [this](TElement* element, bool removed) { ElementsChanged(element, removed); };
 }
 
@@ -80,22 +84,191 @@ TCADRect TCADViewData::GetRect() const {
 }
 
 void TCADViewData::Clear() {
+    // The door lists an element once and the layer list takes a layer once,
+    // so each is freed once.
     std::vector<TElement*> tops;
     for (TElement* element : elements_.Items())
         if (!element->GetParent())
             tops.push_back(element);
-    std::sort(tops.begin(), tops.end());
-    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
     elements_.Clear();
+    byID_.clear();
+    sharedIDs_ = false;
     for (TElement* element : tops)
         delete element;
 
-    std::vector<TLayer*> layers = layers_.Items();
-    std::sort(layers.begin(), layers.end());
-    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    const std::vector<TLayer*> layers = layers_.Items();
     layers_.Clear();
     for (TLayer* layer : layers)
         delete layer;
+    notices_.DocumentReplaced();
+}
+
+// ---- the door
+
+void TCADViewData::CheckPlace(const TElement& element, const TElementPlace& place) const {
+    if (HoldsElement(&element))
+        throw std::invalid_argument("The element is in the drawing already");
+    if (place.layer && layers_.IndexOf(place.layer) < 0)
+        throw std::invalid_argument("The layer is not one of the drawing's");
+    if (place.parent && place.labelOwner)
+        throw std::invalid_argument("An element is either a member or a label");
+    if (place.parent && (!elements_.Contains(place.parent) || !CanJoin(element, *place.parent)))
+        throw std::invalid_argument("The group is not one the element can join");
+    if (place.labelOwner && !HoldsElement(place.labelOwner))
+        throw std::invalid_argument("The label's owner is not in the drawing");
+}
+
+TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TElementPlace& place) {
+    if (!owned)
+        throw std::invalid_argument("No element to insert");
+    CheckPlace(*owned, place);
+    TElement* element = owned.release();
+    element->SetDocument(this);
+    if (place.labelOwner) {
+        if (!place.keepID)
+            element->SetID(GetNextID(true));
+        TElements& labels = place.labelOwner->GetLabels();
+        labels.Insert(place.memberIndex, element);
+        element->SetParent(place.labelOwner);
+        element->SetLabelOwner(place.labelOwner);
+        place.labelOwner->Changed();
+        return element;
+    }
+    if (place.parent) {
+        place.parent->GetChildren().Insert(place.memberIndex, element);
+        element->SetParent(place.parent);
+    } else {
+        element->SetParent(nullptr);
+    }
+    int index = place.index < 0 || place.index > elements_.Count() ? -1 : place.index;
+    ListInDocument(*element, place, index);
+    return element;
+}
+
+// Members first, as adding them one by one does; each is placed before the
+// list hears of it, so listeners see it complete.
+void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place, int& index) {
+    if (place.withMembers)
+        for (TElement* child : element.GetChildren().Items())
+            if (child->GetParent() == &element && !elements_.Contains(child))
+                ListInDocument(*child, place, index);
+    TLayer* layer = place.layer ? place.layer : (element.GetParent() ? element.GetParent()->GetLayer() : nullptr);
+    if (layer)
+        layer->AddElement(&element);
+    else
+        element.SetLayer(nullptr);
+    if (!place.keepID)
+        element.SetID(GetNextID(true));
+    else if (element.GetID() >= nextID_)
+        nextID_ = element.GetID() + 1;
+    elements_.Insert(index, &element);
+    if (index >= 0)
+        ++index;
+}
+
+std::unique_ptr<TElement> TCADViewData::DetachElement(TElement* element, bool withMembers) {
+    if (!element || !HoldsElement(element))
+        return nullptr;
+    if (TElement* owner = element->GetLabelOwner(); owner && owner->GetLabels().Contains(element)) {
+        owner->GetLabels().Remove(element);
+        element->SetParent(nullptr);
+        element->SetLabelOwner(nullptr);
+        owner->Changed();
+        return std::unique_ptr<TElement>(element);
+    }
+    if (TElement* parent = element->GetParent()) {
+        parent->GetChildren().Remove(element);
+        element->SetParent(nullptr);
+    }
+    UnlistFromDocument(*element, withMembers);
+    return std::unique_ptr<TElement>(element);
+}
+
+void TCADViewData::UnlistFromDocument(TElement& element, bool withMembers) {
+    if (withMembers)
+        for (TElement* child : element.GetChildren().Items())
+            if (child->GetParent() == &element && elements_.Contains(child))
+                UnlistFromDocument(*child, true);
+    for (TLayer* layer : layers_.Items())
+        if (layer->GetElements().Contains(&element))
+            layer->RemoveElement(&element);
+    element.SetLayer(nullptr);
+    elements_.Remove(&element);
+}
+
+void TCADViewData::EraseElement(TElement* element) {
+    DetachElement(element);
+}
+
+TElement* TCADViewData::FindElement(std::int32_t id) const {
+    const auto found = byID_.find(id);
+    return found == byID_.end() ? nullptr : found->second;
+}
+
+bool TCADViewData::HoldsElement(const TElement* element) const {
+    if (!element)
+        return false;
+    if (elements_.Contains(element))
+        return true;
+    const TElement* owner = element->GetLabelOwner();
+    return owner && owner != element && HoldsElement(owner) && owner->GetLabels().Contains(element);
+}
+
+void TCADViewData::ElementChanged(TElement& element) {
+    if (HoldsElement(&element))
+        notices_.ElementChanged(element);
+}
+
+void TCADViewData::ElementIDChanged(TElement& element, std::int32_t oldID) {
+    if (!elements_.Contains(&element))
+        return;
+    UnindexID(element, oldID);
+    IndexID(element);
+}
+
+void TCADViewData::IndexID(TElement& element) {
+    if (element.GetID() == -1)
+        return;
+    const auto [found, added] = byID_.emplace(element.GetID(), &element);
+    if (!added && found->second != &element)
+        sharedIDs_ = true;
+}
+
+void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
+    const auto found = byID_.find(id);
+    if (found == byID_.end() || found->second != &element)
+        return;
+    byID_.erase(found);
+    if (!sharedIDs_)
+        return;
+    for (TElement* other : elements_.Items())
+        if (other != &element && other->GetID() == id) {
+            byID_.emplace(id, other);
+            return;
+        }
+}
+
+void TCADViewData::RebuildIDIndex() {
+    byID_.clear();
+    sharedIDs_ = false;
+    for (TElement* element : elements_.Items())
+        IndexID(*element);
+}
+
+// A damaged file may repeat IDs, or hold IDs at or above its NextID: later
+// holders of an ID take new ones (links already made stay with the first),
+// and new elements never take an ID in use.
+void TCADViewData::MakeIDsUnique() {
+    std::int32_t highest = -1;
+    for (const TElement* element : elements_.Items())
+        highest = std::max(highest, element->GetID());
+    if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
+        nextID_ = highest + 1;
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(elements_.Items().size());
+    for (TElement* element : elements_.Items())
+        if (element->GetID() != -1 && !seen.insert(element->GetID()).second)
+            element->SetID(GetNextID(true));
 }
 
 void TCADViewData::SaveToStream(io::Stream& stream) const {
@@ -137,10 +310,9 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
         SwapContents(loaded);
         throw;
     }
-    // What adding each element through the list's notice would have done,
-    // without rebuilding the grids once per symbol.
-    for (TElement* element : elements_.Items())
-        element->OnChange = GridUpdater();
+    RebuildIDIndex();
+    MakeIDsUnique();
+    notices_.DocumentReplaced();
 }
 
 void TCADViewData::ReadRecord(io::Stream& stream) {
@@ -180,6 +352,8 @@ void TCADViewData::SwapContents(TCADViewData& other) {
     std::swap(printerPaperWidth_, other.printerPaperWidth_);
     std::swap(printerPaperHeight_, other.printerPaperHeight_);
     std::swap(printPaperSize_, other.printPaperSize_);
+    byID_.swap(other.byID_);
+    std::swap(sharedIDs_, other.sharedIDs_);
 }
 
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
@@ -196,20 +370,20 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
         if (parent && CanJoin(*element, *parent))
             Join(*element, *parent);
         element->LinkReferences(linker);
-        if (element->GetKind() == etElement)
-            element->OnChange = GridUpdater();
     }
+    // Once every element has its group: a grid lists only what groups allow.
+    for (TElement* element : list.Items())
+        if (element->GetKind() == etGrid)
+            element->UpdateRows();
 }
 
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {
-    if (!removed)
-        element->OnChange = GridUpdater();
-    switch (element->GetKind()) {
-    case etGeometry:
-    case etElement:
-    case etConnector:
-    case etConnectorSocket: UpdateGrids(); break;
-    default: break;
+    if (removed) {
+        UnindexID(*element, element->GetID());
+        notices_.ElementRemoved(*element);
+    } else {
+        IndexID(*element);
+        notices_.ElementAdded(*element);
     }
 }
 
@@ -218,22 +392,7 @@ ITextMeasurer& TCADViewData::GetTextMeasurer() const {
 }
 
 void TCADViewData::UpdateGrids() {
-    // A grid's layout changes the grid, which may notify again.
-    if (updatingGrids_)
-        return;
-    const TFlagScope guard(updatingGrids_);
-    ITextMeasurer* view = editService_ ? editService_->GetTextMeasurer() : nullptr;
-    for (int i = 0; i < elements_.Count(); ++i) {
-        TElement* element = elements_.GetItem(i);
-        if (element->GetKind() == etGrid) {
-            element->UpdateRows();
-            element->UpdateLayout(view);
-        }
-    }
-}
-
-TElement::TChangeEvent TCADViewData::GridUpdater() {
-    return [this](TElement*) { UpdateGrids(); };
+    partsListUpdater_->UpdateNow();
 }
 
 } // namespace zor

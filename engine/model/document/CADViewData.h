@@ -1,17 +1,42 @@
 #pragma once
 
 #include "io/Stream.h"
+#include "model/document/DocumentNotices.h"
 #include "model/document/Layers.h"
 #include "model/elements/Element.h"
 #include "model/elements/Elements.h"
 #include "model/math/CADTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 namespace zor {
 
 class IDocumentEditService;
 class ITextMeasurer;
+class TPartsListUpdater;
+
+// Where an element enters a document.
+struct TElementPlace {
+    // The layer it lies on; none leaves it on no layer.
+    TLayer* layer = nullptr;
+    // A group of the document the element joins as a member (owned there).
+    TElement* parent = nullptr;
+    // An element the element joins as a label (owned there); a label is not
+    // listed in the document's elements.
+    TElement* labelOwner = nullptr;
+    // Place in the document's list (the first place of the element's members
+    // when they come too); -1 appends.
+    int index = -1;
+    // Place among the parent's children or the owner's labels; -1 appends.
+    int memberIndex = -1;
+    // Keeps the element's ID (an element coming back); else the next IDs.
+    bool keepID = false;
+    // The members of a group come too: listed before it, as adding them one
+    // by one does, on the same layer.
+    bool withMembers = true;
+};
 
 // The document: its layers, the flat list of all its elements in drawing
 // order (group members included), the counter that hands out element IDs,
@@ -20,6 +45,11 @@ class ITextMeasurer;
 //
 // The document frees its layers and every element of its list that has no
 // Parent (group members go with their groups).
+//
+// Elements come and go through one door: InsertElement, DetachElement and
+// EraseElement keep the document's list, the layers' lists, groups, labels
+// and the ID index in step, and send the notices. The list operations of the
+// element lists stay as the inside of that door.
 class TCADViewData {
 public:
     static constexpr std::int32_t CurrentVersion = 5;
@@ -31,7 +61,8 @@ public:
 
     // Version of the last document record read; 0 until one was read.
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
-    // Every element; adding and removing go through ElementsChanged.
+    // Every element; adding and removing go through ElementsChanged. Above
+    // the model, elements come and go through the door below.
     TElements& GetElements() { return elements_; }
     const TElements& GetElements() const { return elements_; }
     TLayers& GetLayers() { return layers_; }
@@ -47,6 +78,31 @@ public:
 
     // The next free ID; advanced by 1 when advance is set.
     std::int32_t GetNextID(bool advance);
+
+    // The door. Takes the element (with its members and labels) and places
+    // it; std::invalid_argument, and nothing changed, when a layer, parent or
+    // owner is not this document's or a parent would nest too deep. The
+    // element's notices go out once it is in place.
+    TElement* InsertElement(std::unique_ptr<TElement> element, const TElementPlace& place = {});
+    // Takes the element out of the document's list, the layers' lists and its
+    // group or owner, with its members when withMembers is set (they stay
+    // owned by it), and hands it over. Connectors keep their ends, so that an
+    // element brought back is connected as before; whatever frees it cuts
+    // them. None when the document does not hold the element.
+    std::unique_ptr<TElement> DetachElement(TElement* element, bool withMembers = true);
+    // Detaches the element and frees it.
+    void EraseElement(TElement* element);
+    // The listed element with that ID; none for an ID no listed element has.
+    TElement* FindElement(std::int32_t id) const;
+    // Listed in the document, or a label of a listed element: a reference to
+    // it is still good.
+    bool HoldsElement(const TElement* element) const;
+    // Who hears of elements added, removed and changed.
+    TDocumentNotices& Notices() { return notices_; }
+    // From TElement::Changed: a notice when the document holds the element.
+    void ElementChanged(TElement& element);
+    // From TElement::SetID: keeps the ID index exact.
+    void ElementIDChanged(TElement& element, std::int32_t oldID);
 
     double GetPageWidth() const { return pageWidth_; }
     void SetPageWidth(double width) { pageWidth_ = width; }
@@ -85,9 +141,8 @@ public:
     // kMaxElementNesting is not taken) and what the kinds stored. IDs are
     // looked up among the list's elements.
     void LinkElements(TElements& list, bool placeOnLayers);
-    // The element list's change notice: an added element's OnChange becomes
-    // UpdateGrids; an element of a kind that grids list coming or going
-    // updates the grids, so that no grid keeps a row of a removed element.
+    // The element list's change notice: keeps the ID index and sends the
+    // added and removed notices (the parts-list updater is one listener).
     void ElementsChanged(TElement* element, bool removed);
     // Rebuilds the rows and the layout of every parts-list grid, measuring
     // with the edit service's view.
@@ -97,7 +152,13 @@ private:
     void ReadRecord(io::Stream& stream);
     // Exchanges elements, layers and the stored fields; documents and notices stay.
     void SwapContents(TCADViewData& other);
-    TElement::TChangeEvent GridUpdater();
+    void CheckPlace(const TElement& element, const TElementPlace& place) const;
+    void ListInDocument(TElement& element, const TElementPlace& place, int& index);
+    void UnlistFromDocument(TElement& element, bool withMembers);
+    void IndexID(TElement& element);
+    void UnindexID(const TElement& element, std::int32_t id);
+    void RebuildIDIndex();
+    void MakeIDsUnique();
 
     std::int32_t loadedVersion_ = 0;
     TElements elements_;
@@ -111,7 +172,12 @@ private:
     double printerPaperHeight_ = 297.0;
     double printerPaperWidth_ = 210.0;
     std::int32_t printPaperSize_ = 0;
-    bool updatingGrids_ = false;
+    std::unordered_map<std::int32_t, TElement*> byID_;
+    // Some listed element shares its ID with another (made so by a caller):
+    // a removal then looks for the other one.
+    bool sharedIDs_ = false;
+    TDocumentNotices notices_;
+    std::unique_ptr<TPartsListUpdater> partsListUpdater_;
 };
 
 } // namespace zor

@@ -17,6 +17,9 @@ void TLayers::SetDocument(TCADViewData* document) {
 }
 
 int TLayers::Add(TLayer* layer) {
+    // Listed once, so the document frees it once.
+    if (const int index = IndexOf(layer); index >= 0)
+        return index;
     items_.push_back(layer);
     return Count() - 1;
 }

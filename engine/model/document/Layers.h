@@ -20,6 +20,7 @@ public:
     // The list's document and every layer's.
     void SetDocument(TCADViewData* document);
 
+    // A layer already listed keeps its place.
     int Add(TLayer* layer);
     int Count() const { return static_cast<int>(items_.size()); }
     // std::out_of_range outside 0..Count-1.

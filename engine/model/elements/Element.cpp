@@ -49,11 +49,43 @@ TElement::TElement(TCADViewData* document, std::uint8_t kind)
       children_(document) {}
 
 TElement::~TElement() {
+    ForgetConnectors();
     for (TElement* child : Distinct(children_))
         if (child->parent_ == this)
             delete child;
     children_.Clear();
     FreeLabels();
+}
+
+// Connectors and sockets that refer to this element lose the reference, so
+// none points at freed memory.
+void TElement::ForgetConnectors() {
+    const std::vector<TElement*> connectors = connectors_.Items();
+    connectors_.Clear();
+    for (TElement* connector : connectors)
+        connector->ForgetReference(*this);
+}
+
+void TElement::ForgetReference(const TElement&) {}
+
+void TElement::SetID(std::int32_t id) {
+    const std::int32_t old = id_;
+    id_ = id;
+    if (document_ && old != id)
+        document_->ElementIDChanged(*this, old);
+}
+
+TElement& TElement::AddChild(std::unique_ptr<TElement> child) {
+    TElement& added = *child;
+    added.SetParent(this);
+    children_.Add(child.release());
+    return added;
+}
+
+TElement& TElement::AddLabel(std::unique_ptr<TElement> label) {
+    TElement& added = *label;
+    AdoptLabel(label.release());
+    return added;
 }
 
 void TElement::SetKind(std::uint8_t kind) {
@@ -130,8 +162,8 @@ bool TElement::GetLockHeight() const {
 }
 
 void TElement::Changed() {
-    if (OnChange)
-        OnChange(this);
+    if (document_)
+        document_->ElementChanged(*this);
 }
 
 TCADRect TElement::GetRect() const {
@@ -194,7 +226,7 @@ void TElement::Assign(const TElement& other) {
     spare1_ = other.spare1_;
     showInDetailList_ = other.showInDetailList_;
     connectionPoints_.Assign(other.connectionPoints_);
-    connectors_.Clear();
+    ForgetConnectors();
 
     if (children_.Count() == other.children_.Count()) {
         for (int i = 0; i < children_.Count(); ++i) {
@@ -370,5 +402,15 @@ void TElement::SetLabelOwner(TElement*) {}
 void TElement::UpdateRows() {}
 
 void TElement::UpdateLayout(ITextMeasurer*) {}
+
+bool CanBePart(const TElement& element) {
+    switch (element.GetKind()) {
+    case etElement:
+    case etConnectorSocket: return true;
+    case etGeometry:
+    case etConnector: return !element.GetParent();
+    default: return false;
+    }
+}
 
 } // namespace zor

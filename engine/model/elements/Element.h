@@ -9,7 +9,6 @@
 #include "model/styles/Style.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,8 +51,6 @@ inline constexpr int kMaxElementNesting = 64;
 // layers' lists do not own.
 class TElement {
 public:
-    using TChangeEvent = std::function<void(TElement* sender)>;
-
     // A plain element of kind 0.
     explicit TElement(TCADViewData* document = nullptr);
     // Frees the children whose Parent this is and all labels.
@@ -61,15 +58,14 @@ public:
     TElement(const TElement&) = delete;
     TElement& operator=(const TElement&) = delete;
 
-    TChangeEvent OnChange;
-
     std::uint8_t GetKind() const { return kind_; }
     // Only between the plain kinds 0, 1 and 3, and only on a plain element;
     // anything else is ignored, so class and kind always agree.
     void SetKind(std::uint8_t kind);
 
     std::int32_t GetID() const { return id_; }
-    void SetID(std::int32_t id) { id_ = id; }
+    // The document's ID index follows.
+    void SetID(std::int32_t id);
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
@@ -98,6 +94,11 @@ public:
     const TCustomProperties& GetProperties() const { return properties_; }
     TCADPoints& GetConnectionPoints() { return connectionPoints_; }
     const TCADPoints& GetConnectionPoints() const { return connectionPoints_; }
+    // Builds a tree that no document holds yet: the element takes the child
+    // (as a member whose Parent it is) or the label. Documents take elements
+    // through their door instead.
+    TElement& AddChild(std::unique_ptr<TElement> child);
+    TElement& AddLabel(std::unique_ptr<TElement> label);
     TElements& GetLabels() { return labels_; }
     const TElements& GetLabels() const { return labels_; }
     TElements& GetChildren() { return children_; }
@@ -127,7 +128,7 @@ public:
     std::int16_t GetBConnectorCode() const { return bConnectorCode_; }
     void SetBConnectorCode(std::int16_t code) { bConnectorCode_ = code; }
 
-    // Calls OnChange when one is set.
+    // Tells the document, when it holds the element.
     void Changed();
 
     // With children: their rectangle; else the geometry's extent; else empty.
@@ -164,6 +165,10 @@ public:
     virtual void LinkReferences(const TElementLinker& linker);
     // The element whose label list now holds this one (kept by labels only).
     virtual void SetLabelOwner(TElement* owner);
+    virtual TElement* GetLabelOwner() const { return nullptr; }
+    // An element this one refers to (a connector's end, a socket's owner) is
+    // being freed: the reference goes.
+    virtual void ForgetReference(const TElement& gone);
     // Rebuilds what the element shows of its document (the parts-list grid's
     // rows); nothing for other kinds.
     virtual void UpdateRows();
@@ -188,6 +193,7 @@ private:
     void ReadFields(io::Stream& stream, int depth);
     void PushStyleToChildren();
     void AdoptLabel(TElement* label);
+    void ForgetConnectors();
     void FreeLabels();
     void SetStyleUnhooked(std::unique_ptr<TStyle> style);
 
@@ -217,5 +223,9 @@ private:
     bool lockHeight_ = false;
     std::int16_t bConnectorCode_ = 0;
 };
+
+// Whether a parts list could take a row from the element: symbols and
+// sockets anywhere, plain shapes and connectors only outside groups.
+bool CanBePart(const TElement& element);
 
 } // namespace zor

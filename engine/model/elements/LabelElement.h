@@ -24,6 +24,7 @@ public:
     // The element whose label list holds this one; none for a label on its own.
     TElement* GetOwner() const { return owner_; }
     void SetLabelOwner(TElement* owner) override { owner_ = owner; }
+    TElement* GetLabelOwner() const override { return owner_; }
 
     std::unique_ptr<TElement> NewOfSameKind() const override;
     // The base copy, and the name of another label. The owner stays.

@@ -36,16 +36,6 @@ constexpr std::int32_t kFirstVersionWithGroups = 6;
 constexpr std::array<std::string_view, 2> kExcludedNames = {"PRS001.dxf", "PRS002.dxf"};
 constexpr std::array<std::string_view, 4> kExcludedFrames = {"waku-A1", "waku-A2", "waku-A3", "waku-A4"};
 
-bool TakesPart(const TElement& element) {
-    switch (element.GetKind()) {
-    case etElement:
-    case etConnectorSocket: return true;
-    case etGeometry:
-    case etConnector: return !element.GetParent();
-    default: return false;
-    }
-}
-
 bool ContainsAny(std::string_view text, const auto& needles) {
     return std::any_of(needles.begin(), needles.end(),
                        [&](std::string_view needle) { return text.find(needle) != std::string_view::npos; });
@@ -189,10 +179,6 @@ void TGridElement::CopyFrom(const TGridElement& other) {
     groupBy_ = other.groupBy_;
 }
 
-void TGridElement::LinkReferences(const TElementLinker&) {
-    UpdateRows();
-}
-
 void TGridElement::ClearRowData() {
     rows_.Clear();
     groupCounts_.clear();
@@ -208,7 +194,7 @@ void TGridElement::UpdateRows() {
     std::unordered_set<const TElement*> listed;
     if (const TCADViewData* document = GetDocument()) {
         for (TElement* element : document->GetElements().Items()) {
-            if (!TakesPart(*element))
+            if (!CanBePart(*element))
                 continue;
             // Elements left out of the rows still bring their titles.
             const TCustomProperties& properties = element->GetProperties();

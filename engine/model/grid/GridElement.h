@@ -94,8 +94,6 @@ public:
     void Assign(const TElement& other) override;
     // Copies what Assign copies, and GroupTitle too.
     std::unique_ptr<TElement> Clone() const override;
-    // Rebuilds the rows.
-    void LinkReferences(const TElementLinker& linker) override;
 
     // Rebuilds Rows, the per-row arrays and the titles from the document.
     // Never fails for a reason of the document's content.

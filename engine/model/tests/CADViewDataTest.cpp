@@ -6,6 +6,7 @@
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
 #include "model/geometry/CADGeometries.h"
+#include "model/grid/GridElement.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
@@ -342,6 +343,39 @@ TEST(DocumentIDs, NextIDAdvancesOnlyWhenAsked) {
     EXPECT_EQ(document.GetNextID(false), 2);
 }
 
+TEST(DocumentIDs, RepeatedIDsFromAFileAreRenumberedAndNewIDsAreFree) {
+    const ByteVec bytes = DocumentRecord(5, 3, {LayerRecord("0", 1, 1, 1, 0)},
+                                         ListRecord({FactoryForm(Fields(5, 0, -1)), FactoryForm(Fields(5, 0, -1)),
+                                                     FactoryForm(Fields(7, 0, -1))}));
+    TCADViewData document;
+    Load(document, bytes);
+    const TElements& elements = document.GetElements();
+    EXPECT_EQ(elements.GetItem(0)->GetID(), 5);
+    EXPECT_EQ(elements.GetItem(1)->GetID(), 8);
+    EXPECT_EQ(elements.GetItem(2)->GetID(), 7);
+    EXPECT_EQ(document.FindElement(5), elements.GetItem(0));
+    EXPECT_EQ(document.GetNextID(false), 9);
+}
+
+TEST(DocumentGrids, AGridStoredBeforeAGroupListsNoneOfTheMembersItCannotList) {
+    TCADViewData document;
+    TLayer* layer = AddLayer(document, "0");
+    auto* grid = static_cast<TGridElement*>(
+        AddToDocument(document, layer, ElementFactory().CreateElement(etGrid, &document)));
+    auto symbol = ElementFactory().CreateElement(etElement, &document);
+    symbol->SetShowInDetailList(true);
+    TElement* group = AddToDocument(document, layer, std::move(symbol));
+    auto shape = std::make_unique<TElement>(&document);
+    shape->SetShowInDetailList(true);
+    AddToDocument(document, layer, std::move(shape), group);
+    ASSERT_EQ(grid->GetRows().Items(), std::vector<TElement*>{group});
+
+    TCADViewData loaded;
+    Load(loaded, SavedDocument(document));
+    const auto* loadedGrid = static_cast<const TGridElement*>(loaded.GetElements().GetItem(0));
+    EXPECT_EQ(loadedGrid->GetRows().Items(), std::vector<TElement*>{loaded.GetElements().GetItem(1)});
+}
+
 // A parts-list grid stand-in that counts its rebuilds.
 class TCountingGrid : public TElement {
 public:
@@ -359,7 +393,6 @@ public:
         EXPECT_EQ(linker.GetDocument(), GetDocument());
         if (failLink)
             throw std::runtime_error("cannot link");
-        UpdateRows();
     }
 };
 
@@ -406,16 +439,21 @@ TEST_F(Grids, ListedKindsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes)
     for (const std::uint8_t kind : {etElement, etConnector, etConnectorSocket}) {
         TElement* added = AddToDocument(document, layer, ElementFactory().CreateElement(kind, &document));
         EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
-        document.GetElements().Remove(added);
-        layer->RemoveElement(added);
+        document.EraseElement(added);
         EXPECT_EQ(TCountingGrid::rows, ++expected) << int(kind);
-        delete added;
     }
     TElement* label = AddToDocument(document, layer, ElementFactory().CreateElement(etLabel, &document));
-    document.GetElements().Remove(label);
-    layer->RemoveElement(label);
-    delete label;
+    document.EraseElement(label);
     EXPECT_EQ(TCountingGrid::rows, expected);
+
+    // Plain shapes and connectors inside a group are never listed: they rebuild nothing.
+    TElement* group = AddToDocument(document, layer, ElementFactory().CreateElement(etElement, &document));
+    ++expected;
+    AddToDocument(document, layer, std::make_unique<TElement>(&document), group);
+    AddToDocument(document, layer, ElementFactory().CreateElement(etConnector, &document), group);
+    EXPECT_EQ(TCountingGrid::rows, expected);
+    AddToDocument(document, layer, ElementFactory().CreateElement(etElement, &document), group);
+    EXPECT_EQ(TCountingGrid::rows, expected + 1);
 }
 
 TEST_F(Grids, LoadingLinksGridsOnceAndHooksEveryElementToTheLoadedDocument) {

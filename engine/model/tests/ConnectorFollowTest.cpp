@@ -176,7 +176,8 @@ TEST(ConnectorFollow, ConnectorsOfASocketFollowTheSocketsOwner) {
     TConnectorSocketElement socket;
     static_cast<TSimpleGeometry*>(socket.GetGeometry())->SetPointArray({P(0, 5)});
     socket.SetOwnerElement(circuit.a.get());
-    circuit.a->GetConnectors().Insert(0, &socket);
+    TElements& connectors = circuit.a->GetConnectors();
+    connectors.Move(connectors.IndexOf(&socket), 0);
     TConnectorElement fromSocket;
     Circuit::Connect(fromSocket, socket, 0, *circuit.b, 1, {P(0, 5), P(0, 30), P(50, 30), P(50, 15)});
 

@@ -96,6 +96,7 @@ TEST(ConnectorRoute, LeaveAngleFromBoxesAndFlatElements) {
 }
 
 TEST(ConnectorRoute, SocketLeavesAwayFromItsConnectors) {
+    auto stranger = Connector({P(100, 100), P(0, 0)}); // listed, attached elsewhere
     TConnectorSocketElement socket;
     socket.SetGeometry(Shape<TPointGeometry>({P(0, 0)}));
     auto right = Connector({P(0, 0), P(10, 0)}); // begins at the socket
@@ -104,7 +105,7 @@ TEST(ConnectorRoute, SocketLeavesAwayFromItsConnectors) {
     right->SetBeginElement(&socket);
     above->SetEndElement(&socket);
     bent->SetEndElement(&socket);
-    auto stranger = Connector({P(100, 100), P(0, 0)}); // listed, attached elsewhere
+    socket.GetConnectors().Remove(bent.get()); // attached, not listed yet
     socket.GetConnectors().Add(right.get());
     socket.GetConnectors().Add(above.get());
     socket.GetConnectors().Add(stranger.get());

@@ -1,4 +1,5 @@
 #include "ElementRecordBytes.h"
+#include "NoticeRecorder.h"
 
 #include "model/geometry/SimpleGeometry.h"
 #include "model/styles/ComplexStyle.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -206,16 +208,13 @@ TEST(ElementStyle, SetStylePushesComplexStyleChangesToChildrenButALoadedStyleDoe
 }
 
 TEST(ElementNotices, ShowInDetailListNotifiesOnlyOnChange) {
-    TElement e;
-    int calls = 0;
-    e.OnChange = [&](TElement* sender) {
-        EXPECT_EQ(sender, &e);
-        ++calls;
-    };
+    TCADViewData document;
+    TElement& e = *document.InsertElement(std::make_unique<TElement>());
+    test::TNoticeRecorder recorder(document);
     e.SetShowInDetailList(false);
     e.SetShowInDetailList(true);
     e.SetShowInDetailList(true);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(recorder.notices, std::vector<std::string>{"changed 1"});
 }
 
 } // namespace

@@ -315,18 +315,14 @@ TEST_F(GridTest, ElementsThatLeaveTheDocumentLeaveTheRows) {
     ASSERT_EQ(grid->GetRows().Count(), 3);
     const std::unique_ptr<TElement> before = grid->Clone();
 
-    document.GetElements().Remove(shape);
+    const std::unique_ptr<TElement> removedShape = document.DetachElement(shape);
     EXPECT_FALSE(grid->GetRows().Contains(shape));
-    document.GetElements().Remove(socket);
+    const std::unique_ptr<TElement> removedSocket = document.DetachElement(socket);
     EXPECT_EQ(RowNames(*grid), Strings{"kept"});
     // A copy taken before brings back none of them.
     grid->Assign(*before);
     EXPECT_EQ(RowNames(*grid), Strings{"kept"});
     EXPECT_EQ(RowNames(static_cast<TGridElement&>(*grid->Clone())), Strings{"kept"});
-    document.GetElements().Add(shape);
-    Delete(shape);
-    document.GetElements().Add(socket);
-    Delete(socket);
 }
 
 TEST_F(GridTest, AssignLeavesTheGroupTitleAndCloneCopiesIt) {

@@ -96,11 +96,7 @@ public:
     }
     TGridElement* Grid() { return static_cast<TGridElement*>(Add(etGrid, {})); }
     // Takes an element out of the document and frees it.
-    void Delete(TElement* element) {
-        document.GetElements().Remove(element);
-        layer_->RemoveElement(element);
-        delete element;
-    }
+    void Delete(TElement* element) { document.EraseElement(element); }
 
 private:
     TLayer* layer_;

@@ -490,16 +490,12 @@ TEST(DrawGeometry, StyleGeometryWithoutOverrideAppliesItsOwnStyle) {
 TEST(DrawGeometry, RubberBandDrawsBlackAsWhiteWithXorAndNoTextPictureOrMarks) {
     auto group = Element(Shape<TPolygonGeometry>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), AreaStyle(0, 0, 0));
     group->GetConnectionPoints().Add(MakeCADPoint(1, 0));
-    TElement* text = Element(Text("hidden"), ComplexStyle(0)).release();
-    text->SetParent(group.get());
-    group->GetChildren().Add(text);
+    group->AddChild(Element(Text("hidden"), ComplexStyle(0)));
     auto picture = Frame<TImageGeometry>(0, 0, 1, 1);
     QImage pixels(2, 2, QImage::Format_RGB32);
     pixels.fill(Qt::black);
     picture->GetBitmap().SetImage(pixels);
-    TElement* image = Element(std::move(picture), nullptr).release();
-    image->SetParent(group.get());
-    group->GetChildren().Add(image);
+    group->AddChild(Element(std::move(picture), nullptr));
 
     Painting p(dmRubberBand);
     p.Draw(group);
@@ -521,10 +517,8 @@ TEST(DrawGeometry, RubberBandDrawsBlackAsWhiteWithXorAndNoTextPictureOrMarks) {
 TEST(DrawGeometry, ChildrenThenLabelsThenConnectionPointMarks) {
     auto element = Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}), LineStyle(kRed));
     element->GetConnectionPoints().Add(MakeCADPoint(2.5, 0));
-    TElement* child = Element(Shape<TPolyLineGeometry>({{0, 1, 0}, {10, 0, 0}}), LineStyle(kGreen)).release();
-    child->SetParent(element.get());
-    element->GetChildren().Add(child);
-    element->GetLabels().Add(Element(Shape<TPolyLineGeometry>({{0, 2, 0}, {10, 0, 0}}), LineStyle(kBlue)).release());
+    element->AddChild(Element(Shape<TPolyLineGeometry>({{0, 1, 0}, {10, 0, 0}}), LineStyle(kGreen)));
+    element->AddLabel(Element(Shape<TPolyLineGeometry>({{0, 2, 0}, {10, 0, 0}}), LineStyle(kBlue)));
 
     Painting p;
     p.Draw(element);
@@ -589,10 +583,10 @@ TEST(DrawGeometry, ConnectorsDrawTheirCrossingsInNormalModeOnly) {
 
 TEST(DrawGeometry, LabelsSocketsAndObjectsDrawThroughTheirGeometries) {
     auto owner = Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {10, 0, 0}}), LineStyle(kRed));
-    auto* label = new TLabelElement;
+    auto label = std::make_unique<TLabelElement>();
     label->SetGeometry(Text("R1"));
     label->SetStyle(ComplexStyle(kGreen));
-    owner->GetLabels().Add(label);
+    owner->AddLabel(std::move(label));
     Painting p;
     p.Draw(owner);
     const auto texts = DrawnTexts(p.canvas.Calls());

@@ -232,7 +232,8 @@ TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_NE(back.pixelColor(at), QColor(255, 0, 0));
 
-    drawing.AddLayer("0")->AddElement(line);
+    TLayer* layer = drawing.AddLayer("0");
+    drawing.document.InsertElement(drawing.document.DetachElement(line), {.layer = layer, .keepID = true});
     view.Refresh(true);
     EXPECT_EQ(back.pixelColor(at), QColor(255, 0, 0));
 

@@ -76,10 +76,7 @@ TEST(FontTextMeasurer, GivesPartsListsTheSameSizeAtEveryZoom) {
     auto* layer = new TLayer(&document);
     document.GetLayers().Add(layer);
     const auto add = [&](std::unique_ptr<TElement> element) {
-        TElement* e = element.release();
-        document.GetElements().Add(e);
-        layer->AddElement(e);
-        return e;
+        return document.InsertElement(std::move(element), {.layer = layer});
     };
     auto* grid = static_cast<TGridElement*>(add(ElementFactory().CreateElement(etGrid, &document)));
     for (const char* code : {"V1", "V2"}) {

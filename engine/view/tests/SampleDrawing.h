@@ -63,13 +63,11 @@ struct SampleDrawing : Drawing {
             Shape<TPolygonGeometry>(
                 {{centre.X - width / 2, centre.Y - height / 2, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}}),
             AreaStyle(kSymbolColor, kSymbolFill, 0));
-        auto* caption = new TLabelElement(&document);
+        auto caption = std::make_unique<TLabelElement>(&document);
         caption->SetGeometry(Frame<TTextGeometry>(centre.X, centre.Y + height / 2 + 5, 10, 3));
         caption->SetStyle(TextStyle(kSymbolColor, 10));
         caption->SetLabelCaption(label);
-        caption->SetParent(symbol);
-        caption->SetLabelOwner(symbol);
-        symbol->GetLabels().Add(caption);
+        document.InsertElement(std::move(caption), {.labelOwner = symbol, .keepID = true});
         return symbol;
     }
 
@@ -98,9 +96,7 @@ struct SampleDrawing : Drawing {
         connector->SetBeginIndex(fromIndex);
         connector->SetEndElement(to);
         connector->SetEndIndex(toIndex);
-        TElement* added = Add(std::move(connector), layer);
-        from->GetConnectors().Add(added);
-        to->GetConnectors().Add(added);
+        Add(std::move(connector), layer);
     }
 
     TLayer* layer = nullptr;

@@ -44,16 +44,7 @@ struct Drawing {
 
     // Owned by the document (or by the group when given).
     TElement* Add(std::unique_ptr<TElement> element, TLayer* layer, TElement* group = nullptr) {
-        TElement* e = element.release();
-        e->SetID(document.GetNextID(true));
-        if (group) {
-            e->SetParent(group);
-            group->GetChildren().Add(e);
-        }
-        document.GetElements().Add(e);
-        if (layer)
-            layer->AddElement(e);
-        return e;
+        return document.InsertElement(std::move(element), {.layer = layer, .parent = group});
     }
 
     // A level line at height y, from x - 10 to x + 10.

@@ -1,0 +1,73 @@
+#include "model/document/PartsListUpdater.h"
+
+#include "base/FlagScope.h"
+#include "model/document/CADViewData.h"
+#include "model/document/DocumentEditService.h"
+
+#include <algorithm>
+
+namespace zor {
+
+TPartsListUpdater::TPartsListUpdater(TCADViewData& document) : document_(document) {
+    document_.Notices().Subscribe(*this);
+}
+
+TPartsListUpdater::~TPartsListUpdater() {
+    document_.Notices().Unsubscribe(*this);
+}
+
+void TPartsListUpdater::UpdateNow() {
+    // A grid's layout changes the grid, which may notify again.
+    if (updating_)
+        return;
+    const TFlagScope guard(updating_);
+    pending_ = false;
+    IDocumentEditService* service = document_.GetEditService();
+    ITextMeasurer* view = service ? service->GetTextMeasurer() : nullptr;
+    // By index: a layout may not change the list, but a copy costs nothing here.
+    const std::vector<TElement*> grids = grids_;
+    for (TElement* grid : grids) {
+        grid->UpdateRows();
+        grid->UpdateLayout(view);
+    }
+}
+
+void TPartsListUpdater::Request() {
+    if (document_.Notices().Held())
+        pending_ = true;
+    else
+        UpdateNow();
+}
+
+void TPartsListUpdater::ElementAdded(TElement& element) {
+    if (element.GetKind() == etGrid)
+        grids_.push_back(&element);
+    if (CanBePart(element))
+        Request();
+}
+
+void TPartsListUpdater::ElementRemoved(TElement& element) {
+    if (element.GetKind() == etGrid)
+        std::erase(grids_, &element);
+    if (CanBePart(element))
+        Request();
+}
+
+void TPartsListUpdater::ElementChanged(TElement&) {
+    Request();
+}
+
+void TPartsListUpdater::DocumentReplaced() {
+    grids_.clear();
+    pending_ = false;
+    for (TElement* element : document_.GetElements().Items())
+        if (element->GetKind() == etGrid)
+            grids_.push_back(element);
+}
+
+void TPartsListUpdater::HoldReleased() {
+    if (pending_)
+        UpdateNow();
+}
+
+} // namespace zor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/document/DocumentNotices.h"
+
+#include <vector>
+
+namespace zor {
+
+class TCADViewData;
+class TElement;
+
+// Keeps the document's parts-list grids current: an element a grid could list
+// coming or going, or any element changing, rebuilds every grid's rows and
+// layout; while the notices are held, once when the hold ends. Knows the
+// document's grids from the notices, so no change scans the whole drawing.
+class TPartsListUpdater final : public IDocumentListener {
+public:
+    explicit TPartsListUpdater(TCADViewData& document);
+    ~TPartsListUpdater() override;
+    TPartsListUpdater(const TPartsListUpdater&) = delete;
+    TPartsListUpdater& operator=(const TPartsListUpdater&) = delete;
+
+    // Rows and layout of every grid, at once, hold or not.
+    void UpdateNow();
+
+    void ElementAdded(TElement& element) override;
+    void ElementRemoved(TElement& element) override;
+    void ElementChanged(TElement& element) override;
+    void DocumentReplaced() override;
+    void HoldReleased() override;
+
+private:
+    void Request();
+
+    TCADViewData& document_;
+    std::vector<TElement*> grids_;
+    bool pending_ = false;
+    bool updating_ = false;
+};
+
+} // namespace zor
