@@ -177,6 +177,24 @@ TEST_F(GridTest, TitlesKeepTheirOrderAndFollowTheDocument) {
     EXPECT_EQ(RowTexts(*grid, 2), (Strings{"3", "4", "2"}));
 }
 
+TEST_F(GridTest, TitlesSurviveSavingAndLoadingTwiceWhenANameHoldsALineBreak) {
+    TGridElement* grid = Grid();
+    Symbol({{"Z", Text("1")}, {"Two\r\nLines", Text("2")}, {"Bare\nBreak", Text("3")}, {"A", Text("4")}});
+    grid->UpdateRows();
+    grid->GetCheckedTitles() = {"A", "Z"};
+    EXPECT_EQ(grid->GetTitles(), (Strings{"Z", "A"}));
+    ByteVec saved = SavedDocument(document);
+    for (int round = 1; round <= 2; ++round) {
+        io::MemoryStream stream(saved);
+        TCADViewData opened;
+        opened.LoadFromStream(stream);
+        const auto& loaded = static_cast<TGridElement&>(*opened.GetElements().GetItem(0));
+        EXPECT_EQ(loaded.GetTitles(), (Strings{"Z", "A"})) << round;
+        EXPECT_EQ(loaded.GetCheckedTitles(), (Strings{"A", "Z"})) << round;
+        saved = SavedDocument(opened);
+    }
+}
+
 TEST_F(GridTest, CellsShowShownValuesAsText) {
     TGridElement* grid = Grid();
     Symbol({{"Code", Text("V1")},
