@@ -3,6 +3,10 @@
 // memory, load from memory, open through a file stream, and the heap a loaded
 // element takes. The program counts the heap with its own operator new and
 // delete; a table of every size is printed at the end of the run.
+//
+// The memcpy copies into memory that is already there, and the heap is kept
+// by the process (see kRegistered), so both sides run on memory that was
+// touched before.
 
 #include "io/FileStream.h"
 #include "io/MemoryStream.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,8 +335,18 @@ void BM_Memcpy(benchmark::State& state) {
     row.memcpy = MemcpySeconds(drawing.bytes);
 }
 
+// Once untimed, so that the heap holds the memory the timed runs reuse.
+void WarmUp(const Drawing& drawing) {
+    io::MemoryStream saved;
+    drawing.document.SaveToStream(saved);
+    io::MemoryStream stream(drawing.bytes);
+    TCADViewData document;
+    document.LoadFromStream(stream);
+}
+
 void BM_Save(benchmark::State& state) {
     Drawing& drawing = DrawingOf(state.range(0));
+    WarmUp(drawing);
     const double baseline = MemcpySeconds(drawing.bytes);
     std::vector<double> times;
     for (auto _ : state) {
@@ -355,6 +370,7 @@ void BM_Save(benchmark::State& state) {
 
 void BM_Load(benchmark::State& state) {
     Drawing& drawing = DrawingOf(state.range(0));
+    WarmUp(drawing);
     const double baseline = MemcpySeconds(drawing.bytes);
     std::vector<double> times;
     HeapCount before, after;
@@ -393,6 +409,7 @@ void BM_Load(benchmark::State& state) {
 
 void BM_OpenFile(benchmark::State& state) {
     Drawing& drawing = DrawingOf(state.range(0));
+    WarmUp(drawing);
     std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
@@ -418,6 +435,11 @@ void BM_OpenFile(benchmark::State& state) {
 
 // Size by size, so that only one drawing is held at a time.
 const bool kRegistered = [] {
+    // The heap keeps what is freed, as a program does once it has held a
+    // drawing: the figures are then those of the code, not of the kernel
+    // handing out fresh pages (which costs more than the memcpy itself).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     for (const std::int64_t target : {10'000, 100'000, 1'000'000}) {
         benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->Arg(target)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_Save", BM_Save)->Arg(target)->Unit(benchmark::kMillisecond);

@@ -272,6 +272,8 @@ void TCADViewData::MakeIDsUnique() {
 }
 
 void TCADViewData::SaveToStream(io::Stream& stream) const {
+    const std::int64_t start = stream.Position();
+    stream.Reserve(recordSize_ + recordSize_ / 16);
     com::WriteGuid(DocumentGuid, stream);
     stream.WriteInt32(CurrentVersion);
     stream.WriteInt32(nextID_);
@@ -283,12 +285,14 @@ void TCADViewData::SaveToStream(io::Stream& stream) const {
     stream.WriteDouble(printerPaperWidth_);
     stream.WriteDouble(printerPaperHeight_);
     stream.WriteInt32(printPaperSize_);
+    recordSize_ = stream.Position() - start;
 }
 
 void TCADViewData::LoadFromStream(io::Stream& stream) {
     // Read into lists of their own, so that a failure leaves this drawing,
     // and everything that points into it, as it was. The new elements and
     // layers belong to this document from the start.
+    const std::int64_t start = stream.Position();
     TCADViewData loaded;
     loaded.elements_.OnChange = nullptr;
     loaded.elements_.SetDocument(this);
@@ -312,6 +316,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
     }
     RebuildIDIndex();
     MakeIDsUnique();
+    recordSize_ = stream.Position() - start;
     notices_.DocumentReplaced();
 }
 

@@ -172,6 +172,9 @@ private:
     double printerPaperHeight_ = 297.0;
     double printerPaperWidth_ = 210.0;
     std::int32_t printPaperSize_ = 0;
+    // Bytes of the record last read or written: a save makes room for about
+    // as many at once.
+    mutable std::int64_t recordSize_ = 0;
     std::unordered_map<std::int32_t, TElement*> byID_;
     // Some listed element shares its ID with another (made so by a caller):
     // a removal then looks for the other one.

@@ -6,7 +6,6 @@
 #include "model/records/RecordGuids.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -141,9 +140,7 @@ void TElements::Swap(TElements& other) {
 }
 
 void TElements::SaveToStream(io::Stream& stream, int depth) const {
-    if (items_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw io::StreamWriteError();
-    stream.WriteInt32(Count());
+    stream.WriteInt32(io::StoredCount(items_.size()));
     com::WriteGuid(ElementListGuid, stream);
     stream.WriteInt32(kElementListVersion);
     for (const TElement* element : items_)

@@ -1,12 +1,16 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
+#include "io/FileStream.h"
 #include "model/document/Layer.h"
 #include "model/geometry/CollectionGeometry.h"
 #include "model/records/CustomProperties.h"
 #include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
 
 using namespace zor;
 using namespace zor::test;
@@ -265,8 +269,8 @@ TEST_F(TailKind, RefusedTailLeavesOnlyThatElementOut) {
         delete e;
 }
 
-TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWhole) {
-    TTailElement e(nullptr);
+// An element whose geometry, properties and tail cannot be stored.
+void MakeUnstorable(TTailElement& e) {
     e.text = "cannot";
     TTailElement::failOnSave = true;
     // Geometries nested beyond what a record can carry.
@@ -281,24 +285,73 @@ TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWh
     e.SetGeometry(std::move(geometry));
     e.GetProperties().SetValue("Code", com::Variant::FromUtf8("V1"));
     e.GetProperties().SetValue("Big", com::Variant::FromInt64(5)); // no stored form
+}
 
+ByteVec UnstorableRecord() {
     ElementFields f;
     f.kind = etConnector;
     f.tail = TailBytes("new");
-    EXPECT_EQ(SavedElement(e), ElementRecord(f));
+    return ElementRecord(f);
 }
 
-// Fails with a write error once `limit` bytes were written.
-class FailingStream : public io::MemoryStream {
+TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWhole) {
+    TTailElement e(nullptr);
+    MakeUnstorable(e);
+    EXPECT_EQ(SavedElement(e), UnstorableRecord());
+}
+
+// Written after other bytes, a failed part is cut off without what came
+// before; written over older bytes, it leaves none of its own behind and the
+// older bytes beyond the record stay. In memory and in a file alike.
+TEST_F(TailKind, FailedPartsLeaveTheBytesAroundTheRecordAsTheyWere) {
+    TTailElement e(nullptr);
+    MakeUnstorable(e);
+    const ByteVec record = UnstorableRecord();
+    const ByteVec prefix(5, 0xAB);
+    const ByteVec older(record.size() + 9, 0xCD);
+    ByteVec appended = prefix;
+    appended.insert(appended.end(), record.begin(), record.end());
+    ByteVec overwritten = record;
+    overwritten.insert(overwritten.end(), 9, 0xCD);
+
+    const auto path = std::filesystem::temp_directory_path() / "zor_element_record_test.bin";
+    for (const auto& [start, expected] : {std::pair{prefix, appended}, std::pair{older, overwritten}}) {
+        io::MemoryStream memory(start);
+        memory.Seek(start == prefix ? 5 : 0);
+        e.SaveToStream(memory);
+        EXPECT_EQ(memory.Bytes(), expected);
+        {
+            io::FileStream file(path.string(), io::FileStream::Mode::Create);
+            file.WriteBuffer(start.data(), start.size());
+            file.Seek(start == prefix ? 5 : 0);
+            e.SaveToStream(file);
+        }
+        io::FileStream file(path.string(), io::FileStream::Mode::Read);
+        ByteVec written(static_cast<std::size_t>(file.Size()));
+        file.ReadBuffer(written.data(), written.size());
+        EXPECT_EQ(written, expected);
+    }
+    std::filesystem::remove(path);
+}
+
+// Fails with a write error once `limit` bytes were written. It lends no
+// window, so every write comes through Write.
+class FailingStream : public io::Stream {
 public:
     explicit FailingStream(std::size_t limit) : limit_(limit) {}
     void Write(const void* buffer, std::size_t n) override {
         if (static_cast<std::size_t>(Position()) + n > limit_)
             throw io::StreamWriteError();
-        io::MemoryStream::Write(buffer, n);
+        bytes_.Write(buffer, n);
     }
+    std::size_t Read(void* buffer, std::size_t n) override { return bytes_.Read(buffer, n); }
+    std::int64_t Position() const override { return bytes_.Position(); }
+    void Seek(std::int64_t position) override { bytes_.Seek(position); }
+    std::int64_t Size() const override { return bytes_.Size(); }
+    void SetSize(std::int64_t size) override { bytes_.SetSize(size); }
 
 private:
+    io::MemoryStream bytes_;
     std::size_t limit_;
 };
 
