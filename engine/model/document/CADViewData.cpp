@@ -13,7 +13,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -91,7 +90,7 @@ void TCADViewData::Clear() {
         if (!element->GetParent())
             tops.push_back(element);
     elements_.Clear();
-    byID_.clear();
+    byID_.Clear();
     sharedIDs_ = false;
     for (TElement* element : tops)
         delete element;
@@ -201,8 +200,7 @@ void TCADViewData::EraseElement(TElement* element) {
 }
 
 TElement* TCADViewData::FindElement(std::int32_t id) const {
-    const auto found = byID_.find(id);
-    return found == byID_.end() ? nullptr : found->second;
+    return byID_.Get(id);
 }
 
 bool TCADViewData::HoldsElement(const TElement* element) const {
@@ -229,27 +227,25 @@ void TCADViewData::ElementIDChanged(TElement& element, std::int32_t oldID) {
 void TCADViewData::IndexID(TElement& element) {
     if (element.GetID() == -1)
         return;
-    const auto [found, added] = byID_.emplace(element.GetID(), &element);
-    if (!added && found->second != &element)
+    if (!byID_.Insert(element.GetID(), &element) && byID_.Get(element.GetID()) != &element)
         sharedIDs_ = true;
 }
 
 void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
-    const auto found = byID_.find(id);
-    if (found == byID_.end() || found->second != &element)
+    if (byID_.Get(id) != &element)
         return;
-    byID_.erase(found);
+    byID_.Erase(id);
     if (!sharedIDs_)
         return;
     for (TElement* other : elements_.Items())
         if (other != &element && other->GetID() == id) {
-            byID_.emplace(id, other);
+            byID_.Insert(id, other);
             return;
         }
 }
 
 void TCADViewData::RebuildIDIndex() {
-    byID_.clear();
+    byID_.Clear();
     sharedIDs_ = false;
     for (TElement* element : elements_.Items())
         IndexID(*element);
@@ -257,17 +253,20 @@ void TCADViewData::RebuildIDIndex() {
 
 // A damaged file may repeat IDs, or hold IDs at or above its NextID: later
 // holders of an ID take new ones (links already made stay with the first),
-// and new elements never take an ID in use.
+// and new elements never take an ID in use. After RebuildIDIndex, which
+// tells whether any ID is shared.
 void TCADViewData::MakeIDsUnique() {
     std::int32_t highest = -1;
     for (const TElement* element : elements_.Items())
         highest = std::max(highest, element->GetID());
     if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
         nextID_ = highest + 1;
-    std::unordered_set<std::int32_t> seen;
-    seen.reserve(elements_.Items().size());
+    if (!sharedIDs_)
+        return;
+    TFlatMap<std::int32_t, bool> seen;
+    seen.Reserve(elements_.Items().size());
     for (TElement* element : elements_.Items())
-        if (element->GetID() != -1 && !seen.insert(element->GetID()).second)
+        if (element->GetID() != -1 && !seen.Insert(element->GetID(), true))
             element->SetID(GetNextID(true));
 }
 
@@ -357,7 +356,7 @@ void TCADViewData::SwapContents(TCADViewData& other) {
     std::swap(printerPaperWidth_, other.printerPaperWidth_);
     std::swap(printerPaperHeight_, other.printerPaperHeight_);
     std::swap(printPaperSize_, other.printPaperSize_);
-    byID_.swap(other.byID_);
+    byID_.Swap(other.byID_);
     std::swap(sharedIDs_, other.sharedIDs_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlatMap.h"
 #include "io/Stream.h"
 #include "model/document/DocumentNotices.h"
 #include "model/document/Layers.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 namespace zor {
 
@@ -175,7 +175,7 @@ private:
     // Bytes of the record last read or written: a save makes room for about
     // as many at once.
     mutable std::int64_t recordSize_ = 0;
-    std::unordered_map<std::int32_t, TElement*> byID_;
+    TFlatMap<std::int32_t, TElement*> byID_;
     // Some listed element shares its ID with another (made so by a caller):
     // a removal then looks for the other one.
     bool sharedIDs_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/FlatMap.h"
+
 #include <cstdint>
-#include <unordered_map>
 
 namespace zor {
 
@@ -23,7 +24,7 @@ public:
 
 private:
     TCADViewData* document_;
-    std::unordered_map<std::int32_t, TElement*> byID_;
+    TFlatMap<std::int32_t, TElement*> byID_;
 };
 
 } // namespace zor

@@ -42,11 +42,11 @@ TElement::TElement(TCADViewData* document) : TElement(document, etGeometry) {}
 
 TElement::TElement(TCADViewData* document, std::uint8_t kind)
     : document_(document),
-      kind_(kind),
       labels_(document),
-      showInDetailList_(ShowsInDetailListOnCreation(kind)),
       connectors_(document),
-      children_(document) {}
+      children_(document),
+      kind_(kind),
+      showInDetailList_(ShowsInDetailListOnCreation(kind)) {}
 
 TElement::~TElement() {
     ForgetConnectors();

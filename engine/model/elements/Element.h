@@ -197,31 +197,34 @@ private:
     void FreeLabels();
     void SetStyleUnhooked(std::unique_ptr<TStyle> style);
 
+    // Pointers first, then the smaller fields: no padding between them.
     TCADViewData* document_;
-    std::int32_t loadedVersion_ = 0;
     TLayer* layer_ = nullptr;
-    mutable std::int32_t layerID_ = -1;
     TElement* parent_ = nullptr;
-    mutable std::int32_t parentID_ = -1;
-    std::int32_t id_ = -1;
-    std::string name_;
-    std::uint8_t kind_;
     std::unique_ptr<TStyle> style_;
     std::unique_ptr<TGeometry> geometry_;
+    std::string name_;
     TCustomProperties properties_;
     TElements labels_;
-    std::uint8_t spare1_ = 1;
-    bool showInDetailList_;
-    TCADPoints connectionPoints_;
     TElements connectors_;
+    TElements children_;
+    TCADArrayPoint connectionPointArray_;
+    // Declared after the array: destroyed first, while the array still exists.
+    TCADPoints connectionPoints_{connectionPointArray_};
+    double angle_ = 0;
+    std::int32_t loadedVersion_ = 0;
+    mutable std::int32_t layerID_ = -1;
+    mutable std::int32_t parentID_ = -1;
+    std::int32_t id_ = -1;
+    std::int16_t bConnectorCode_ = 0;
+    std::uint8_t kind_;
+    std::uint8_t spare1_ = 1;
+    std::uint8_t spare2_ = 1;
+    bool showInDetailList_;
     bool capture_ = true;
     bool visible_ = true;
-    std::uint8_t spare2_ = 1;
-    TElements children_;
-    double angle_ = 0;
     bool lockWidth_ = false;
     bool lockHeight_ = false;
-    std::int16_t bConnectorCode_ = 0;
 };
 
 // Whether a parts list could take a row from the element: symbols and
