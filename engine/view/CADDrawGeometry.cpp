@@ -15,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace zor {
 
@@ -251,7 +252,7 @@ void TDrawGeometry::ApplyRubberBandColors() {
 
 void TDrawGeometry::DrawElement(TElement& element) {
     elementAngle_ = element.GetAngle();
-    const TStyle* own = element.GetStyle();
+    const TStyle* own = std::as_const(element).GetStyle();
     if (!HasOverride()) {
         ApplyStyle(own, element.GetGeometry());
     } else {

@@ -8,6 +8,7 @@
 #include "model/geometry/ReferenceTextMeasurer.h"
 #include "model/records/RecordGuids.h"
 #include "model/records/RecordReading.h"
+#include "model/styles/StylePool.h"
 
 #include <algorithm>
 #include <limits>
@@ -303,7 +304,15 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
     loaded.printerPaperWidth_ = printerPaperWidth_;
     loaded.printerPaperHeight_ = printerPaperHeight_;
     loaded.printPaperSize_ = printPaperSize_;
-    ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
+    {
+        TStylePool styles;
+        stylePool_ = &styles;
+        struct Done {
+            TStylePool*& pool;
+            ~Done() { pool = nullptr; }
+        } done{stylePool_};
+        ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
+    }
 
     // Linking works on the document's own lists: the kinds look at their document.
     SwapContents(loaded);

@@ -16,6 +16,7 @@ namespace zor {
 class IDocumentEditService;
 class ITextMeasurer;
 class TPartsListUpdater;
+class TStylePool;
 
 // Where an element enters a document.
 struct TElementPlace {
@@ -97,6 +98,8 @@ public:
     // Listed in the document, or a label of a listed element: a reference to
     // it is still good.
     bool HoldsElement(const TElement* element) const;
+    // While a drawing is read: the styles its elements share; none otherwise.
+    TStylePool* GetStylePool() const { return stylePool_; }
     // Who hears of elements added, removed and changed.
     TDocumentNotices& Notices() { return notices_; }
     // From TElement::Changed: a notice when the document holds the element.
@@ -179,6 +182,7 @@ private:
     // Some listed element shares its ID with another (made so by a caller):
     // a removal then looks for the other one.
     bool sharedIDs_ = false;
+    TStylePool* stylePool_ = nullptr;
     TDocumentNotices notices_;
     std::unique_ptr<TPartsListUpdater> partsListUpdater_;
 };

@@ -86,7 +86,11 @@ public:
     TGeometry* GetGeometry() const { return geometry_.get(); }
     // Frees the old geometry.
     void SetGeometry(std::unique_ptr<TGeometry> geometry);
-    TStyle* GetStyle() const { return style_.get(); }
+    // The style as it is drawn and stored.
+    const TStyle* GetStyle() const { return style_ ? style_.get() : sharedStyle_.get(); }
+    // The style to change: one the element shares with others (as read from
+    // a drawing) is copied first, so the change stays the element's own.
+    TStyle* GetStyle();
     // Frees the old style and hooks the new one: its changes are pushed into
     // the children when it is a complex style.
     void SetStyle(std::unique_ptr<TStyle> style);
@@ -201,7 +205,9 @@ private:
     TCADViewData* document_;
     TLayer* layer_ = nullptr;
     TElement* parent_ = nullptr;
+    // Its own style, or one it shares and has not changed.
     std::unique_ptr<TStyle> style_;
+    std::shared_ptr<const TStyle> sharedStyle_;
     std::unique_ptr<TGeometry> geometry_;
     std::string name_;
     TCustomProperties properties_;
