@@ -263,21 +263,22 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// One memcpy of the file's bytes into a buffer that is already there:
-// the median of a few, measured beside each benchmark so that the ratio
-// holds while the machine's speed drifts.
+// One memcpy of the file's bytes into a buffer that is already there: the
+// fastest of several (what copying the bytes costs, whatever else the machine
+// runs), measured beside each benchmark so that the ratio holds while the
+// machine's speed drifts.
 double MemcpySeconds(const std::vector<std::uint8_t>& bytes) {
     static std::vector<std::uint8_t> target;
     target.resize(bytes.size());
     std::vector<double> times;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 21; ++i) {
         const auto start = Clock::now();
         std::memcpy(target.data(), bytes.data(), bytes.size());
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
         times.push_back(Seconds(start));
     }
-    return Median(times);
+    return *std::min_element(times.begin(), times.end());
 }
 
 struct Row {

@@ -34,7 +34,7 @@ bool Stream::Peek(void* buffer, std::size_t n) {
     return got == n;
 }
 
-void Stream::RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what) const {
+void Stream::RequireAvailableSlow(std::int64_t count, std::int64_t itemSize, const char* what) const {
     const std::int64_t left = Remaining();
     const bool fits = count >= 0 && itemSize >= 0 && (itemSize == 0 || count <= left / itemSize);
     if (!fits) {

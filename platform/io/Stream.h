@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -109,7 +110,13 @@ public:
 
     // Throws DamagedRecordError unless count items of itemSize bytes can still
     // be read. Call before allocating anything sized by a count from the stream.
-    void RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what = nullptr) const;
+    void RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what = nullptr) const {
+        // Within the window the bytes are there for certain.
+        if (count >= 0 && count <= INT32_MAX && itemSize >= 0 && itemSize <= INT32_MAX &&
+            count * itemSize <= readEnd_ - cursor_)
+            return;
+        RequireAvailableSlow(count, itemSize, what);
+    }
 
     template <class T>
     T ReadValue() {
@@ -188,6 +195,7 @@ private:
             readEnd_ = cursor_;
     }
     void ReadBufferSlow(void* buffer, std::size_t n);
+    void RequireAvailableSlow(std::int64_t count, std::int64_t itemSize, const char* what) const;
 };
 
 } // namespace zor::io

@@ -314,15 +314,16 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
         ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
     }
 
-    // Linking works on the document's own lists: the kinds look at their document.
+    // Linking works on the document's own lists: the kinds look at their
+    // document, and find IDs in the document's index.
     SwapContents(loaded);
     try {
+        RebuildIDIndex();
         LinkElements(elements_, true);
     } catch (...) {
         SwapContents(loaded);
         throw;
     }
-    RebuildIDIndex();
     MakeIDsUnique();
     recordSize_ = stream.Position() - start;
     notices_.DocumentReplaced();
@@ -370,14 +371,19 @@ void TCADViewData::SwapContents(TCADViewData& other) {
 }
 
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
-    const TElementLinker linker(this, list);
+    // The document's own list is indexed already.
+    const TElementLinker linker = &list == &elements_ ? TElementLinker(this, byID_) : TElementLinker(this, list);
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
         TElement* element = list.GetItem(i);
         if (placeOnLayers) {
             const std::int32_t layerID = element->GetLayerID();
-            if (layerID >= 0 && layerID < layers_.Count())
-                layers_.GetItem(layerID)->AddElement(element);
+            if (layerID >= 0 && layerID < layers_.Count()) {
+                // Each fresh element comes once: no search of the layer's list.
+                TLayer* layer = layers_.GetItem(layerID);
+                element->SetLayer(layer);
+                layer->GetElements().Insert(-1, element);
+            }
         }
         TElement* parent = linker.FindByID(element->GetParentID());
         if (parent && CanJoin(*element, *parent))

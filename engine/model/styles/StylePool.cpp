@@ -42,6 +42,14 @@ std::shared_ptr<const TStyle> TStylePool::Read(io::Stream& stream) {
 
 std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
     std::uint8_t next[kMaxRecord];
+    if (last_ != 0) {
+        const Entry& entry = entries_[last_ - 1];
+        const std::size_t length = entry.bytes.size();
+        if (stream.Peek(next, length) && std::memcmp(entry.bytes.data(), next, length) == 0) {
+            stream.Skip(length);
+            return entry.style;
+        }
+    }
     for (const std::size_t length : lengths_) {
         if (!stream.Peek(next, length))
             continue;
@@ -49,6 +57,7 @@ std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
             const Entry& entry = entries_[i - 1];
             if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), next, length) == 0) {
                 stream.Skip(length);
+                last_ = i;
                 return entry.style;
             }
         }
@@ -74,6 +83,7 @@ void TStylePool::Keep(io::Stream& stream, std::int64_t start, const std::shared_
     entry.next = byHash_.Get(hash);
     entries_.push_back(std::move(entry));
     byHash_.Set(hash, static_cast<std::uint32_t>(entries_.size()));
+    last_ = static_cast<std::uint32_t>(entries_.size());
     if (!knownLength)
         lengths_.push_back(length);
 }

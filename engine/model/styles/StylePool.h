@@ -37,6 +37,8 @@ private:
     TFlatMap<std::uint64_t, std::uint32_t> byHash_;
     // The record lengths the entries have.
     std::vector<std::size_t> lengths_;
+    // The entry found last, plus one: tried first, as neighbours often share.
+    mutable std::uint32_t last_ = 0;
 };
 
 } // namespace zor
