@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <type_traits>
 #include <utility>
 
@@ -107,8 +108,17 @@ private:
             bits = reinterpret_cast<std::uintptr_t>(key);
         else
             bits = static_cast<std::uint64_t>(key);
-        // Fibonacci hashing: consecutive IDs and addresses spread evenly.
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+        // Multiply-shift with an odd factor drawn once per process: keys
+        // spread evenly, and keys from a file cannot be chosen to collide.
+        return static_cast<std::size_t>((bits * Factor()) >> shift_);
+    }
+
+    static std::uint64_t Factor() {
+        static const std::uint64_t factor = [] {
+            std::random_device device;
+            return ((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ 0x9E3779B97F4A7C15ull) | 1;
+        }();
+        return factor;
     }
 
     bool Store(Key key, Value value, bool replace) {

@@ -114,7 +114,7 @@ void FileStream::FillBuffer() {
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();
     // Not writable in place: writes take the slow way, which drops the read-ahead.
-    SetWindow(start, start + got, start);
+    SetWindow(start, start + got, start, bufferStart_ + static_cast<std::int64_t>(got) == size_);
 }
 
 void FileStream::StartWriting() {
@@ -122,7 +122,7 @@ void FileStream::StartWriting() {
     buffered_ = Buffered::Written;
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();
-    SetWindow(start, start, start + kBufferSize);
+    SetWindow(start, start, start + kBufferSize, bufferStart_ >= size_);
 }
 
 std::size_t FileStream::Read(void* buffer, std::size_t n) {

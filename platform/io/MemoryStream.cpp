@@ -20,7 +20,7 @@ MemoryStream::MemoryStream(std::vector<std::uint8_t> bytes)
     Lend();
 }
 
-void MemoryStream::Sync() const {
+void MemoryStream::Sync() {
     if (!cursor_)
         return;
     position_ = cursor_ - data_.data();
@@ -33,22 +33,19 @@ void MemoryStream::Lend() {
         CloseWindow();
         return;
     }
-    SetWindow(base + position_, base + size_, base + data_.size());
+    SetWindow(base + position_, base + size_, base + data_.size(), true);
 }
 
 std::int64_t MemoryStream::Position() const {
-    Sync();
-    return position_;
+    return cursor_ ? cursor_ - data_.data() : position_;
 }
 
 std::int64_t MemoryStream::Size() const {
-    Sync();
-    return size_;
+    return cursor_ ? readEnd_ - data_.data() : size_;
 }
 
 std::int64_t MemoryStream::Remaining() const {
-    Sync();
-    return std::max<std::int64_t>(0, size_ - position_);
+    return std::max<std::int64_t>(0, Size() - Position());
 }
 
 std::size_t MemoryStream::Read(void* buffer, std::size_t n) {
@@ -118,9 +115,9 @@ void MemoryStream::Reserve(std::int64_t bytes) {
 }
 
 void MemoryStream::Trim() {
-    Sync();
-    if (data_.size() == static_cast<std::size_t>(size_))
+    if (data_.size() == static_cast<std::size_t>(Size()))
         return;
+    Sync();
     data_.resize(static_cast<std::size_t>(size_));
     Lend();
 }

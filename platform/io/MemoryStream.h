@@ -31,7 +31,7 @@ public:
 
 private:
     // The window's cursor and end back into position_ and size_.
-    void Sync() const;
+    void Sync();
     // The window from position_ and size_; none while the position lies
     // beyond the storage.
     void Lend();
@@ -40,9 +40,9 @@ private:
     // The storage cut back to the size, as Bytes hands it out.
     void Trim();
 
-    mutable std::vector<std::uint8_t> data_;
-    mutable std::int64_t size_ = 0;
-    mutable std::int64_t position_ = 0;
+    std::vector<std::uint8_t> data_;
+    std::int64_t size_ = 0;
+    std::int64_t position_ = 0;
 };
 
 } // namespace zor::io

@@ -77,6 +77,8 @@ public:
     virtual void Reserve(std::int64_t) {}
 
     void SeekBy(std::int64_t delta);
+    // Whether the position is the end of the stream (not before it, not past it).
+    bool AtEnd() const { return windowIsEnd_ ? cursor_ == readEnd_ : Position() == Size(); }
 
     // Reads exactly n bytes or throws StreamReadError.
     void ReadBuffer(void* buffer, std::size_t n) {
@@ -176,13 +178,16 @@ protected:
     std::uint8_t* cursor_ = nullptr;
     std::uint8_t* readEnd_ = nullptr;
     std::uint8_t* writeEnd_ = nullptr;
+    // readEnd_ is the end of the stream, not just of the window.
+    bool windowIsEnd_ = false;
 
-    void SetWindow(std::uint8_t* cursor, std::uint8_t* readEnd, std::uint8_t* writeEnd) {
+    void SetWindow(std::uint8_t* cursor, std::uint8_t* readEnd, std::uint8_t* writeEnd, bool isEnd) {
         cursor_ = cursor;
         readEnd_ = readEnd;
         writeEnd_ = writeEnd;
+        windowIsEnd_ = isEnd;
     }
-    void CloseWindow() { SetWindow(nullptr, nullptr, nullptr); }
+    void CloseWindow() { SetWindow(nullptr, nullptr, nullptr, false); }
 
 private:
     bool WindowHolds(const std::uint8_t* end, std::size_t n) const {

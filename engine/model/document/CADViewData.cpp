@@ -373,6 +373,7 @@ void TCADViewData::SwapContents(TCADViewData& other) {
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
     // The document's own list is indexed already.
     const TElementLinker linker = &list == &elements_ ? TElementLinker(this, byID_) : TElementLinker(this, list);
+    bool anyGrid = false;
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
         TElement* element = list.GetItem(i);
@@ -389,11 +390,13 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
         if (parent && CanJoin(*element, *parent))
             Join(*element, *parent);
         element->LinkReferences(linker);
+        anyGrid = anyGrid || element->GetKind() == etGrid;
     }
     // Once every element has its group: a grid lists only what groups allow.
-    for (TElement* element : list.Items())
-        if (element->GetKind() == etGrid)
-            element->UpdateRows();
+    if (anyGrid)
+        for (TElement* element : list.Items())
+            if (element->GetKind() == etGrid)
+                element->UpdateRows();
 }
 
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {

@@ -33,8 +33,8 @@ private:
 // memory first, so that the bytes it would overwrite stay as they were.
 template <class Write, class Fallback>
 void WriteOrDefault(io::Stream& stream, Write&& write, Fallback&& fallback) {
-    const std::int64_t start = stream.Position();
-    if (start == stream.Size()) {
+    if (stream.AtEnd()) {
+        const std::int64_t start = stream.Position();
         try {
             write(stream);
             return;

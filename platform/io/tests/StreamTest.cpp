@@ -195,6 +195,7 @@ TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
                 ASSERT_EQ(stream->Position(), reference.Position());
                 ASSERT_EQ(stream->Size(), reference.Size());
                 ASSERT_EQ(stream->Remaining(), std::max<std::int64_t>(0, reference.Size() - reference.Position()));
+                ASSERT_EQ(stream->AtEnd(), reference.Position() == reference.Size());
             }
         }
         EXPECT_EQ(memory.Bytes(), reference.Bytes());
