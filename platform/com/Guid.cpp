@@ -103,23 +103,6 @@ GUID GUID::Parse(std::string_view text) {
     throw GuidFormatError("Invalid GUID string: \"" + std::string(text.substr(0, 64)) + "\"");
 }
 
-// The struct's bytes are the stored layout on a little-endian host.
-GUID ReadGuid(io::Stream& stream) {
-    return stream.ReadValue<GUID>();
-}
-
-void WriteGuid(const GUID& guid, io::Stream& stream) {
-    stream.WriteValue(guid);
-}
-
-bool ReadOptionalGuid(io::Stream& stream, const GUID& expected) {
-    GUID g;
-    if (!stream.Peek(&g, sizeof g) || g != expected)
-        return false;
-    stream.Skip(sizeof g);
-    return true;
-}
-
 } // namespace zor::com
 
 std::size_t std::hash<zor::com::GUID>::operator()(const zor::com::GUID& guid) const noexcept {
