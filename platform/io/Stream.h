@@ -190,9 +190,10 @@ protected:
     void CloseWindow() { SetWindow(nullptr, nullptr, nullptr, false); }
 
 private:
+    // Zero bytes take the slow way: memcpy may not be handed a null pointer.
     bool WindowHolds(const std::uint8_t* end, std::size_t n) const {
         const std::ptrdiff_t room = end - cursor_;
-        return room > 0 && static_cast<std::size_t>(room) >= n;
+        return n != 0 && room > 0 && static_cast<std::size_t>(room) >= n;
     }
     void Wrote(std::size_t n) {
         cursor_ += n;

@@ -305,12 +305,13 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
     loaded.printerPaperHeight_ = printerPaperHeight_;
     loaded.printPaperSize_ = printPaperSize_;
     {
+        // The elements find the pool through their document while they are read.
         TStylePool styles;
-        stylePool_ = &styles;
-        struct Done {
+        struct TPoolScope {
             TStylePool*& pool;
-            ~Done() { pool = nullptr; }
-        } done{stylePool_};
+            ~TPoolScope() { pool = nullptr; }
+        } scope{stylePool_};
+        stylePool_ = &styles;
         ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
     }
 
