@@ -57,10 +57,6 @@ std::int64_t FileStream::Size() const {
     return size_;
 }
 
-std::int64_t FileStream::Remaining() const {
-    return std::max<std::int64_t>(0, Size() - Position());
-}
-
 std::size_t FileStream::ReadIn(std::uint8_t* bytes, std::size_t n, std::int64_t at) {
     std::size_t got = 0;
     while (got < n) {

@@ -31,7 +31,6 @@ public:
     void Seek(std::int64_t position) override;
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
-    std::int64_t Remaining() const override;
 
     // Writes the buffered bytes to the file; throws when the system refuses.
     void Flush();

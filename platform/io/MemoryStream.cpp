@@ -44,10 +44,6 @@ std::int64_t MemoryStream::Size() const {
     return cursor_ ? readEnd_ - data_.data() : size_;
 }
 
-std::int64_t MemoryStream::Remaining() const {
-    return std::max<std::int64_t>(0, Size() - Position());
-}
-
 std::size_t MemoryStream::Read(void* buffer, std::size_t n) {
     Sync();
     const std::int64_t left = std::max<std::int64_t>(0, size_ - position_);

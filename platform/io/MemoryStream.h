@@ -22,7 +22,6 @@ public:
     void Seek(std::int64_t position) override;
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
-    std::int64_t Remaining() const override;
     void Reserve(std::int64_t bytes) override;
 
     void Clear();

@@ -71,7 +71,7 @@ public:
     virtual std::int64_t Size() const = 0;
     virtual void SetSize(std::int64_t size) = 0;
     // The bytes from the position to the end; never negative.
-    virtual std::int64_t Remaining() const;
+    std::int64_t Remaining() const;
     // About this many bytes are going to be written from the position: a
     // stream may make room for them at once. Changes nothing that can be read.
     virtual void Reserve(std::int64_t) {}
