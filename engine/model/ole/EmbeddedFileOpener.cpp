@@ -109,9 +109,15 @@ bool TEmbeddedFileOpener::RunsWhenOpened(const std::string& name, const std::vec
     return IsProgramType(types.mimeTypeForData(content));
 }
 
+bool TEmbeddedFileOpener::FileTypesKnown() {
+    return QMimeDatabase().mimeTypeForName(QLatin1String(kProgramTypes[0])).isValid();
+}
+
 void TEmbeddedFileOpener::Open(IDesktopLauncher& launcher, const std::string& storedName,
                                const std::vector<std::uint8_t>& data) {
     const std::string name = SafeFileName(storedName);
+    if (!FileTypesKnown())
+        throw ole::OleError("Cannot tell what kind of file \"" + name + "\" is, so it is not opened");
     if (RunsWhenOpened(name, data))
         throw ole::OleError("\"" + name + "\" is a program or a script: embedded files of that kind are not opened");
 

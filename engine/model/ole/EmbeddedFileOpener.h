@@ -35,6 +35,9 @@ public:
     // Whether the desktop would run a file of this name and content when asked
     // to open it: programs, scripts, libraries, desktop entries, installers.
     static bool RunsWhenOpened(const std::string& name, const std::vector<std::uint8_t>& data);
+    // Whether the system's database of file types is there to tell; without
+    // it nothing is opened.
+    static bool FileTypesKnown();
 
 private:
     std::vector<std::filesystem::path> folders_;

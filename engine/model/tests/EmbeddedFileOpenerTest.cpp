@@ -71,3 +71,23 @@ TEST(EmbeddedFileOpener, LongNamesAreShortenedKeepingTheirType) {
     EXPECT_EQ(TEmbeddedFileOpener::SafeFileName(noType), std::string(255, 'a'));
     EXPECT_EQ(TEmbeddedFileOpener::SafeFileName("a.pdf"), "a.pdf");
 }
+
+// Without the system's database of file types a program cannot be told from
+// a document, so nothing is opened.
+TEST(EmbeddedFileOpener, WithoutTheFileTypeDatabaseNothingIsOpened) {
+    const TempFolder empty("zor_ole_no_types");
+    ::setenv("XDG_DATA_DIRS", empty.Path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", empty.Path().c_str(), 1);
+    if (TEmbeddedFileOpener::FileTypesKnown())
+        GTEST_SKIP() << "this process read the database before: run the test on its own, as ctest does";
+    FakeDesktop desktop;
+    TEmbeddedFileOpener opener;
+    try {
+        opener.Open(desktop, "tool.sh", Bytes("echo hello\n"));
+        ADD_FAILURE() << "opened without knowing its type";
+    } catch (const ole::OleError& e) {
+        EXPECT_STREQ(e.what(), "Cannot tell what kind of file \"tool.sh\" is, so it is not opened");
+    }
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_TRUE(opener.Folders().empty());
+}
