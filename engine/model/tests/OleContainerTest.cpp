@@ -239,7 +239,9 @@ TEST(OleContainer, HostileStreamsFailAndLeaveTheContainerEmpty) {
     EXPECT_FALSE(container.HasObject());
 }
 
-TEST(OleContainer, WaysNotAvailableYetFailClearly) {
+// A creation that fails leaves the container empty; an action that is refused
+// (here: there is no desktop to act through) leaves the object as it was.
+TEST(OleContainer, FailedCreationEmptiesItRefusedActionsKeepIt) {
     const TempFile file({7});
     TCADOleContainer container;
     for (const auto type : {ctNewObject, ctLinkToFile, ctFromData, ctLinkFromData, static_cast<TCreateType>(9)}) {
