@@ -617,17 +617,20 @@ TEST(CustomProperties, HostileCountsAndKindsAreDamage) {
 }
 
 // Any single damaged byte either still reads or fails as a stream error,
-// never with another exception or a crash.
+// never with another exception or a crash; a damaged first GUID always fails.
 TEST(CustomProperties, DamagedBytesFailCleanly) {
     const ByteVec full = Record(2, AllStoredFlags());
     for (std::size_t offset = 0; offset < full.size(); ++offset) {
         for (std::uint8_t value : {0x00, 0x01, 0x09, 0x7F, 0x80, 0xFF}) {
+            if (full[offset] == value)
+                continue;
             ByteVec bytes = full;
             bytes[offset] = value;
             io::MemoryStream s(bytes);
             TCustomProperties p;
             try {
                 p.LoadFromStream(s);
+                EXPECT_GE(offset, kGuid1.size()) << "read with GUID byte " << offset << " set to " << int(value);
             } catch (const io::StreamError&) {
             } catch (const std::exception& e) {
                 ADD_FAILURE() << "offset " << offset << " value " << int(value) << ": " << e.what();

@@ -362,23 +362,34 @@ TEST(CompoundFileReader, TruncatedFilesFailCleanlyOrReadTheSame) {
 }
 
 // Every byte of the header, FAT, mini FAT and directory overwritten in turn:
-// whatever still opens must read in full.
+// whatever still opens must read in full, and a changed signature, version,
+// byte order, sector shift, FAT count or mini stream cut-off never opens.
 TEST(CompoundFileReader, CorruptedStructureFailsCleanly) {
     const auto good = ReadFixture("foreign-layout.cfb");
+    const auto fixedField = [](std::size_t offset) {
+        return offset < 8 || (offset >= 26 && offset < 34) || (offset >= 44 && offset < 48) ||
+               (offset >= 56 && offset < 60);
+    };
     std::vector<std::size_t> offsets;
     for (const std::size_t start : {std::size_t{0}, kMiniFat, kFat, EntryAt(0), EntryAt(4)})
         for (std::size_t i = 0; i < 512; ++i)
             offsets.push_back(start + i);
+    int failed = 0;
     for (const std::size_t offset : offsets) {
         for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+            if (good[offset] == value)
+                continue;
             auto bytes = good;
             bytes[offset] = value;
             try {
                 ReadListing(bytes);
+                EXPECT_FALSE(fixedField(offset)) << "opened with byte " << offset << " set to " << int(value);
             } catch (const OleError&) {
+                ++failed;
             }
         }
     }
+    EXPECT_GT(failed, 0);
 }
 
 TEST(CompoundFileReader, NestingIsBounded) {
