@@ -463,23 +463,13 @@ TEST_F(GridTest, HostileTailsFailCleanly) {
         std::memcpy(bytes.data() + tail + offset, &value, sizeof value);
         return ListRecord({bytes});
     };
-    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize)}) {
+    // A negative count is the empty text, so the titles' own bytes are read
+    // as the count of the next text, which the bytes left cannot hold.
+    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize), -1, INT_MIN}) {
         io::MemoryStream stream(patched(0, count));
         TElements list(&document);
         EXPECT_THROW(list.LoadFromStream(stream), io::DamagedRecordError) << count;
         EXPECT_EQ(list.Count(), 0);
-    }
-    // A negative count is the empty text; what follows is read as the next fields.
-    for (const std::int32_t count : {-1, INT_MIN}) {
-        io::MemoryStream stream(patched(0, count));
-        TElements list(&document);
-        try {
-            list.LoadFromStream(stream);
-        } catch (const io::StreamError&) {
-        }
-        for (TElement* e : list.Items())
-            delete e;
-        list.Clear();
     }
 
     const ByteVec record = ListRecord({form});
