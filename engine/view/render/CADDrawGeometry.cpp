@@ -1,4 +1,4 @@
-#include "view/CADDrawGeometry.h"
+#include "view/render/CADDrawGeometry.h"
 
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
@@ -8,7 +8,7 @@
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/TextStyle.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // What the painter asks of a canvas: pens, brushes, fonts and primitives per
 // geometry kind and style rule, read from a recording canvas.
 
-#include "view/CADDrawGeometry.h"
+#include "view/render/CADDrawGeometry.h"
 
 #include "PainterFixture.h"
 
@@ -11,7 +11,7 @@
 #include "model/elements/LabelElement.h"
 #include "model/math/CADMatrix.h"
 #include "model/ole/OleElement.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <QImage>
 

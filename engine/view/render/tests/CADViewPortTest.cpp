@@ -1,4 +1,4 @@
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include "model/math/CADMath.h"
 

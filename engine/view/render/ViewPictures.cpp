@@ -1,4 +1,4 @@
-#include "view/ViewPictures.h"
+#include "view/render/ViewPictures.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Grips: where each geometry kind gets them and how large they come out,
 // read from a recording canvas.
 
-#include "view/CADDrawKeyPoint.h"
+#include "view/render/CADDrawKeyPoint.h"
 
 #include "PainterFixture.h"
 #include "RecordedCalls.h"
@@ -9,8 +9,8 @@
 #include "gdi/RecordingCanvas.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADGeometryFunction.h"
-#include "view/CADDrawGeometry.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "view/CADDrawKeyPoint.h"
+#include "view/render/CADDrawKeyPoint.h"
 
 #include "model/elements/Element.h"
 #include "model/elements/ElementRange.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
-#include "view/CADDrawGeometry.h"
+#include "view/render/CADDrawGeometry.h"
 
 namespace zor {
 

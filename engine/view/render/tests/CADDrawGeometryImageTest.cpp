@@ -1,12 +1,12 @@
 // The painter's pixels on an image: exclusive-or drawing that a second drawing
 // removes, and a picture of arrow, texts and a translucent image.
 
-#include "view/CADDrawGeometry.h"
+#include "view/render/CADDrawGeometry.h"
 
 #include "PainterFixture.h"
 
 #include "model/math/CADMatrix.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <QColor>
 #include <QImage>

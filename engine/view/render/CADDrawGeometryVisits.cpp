@@ -1,6 +1,6 @@
 // The painter's visits: each geometry kind as canvas calls.
 
-#include "view/CADDrawGeometry.h"
+#include "view/render/CADDrawGeometry.h"
 
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
@@ -8,7 +8,7 @@
 #include "model/math/DeviceRounding.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <algorithm>
 #include <cmath>
