@@ -1,5 +1,6 @@
 #include "exchange/pictures/BmpWriter.h"
 
+#include "exchange/files/ByteWriter.h"
 #include "exchange/files/ExportError.h"
 #include "exchange/pictures/Dib.h"
 
@@ -15,16 +16,6 @@ constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kPixelsPerMetre = 3780; // 96 per inch
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v);
-    Put16(out, v >> 16);
-}
-
 } // namespace
 
 void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
@@ -34,28 +25,26 @@ void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
     if (imageSize + bitsOffset > std::numeric_limits<std::uint32_t>::max())
         throw TExportError("The picture is too large for a BMP file");
 
-    std::vector<std::uint8_t> header;
-    header.reserve(bitsOffset);
-    header.push_back('B');
-    header.push_back('M');
-    Put32(header, static_cast<std::uint32_t>(bitsOffset + imageSize));
-    Put32(header, 0);
-    Put32(header, bitsOffset);
-    Put32(header, kInfoHeaderSize);
-    Put32(header, static_cast<std::uint32_t>(bitmap.Width()));
-    Put32(header, static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom row first
-    Put16(header, 1);
-    Put16(header, static_cast<std::uint32_t>(bitmap.BitCount()));
-    Put32(header, 0); // no compression
-    Put32(header, static_cast<std::uint32_t>(imageSize));
-    Put32(header, kPixelsPerMetre);
-    Put32(header, kPixelsPerMetre);
-    Put32(header, colors);
-    Put32(header, 0);
+    TByteWriter header;
+    header.Bytes("BM", 2);
+    header.U32(static_cast<std::uint32_t>(bitsOffset + imageSize));
+    header.U32(0);
+    header.U32(bitsOffset);
+    header.U32(kInfoHeaderSize);
+    header.U32(static_cast<std::uint32_t>(bitmap.Width()));
+    header.U32(static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom row first
+    header.U16(1);
+    header.U16(static_cast<std::uint16_t>(bitmap.BitCount()));
+    header.U32(0); // no compression
+    header.U32(static_cast<std::uint32_t>(imageSize));
+    header.U32(kPixelsPerMetre);
+    header.U32(kPixelsPerMetre);
+    header.U32(colors);
+    header.U32(0);
     const std::vector<std::uint32_t>& palette = bitmap.Palette();
     for (std::uint32_t i = 0; i < colors; ++i)
-        Put32(header, i < palette.size() ? palette[i] & 0xFFFFFF : 0);
-    stream.Write(header.data(), header.size());
+        header.U32(i < palette.size() ? palette[i] & 0xFFFFFF : 0);
+    stream.Write(header.Data().data(), header.Size());
     for (int y = bitmap.Height() - 1; y >= 0; --y)
         stream.Write(bitmap.Row(y), bitmap.Stride());
 }

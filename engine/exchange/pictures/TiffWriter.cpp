@@ -1,5 +1,6 @@
 #include "exchange/pictures/TiffWriter.h"
 
+#include "exchange/files/ByteWriter.h"
 #include "exchange/files/ExportError.h"
 #include "exchange/pictures/Dib.h"
 
@@ -65,20 +66,8 @@ struct TLayout {
     std::vector<TEntry> own;
 };
 
-class TTiffBlock {
+class TTiffBlock : public TByteWriter {
 public:
-    void U16(std::uint16_t v) {
-        bytes_.push_back(static_cast<std::uint8_t>(v));
-        bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    void U32(std::uint32_t v) {
-        U16(static_cast<std::uint16_t>(v));
-        U16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void Bytes(const void* data, std::size_t n) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + n);
-    }
     void Header(std::uint32_t ifdOffset) {
         Bytes("II", 2);
         U16(42);
@@ -126,12 +115,9 @@ public:
         U32(0); // no next directory
     }
     void Flush(io::Stream& stream) {
-        stream.Write(bytes_.data(), bytes_.size());
-        bytes_.clear();
+        stream.Write(Data().data(), Size());
+        Data().clear();
     }
-
-private:
-    std::vector<std::uint8_t> bytes_;
 };
 
 // Offsets are 32 bits: the whole file must stay below 4 GiB.
