@@ -2,15 +2,20 @@
 
 #include "io/Stream.h"
 
-#include <QSaveFile>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 namespace zor {
 
 // A write-only stream into a temporary file beside the target, which Commit
 // renames over the target: a failed or abandoned export leaves an existing
-// file as it was and no partial file behind. Failures throw TExportError
-// naming the file.
+// file as it was and no partial file behind. The data is not forced to the
+// disk before the rename: exports can be made again, and pictures of a
+// hundred megabytes must not wait for the disk. A symbolic link is followed;
+// the file keeps the permissions of the file it replaces. Failures throw
+// TExportError naming the file.
 class TSaveFileStream : public io::Stream {
 public:
     explicit TSaveFileStream(const QString& fileName);
@@ -27,9 +32,17 @@ public:
     void Commit();
 
 private:
-    [[noreturn]] void Fail(const char* doing) const;
+    void Flush();
+    void WriteThrough(const char* bytes, std::size_t n);
+    void Discard();
+    [[noreturn]] void Fail(const char* doing, int error) const;
 
-    QSaveFile file_;
+    QString fileName_;
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::int64_t position_ = 0; // the file's offset, before the buffered bytes
+    std::vector<char> buffer_;
 };
 
 } // namespace zor

@@ -5,6 +5,7 @@
 #include "exchange/pictures/Dib.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -19,9 +20,13 @@ constexpr std::uint32_t kPixelsPerMetre = 3780; // 96 per inch
 } // namespace
 
 void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
-    const std::uint32_t colors = bitmap.BitCount() <= 8 ? 1u << bitmap.BitCount() : 0;
+    // The fourth byte of 32-bit pixels is unused: 24 bits hold the same picture.
+    const bool packed = bitmap.BitCount() == 32;
+    const int bitCount = packed ? 24 : bitmap.BitCount();
+    const std::size_t stride = TDib::StrideFor(bitmap.Width(), bitCount);
+    const std::uint32_t colors = bitCount <= 8 ? 1u << bitCount : 0;
     const std::uint32_t bitsOffset = kFileHeaderSize + kInfoHeaderSize + 4 * colors;
-    const std::uint64_t imageSize = bitmap.ImageSize();
+    const std::uint64_t imageSize = std::uint64_t{stride} * static_cast<std::uint64_t>(bitmap.Height());
     if (imageSize + bitsOffset > std::numeric_limits<std::uint32_t>::max())
         throw TExportError("The picture is too large for a BMP file");
 
@@ -34,7 +39,7 @@ void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
     header.U32(static_cast<std::uint32_t>(bitmap.Width()));
     header.U32(static_cast<std::uint32_t>(bitmap.Height())); // positive: bottom row first
     header.U16(1);
-    header.U16(static_cast<std::uint16_t>(bitmap.BitCount()));
+    header.U16(static_cast<std::uint16_t>(bitCount));
     header.U32(0); // no compression
     header.U32(static_cast<std::uint32_t>(imageSize));
     header.U32(kPixelsPerMetre);
@@ -45,8 +50,18 @@ void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
     for (std::uint32_t i = 0; i < colors; ++i)
         header.U32(i < palette.size() ? palette[i] & 0xFFFFFF : 0);
     stream.Write(header.Data().data(), header.Size());
-    for (int y = bitmap.Height() - 1; y >= 0; --y)
-        stream.Write(bitmap.Row(y), bitmap.Stride());
+    if (!packed) {
+        for (int y = bitmap.Height() - 1; y >= 0; --y)
+            stream.Write(bitmap.Row(y), stride);
+        return;
+    }
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        const std::uint8_t* source = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            std::memcpy(row.data() + 3 * x, source + 4 * x, 3);
+        stream.Write(row.data(), row.size());
+    }
 }
 
 } // namespace zor

@@ -67,7 +67,10 @@ QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictu
         gdi::EmfCanvas canvas(source.width, source.height, kFourPixelsPerMillimetre);
         if (source.paint)
             source.paint(canvas);
-        canvas.SaveToFile(target);
+        const QByteArray& metafile = canvas.Bytes();
+        TSaveFileStream file(target);
+        file.Write(metafile.data(), static_cast<std::size_t>(metafile.size()));
+        file.Commit();
         return target;
     }
     const TDib bitmap = TDib::FromImage(PaintBitmap(source));

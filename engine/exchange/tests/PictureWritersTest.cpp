@@ -42,6 +42,7 @@ protected:
 };
 
 TEST_F(PictureWriters, BmpKeepsThePixelFormatBottomRowFirst) {
+    // 32 bits are written as 24: 12 bytes a row with the padding.
     const std::vector<std::uint8_t> file = Bmp(DirectDib(3, 2, 32, kSixPixels, true));
     ASSERT_EQ(file.size(), 54u + 24u);
     EXPECT_EQ(file[0], 'B');
@@ -49,8 +50,10 @@ TEST_F(PictureWriters, BmpKeepsThePixelFormatBottomRowFirst) {
     EXPECT_EQ(Le32(file, 2), 78u);
     EXPECT_EQ(Le32(file, 10), 54u);
     EXPECT_EQ(Le32(file, 22), 2u); // positive height: bottom row first
-    EXPECT_EQ(Le16(file, 28), 32u);
+    EXPECT_EQ(Le16(file, 28), 24u);
     EXPECT_EQ(Le32(file, 38), 3780u);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54, file.begin() + 66),
+              (std::vector<std::uint8_t>{3, 2, 1, 7, 128, 250, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Bmp(DirectDib(3, 2, 32, kSixPixels, false)), file);
 
     // Palette pictures carry every entry, the missing ones black.
@@ -66,7 +69,8 @@ TEST_F(PictureWriters, BmpKeepsThePixelFormatBottomRowFirst) {
     EXPECT_EQ(rgb.format, "BMP");
     EXPECT_EQ((std::pair{rgb.width, rgb.height}), (std::pair{3, 2}));
     EXPECT_EQ(rgb.pixels, Hex(kSixPixels));
-    EXPECT_EQ(DecodeWithPil(Save(Bmp(DirectDib(3, 2, 24, kSixPixels)), "24.bmp")).pixels, Hex(kSixPixels));
+    const TPixels fullChannels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFFFF00};
+    EXPECT_EQ(DecodeWithPil(Save(Bmp(DirectDib(3, 2, 16, fullChannels)), "16.bmp")).pixels, Hex(fullChannels));
     EXPECT_EQ(DecodeWithPil(Save(indexed, "8.bmp")).pixels, "102030 ffffff a0b0c0 a0b0c0 ffffff 102030");
     const TDib mono = IndexedDib(9, 1, 1, {1, 0, 0, 0, 0, 0, 0, 0, 1}, {0xFFFFFF, 0x000000});
     EXPECT_EQ(DecodeWithPil(Save(Bmp(mono), "1.bmp")).pixels,
