@@ -3,7 +3,9 @@
 #include "exchange/files/ExportError.h"
 #include "exchange/partslist/BiffStream.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace zor {

@@ -122,7 +122,8 @@ void TXLSExport::Execute() {
             const TCADRect extent = TGridElement::GetGeometryRect(*cell);
             const double twips = std::nearbyint(std::abs(extent.Top - extent.Bottom) * kTwipsPerMillimetre);
             if (std::isfinite(twips) && twips >= 1)
-                workbook.SetRowHeight(r, static_cast<std::uint16_t>(std::min(twips, 8192.0)));
+                workbook.SetRowHeight(
+                    r, static_cast<std::uint16_t>(std::min(twips, double{TBiffWorkbook::kMaxRowHeight})));
         }
     }
 
