@@ -81,6 +81,7 @@ TDXFExport::TDXFExport(const std::string& fileName, const TCADViewData& document
 TDXFExport::~TDXFExport() = default;
 
 void TDXFExport::Execute() {
+    extent_ = elements_ ? elements_->GetRect() : document_.GetElements().GetRect();
     writer_.Rewrite();
     WriteHeader();
     WriteTables();

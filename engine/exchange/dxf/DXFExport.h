@@ -65,6 +65,8 @@ private:
     TDXFWrite writer_;
     const TCADViewData& document_;
     const TElements* elements_;
+    // What is written, or the whole drawing: for the header and the view port.
+    TCADRect extent_;
     const TElement* current_ = nullptr;
     TGroupTable table_;
 };

@@ -156,14 +156,9 @@ const std::vector<TLineType>& LineTypes() {
     return types;
 }
 
-TCADRect Extent(const TCADViewData& document, const TElements* elements) {
-    return elements ? elements->GetRect() : document.GetElements().GetRect();
-}
-
 } // namespace
 
 void TDXFExport::WriteHeader() {
-    const TCADRect extent = Extent(document_, elements_);
     writer_.BeginSection(0);
     for (const char* variable : kHeaderVariables) {
         std::istringstream parts(variable);
@@ -173,8 +168,8 @@ void TDXFExport::WriteHeader() {
         writer_.WriteGroup(9, name);
         if (name == "$EXTMIN" || name == "$EXTMAX") {
             const bool min = name == "$EXTMIN";
-            writer_.WriteGroup(10, min ? extent.Left : extent.Right);
-            writer_.WriteGroup(20, min ? extent.Bottom : extent.Top);
+            writer_.WriteGroup(10, min ? extent_.Left : extent_.Right);
+            writer_.WriteGroup(20, min ? extent_.Bottom : extent_.Top);
             writer_.WriteGroup(30, 0.0);
             continue;
         }
@@ -189,10 +184,9 @@ void TDXFExport::WriteHeader() {
 }
 
 void TDXFExport::WriteTables() {
-    const TCADRect extent = Extent(document_, elements_);
-    const TCADPoint center = CADRectCenter(extent);
-    const double width = CADRectWidth(extent);
-    const double height = CADRectHeight(extent);
+    const TCADPoint center = CADRectCenter(extent_);
+    const double width = CADRectWidth(extent_);
+    const double height = CADRectHeight(extent_);
     writer_.BeginSection(2);
 
     table_.Clear();

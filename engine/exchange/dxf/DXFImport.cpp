@@ -31,9 +31,11 @@ std::int64_t TreeSize(const TElement& element) {
     return size;
 }
 
+// Appended without the membership test, which would build an index of a
+// group of many thousands of new children.
 void AdoptChild(TElement& parent, std::unique_ptr<TElement> child) {
     child->SetParent(&parent);
-    parent.GetChildren().Add(child.release());
+    parent.GetChildren().Insert(-1, child.release());
 }
 
 } // namespace

@@ -77,7 +77,7 @@ std::unique_ptr<TTextGeometry> TextFrame(const std::string& text, const TCADPoin
 
 std::unique_ptr<TSimpleGeometry> Stored(std::unique_ptr<TSimpleGeometry> geometry, TCADArrayPoint points) {
     PointsToRelative(points);
-    geometry->SetPointArray(points);
+    geometry->GetPointArray() = std::move(points);
     return geometry;
 }
 
@@ -358,7 +358,7 @@ std::unique_ptr<TElement> TDXFImport::ReadHatch(const TGroupTable& record) {
             }
             PointsToRelative(points);
             std::unique_ptr<TGeometry> polygon = std::make_unique<TPolygonGeometry>();
-            static_cast<TPolygonGeometry&>(*polygon).SetPointArray(points);
+            static_cast<TPolygonGeometry&>(*polygon).GetPointArray() = std::move(points);
             geometry->Add(polygon);
         }
     }

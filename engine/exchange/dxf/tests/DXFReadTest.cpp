@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <locale>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct TValueCase {
     std::string line;
     std::string stored;
 };
+
+void PrintTo(const TValueCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DXFValueTyping : public ::testing::TestWithParam<TValueCase> {};
 
