@@ -220,6 +220,78 @@ TEST_F(DXFExportTest, EntitiesCarryLayerStyleOrTheirOwn) {
     EXPECT_FALSE(records[text]->Has(62));
 }
 
+// The records of one table of the export, read back.
+std::vector<std::unique_ptr<TGroupTable>> TableRecords(const std::string& path, const std::string& name) {
+    TDXFRead reader(path);
+    while (reader.GetSectionKind() != TDXFRead::skTables && reader.GetSectionKind() != TDXFRead::skNone)
+        reader.ReadSection();
+    std::vector<std::unique_ptr<TGroupTable>> records;
+    TGroupTable record;
+    bool inside = false;
+    while (!reader.IsValue("ENDSEC") && reader.NextRecord(0, record)) {
+        if (record.ValueOf(0) == "TABLE")
+            inside = record.ValueOf(2) == name;
+        else if (inside && record.ValueOf(0) == name)
+            records.push_back(record.Clone());
+    }
+    return records;
+}
+
+// Line types whose elements add up to their totals, all nine counted; layers
+// by index with their colours; a flat drawing's view port ratio of 1.
+TEST_F(DXFExportTest, TablesDescribeWhatTheEntitiesUse) {
+    auto flat = EightLayerDocument();
+    flat->GetLayers().GetItem(2)->SetUseDefaultStyle(true);
+    flat->GetLayers().GetItem(2)->GetDefaultStyle().GetLineProperties().SetColor(0x0000FF);
+    AddToDocument(*flat, flat->GetLayers().GetItem(2),
+                  Shape(*flat, std::make_unique<TPolyLineGeometry>(), {{0, 0}, {10, 0}}));
+    const std::string path = folder_.File("flat.dxf");
+    TDXFExport(path, *flat).Execute();
+
+    const auto types = TableRecords(path, "LTYPE");
+    ASSERT_EQ(types.size(), 9u);
+    TDXFRead reader(path);
+    while (reader.GetSectionKind() != TDXFRead::skTables)
+        reader.ReadSection();
+    TGroupTable head;
+    while (reader.NextRecord(0, head) && !(head.ValueOf(0) == "TABLE" && head.ValueOf(2) == "LTYPE")) {
+    }
+    EXPECT_EQ(head.ValueOf(70), "9");
+    for (const auto& type : types) {
+        SCOPED_TRACE(type->ValueOf(2));
+        double sum = 0;
+        int count = 0;
+        int index = -1;
+        double element = 0;
+        while (type->FindNextReal(49, index, element)) {
+            sum += std::abs(element);
+            ++count;
+        }
+        EXPECT_EQ(count, type->RealOr(73, -1));
+        EXPECT_NEAR(sum, type->RealOr(40, -1), 1e-9);
+    }
+    const auto phantom =
+        std::find_if(types.begin(), types.end(), [](const auto& t) { return t->ValueOf(2) == "PHANTOM"; });
+    ASSERT_NE(phantom, types.end());
+    EXPECT_EQ((*phantom)->RealOr(49, 0), 1.25);
+
+    const auto layers = TableRecords(path, "LAYER");
+    ASSERT_EQ(layers.size(), 8u);
+    EXPECT_EQ(layers[2]->ValueOf(2), "2");
+    EXPECT_EQ(layers[2]->ValueOf(62), "1");
+    EXPECT_EQ(layers[0]->ValueOf(62), "7");
+
+    const auto viewports = TableRecords(path, "VPORT");
+    ASSERT_EQ(viewports.size(), 1u);
+    EXPECT_EQ(viewports[0]->RealOr(41, 0), 1);
+    EXPECT_EQ(viewports[0]->RealOr(12, 0), 5);
+
+    AddToDocument(*flat, flat->GetLayers().GetItem(0), Text(*flat, "a@b", MakeCADPoint(0, 0)));
+    TDXFExport(path, *flat).Execute();
+    const std::vector<std::string> kinds = Kinds(EntityRecords(path));
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TEXT"), 2) << "a '@' splits the text";
+}
+
 // The triangles of the L add up to its area, each turning its way.
 TEST(PolygonFill, ConvexPatternsAndEarClipping) {
     EXPECT_EQ(PolygonFillPieces({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), (std::vector<TFillPiece>{{0, 1, 3, 2}}));
