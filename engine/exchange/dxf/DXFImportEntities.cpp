@@ -61,6 +61,12 @@ void ResizeFont(TCADFont& font, double height) {
     font.SetHeight(static_cast<std::int32_t>(font.GetHeight() > 0 ? pixels : -pixels));
 }
 
+// Texts are measured in the default font of a screen canvas.
+const TCADFont& ScreenFont() {
+    static const TCADFont font;
+    return font;
+}
+
 TCADPoint Flipped(TCADPoint point, double sign) {
     point.X *= sign;
     return point;
@@ -253,8 +259,8 @@ std::unique_ptr<TElement> TDXFImport::ReadText(const TGroupTable& record) {
     auto style = TextStyle();
     ResizeFont(style->GetTextProperties().GetFont(), height);
     ITextMeasurer& measurer = Measurer();
-    const TCADFont screenFont;
-    const double width = measurer.PixelsToWorld(measurer.MeasureText(screenFont, text).X) * measurer.GetDisplayScale();
+    const double width =
+        measurer.PixelsToWorld(measurer.MeasureText(ScreenFont(), text).X) * measurer.GetDisplayScale();
 
     auto element = NewElement();
     element->SetGeometry(TextFrame(text, MakeCADPoint(at.X + width / 2, at.Y + height / 2), width, height));
@@ -274,8 +280,7 @@ std::unique_ptr<TElement> TDXFImport::ReadMText(const TGroupTable& record) {
     double width = record.RealOr(41, 0);
     if (height == 0 || width == 0) {
         ITextMeasurer& measurer = Measurer();
-        const TCADFont screenFont;
-        const TPoint size = measurer.MeasureText(screenFont, text);
+        const TPoint size = measurer.MeasureText(ScreenFont(), text);
         if (width == 0)
             width = measurer.PixelsToWorld(size.X) + 3;
         if (height == 0)
