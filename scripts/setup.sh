@@ -14,6 +14,7 @@ PACKAGES=(
   libtiff-tools emf2svg poppler-utils
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei
   shared-mime-info
+  locales
 )
 
 missing=()
