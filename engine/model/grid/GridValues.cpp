@@ -11,9 +11,9 @@ namespace zor {
 
 com::Variant GridValue(const TCustomProperties& properties, std::string_view name) {
     const int index = properties.IndexOfName(name);
-    if (index >= 0 && properties.GetKind(index) > TPropKind::Other)
+    if (index < 0 || properties.GetKind(index) > TPropKind::Other)
         return com::Variant::FromString(u"");
-    return properties.GetValue(name);
+    return properties.GetValueAt(index);
 }
 
 namespace {
