@@ -1,5 +1,7 @@
 #include "view/render/CADDrawGeometry.h"
 
+#include "view/render/CanvasFont.h"
+
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
 #include "model/connectors/ConnectorElement.h"
@@ -55,14 +57,6 @@ int Degrees(double radians) {
 
 gdi::Color ToColor(std::int32_t color) {
     return static_cast<gdi::Color>(color);
-}
-
-std::uint8_t ToPitch(std::uint8_t pitch) {
-    switch (pitch) {
-    case fpFixed: return gdi::Pitch::Fixed;
-    case fpVariable: return gdi::Pitch::Variable;
-    default: return gdi::Pitch::Default;
-    }
 }
 
 } // namespace
@@ -181,13 +175,7 @@ void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeom
     font_.width = 0;
     font_.escapement =
         geometry ? RoundToDevice((double(Degrees(viewPort_.GetRotation())) + Degrees(elementAngle_)) * 10) : 0;
-    const std::uint8_t style = font.GetStyle();
-    font_.weight = style & fsBold ? 700 : 400;
-    font_.italic = style & fsItalic;
-    font_.underline = style & fsUnderline;
-    font_.strikeOut = style & fsStrikeOut;
-    font_.charset = font.GetCharset();
-    font_.pitch = ToPitch(font.GetPitch());
+    SetCanvasFontStyle(font, font_);
     fontColor_ = ToColor(font.GetColor());
     fontChanged_ = true;
 }
