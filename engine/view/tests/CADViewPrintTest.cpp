@@ -161,6 +161,20 @@ TEST_F(ViewPrintTest, NothingToPrintStartsNoJob) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(ViewPrintTest, WholePagePrintsWhereTheOriginPutsIt) {
+    // The page moved away from the fixture's marks, with a mark of its own.
+    view.SetOriginPoint(MakeCADPoint(300, 400));
+    Label("SHIFTED", 330, 685);
+    ASSERT_TRUE(Print(TPrinterSettings::kPaperA4));
+    EXPECT_EQ(Pages(), 1);
+    const std::optional<QString> text = SheetText(1);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils)";
+    EXPECT_TRUE(text->contains("SHIFTED")) << text->toStdString();
+    EXPECT_FALSE(text->contains("NORTHWEST"));
+    EXPECT_FALSE(text->contains("SOUTHEAST"));
+}
+
 TEST_F(ViewPrintTest, SelectionPrintsItsExtent) {
     TElements selection(&drawing.document);
     selection.Add(Label("ONLY", 100, 100));
