@@ -20,6 +20,16 @@ bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
+// A third of the page per page step and 50 units to spare at both ends. The
+// page goes in before the range: the bar checks a page against the range in
+// force.
+void SetPageRange(TCtrlScrollBar& bar, double size, double scale) {
+    bar.SetPage(RoundToDevice(size / 3));
+    bar.SetMin(-50);
+    bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
+    bar.SetScale(scale);
+}
+
 } // namespace
 
 TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
@@ -51,7 +61,10 @@ TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     LayOutRulers();
 
     ConnectNotifications();
-    HorzScrollBar().SetScale(GetDisplayScale());
+    ConnectPageFrame();
+    // The default page sets no size through SetPageWidth or SetPageHeight.
+    SetPageRange(HorzScrollBar(), pageWidth_, GetDisplayScale());
+    SetPageRange(VertScrollBar(), pageHeight_, GetDisplayScale());
     LoadViewCursors();
 }
 
@@ -149,20 +162,6 @@ void TCADView::SetOriginPoint(const TCADPoint& origin) {
     pageLayer_->SetOriginPoint(origin);
     Navigated();
 }
-
-namespace {
-
-// A third of the page per page step and 50 units to spare at both ends. The
-// page goes in before the range: the bar checks a page against the range in
-// force.
-void SetPageRange(TCtrlScrollBar& bar, double size, double scale) {
-    bar.SetPage(RoundToDevice(size / 3));
-    bar.SetMin(-50);
-    bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
-    bar.SetScale(scale);
-}
-
-} // namespace
 
 void TCADView::SetPageWidth(double width) {
     if (width == pageWidth_)

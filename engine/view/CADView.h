@@ -180,8 +180,8 @@ public:
     void DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode);
 
     // ---- printing and pictures
-    // The printer jobs go to; made on first use, and from then on the page
-    // frame shows its pages.
+    // The printer jobs go to, made on first use; the page frame shows its
+    // pages from the view's creation on.
     TCADPrinter& GetPrinter();
     // Makes the named printer current when it is installed and gives it the
     // settings, or else the document's paper, orientation and the copies.
@@ -253,6 +253,8 @@ private:
     // Both rulers: the world X and Y at the window's left and bottom edges.
     void SetRulerView(double offsetX, double offsetY, double scale);
     void PaintPageLayer(gdi::Canvas& canvas);
+    // The page frame asks the view's printer for its pages.
+    void ConnectPageFrame();
 
     std::unique_ptr<TCADViewPort> viewPort_;
     // Paints the document through any view port; holds the document shown.

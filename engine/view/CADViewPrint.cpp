@@ -30,13 +30,13 @@ std::int32_t PaperTenths(double stored) {
 } // namespace
 
 TCADPrinter& TCADView::GetPrinter() {
-    if (!printer_) {
+    if (!printer_)
         printer_ = std::make_unique<TCADPrinter>();
-        pageLayer_->PrinterCaps = [printer = printer_.get()] {
-            return std::optional<gdi::DeviceCaps>(printer->GetDeviceCaps());
-        };
-    }
     return *printer_;
+}
+
+void TCADView::ConnectPageFrame() {
+    pageLayer_->PrinterCaps = [this] { return std::optional<gdi::DeviceCaps>(GetPrinter().GetDeviceCaps()); };
 }
 
 bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings, int) {
@@ -68,8 +68,8 @@ bool TCADView::PrintOut(TPrintOutRange range, int, int, bool fitToPaper, const s
                         const TElements* selection, const TPrinterSettings* settings, int orientation) {
     if (SetupPrinter(printerName, copies, settings, orientation))
         return false;
-    // The page itself, not shifted by the origin point.
-    const TCADRect region = renderer_->PrintRegion(range, selection, MakeCADRect(0, pageHeight_, pageWidth_, 0));
+    // The page where the origin point puts it, as the screen shows it.
+    const TCADRect region = renderer_->PrintRegion(range, selection, pageLayer_->GetPageRect());
     TCADPrinter& printer = GetPrinter();
     TPrintFrame frame(region, printer.GetDeviceCaps(), fitToPaper);
     gdi::PainterCanvas canvas(printer.Device());

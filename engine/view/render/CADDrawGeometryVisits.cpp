@@ -9,6 +9,7 @@
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
 #include "view/render/CADViewPort.h"
+#include "view/render/PaintedExtent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,28 +154,16 @@ void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry) {
 }
 
 void TDrawGeometry::VisitArrowHead(TArrowHeadGeometry& geometry) {
-    if (!geometry.HasPoints(2))
-        return;
     const TStyle* lineStyle = currentStyle_;
-    const std::int32_t size = lineStyle ? lineStyle->GetLineProperties().GetArrowSize() : 0;
-    const double halfWidth = size * 0.1 + 0.5;
-    const double length = size * 0.2 + 2;
-
+    TCADArrayPoint triangle = ArrowHeadTriangle(geometry, lineStyle);
+    if (triangle.empty())
+        return;
     auto style = std::make_unique<TAreaStyle>();
     if (lineStyle)
         style->GetLineProperties().Assign(lineStyle->GetLineProperties());
     style->GetAreaProperties().SetFillType(0);
     style->GetAreaProperties().SetColor(style->GetLineProperties().GetColor());
 
-    // The triangle points along +X with its tip at the origin; it is turned
-    // into the line's last direction and moved to the line's second point.
-    const TCADArrayPoint& stored = geometry.GetPointArray();
-    const TCADPoint from = stored[0];
-    const TCADPoint to{stored[0].X + stored[1].X, stored[0].Y + stored[1].Y, stored[1].Z};
-    const TCADMatrix place = MatrixMultiply(RotateMatrix(LineAngle(from, to)), TranslateMatrix(to.X, to.Y, 0));
-    TCADArrayPoint triangle = {TCADPoint{}, TCADPoint{-length, -halfWidth, 0}, TCADPoint{-length, halfWidth, 0}};
-    for (TCADPoint& p : triangle)
-        p = TransformPoint(p, place);
     PointsToRelative(triangle);
     auto polygon = std::make_unique<TPolygonGeometry>();
     polygon->SetPointArray(triangle);

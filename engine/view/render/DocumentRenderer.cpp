@@ -11,6 +11,7 @@
 #include "model/geometry/TextGeometry.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
+#include "view/render/PaintedExtent.h"
 
 #include <algorithm>
 #include <string_view>
@@ -57,7 +58,7 @@ public:
     explicit LayerStyles(TDrawGeometry& painter) : painter_(painter) {}
 
     void For(const TLayer* layer) {
-        const TStyle* style = layer && layer->GetUseDefaultStyle() ? &layer->GetDefaultStyle() : nullptr;
+        const TStyle* style = LayerStyle(layer);
         if (set_ && style == current_)
             return;
         set_ = true;

@@ -11,6 +11,7 @@
 #include "model/elements/Elements.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
+#include "view/render/PaintedExtent.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,10 +40,11 @@ QImage NewPicture(const TPictureSize& size) {
     return picture;
 }
 
+// Arrow heads included.
 TCADRect ExtentOf(const TElements* elements) {
     if (!elements || elements->Count() == 0)
         throw TPictureError("There are no elements to draw");
-    return elements->GetRect();
+    return PaintedExtent(*elements);
 }
 
 // A picture of the region at 4 pixels per millimetre, and its view port.
@@ -128,7 +130,7 @@ QImage TDocumentRenderer::DrawElementToBitmap(TElement& element, int height, int
     port.SetCenter(screen_.GetCenter());
     port.SetDisplayScale(screen_.GetDisplayScale());
     port.SetRotation(screen_.GetRotation());
-    const TCADRect region = element.GetRect();
+    const TCADRect region = PaintedExtent(element);
     port.ZoomToWindow(CADRectCenter(region), CADRectWidth(region) + 1, CADRectHeight(region) + 1);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForBitmap(picture, port, dmNormal);
     painter->SetDrawConnectionPoints(false);
@@ -141,7 +143,7 @@ TCADRect TDocumentRenderer::PictureRegion(TPictureKind kind, const TElements* el
     case pkPageAndDrawing: {
         TCADRect region = page;
         if (document_)
-            UnionCADRect(region, region, document_->GetRect());
+            UnionCADRect(region, region, PaintedExtent(*document_));
         return region;
     }
     case pkElements: return ExtentOf(elements);
