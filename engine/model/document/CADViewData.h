@@ -31,6 +31,9 @@ struct TElementPlace {
     int index = -1;
     // Place among the parent's children or the owner's labels; -1 appends.
     int memberIndex = -1;
+    // Place in the layer's list (the first place of the members when they
+    // come too); -1 appends.
+    int layerIndex = -1;
     // Keeps the element's ID (an element coming back); else the next IDs.
     bool keepID = false;
     // The members of a group come too: listed before it, as adding them one
@@ -153,7 +156,7 @@ private:
     // Exchanges elements, layers and the stored fields; documents and notices stay.
     void SwapContents(TCADViewData& other);
     void CheckPlace(const TElement& element, const TElementPlace& place) const;
-    void ListInDocument(TElement& element, const TElementPlace& place, int& index);
+    void ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex);
     void UnlistFromDocument(TElement& element, bool withMembers);
     void IndexID(TElement& element);
     void UnindexID(const TElement& element, std::int32_t id);
