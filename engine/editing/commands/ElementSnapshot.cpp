@@ -1,0 +1,80 @@
+#include "editing/commands/ElementSnapshot.h"
+
+#include "model/elements/Element.h"
+#include "model/geometry/ImageGeometry.h"
+#include "model/geometry/SimpleGeometry.h"
+
+namespace zor {
+
+TShapeSnapshot::TShapeSnapshot(const TElement& element)
+    : connectionPoints_(element.GetConnectionPoints().GetPointArray()), angle_(element.GetAngle()) {
+    const TGeometry* geometry = element.GetGeometry();
+    if (const auto* simple = dynamic_cast<const TSimpleGeometry*>(geometry)) {
+        points_ = simple->GetPointArray();
+        if (const auto* image = dynamic_cast<const TImageGeometry*>(simple))
+            pictureMatrix_ = image->GetMatrix();
+    } else if (geometry) {
+        composite_ = geometry->Clone();
+    }
+}
+
+TShapeSnapshot::TShapeSnapshot(TShapeSnapshot&&) noexcept = default;
+TShapeSnapshot& TShapeSnapshot::operator=(TShapeSnapshot&&) noexcept = default;
+TShapeSnapshot::~TShapeSnapshot() = default;
+
+void TShapeSnapshot::Restore(TElement& element) const {
+    TGeometry* geometry = element.GetGeometry();
+    if (auto* simple = dynamic_cast<TSimpleGeometry*>(geometry); simple && points_) {
+        simple->SetPointArray(*points_);
+        if (auto* image = dynamic_cast<TImageGeometry*>(simple); image && pictureMatrix_)
+            image->SetMatrix(*pictureMatrix_);
+    } else if (geometry && composite_ && geometry->GeometryType() == composite_->GeometryType()) {
+        geometry->Assign(*composite_);
+    }
+    element.GetConnectionPoints().GetPointArray() = connectionPoints_;
+    // Members were noted after their group and are put back after it.
+    element.SetAngle(angle_);
+}
+
+void TShapesSnapshot::Add(TElement& element) {
+    if (held_.insert(&element).second)
+        shapes_.emplace_back(&element, TShapeSnapshot(element));
+}
+
+void TShapesSnapshot::AddWithLabels(TElement& element) {
+    Add(element);
+    for (TElement* label : element.GetLabels().Items())
+        Add(*label);
+}
+
+void TShapesSnapshot::AddWithFollowers(TElement& element) {
+    AddFollowers(element, 0);
+}
+
+// Sockets may name each other in a loop (owners come from files): the walk
+// stops at elements it has seen and at the nesting limit.
+void TShapesSnapshot::AddFollowers(TElement& element, int depth) {
+    if (depth > kMaxElementNesting || Holds(&element))
+        return;
+    AddWithLabels(element);
+    for (TElement* child : element.GetChildren().Items())
+        AddFollowers(*child, depth + 1);
+    for (TElement* attached : element.GetConnectors().Items()) {
+        if (attached->GetKind() == etConnectorSocket)
+            AddFollowers(*attached, depth + 1);
+        else
+            Add(*attached);
+    }
+}
+
+void TShapesSnapshot::Restore() const {
+    for (const auto& [element, shape] : shapes_)
+        shape.Restore(*element);
+}
+
+void TShapesSnapshot::Changed() const {
+    for (const auto& shape : shapes_)
+        shape.first->Changed();
+}
+
+} // namespace zor
