@@ -13,7 +13,9 @@ namespace zor {
 // The undo history of one drawing: done commands followed by undone ones,
 // with CurrentIndex at the last done one (-1 when none is done). It owns its
 // commands, and the drawing's stack of transformed-element lists that its
-// groups and transform commands share.
+// groups and transform commands share. While Undo or Redo runs a command,
+// Add, Undo, Redo and Delete throw std::logic_error and change nothing: they
+// would move the position under the running command or free it.
 class TCommandList {
 public:
     using TChangeEvent = std::function<void(TCommandList& sender)>;
@@ -34,7 +36,9 @@ public:
     // the position advanced and fires nothing. Either error reaches the caller.
     void Undo();
     void Redo();
-    // Frees all commands without a notice.
+    // Frees all commands without a notice. Called while Undo or Redo runs a
+    // command (a host handler clearing the history on New, Load or Save), the
+    // clearing waits until that command has returned.
     void Clear();
     // Frees and removes one command; an index out of range is ignored.
     void Delete(std::int32_t index);
@@ -49,7 +53,10 @@ public:
     TTransformedElements& TransformedElements() { return transformed_; }
 
 private:
+    class TRunScope;
+
     void UpdateFlags();
+    void RefuseWhileRunning(const char* operation) const;
 
     // Declared before the commands so that it outlives them.
     TTransformedElements transformed_;
@@ -57,6 +64,8 @@ private:
     std::int32_t currentIndex_ = -1;
     bool nothingToUndo_ = true;
     bool nothingToRedo_ = true;
+    bool running_ = false;
+    bool clearPending_ = false;
 };
 
 } // namespace zor

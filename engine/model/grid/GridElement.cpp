@@ -36,6 +36,12 @@ constexpr std::int32_t kFirstVersionWithGroups = 6;
 constexpr std::array<std::string_view, 2> kExcludedNames = {"PRS001.dxf", "PRS002.dxf"};
 constexpr std::array<std::string_view, 4> kExcludedFrames = {"waku-A1", "waku-A2", "waku-A3", "waku-A4"};
 
+// Titles are stored joined by line breaks: a name holding one would come back
+// as other titles, so it never becomes one.
+bool CanBeTitle(std::string_view name) {
+    return !name.empty() && name.find_first_of("\r\n") == std::string_view::npos;
+}
+
 bool ContainsAny(std::string_view text, const auto& needles) {
     return std::any_of(needles.begin(), needles.end(),
                        [&](std::string_view needle) { return text.find(needle) != std::string_view::npos; });
@@ -200,7 +206,7 @@ void TGridElement::UpdateRows() {
             const TCustomProperties& properties = element->GetProperties();
             for (int i = 0; i < properties.GetCount(); ++i) {
                 const std::string& name = properties.GetName(i);
-                if (properties.GetIsTitles(i) && !name.empty() && foundNames.Insert(name))
+                if (properties.GetIsTitles(i) && CanBeTitle(name) && foundNames.Insert(name))
                     found.push_back(name);
             }
             if (IsExcluded(*element) || !element->GetShowInDetailList() || !listed.insert(element).second)

@@ -6,8 +6,8 @@
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
 #include "model/geometry/CADGeometries.h"
-#include "model/grid/GridElement.h"
 #include "model/geometry/TextMeasurer.h"
+#include "model/grid/GridElement.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
 
@@ -344,9 +344,9 @@ TEST(DocumentIDs, NextIDAdvancesOnlyWhenAsked) {
 }
 
 TEST(DocumentIDs, RepeatedIDsFromAFileAreRenumberedAndNewIDsAreFree) {
-    const ByteVec bytes = DocumentRecord(5, 3, {LayerRecord("0", 1, 1, 1, 0)},
-                                         ListRecord({FactoryForm(Fields(5, 0, -1)), FactoryForm(Fields(5, 0, -1)),
-                                                     FactoryForm(Fields(7, 0, -1))}));
+    const ByteVec bytes = DocumentRecord(
+        5, 3, {LayerRecord("0", 1, 1, 1, 0)},
+        ListRecord({FactoryForm(Fields(5, 0, -1)), FactoryForm(Fields(5, 0, -1)), FactoryForm(Fields(7, 0, -1))}));
     TCADViewData document;
     Load(document, bytes);
     const TElements& elements = document.GetElements();
@@ -360,8 +360,8 @@ TEST(DocumentIDs, RepeatedIDsFromAFileAreRenumberedAndNewIDsAreFree) {
 TEST(DocumentGrids, AGridStoredBeforeAGroupListsNoneOfTheMembersItCannotList) {
     TCADViewData document;
     TLayer* layer = AddLayer(document, "0");
-    auto* grid = static_cast<TGridElement*>(
-        AddToDocument(document, layer, ElementFactory().CreateElement(etGrid, &document)));
+    auto* grid =
+        static_cast<TGridElement*>(AddToDocument(document, layer, ElementFactory().CreateElement(etGrid, &document)));
     auto symbol = ElementFactory().CreateElement(etElement, &document);
     symbol->SetShowInDetailList(true);
     TElement* group = AddToDocument(document, layer, std::move(symbol));

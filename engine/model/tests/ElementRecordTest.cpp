@@ -279,11 +279,24 @@ TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWh
         inner = nextInner;
     }
     e.SetGeometry(std::move(geometry));
+    // A 64-bit integer has no stored form of its own; it is kept as a real,
+    // and the list beside the parts that fall back is written whole.
     e.GetProperties().SetValue("Code", com::Variant::FromUtf8("V1"));
-    e.GetProperties().SetValue("Big", com::Variant::FromInt64(5)); // no stored form
+    e.GetProperties().SetValue("Big", com::Variant::FromInt64(5'000'000'000));
 
     ElementFields f;
     f.kind = etConnector;
+    f.properties = RecordBytes()
+                       .Append(ByteVec(kEmptyProperties.begin(), kEmptyProperties.end() - 4))
+                       .I32(2)
+                       .Str("Code")
+                       .U8(4)
+                       .Str("V1")
+                       .Raw({1, 1, 1})
+                       .Str("Big")
+                       .U8(3)
+                       .F64(5e9)
+                       .Raw({1, 1, 1});
     f.tail = TailBytes("new");
     EXPECT_EQ(SavedElement(e), ElementRecord(f));
 }

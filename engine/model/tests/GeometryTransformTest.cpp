@@ -345,6 +345,9 @@ TEST(GeometryTransform, SocketsListedInALoopAreEachMovedOnce) {
     t.TransformElement(*element, false, true, true);
     ExpectPointNear(a.GetCenter(), P(6, 1));
     ExpectPointNear(b.GetCenter(), P(-5, 0)); // a socket's own transform has no moves to pass on
+    // The loop was listed by hand, with no references behind it: unlist it before the sockets go.
+    for (TElement* listed : {element.get(), static_cast<TElement*>(&a), static_cast<TElement*>(&b)})
+        listed->GetConnectors().Clear();
 }
 
 TEST(GeometryTransform, ChildrenOfAGroupLockedInSizeAreNotScaled) {

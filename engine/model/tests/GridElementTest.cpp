@@ -177,6 +177,24 @@ TEST_F(GridTest, TitlesKeepTheirOrderAndFollowTheDocument) {
     EXPECT_EQ(RowTexts(*grid, 2), (Strings{"3", "4", "2"}));
 }
 
+TEST_F(GridTest, TitlesSurviveSavingAndLoadingTwiceWhenANameHoldsALineBreak) {
+    TGridElement* grid = Grid();
+    Symbol({{"Z", Text("1")}, {"Two\r\nLines", Text("2")}, {"Bare\nBreak", Text("3")}, {"A", Text("4")}});
+    grid->UpdateRows();
+    grid->GetCheckedTitles() = {"A", "Z"};
+    EXPECT_EQ(grid->GetTitles(), (Strings{"Z", "A"}));
+    ByteVec saved = SavedDocument(document);
+    for (int round = 1; round <= 2; ++round) {
+        io::MemoryStream stream(saved);
+        TCADViewData opened;
+        opened.LoadFromStream(stream);
+        const auto& loaded = static_cast<TGridElement&>(*opened.GetElements().GetItem(0));
+        EXPECT_EQ(loaded.GetTitles(), (Strings{"Z", "A"})) << round;
+        EXPECT_EQ(loaded.GetCheckedTitles(), (Strings{"A", "Z"})) << round;
+        saved = SavedDocument(opened);
+    }
+}
+
 TEST_F(GridTest, CellsShowShownValuesAsText) {
     TGridElement* grid = Grid();
     Symbol({{"Code", Text("V1")},
@@ -445,23 +463,13 @@ TEST_F(GridTest, HostileTailsFailCleanly) {
         std::memcpy(bytes.data() + tail + offset, &value, sizeof value);
         return ListRecord({bytes});
     };
-    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize)}) {
+    // A negative count is the empty text, so the titles' own bytes are read
+    // as the count of the next text, which the bytes left cannot hold.
+    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize), -1, INT_MIN}) {
         io::MemoryStream stream(patched(0, count));
         TElements list(&document);
         EXPECT_THROW(list.LoadFromStream(stream), io::DamagedRecordError) << count;
         EXPECT_EQ(list.Count(), 0);
-    }
-    // A negative count is the empty text; what follows is read as the next fields.
-    for (const std::int32_t count : {-1, INT_MIN}) {
-        io::MemoryStream stream(patched(0, count));
-        TElements list(&document);
-        try {
-            list.LoadFromStream(stream);
-        } catch (const io::StreamError&) {
-        }
-        for (TElement* e : list.Items())
-            delete e;
-        list.Clear();
     }
 
     const ByteVec record = ListRecord({form});
