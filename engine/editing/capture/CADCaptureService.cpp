@@ -35,22 +35,30 @@ bool CapturesWithGroups(const TElement& element) {
     return true;
 }
 
-// The elements to walk in that list's order: all of them, or, with an index,
-// those whose reach meets the box.
-std::vector<TElement*> InOrder(const TElements& list, const std::vector<TElement*>* near) {
-    if (!near)
-        return list.Items();
-    std::vector<std::pair<int, TElement*>> placed;
-    placed.reserve(near->size());
-    for (TElement* element : *near)
-        if (const int at = list.IndexOf(element); at >= 0)
-            placed.emplace_back(at, element);
-    std::sort(placed.begin(), placed.end());
-    std::vector<TElement*> ordered;
-    ordered.reserve(placed.size());
-    for (const auto& entry : placed)
-        ordered.push_back(entry.second);
-    return ordered;
+// Whether a connection point of the element or of a member lies strictly inside.
+bool HasPointIn(const TElement& element, const TCADRect& box, int depth) {
+    const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
+    if (!points.empty()) {
+        const TCADPoint centre = element.GetCenter();
+        for (const TCADPoint& p : points)
+            if (PointStrictlyInRect(MakeCADPoint(p.X + centre.X, p.Y + centre.Y), box))
+                return true;
+    }
+    if (depth < kMaxElementNesting)
+        for (const TElement* child : element.GetChildren().Items())
+            if (HasPointIn(*child, box, depth + 1))
+                return true;
+    return false;
+}
+
+bool Meet(const TCADRect& a, const TCADRect& b) {
+    return a.Left <= b.Right && b.Left <= a.Right && a.Bottom <= b.Top && b.Bottom <= a.Top;
+}
+
+// The elements of a list to look at, in the list's order: with an index,
+// those it finds near the box; else all of them.
+std::vector<TElement*> InOrder(const TElements& list, const TElementIndex* index, const std::vector<TElement*>& near) {
+    return index ? index->InListOrder(list, near) : list.Items();
 }
 
 } // namespace
@@ -74,20 +82,28 @@ void TCADCaptureService::CaptureElements(const TGeometry* probe, const ICaptureV
     visitor->SetInside(inside_);
     visitor->SetProbe(probe);
 
-    std::optional<std::vector<TElement*>> near;
-    if (const TElementIndex* index = view.ElementIndex()) {
+    const TElementIndex* index = view.ElementIndex();
+    std::vector<TElement*> near;
+    if (index) {
         TCADRect box;
-        if (const auto* polygon = dynamic_cast<const TPolygonCapture*>(visitor.get()))
+        if (reachLimit_)
+            box = *reachLimit_;
+        else if (const auto* polygon = dynamic_cast<const TPolygonCapture*>(visitor.get()))
             box = polygon->ProbeBounds();
         else
             box = SquareAroundPoint(visitor->GetProbePoint(), aperture);
+        // Members and elements that cannot be hit are passed over by the walk
+        // below: leaving them out first spares ordering them.
         near = index->Near(box);
+        std::erase_if(near, [](const TElement* e) { return e->GetParent() || !e->GetCapture() || !e->GetVisible(); });
     }
     for (TLayer* layer : document->GetLayers().Items()) {
         if (!Catchable(layer))
             continue;
-        for (TElement* element : InOrder(layer->GetElements(), near ? &*near : nullptr)) {
+        for (TElement* element : InOrder(layer->GetElements(), index, near)) {
             if (element->GetParent() || !element->GetCapture() || !element->GetVisible())
+                continue;
+            if (!index && reachLimit_ && !Meet(ElementReach(*element), *reachLimit_))
                 continue;
             for (TElement* label : element->GetLabels().Items()) {
                 visitor->SetElement(*label);
@@ -125,11 +141,17 @@ bool TCADCaptureService::CapturePoint(const TCADPoint& point, const ICaptureView
     visitor_.SetMode(cmConnectionPointsFirst);
     visitor_.SetProbePoint(point);
 
-    std::optional<std::vector<TElement*>> near;
-    if (const TElementIndex* index = view.ElementIndex())
-        near = index->Near(SquareAroundPoint(point, aperture));
+    const TElementIndex* index = view.ElementIndex();
+    std::vector<TElement*> near;
+    if (index) {
+        // Only a connection point in the catch square ends the walk: elements
+        // without one there (themselves or a member) are passed over.
+        const TCADRect box = SquareAroundPoint(point, aperture);
+        near = index->Near(box);
+        std::erase_if(near, [&box](const TElement* e) { return !HasPointIn(*e, box, 0); });
+    }
     bool free = false;
-    for (TElement* element : InOrder(document->GetElements(), near ? &*near : nullptr)) {
+    for (TElement* element : InOrder(document->GetElements(), index, near)) {
         if (!Catchable(element->GetLayer()) || !CapturesWithGroups(*element))
             continue;
         visitor_.SetElement(*element);

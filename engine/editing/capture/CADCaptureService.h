@@ -4,6 +4,7 @@
 #include "editing/capture/PointCapture.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zor {
@@ -31,6 +32,10 @@ public:
     void SetCollectAll(bool value) { collectAll_ = value; }
     // The catch distance in world millimetres for the view.
     double ApertureToWorld(const ICaptureView& view) const;
+    // CaptureElements looks only at elements whose reach (ElementIndex.h)
+    // meets the box: a snap, which collects with a wide catch distance but can
+    // use only what lies near the pointer, leaves the rest out early.
+    void LimitToReach(const std::optional<TCADRect>& box) { reachLimit_ = box; }
 
     // Appends the top-level elements and labels the probe (a point, rectangle
     // or polygon geometry) meets, on visible and catchable layers, then sorts
@@ -53,6 +58,7 @@ private:
     int aperture_ = 0;
     bool inside_ = false;
     bool collectAll_ = false;
+    std::optional<TCADRect> reachLimit_;
     TPointCapture visitor_;
 };
 

@@ -2,6 +2,9 @@
 
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/geometry/GeometryVisitor.h"
+#include "model/math/CADGeometryFunction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,18 +29,70 @@ bool Finite(const TCADRect& r) {
 
 } // namespace
 
-TCADRect ElementReach(const TElement& element) {
-    TCADRect reach = element.GetRect();
+namespace {
+
+// The whole circle or ellipse of each arc, ellipse and elliptic arc: their
+// centres and their exact nearest points lie within, the approximations an
+// extent is made of may miss both.
+class TCurveBounds final : public TGeometryVisitor {
+public:
+    explicit TCurveBounds(TCADRect& reach) : reach_(reach) {}
+    void VisitPoint(TPointGeometry&) override {}
+    void VisitPolyLine(TPolyLineGeometry&) override {}
+    void VisitRectangle(TRectangleGeometry&) override {}
+    void VisitPolygon(TPolygonGeometry&) override {}
+    void VisitCircle(TCircleGeometry&) override {}
+    void VisitText(TTextGeometry&) override {}
+    void VisitImage(TImageGeometry&) override {}
+    void VisitArc(TArcGeometry& geometry) override {
+        if (!geometry.HasPoints(3))
+            return;
+        TCADPoint centre;
+        double radius = 0;
+        ArcCenterRadius(geometry.GetPointArray(), centre, radius);
+        Add(centre, radius, radius);
+    }
+    void VisitEllipse(TEllipseGeometry& geometry) override { AddEllipse(geometry); }
+    void VisitEllipticArc(TEllipticArcGeometry& geometry) override { AddEllipse(geometry); }
+
+private:
+    void AddEllipse(const TSimpleGeometry& geometry) {
+        if (!geometry.HasPoints(3))
+            return;
+        const TCADArrayPoint& p = geometry.GetPointArray();
+        Add(p[0], std::fabs(p[1].X) + std::fabs(p[2].X), std::fabs(p[1].Y) + std::fabs(p[2].Y));
+    }
+    void Add(const TCADPoint& c, double halfWidth, double halfHeight) {
+        Extend(reach_, MakeCADRect(c.X - halfWidth, c.Y + halfHeight, c.X + halfWidth, c.Y - halfHeight));
+    }
+
+    TCADRect& reach_;
+};
+
+void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
+    Extend(reach, element.GetRect());
+    if (TGeometry* geometry = element.GetGeometry()) {
+        TCurveBounds curves(reach);
+        geometry->Accept(curves);
+    }
     for (const TElement* label : element.GetLabels().Items())
         Extend(reach, label->GetRect());
     const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
     if (!points.empty()) {
         const TCADPoint centre = element.GetCenter();
-        for (const TCADPoint& p : points) {
-            const TCADPoint world = MakeCADPoint(p.X + centre.X, p.Y + centre.Y);
-            Extend(reach, MakeCADRect(world.X, world.Y, world.X, world.Y));
-        }
+        for (const TCADPoint& p : points)
+            Extend(reach, MakeCADRect(p.X + centre.X, p.Y + centre.Y, p.X + centre.X, p.Y + centre.Y));
     }
+    if (depth < kMaxElementNesting)
+        for (const TElement* child : element.GetChildren().Items())
+            ExtendByReach(reach, *child, depth + 1);
+}
+
+} // namespace
+
+TCADRect ElementReach(const TElement& element) {
+    TCADRect reach = element.GetRect();
+    ExtendByReach(reach, element, 0);
     return reach;
 }
 
@@ -156,6 +211,79 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
+}
+
+const TCADRect* TElementIndex::Reach(const TElement& element) const {
+    if (!built_)
+        Build();
+    const auto found = entries_.find(&element);
+    return found == entries_.end() ? nullptr : &found->second.reach;
+}
+
+void TElementIndex::TPositions::Rebuild(const TElements& list) {
+    const std::vector<TElement*>& items = list.Items();
+    std::size_t capacity = 16;
+    while (capacity < items.size() * 2)
+        capacity *= 2;
+    keys.assign(capacity, nullptr);
+    places.resize(capacity);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::size_t at = Slot(items[i]);
+        while (keys[at] && keys[at] != items[i])
+            at = (at + 1) & (capacity - 1);
+        // A list that holds an element twice: its first place counts.
+        if (!keys[at]) {
+            keys[at] = items[i];
+            places[at] = static_cast<std::int32_t>(i);
+        }
+    }
+    stamp = list.GetOrderStamp();
+}
+
+int TElementIndex::TPositions::Find(const TElement* element) const {
+    for (std::size_t at = Slot(element);; at = (at + 1) & (keys.size() - 1)) {
+        if (keys[at] == element)
+            return places[at];
+        if (!keys[at])
+            return -1;
+    }
+}
+
+std::size_t TElementIndex::TPositions::Slot(const TElement* element) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(element);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (keys.size() - 1);
+}
+
+std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const std::vector<TElement*>& elements) const {
+    if (elements.size() < 2) {
+        std::vector<TElement*> held;
+        for (TElement* element : elements)
+            if (list.Contains(element))
+                held.push_back(element);
+        return held;
+    }
+    TPositions& positions = positions_[&list];
+    // Built again only after the list changed: after an edit, or a repaint
+    // that sorted the drawing by layers.
+    if (positions.stamp != list.GetOrderStamp() || positions.keys.empty())
+        positions.Rebuild(list);
+    std::vector<std::pair<int, TElement*>> placed;
+    placed.reserve(elements.size());
+    for (TElement* element : elements)
+        if (const int at = positions.Find(element); at >= 0)
+            placed.emplace_back(at, element);
+    std::sort(placed.begin(), placed.end());
+    std::vector<TElement*> ordered;
+    ordered.reserve(placed.size());
+    for (const auto& entry : placed)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
+void TElementIndex::DocumentReplaced() {
+    built_ = false;
+    // Layers may have gone, and their lists with them.
+    positions_.clear();
 }
 
 void TElementIndex::ElementAdded(TElement& element) {

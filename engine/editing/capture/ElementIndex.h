@@ -3,14 +3,17 @@
 #include "model/document/DocumentNotices.h"
 #include "model/math/CADTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zor {
 
 class TCADViewData;
 class TElement;
+class TElements;
 
 // Where the elements of a document lie, on a grid of square cells, so that
 // what lies near the pointer is found without walking the whole drawing. An
@@ -27,11 +30,15 @@ public:
     // The document's listed elements (members of groups included) whose reach
     // overlaps the rectangle, touching counts; each once, in no order.
     std::vector<TElement*> Near(const TCADRect& box) const;
+    // Those of the elements that the list holds, in the list's order.
+    std::vector<TElement*> InListOrder(const TElements& list, const std::vector<TElement*>& elements) const;
+    // The reach of an element the document lists, as last noted; none for others.
+    const TCADRect* Reach(const TElement& element) const;
 
     void ElementAdded(TElement& element) override;
     void ElementRemoved(TElement& element) override;
     void ElementChanged(TElement& element) override;
-    void DocumentReplaced() override { built_ = false; }
+    void DocumentReplaced() override;
 
 private:
     struct TCells {
@@ -58,9 +65,26 @@ private:
     mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;
     // Elements too large (or too damaged) for cells: always candidates.
     mutable std::vector<TElement*> everywhere_;
+
+    // The places of one list's elements as of its order stamp, in an open
+    // table: a drawing's list is sorted anew by every repaint, and a map of
+    // its tens of thousands of elements must be made again quickly.
+    struct TPositions {
+        std::uint64_t stamp = 0;
+        std::vector<const TElement*> keys;
+        std::vector<std::int32_t> places;
+        void Rebuild(const TElements& list);
+        // -1 for an element the list does not hold.
+        int Find(const TElement* element) const;
+        std::size_t Slot(const TElement* element) const;
+    };
+    mutable std::unordered_map<const TElements*, TPositions> positions_;
 };
 
-// The element's reach: its extent, its labels' extents and its connection points.
+// The element's reach: everything of it that a capture or a snap can find,
+// that is its extent, its labels' extents, its connection points, the whole
+// circles and ellipses of its arcs (their centres and nearest points), and
+// the same of its members.
 TCADRect ElementReach(const TElement& element);
 
 } // namespace zor

@@ -1,5 +1,6 @@
 #include "editing/commands/CommandGroup.h"
 
+#include "editing/commands/ElementSnapshot.h"
 #include "model/document/CADViewData.h"
 #include "model/math/CADTransform.h"
 
@@ -47,8 +48,13 @@ void TCommandGroup::RunChildren(Run run, bool realign) {
     // A connector between two moved elements was shifted with its begin: after
     // a turn, mirror or scale its ends go back onto their points. Undo needs
     // none of this: each command gives back exactly the shapes it changed.
-    if (realign && context_ && !transformed_.Current()->empty())
-        RealignConnectorEnds(context_->Document().GetElements(), *transformed_.Current());
+    if (realign && context_ && !transformed_.Current()->empty()) {
+        TCADViewData& document = context_->Document();
+        RealignConnectorEnds(document.GetElements(), *transformed_.Current());
+        for (const std::int32_t id : *transformed_.Current())
+            if (TElement* moved = document.FindElement(id))
+                ConnectorsChanged(*moved);
+    }
 }
 
 void TCommandGroup::Execute() {

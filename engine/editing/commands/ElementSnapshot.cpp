@@ -4,6 +4,8 @@
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/SimpleGeometry.h"
 
+#include <unordered_set>
+
 namespace zor {
 
 TShapeSnapshot::TShapeSnapshot(const TElement& element)
@@ -48,23 +50,7 @@ void TShapesSnapshot::AddWithLabels(TElement& element) {
 }
 
 void TShapesSnapshot::AddWithFollowers(TElement& element) {
-    AddFollowers(element, 0);
-}
-
-// Sockets may name each other in a loop (owners come from files): the walk
-// stops at elements it has seen and at the nesting limit.
-void TShapesSnapshot::AddFollowers(TElement& element, int depth) {
-    if (depth > kMaxElementNesting || Holds(&element))
-        return;
-    AddWithLabels(element);
-    for (TElement* child : element.GetChildren().Items())
-        AddFollowers(*child, depth + 1);
-    for (TElement* attached : element.GetConnectors().Items()) {
-        if (attached->GetKind() == etConnectorSocket)
-            AddFollowers(*attached, depth + 1);
-        else
-            Add(*attached);
-    }
+    ForEachFollower(element, [this](TElement& e) { Add(e); });
 }
 
 void TShapesSnapshot::Restore() const {
@@ -75,6 +61,42 @@ void TShapesSnapshot::Restore() const {
 void TShapesSnapshot::Changed() const {
     for (const auto& shape : shapes_)
         shape.first->Changed();
+}
+
+namespace {
+
+// Sockets may name each other in a loop (owners come from files): the walk
+// stops at elements it has seen and at the nesting limit.
+void VisitFollowers(TElement& element, int depth, std::unordered_set<const TElement*>& seen,
+                    const std::function<void(TElement&)>& visit) {
+    if (depth > kMaxElementNesting || !seen.insert(&element).second)
+        return;
+    visit(element);
+    for (TElement* label : element.GetLabels().Items())
+        if (seen.insert(label).second)
+            visit(*label);
+    for (TElement* child : element.GetChildren().Items())
+        VisitFollowers(*child, depth + 1, seen, visit);
+    for (TElement* attached : element.GetConnectors().Items()) {
+        if (attached->GetKind() == etConnectorSocket)
+            VisitFollowers(*attached, depth + 1, seen, visit);
+        else if (seen.insert(attached).second)
+            visit(*attached);
+    }
+}
+
+} // namespace
+
+void ForEachFollower(TElement& element, const std::function<void(TElement&)>& visit) {
+    std::unordered_set<const TElement*> seen;
+    VisitFollowers(element, 0, seen, visit);
+}
+
+void ConnectorsChanged(TElement& element) {
+    ForEachFollower(element, [](TElement& e) {
+        if (e.GetKind() == etConnector)
+            e.Changed();
+    });
 }
 
 } // namespace zor

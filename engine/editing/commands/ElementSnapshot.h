@@ -3,6 +3,7 @@
 #include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -53,10 +54,15 @@ public:
     bool Holds(const TElement* element) const { return held_.count(element) != 0; }
 
 private:
-    void AddFollowers(TElement& element, int depth);
-
     std::vector<std::pair<TElement*, TShapeSnapshot>> shapes_;
     std::unordered_set<const TElement*> held_;
 };
+
+// Calls visit once for the element and each element that moves with it when
+// it is transformed (see AddWithFollowers), owners before what they own.
+void ForEachFollower(TElement& element, const std::function<void(TElement&)>& visit);
+// Tells the document that the connectors following the element changed: they
+// were routed anew.
+void ConnectorsChanged(TElement& element);
 
 } // namespace zor

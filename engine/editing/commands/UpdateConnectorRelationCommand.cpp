@@ -1,6 +1,7 @@
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"
+#include "editing/commands/ElementSnapshot.h"
 #include "editing/commands/TransformedElements.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/math/CADTransform.h"
@@ -36,8 +37,10 @@ void TUpdateConnectorRelationCommand::Execute() {
 
 void TUpdateConnectorRelationCommand::Undo() {
     Attach(oldElement_, oldIndex_);
-    if (oldElement_)
+    if (oldElement_) {
         UpdateElementConnectors(*oldElement_, context_.TransformedElements().Current());
+        ConnectorsChanged(*oldElement_);
+    }
 }
 
 } // namespace zor

@@ -10,6 +10,7 @@
 #include "model/math/CADMath.h"
 #include "model/math/CurveMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -146,6 +147,11 @@ bool TSnapService::SnapPoint(TSnapedRecord& record, const TCADPoint& point) {
         TCADCaptureService capture;
         capture.SetCollectAll(true);
         capture.SetAperture(apertures_[static_cast<std::size_t>(LargestApertureKind())]);
+        // Only elements within the reach of an outline, vertex or centre
+        // snap, or of the search box, can give a candidate.
+        const double reach = std::max({apertureWorld_[skOutline], apertureWorld_[skVertex], apertureWorld_[skCentre],
+                                       apertureWorld_[skConnectionPoint]});
+        capture.LimitToReach(SquareAroundPoint(point, reach));
         TPointGeometry probe;
         probe.SetPointArray({point});
         std::vector<TElement*> elements;

@@ -3,12 +3,16 @@
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/commands/AddElementCommand.h"
+#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/snap/SnapService.h"
 
+#include "model/connectors/CADConnectorLine.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace zor;
@@ -131,4 +135,32 @@ TEST(ElementIndex, TheDocumentsNoticesKeepItCurrent) {
     list.clear();
     capture.CaptureElements(&probe, views.indexed, nullptr, list);
     EXPECT_EQ(list, std::vector<TElement*>{box});
+}
+
+TEST(ElementIndex, ConnectorsPutBackOnTheirPointsAfterATurnAreFoundWhereTheyNowRun) {
+    TSampleDrawing d;
+    TBothWays views(d.f);
+    TCADCaptureService capture;
+    capture.SetAperture(3);
+    capture.SetCollectAll(true);
+    TPointGeometry probe;
+    probe.SetPointArray({P(0, 0)});
+    std::vector<TElement*> list;
+    capture.CaptureElements(&probe, views.indexed, nullptr, list); // builds the index
+
+    auto group = std::make_unique<TCommandGroup>(d.f, "旋转");
+    group->Add(std::make_unique<TRotateElementCommand>(d.f, *d.a, P(30, 10), 90));
+    group->Add(std::make_unique<TRotateElementCommand>(d.f, *d.b, P(30, 10), 90));
+    d.f.Run(std::move(group));
+    const TCADArrayPoint path = GetConnectorPath(*d.ab);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        for (const double t : {0.1, 0.5, 0.9}) {
+            probe.SetPointArray(
+                {P(path[i - 1].X + t * (path[i].X - path[i - 1].X), path[i - 1].Y + t * (path[i].Y - path[i - 1].Y))});
+            std::vector<TElement*> walked, found;
+            capture.CaptureElements(&probe, views.walking, nullptr, walked);
+            capture.CaptureElements(&probe, views.indexed, nullptr, found);
+            EXPECT_EQ(found, walked);
+            EXPECT_NE(std::find(found.begin(), found.end(), d.ab), found.end());
+        }
 }
