@@ -52,7 +52,7 @@ Halves(const TConnectorElement& target, int segment, const TCADPoint& position) 
 TAddConnectorSocketCommand::TAddConnectorSocketCommand(IEditContext& context, TElement& target,
                                                        TConnectorElement& attached, int segment,
                                                        const TCADPoint& position, bool begin)
-    : split_(!target.GetParent() && target.GetKind() == etConnector) {
+    : context_(context), split_(!target.GetParent() && target.GetKind() == etConnector) {
     auto addSocket =
         std::make_unique<TAddElementCommand>(context, NewSocket(context.Document(), position), "连接头", false);
     addSocket_ = addSocket.get();
@@ -94,11 +94,14 @@ TConnectorSocketElement& TAddConnectorSocketCommand::Socket() const {
 }
 
 void TAddConnectorSocketCommand::Execute() {
+    // Many elements come or go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
     for (auto& step : steps_)
         step->Execute();
 }
 
 void TAddConnectorSocketCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     for (auto it = steps_.rbegin(); it != steps_.rend(); ++it)
         (*it)->Undo();
 }

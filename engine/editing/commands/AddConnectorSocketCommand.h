@@ -43,6 +43,7 @@ public:
     TConnectorElement* SecondHalf() const { return second_; }
 
 private:
+    IEditContext& context_;
     bool split_;
     // In the order Execute runs them; Undo runs them backwards.
     std::vector<std::unique_ptr<TCommand>> steps_;

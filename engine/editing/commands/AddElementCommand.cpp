@@ -53,6 +53,8 @@ TAddElementCommand::TAddElementCommand(IEditContext& context, TElement& removed,
       withChildren_(withChildren) {}
 
 void TAddElementCommand::Execute() {
+    // Many elements come or go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
     if (Place())
         Announce();
 }
@@ -75,6 +77,7 @@ void TAddElementCommand::Announce() {
 }
 
 void TAddElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
     std::unique_ptr<TElement> taken = document.DetachElement(&element_, withChildren_);
     if (!taken)

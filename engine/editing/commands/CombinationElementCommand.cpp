@@ -43,6 +43,8 @@ TCombinationElementCommand::TCombinationElementCommand(IEditContext& context, co
 }
 
 void TCombinationElementCommand::Execute() {
+    // Many elements come or go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
     TSelectedObjects& selection = context_.Selection();
     TElement& group = Group();
@@ -64,6 +66,7 @@ void TCombinationElementCommand::Execute() {
 }
 
 void TCombinationElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
     for (auto it = joined_.rbegin(); it != joined_.rend(); ++it) {
         MoveToPlace(document, *it->member, it->before);

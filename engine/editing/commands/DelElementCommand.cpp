@@ -17,6 +17,8 @@ TDelElementCommand::TDelElementCommand(IEditContext& context, TElement& element)
 }
 
 void TDelElementCommand::Execute() {
+    // With its members many elements go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
     members_.Execute();
     TCADViewData& document = context_.Document();
     place_.reset();
@@ -30,6 +32,7 @@ void TDelElementCommand::Execute() {
 }
 
 void TDelElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (place_)
         RestoreFromStore(context_.Document(), context_.RemovedElements(), element_, *place_);
     members_.Undo();

@@ -9,6 +9,8 @@ TUnCombinationElementCommand::TUnCombinationElementCommand(IEditContext& context
     : context_(context), group_(group), members_(group.GetChildren().Items()) {}
 
 void TUnCombinationElementCommand::Execute() {
+    // Many elements come or go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
     left_.clear();
     for (TElement* member : members_) {
@@ -29,6 +31,7 @@ void TUnCombinationElementCommand::Execute() {
 }
 
 void TUnCombinationElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (delete_)
         delete_->Undo();
     TCADViewData& document = context_.Document();

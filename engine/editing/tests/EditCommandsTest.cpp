@@ -351,5 +351,10 @@ TEST(EditCommands, AGroupOfCommandsHoldsTheDocumentsFollowUpUntilItEnds) {
     EXPECT_EQ(listener.released, 1);
     EXPECT_GT(listener.changed, 0) << "moved elements and their connectors tell they changed";
     EXPECT_EQ(d.f.refreshes, refreshes + 1) << "one repaint for the whole group";
+    // A lone command that brings or takes many elements holds them too.
+    d.f.Run(std::make_unique<TAddElementCommand>(d.f, Symbol(P(-50, 0), "C"), "", true));
+    EXPECT_EQ(listener.released, 2);
+    d.f.Run(std::make_unique<TDelElementCommand>(d.f, *d.b));
+    EXPECT_EQ(listener.released, 3);
     d.f.document.Notices().Unsubscribe(listener);
 }
