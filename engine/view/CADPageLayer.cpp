@@ -3,8 +3,8 @@
 #include "gdi/ImageCanvas.h"
 #include "model/math/CADMath.h"
 #include "model/math/DeviceRounding.h"
-#include "view/CADViewPort.h"
 #include "view/ScaleSteps.h"
+#include "view/render/CADViewPort.h"
 
 #include <algorithm>
 #include <cmath>

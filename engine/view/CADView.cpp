@@ -4,10 +4,10 @@
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/math/DeviceRounding.h"
-#include "view/CADDrawGeometry.h"
 #include "view/CADViewCompanions.h"
-#include "view/CADViewPort.h"
 #include "view/ViewCursors.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -24,6 +24,7 @@ bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
 
 TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     viewPort_ = std::make_unique<TCADViewPort>(gdi::Rect{0, 0, width(), height()}, false, 0);
+    renderer_ = std::make_unique<TDocumentRenderer>(*viewPort_);
     keyPointPainter_ = std::make_unique<TDrawKeyPoint>(nullptr, *viewPort_, dmNormal);
     pageLayer_ = std::make_unique<TCADPageLayer>(pageWidth_, pageHeight_);
 
@@ -64,6 +65,7 @@ TCADView::~TCADView() {
     delete rulerPanel_;
     pageLayer_.reset();
     keyPointPainter_.reset();
+    renderer_.reset();
     viewPort_.reset();
 }
 
@@ -188,8 +190,8 @@ void TCADView::FitTo(int area) {
         const double middle = (r.Top + r.Bottom) / 2;
         r.Top = middle;
         r.Bottom = middle;
-    } else if (area == 0 && document_) {
-        UnionCADRect(r, r, document_->GetRect());
+    } else if (area == 0 && GetDocument()) {
+        UnionCADRect(r, r, GetDocument()->GetRect());
     }
     constexpr double kMargin = 5;
     r.Left -= kMargin;

@@ -109,6 +109,11 @@ com::Variant TCustomProperties::GetValue(std::string_view name) const {
     return ValueOf(*At(index));
 }
 
+com::Variant TCustomProperties::GetValueAt(int index) const {
+    CheckIndex(index);
+    return ValueOf(*At(index));
+}
+
 void TCustomProperties::SetValue(std::string_view name, const com::Variant& value) {
     StoreValue(items_[static_cast<std::size_t>(FindOrAppend(name))], value);
 }

@@ -63,6 +63,8 @@ public:
 
     // A name that is not in the list gives an empty OLE string.
     com::Variant GetValue(std::string_view name) const;
+    // The same by index; std::out_of_range outside 0..Count-1.
+    com::Variant GetValueAt(int index) const;
     // Appends the property when it is new. Integers beyond 32 bits are kept as
     // reals. Throws PropertyConversionError, leaving the property empty, when
     // the value does not fit its kind or the record cannot store it (an

@@ -5,7 +5,7 @@
 #include "RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Printing to PDF files and pictures of the drawing, checked with the tools
 // that read them: the PDF itself, pdftotext, emf2svg-conv and PIL.
 
+#include "ImageProbes.h"
 #include "SampleDrawing.h"
 
 #include "view/CADPageLayer.h"
@@ -43,20 +44,6 @@ int PdfPages(const QByteArray& pdf) {
     for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
         ++count;
     return count;
-}
-
-bool Dark(QRgb c) {
-    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
-}
-
-// The bounding box of the dark pixels.
-QRect DarkArea(const QImage& image) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (Dark(image.pixel(x, y)))
-                area |= QRect(x, y, 1, 1);
-    return area;
 }
 
 class ViewPrintTest : public testing::Test {

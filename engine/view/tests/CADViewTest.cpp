@@ -3,10 +3,10 @@
 
 #include "ViewFixture.h"
 
-#include "view/CADViewPort.h"
 #include "view/CtrlScrollBar.h"
 #include "view/ViewCursors.h"
 #include "view/VirtualKeys.h"
+#include "view/render/CADViewPort.h"
 
 #include <QApplication>
 #include <QScrollBar>

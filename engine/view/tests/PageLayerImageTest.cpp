@@ -2,15 +2,15 @@
 // view shows them, checked pixel by pixel. The picture is kept in
 // /tmp/pagelayer_check.png for a look.
 
-#include "view/CADDrawKeyPoint.h"
 #include "view/CADPageLayer.h"
 #include "view/CADRuler.h"
+#include "view/render/CADDrawKeyPoint.h"
 
 #include "PainterFixture.h"
 
 #include "gdi/ImageCanvas.h"
-#include "view/CADDrawGeometry.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QImage>
 
