@@ -3,8 +3,11 @@
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/capture/ResizeCursor.h"
+#include "editing/capture/ViewPortCaptureView.h"
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+
+#include "view/render/CADViewPort.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +288,21 @@ TEST(CapturePoint, ASocketTakesFourConnectors) {
     d.f.history.Undo();
     d.f.history.Undo();
     EXPECT_TRUE(TCADCaptureService::IsFreeConnectionPoint(socket, 0));
+}
+
+TEST(ViewPortCaptureView, ATurnedViewCatchesAndSnapsAsAnUnturnedOne) {
+    TEditFixture f;
+    TElement* box = Filled(f, P(0, 0));
+    TCADViewPort straight({0, 0, 400, 300}, false, 96);
+    TCADViewPort turned({0, 0, 400, 300}, false, 96);
+    turned.SetRotation(0.5);
+    TCADCaptureService service;
+    service.SetAperture(8);
+    for (const TCADViewPort* port : {&straight, &turned}) {
+        const TViewPortCaptureView view(&f.document, *port);
+        EXPECT_DOUBLE_EQ(service.ApertureToWorld(view), 2) << "8 pixels are 2 mm at display scale 1";
+        TCapturedElement hit;
+        EXPECT_TRUE(service.CaptureElement(*box, P(11.9, 0), false, &hit, view));
+        EXPECT_FALSE(service.CaptureElement(*box, P(12.1, 0), false, &hit, view));
+    }
 }
