@@ -1,4 +1,4 @@
-#include "editing/CommandList.h"
+#include "editing/commands/CommandList.h"
 #include "FakeCommand.h"
 
 #include <gtest/gtest.h>

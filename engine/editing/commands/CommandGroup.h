@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/Command.h"
-#include "editing/TransformedElements.h"
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+#include "editing/commands/TransformedElements.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ public:
     // transformed: the list stack of the drawing the group edits; it must
     // outlive the group.
     TCommandGroup(TTransformedElements& transformed, std::string caption);
+    // A group of the edit service's drawing: while it runs, the view, the
+    // selection and the document's follow-up work are held; after Execute the
+    // connectors whose two ends it moved are put back on their points.
+    TCommandGroup(IEditContext& context, std::string caption);
     ~TCommandGroup() override;
 
     // Appends a child; the group owns it from now on.
@@ -31,7 +36,10 @@ public:
 
 private:
     TMovedElementIDs CollectTransformedIDs() const;
+    template <class Run>
+    void RunChildren(Run run, bool realign);
 
+    IEditContext* context_ = nullptr;
     TTransformedElements& transformed_;
     std::string caption_;
     std::vector<std::unique_ptr<TCommand>> commands_;

@@ -1,4 +1,4 @@
-#include "editing/TransformedElements.h"
+#include "editing/commands/TransformedElements.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/Command.h"
-#include "editing/TransformedElements.h"
+#include "editing/commands/Command.h"
+#include "editing/commands/TransformedElements.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "editing/CommandList.h"
+#include "editing/commands/CommandList.h"
 
 #include <stdexcept>
 #include <string>
