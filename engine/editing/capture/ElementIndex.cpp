@@ -34,16 +34,9 @@ namespace {
 // The whole circle or ellipse of each arc, ellipse and elliptic arc: their
 // centres and their exact nearest points lie within, the approximations an
 // extent is made of may miss both.
-class TCurveBounds final : public TGeometryVisitor {
+class TCurveBounds final : public TSelectiveGeometryVisitor {
 public:
     explicit TCurveBounds(TCADRect& reach) : reach_(reach) {}
-    void VisitPoint(TPointGeometry&) override {}
-    void VisitPolyLine(TPolyLineGeometry&) override {}
-    void VisitRectangle(TRectangleGeometry&) override {}
-    void VisitPolygon(TPolygonGeometry&) override {}
-    void VisitCircle(TCircleGeometry&) override {}
-    void VisitText(TTextGeometry&) override {}
-    void VisitImage(TImageGeometry&) override {}
     void VisitArc(TArcGeometry& geometry) override {
         if (!geometry.HasPoints(3))
             return;

@@ -24,18 +24,11 @@ void Unite(TCADRect& rect, const TCADRect& more) {
 
 // Walks a geometry as the painter does, following the style the painter
 // would hold at each arrow head.
-class ArrowHeadRange : public TGeometryVisitor {
+class ArrowHeadRange : public TSelectiveGeometryVisitor {
 public:
     ArrowHeadRange(TCADRect& rect, const TStyle* style, bool overridden)
         : rect_(rect), style_(style), overridden_(overridden) {}
 
-    void VisitPoint(TPointGeometry&) override {}
-    void VisitPolyLine(TPolyLineGeometry&) override {}
-    void VisitRectangle(TRectangleGeometry&) override {}
-    void VisitPolygon(TPolygonGeometry&) override {}
-    void VisitCircle(TCircleGeometry&) override {}
-    void VisitText(TTextGeometry&) override {}
-    void VisitImage(TImageGeometry&) override {}
     // Under an override the inner styles are not applied.
     void VisitStyleGeometry(TStyleGeometry& geometry) override {
         if (!overridden_ && geometry.GetStyle())
