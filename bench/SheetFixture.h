@@ -15,7 +15,9 @@
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#endif
 
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@ constexpr int kConnectors = 2000;
 constexpr double kCellWidth = 480.0 / kColumns;
 constexpr double kCellHeight = 270.0 / kRows;
 
+#ifdef QT_WIDGETS_LIB
 inline void EnsureApplication() {
     static int argc = 1;
     static char name[] = "bench";
@@ -41,6 +44,7 @@ inline void EnsureApplication() {
         app = new QApplication(argc, argv);
     }
 }
+#endif
 
 template <class G>
 std::unique_ptr<G> Shape(TCADArrayPoint stored) {
@@ -121,8 +125,11 @@ struct Sheet {
     TLayer* layer = nullptr;
 };
 
+// Programs that paint need the application first; the others need no widgets.
 inline Sheet& TheSheet() {
+#ifdef QT_WIDGETS_LIB
     EnsureApplication();
+#endif
     static Sheet sheet;
     return sheet;
 }

@@ -5,8 +5,8 @@
 
 #include "SheetFixture.h"
 
-#include "view/CADDrawGeometry.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -7,9 +7,9 @@
 
 #include "SheetFixture.h"
 
-#include "view/CADDrawGeometry.h"
 #include "view/CADView.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -7,12 +7,14 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev
   python3 python3-ezdxf python3-xlrd python3-olefile python3-pil
   libtiff-tools emf2svg poppler-utils
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei
+  shared-mime-info
+  locales
 )
 
 missing=()

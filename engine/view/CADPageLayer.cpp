@@ -3,10 +3,11 @@
 #include "gdi/ImageCanvas.h"
 #include "model/math/CADMath.h"
 #include "model/math/DeviceRounding.h"
-#include "view/CADViewPort.h"
 #include "view/ScaleSteps.h"
+#include "view/render/CADViewPort.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -20,9 +21,7 @@ constexpr gdi::Color kGridColor = gdi::Rgb(192, 192, 192);
 constexpr gdi::Color kMarginColor = gdi::Rgb(240, 240, 240);
 constexpr gdi::Color kWhite = gdi::Rgb(255, 255, 255);
 constexpr int kShadowOffset = 5;
-// Closer grid lines make a grey area, not a grid.
-constexpr double kMinGridSpacingPixels = 2.0;
-// Safety net per direction; lines two pixels apart never reach it on a screen.
+// Safety net per direction: a fine grid on a huge page at the smallest scale.
 constexpr std::int64_t kMaxGridLines = 10000;
 // A page of 200 m on printer pages of 20 cm; more is a damaged page size.
 constexpr double kMaxFrameTiles = 1000;
@@ -40,15 +39,40 @@ gdi::Point Device(const TCADViewPort& viewPort, double x, double y) {
     return {p.X, p.Y};
 }
 
-// The device rectangle between two world corners.
-gdi::Rect DeviceRect(const TCADViewPort& viewPort, double x1, double y1, double x2, double y2) {
-    const gdi::Point a = Device(viewPort, x1, y1);
-    const gdi::Point b = Device(viewPort, x2, y2);
-    return gdi::Rect{a.x, a.y, b.x, b.y}.Normalized();
+// The device corners of a world rectangle: bottom-left, top-left, top-right,
+// bottom-right.
+using TDeviceCorners = std::array<gdi::Point, 4>;
+
+TDeviceCorners DeviceCorners(const TCADViewPort& viewPort, double left, double bottom, double right, double top) {
+    return {Device(viewPort, left, bottom), Device(viewPort, left, top), Device(viewPort, right, top),
+            Device(viewPort, right, bottom)};
+}
+
+// Unturned or a quarter turn: the corners make a device rectangle.
+bool IsUpright(const TDeviceCorners& c) {
+    return (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) ||
+           (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x);
+}
+
+gdi::Rect Box(const TDeviceCorners& c) {
+    return gdi::Rect{c[0].x, c[0].y, c[2].x, c[2].y}.Normalized();
+}
+
+// The brush over the area without an outline; on a turned view the area is
+// the polygon of its corners.
+void FillCorners(gdi::Canvas& canvas, const TDeviceCorners& corners) {
+    if (IsUpright(corners)) {
+        canvas.FillRect(Box(corners));
+        return;
+    }
+    const gdi::Pen previous = canvas.GetPen();
+    canvas.SetPen({0, 1, gdi::PenStyle::Null});
+    canvas.Polygon(corners);
+    canvas.SetPen(previous);
 }
 
 void FillWorldRect(gdi::Canvas& canvas, const TCADViewPort& viewPort, double x1, double y1, double x2, double y2) {
-    canvas.FillRect(DeviceRect(viewPort, x1, y1, x2, y2));
+    FillCorners(canvas, DeviceCorners(viewPort, x1, y1, x2, y2));
 }
 
 // One pixel inwards at each end, so the lines keep off the paper's border;
@@ -134,13 +158,18 @@ void TCADPageLayer::Paint(QImage& bitmap, const TCADViewPort& viewPort) const {
 
 void TCADPageLayer::PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     const TCADRect page = GetPageRect();
-    const gdi::Rect paper = DeviceRect(viewPort, page.Left, page.Bottom, page.Right, page.Top);
+    const TDeviceCorners paper = DeviceCorners(viewPort, page.Left, page.Bottom, page.Right, page.Top);
+    TDeviceCorners shadow = paper;
+    for (gdi::Point& corner : shadow)
+        corner = {Shift(corner.x, kShadowOffset), Shift(corner.y, kShadowOffset)};
     canvas.SetBrush({kShadowColor, gdi::BrushStyle::Solid});
-    canvas.FillRect({Shift(paper.left, kShadowOffset), Shift(paper.top, kShadowOffset),
-                     Shift(paper.right, kShadowOffset), Shift(paper.bottom, kShadowOffset)});
+    FillCorners(canvas, shadow);
     canvas.SetBrush({kWhite, gdi::BrushStyle::Solid});
     canvas.SetPen({});
-    canvas.Rectangle(paper);
+    if (IsUpright(paper))
+        canvas.Rectangle(Box(paper));
+    else
+        canvas.Polygon(paper);
 }
 
 double TCADPageLayer::GridStep(double displayScale) const {
@@ -151,7 +180,7 @@ double TCADPageLayer::GridStep(double displayScale) const {
 
 void TCADPageLayer::PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort) const {
     const double step = GridStep(viewPort.GetDisplayScale());
-    if (!std::isfinite(step) || step <= 0 || step / viewPort.GetDisplayZoom() < kMinGridSpacingPixels)
+    if (!std::isfinite(step) || step <= 0)
         return;
     const TCADRect page = GetPageRect();
     if (!std::isfinite(page.Left + page.Right + page.Top + page.Bottom))

@@ -67,11 +67,12 @@ public:
     void Paint(gdi::Canvas& canvas, const TCADViewPort& viewPort) const;
     // The same on an RGB32 image (gdi::CanvasError otherwise).
     void Paint(QImage& bitmap, const TCADViewPort& viewPort) const;
+    // Paper, shadow and page frame turn with the view.
     void PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort) const;
     // Nothing without printer capabilities or with an empty printable area.
     void PaintPageFrame(gdi::Canvas& canvas, const TCADViewPort& viewPort) const;
-    // Only the lines the window shows, and none when they would lie closer
-    // than two pixels. Leaves the canvas's pen as it was.
+    // Only the lines the window shows, at every scale, up to a fixed number
+    // each way. Leaves the canvas's pen as it was.
     void PaintGrid(gdi::Canvas& canvas, const TCADViewPort& viewPort) const;
 
     // The grid step in millimetres at a display scale.

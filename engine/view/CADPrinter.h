@@ -2,31 +2,15 @@
 
 #include "gdi/DeviceCaps.h"
 #include "view/PrinterSettings.h"
+#include "view/render/PrintFrame.h"
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 class QPrinter;
 
 namespace zor {
-
-// A print job could not run or would have printed nothing.
-class TPrintError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// What PrintOut prints.
-enum TPrintOutRange : std::int32_t {
-    tPrintAll = 0,
-    // The next two have no region of their own; they print the page.
-    tPrintFromTo = 1,
-    tPrintCurrentPage = 2,
-    tPrintSelection = 3,
-    tPrintCurrentView = 4,
-};
 
 // The printer the view prints on: one Qt printer at its own resolution,
 // which is either an installed printer or a PDF file.

@@ -4,10 +4,10 @@
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/math/DeviceRounding.h"
-#include "view/CADDrawGeometry.h"
 #include "view/CADViewCompanions.h"
-#include "view/CADViewPort.h"
 #include "view/ViewCursors.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QFrame>
 #include <QPalette>
@@ -20,10 +20,21 @@ bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
     return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
+// A third of the page per page step and 50 units to spare at both ends. The
+// page goes in before the range: the bar checks a page against the range in
+// force.
+void SetPageRange(TCtrlScrollBar& bar, double size, double scale) {
+    bar.SetPage(RoundToDevice(size / 3));
+    bar.SetMin(-50);
+    bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
+    bar.SetScale(scale);
+}
+
 } // namespace
 
 TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     viewPort_ = std::make_unique<TCADViewPort>(gdi::Rect{0, 0, width(), height()}, false, 0);
+    renderer_ = std::make_unique<TDocumentRenderer>(*viewPort_);
     keyPointPainter_ = std::make_unique<TDrawKeyPoint>(nullptr, *viewPort_, dmNormal);
     pageLayer_ = std::make_unique<TCADPageLayer>(pageWidth_, pageHeight_);
 
@@ -50,7 +61,10 @@ TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     LayOutRulers();
 
     ConnectNotifications();
-    HorzScrollBar().SetScale(GetDisplayScale());
+    ConnectPageFrame();
+    // The default page sets no size through SetPageWidth or SetPageHeight.
+    SetPageRange(HorzScrollBar(), pageWidth_, GetDisplayScale());
+    SetPageRange(VertScrollBar(), pageHeight_, GetDisplayScale());
     LoadViewCursors();
 }
 
@@ -64,6 +78,7 @@ TCADView::~TCADView() {
     delete rulerPanel_;
     pageLayer_.reset();
     keyPointPainter_.reset();
+    renderer_.reset();
     viewPort_.reset();
 }
 
@@ -148,20 +163,6 @@ void TCADView::SetOriginPoint(const TCADPoint& origin) {
     Navigated();
 }
 
-namespace {
-
-// A third of the page per page step and 50 units to spare at both ends. The
-// page goes in before the range: the bar checks a page against the range in
-// force.
-void SetPageRange(TCtrlScrollBar& bar, double size, double scale) {
-    bar.SetPage(RoundToDevice(size / 3));
-    bar.SetMin(-50);
-    bar.SetMax(RoundToDevice(RoundToDevice(size) + static_cast<double>(bar.GetPage()) + 50));
-    bar.SetScale(scale);
-}
-
-} // namespace
-
 void TCADView::SetPageWidth(double width) {
     if (width == pageWidth_)
         return;
@@ -188,8 +189,8 @@ void TCADView::FitTo(int area) {
         const double middle = (r.Top + r.Bottom) / 2;
         r.Top = middle;
         r.Bottom = middle;
-    } else if (area == 0 && document_) {
-        UnionCADRect(r, r, document_->GetRect());
+    } else if (area == 0 && GetDocument()) {
+        UnionCADRect(r, r, GetDocument()->GetRect());
     }
     constexpr double kMargin = 5;
     r.Left -= kMargin;

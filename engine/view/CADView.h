@@ -6,7 +6,8 @@
 #include "model/math/CADTypes.h"
 #include "view/CADPaintBox.h"
 #include "view/CADPrinter.h"
-#include "view/ViewPictures.h"
+#include "view/render/DocumentRenderer.h"
+#include "view/render/ViewPictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -35,9 +36,9 @@ class TStyle;
 
 // The window in which one document is shown, navigated and edited. It owns
 // the screen view port, the page layer with the two rulers and the grip
-// painter, paints the document into the back buffer, and turns the paint
-// box's notifications into the events below, which the tools and the host
-// receive.
+// painter, has the document renderer paint the document into the back buffer
+// (and onto printers and pictures), and turns the paint box's notifications
+// into the events below, which the tools and the host receive.
 //
 // Every navigation (centre, pan, zoom, scale, rotation) repaints and then
 // brings rulers and scroll bars up to date, which reports the new view
@@ -98,8 +99,8 @@ public:
 
     // ---- document
     // Not owned; none detaches.
-    TCADViewData* GetDocument() const { return document_; }
-    void SetViewData(TCADViewData* document) { document_ = document; }
+    TCADViewData* GetDocument() const { return renderer_->GetDocument(); }
+    void SetViewData(TCADViewData* document) { renderer_->SetDocument(document); }
     // The document's load, then the page size from it. Without a document
     // std::logic_error.
     void LoadFromStream(io::Stream& stream);
@@ -136,7 +137,7 @@ public:
     void SetDisplayGrid(bool value);
     bool GetPrintPageFrame() const;
     void SetPrintPageFrame(bool value);
-    TSpanLineType GetSpanLineType() const { return spanLineType_; }
+    TSpanLineType GetSpanLineType() const { return renderer_->GetSpanLineType(); }
     void SetSpanLineType(TSpanLineType type);
     // The ruler's snap step.
     double GetRulerMinUnit() const;
@@ -179,8 +180,8 @@ public:
     void DrawKeyPoints(TElement* element, const TElement* mark, std::uint8_t mode);
 
     // ---- printing and pictures
-    // The printer jobs go to; made on first use, and from then on the page
-    // frame shows its pages.
+    // The printer jobs go to, made on first use; the page frame shows its
+    // pages from the view's creation on.
     TCADPrinter& GetPrinter();
     // Makes the named printer current when it is installed and gives it the
     // settings, or else the document's paper, orientation and the copies.
@@ -251,15 +252,14 @@ private:
     void LayOutRulers();
     // Both rulers: the world X and Y at the window's left and bottom edges.
     void SetRulerView(double offsetX, double offsetY, double scale);
-    // Elements in the canvas's device area, in window pixels.
-    bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
     void PaintPageLayer(gdi::Canvas& canvas);
-    // The world rectangle a picture of that kind frames.
-    TCADRect PictureRegion(TPictureKind kind, const TElements* elements) const;
+    // The page frame asks the view's printer for its pages.
+    void ConnectPageFrame();
 
     std::unique_ptr<TCADViewPort> viewPort_;
+    // Paints the document through any view port; holds the document shown.
+    std::unique_ptr<TDocumentRenderer> renderer_;
     std::unique_ptr<TCADPageLayer> pageLayer_;
-    TCADViewData* document_ = nullptr;
     int updateCount_ = 0;
     TCADPoint lastCenter_{};
     double lastWidth_ = 0;
@@ -279,7 +279,6 @@ private:
     std::unique_ptr<TDrawKeyPoint> keyPointPainter_;
     bool displayRuler_ = true;
     TCADPoint originPoint_{};
-    TSpanLineType spanLineType_ = sltRoundness;
     bool scrolling_ = false;
     std::unique_ptr<TCADPrinter> printer_;
 };

@@ -3,6 +3,6 @@
 // The view's companions: the page layer under the document, the rulers beside
 // it and the grip painter.
 
-#include "view/CADDrawKeyPoint.h"
 #include "view/CADPageLayer.h"
 #include "view/CADRuler.h"
+#include "view/render/CADDrawKeyPoint.h"

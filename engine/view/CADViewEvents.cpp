@@ -2,7 +2,7 @@
 
 #include "view/CADView.h"
 
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 namespace zor {
 

@@ -5,7 +5,7 @@
 
 #include "model/document/CADViewData.h"
 #include "model/math/DeviceRounding.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -24,22 +24,24 @@ double Distance(const TCADPoint& a, const TCADPoint& b) {
 // ---- document
 
 void TCADView::LoadFromStream(io::Stream& stream) {
-    if (!document_)
+    TCADViewData* document = GetDocument();
+    if (!document)
         throw std::logic_error("The view shows no document to load into");
-    document_->LoadFromStream(stream);
-    SetPageWidth(document_->GetPageWidth());
-    SetPageHeight(document_->GetPageHeight());
+    document->LoadFromStream(stream);
+    SetPageWidth(document->GetPageWidth());
+    SetPageHeight(document->GetPageHeight());
 }
 
 void TCADView::SaveToStream(io::Stream& stream) const {
-    if (!document_)
+    const TCADViewData* document = GetDocument();
+    if (!document)
         throw std::logic_error("The view shows no document to save");
-    document_->SaveToStream(stream);
+    document->SaveToStream(stream);
 }
 
 void TCADView::ClearDocument() {
-    if (document_)
-        document_->Clear();
+    if (TCADViewData* document = GetDocument())
+        document->Clear();
 }
 
 // ---- properties
@@ -72,7 +74,7 @@ void TCADView::SetRotation(double angle) {
 }
 
 void TCADView::SetSpanLineType(TSpanLineType type) {
-    spanLineType_ = type;
+    renderer_->SetSpanLineType(type);
     Refresh(true);
 }
 

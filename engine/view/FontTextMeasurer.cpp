@@ -1,5 +1,7 @@
 #include "view/FontTextMeasurer.h"
 
+#include "view/render/CanvasFont.h"
+
 #include "gdi/ImageCanvas.h"
 #include "model/geometry/CADFont.h"
 
@@ -13,25 +15,9 @@ namespace {
 // (2.5 metres at the reference) measures as if it were this tall.
 constexpr std::int32_t kMaxFontPixels = 10000;
 
-std::uint8_t ToPitch(std::uint8_t pitch) {
-    switch (pitch) {
-    case fpFixed: return gdi::Pitch::Fixed;
-    case fpVariable: return gdi::Pitch::Variable;
-    default: return gdi::Pitch::Default;
-    }
-}
-
 gdi::Font ToGdiFont(const TCADFont& font) {
-    gdi::Font result;
-    result.faceName = QString::fromUtf8(font.GetName());
-    result.height = std::clamp(font.GetHeight(), -kMaxFontPixels, kMaxFontPixels);
-    const std::uint8_t style = font.GetStyle();
-    result.weight = style & fsBold ? 700 : 400;
-    result.italic = style & fsItalic;
-    result.underline = style & fsUnderline;
-    result.strikeOut = style & fsStrikeOut;
-    result.charset = font.GetCharset();
-    result.pitch = ToPitch(font.GetPitch());
+    gdi::Font result = ToCanvasFont(font);
+    result.height = std::clamp(result.height, -kMaxFontPixels, kMaxFontPixels);
     return result;
 }
 

@@ -19,16 +19,23 @@ SafeArray::SafeArray(VARTYPE elementType, std::vector<SafeArrayBound> bounds)
     if (bounds_.empty())
         throw std::invalid_argument("An array needs at least one dimension");
     constexpr auto kMaxCount = std::numeric_limits<std::size_t>::max();
-    std::size_t count = 1;
+    // Every dimension counts, an empty one anywhere included, so the shape is
+    // refused or accepted whatever the order of its dimensions.
+    std::size_t shape = 1;
+    bool empty = false;
     for (const SafeArrayBound& b : bounds_) {
         const std::int64_t high = static_cast<std::int64_t>(b.lowBound) + b.elements - 1;
         if (high > std::numeric_limits<std::int32_t>::max() || high < std::numeric_limits<std::int32_t>::min())
             throw std::invalid_argument("Array high bound beyond the 32-bit range");
-        if (b.elements != 0 && count > kMaxCount / b.elements)
+        if (b.elements == 0) {
+            empty = true;
+            continue;
+        }
+        if (shape > kMaxCount / b.elements)
             throw std::length_error("Array too large");
-        count *= b.elements;
+        shape *= b.elements;
     }
-    count_ = count;
+    count_ = empty ? 0 : shape;
     elementSize_ = ScalarSize(type_);
     if (elementSize_ != 0) {
         if (count_ > kMaxCount / elementSize_)

@@ -25,7 +25,8 @@ class SafeArray {
 public:
     // Throws std::invalid_argument for an unsupported element type, no
     // dimensions, or a high bound beyond int32; std::length_error when the
-    // storage size overflows.
+    // storage size overflows, or when the non-empty dimensions of an empty
+    // array multiply beyond what an array could hold.
     SafeArray(VARTYPE elementType, std::vector<SafeArrayBound> bounds);
 
     static bool IsSupportedElementType(VARTYPE type);

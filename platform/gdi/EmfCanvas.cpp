@@ -91,9 +91,6 @@ constexpr std::int32_t kPixelsPerMetre = 3780; // 96 per inch
 // The reference device is a 96-ppi screen in whole steps of 480 pixels, which are exactly 127 mm.
 constexpr long long kDeviceStep = 480, kDeviceStepMm = 127;
 
-long long FrameUnits(long long pixels) {
-    return (pixels * 2540 + 48) / 96;
-} // 0.01 mm
 long long DeviceSteps(long long pixels) {
     return (pixels + kDeviceStep - 1) / kDeviceStep;
 }
@@ -234,10 +231,14 @@ Rect BoundsAfter(const Transform& t, std::span<const QPointF> points, double mar
 
 } // namespace
 
-EmfCanvas::EmfCanvas(int width, int height) : width_(width), height_(height) {
+EmfCanvas::EmfCanvas(int width, int height, EmfFrameScale frameScale)
+    : width_(width), height_(height), frameScale_(frameScale) {
     constexpr long long most = std::numeric_limits<std::int32_t>::max();
     if (width < 1 || height < 1)
         throw CanvasError("A metafile picture needs at least one pixel each way");
+    if (frameScale.pixels < 1 || frameScale.millimetres < 1 || frameScale.pixels > most ||
+        frameScale.millimetres > most)
+        throw CanvasError("A metafile frame needs a scale above zero");
     if (FrameUnits(width) > most || FrameUnits(height) > most || DeviceSteps(width) * kDeviceStep > most ||
         DeviceSteps(height) * kDeviceStep > most)
         throw CanvasError("The picture is too large for a metafile");
@@ -246,6 +247,15 @@ EmfCanvas::EmfCanvas(int width, int height) : width_(width), height_(height) {
 }
 
 EmfCanvas::~EmfCanvas() = default;
+
+// Hundredths of a millimetre, rounded.
+long long EmfCanvas::FrameUnits(long long pixels) const {
+    const long long den = frameScale_.pixels;
+    const long long num = 100 * frameScale_.millimetres;
+    if (pixels > std::numeric_limits<std::int32_t>::max() / num)
+        return std::numeric_limits<long long>::max();
+    return (pixels * num + den / 2) / den;
+}
 
 void EmfCanvas::WriteHeader() {
     const long long stepsX = DeviceSteps(width_);

@@ -13,15 +13,23 @@
 
 namespace zor::gdi {
 
+// How many pixels make how many millimetres in a metafile's frame, the size
+// readers place the picture at.
+struct EmfFrameScale {
+    long long pixels = 960;
+    long long millimetres = 254; // a 96-ppi screen
+};
+
 // Records the drawing as an enhanced metafile in memory, for pictures and the
-// clipboard: a picture of the given size in pixels at 96 per inch. State is
+// clipboard: a picture of the given size in pixels, at 96 per inch unless the
+// frame is given another scale. State is
 // written lazily, just before the first output that uses it, and each pen,
 // brush or font object is deleted once another replaces it, so the handle
 // table stays small whatever the painting code selects.
 class EmfCanvas : public Canvas {
 public:
     // Throws CanvasError for a size below one pixel or too large for the format.
-    EmfCanvas(int width, int height);
+    EmfCanvas(int width, int height, EmfFrameScale frameScale = {});
     ~EmfCanvas() override;
 
     DeviceCaps GetDeviceCaps() const override { return DeviceCaps::Screen(width_, height_); }
@@ -90,8 +98,11 @@ private:
     void WritePoly(std::uint32_t type16, std::uint32_t type32, std::span<const Point> points);
     void WriteTextLine(Point point, const QString& text, unsigned align, const Rect* clip);
 
+    long long FrameUnits(long long pixels) const;
+
     int width_;
     int height_;
+    EmfFrameScale frameScale_;
     EmfRecordWriter writer_;
     std::array<Selection, ObjectKinds> selected_{};
     std::vector<bool> handlesInUse_; // index 0 stands for the metafile itself

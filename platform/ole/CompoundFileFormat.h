@@ -1,6 +1,8 @@
 #pragma once
 
-// Layout constants of compound files (version 3) shared by the reader and the writer.
+// Layout constants of compound files shared by the reader and the writer. The
+// writer writes version 3; the reader also reads version 4, whose sectors are
+// 4096 bytes and whose directory entries keep 64-bit stream sizes.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,9 @@ namespace zor::ole::cfb {
 inline constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 inline constexpr std::size_t kHeaderSize = 512;
-inline constexpr std::size_t kSectorSize = 512;
+inline constexpr std::size_t kSectorSize = 512; // version 3
+inline constexpr std::uint16_t kSectorShiftV3 = 9;
+inline constexpr std::uint16_t kSectorShiftV4 = 12;
 inline constexpr std::size_t kMiniSectorSize = 64;
 inline constexpr std::size_t kEntrySize = 128;
 inline constexpr std::size_t kEntriesPerSector = kSectorSize / kEntrySize;

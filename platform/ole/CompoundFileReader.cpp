@@ -46,14 +46,22 @@ void CompoundFileReader::ReadHeader() {
     if (bytes_.size() < kHeaderSize || !std::equal(std::begin(kSignature), std::end(kSignature), bytes_.begin()))
         throw OleError("Not a compound file");
     const std::uint8_t* h = bytes_.data();
-    if (Get16(h + kOffMajorVersion) != 3)
+    // Version 3 has 512-byte sectors, version 4 4096-byte ones; the header
+    // takes the whole first sector either way.
+    const std::uint16_t version = Get16(h + kOffMajorVersion);
+    if (version != 3 && version != 4)
         throw OleError("Unsupported compound file version");
-    if (Get16(h + kOffByteOrder) != 0xFFFE || Get16(h + kOffSectorShift) != 9 || Get16(h + kOffMiniSectorShift) != 6 ||
-        Get32(h + kOffMiniCutoff) != kMiniStreamCutoff)
+    const std::uint16_t sectorShift = version == 3 ? kSectorShiftV3 : kSectorShiftV4;
+    if (Get16(h + kOffByteOrder) != 0xFFFE || Get16(h + kOffSectorShift) != sectorShift ||
+        Get16(h + kOffMiniSectorShift) != 6 || Get32(h + kOffMiniCutoff) != kMiniStreamCutoff)
         Damaged("header");
+    version4_ = version == 4;
+    sectorSize_ = std::size_t{1} << sectorShift;
+    if (bytes_.size() < sectorSize_)
+        Damaged("header sector is cut short");
 
     // A last sector cut short still counts; reads check the bytes they need.
-    sectorCount_ = SectorsFor(bytes_.size() - kHeaderSize, kSectorSize);
+    sectorCount_ = SectorsFor(bytes_.size() - sectorSize_, sectorSize_);
     fatCount_ = Get32(h + kOffFatCount);
     firstDirectory_ = Get32(h + kOffFirstDirectory);
     firstMiniFat_ = Get32(h + kOffFirstMiniFat);
@@ -73,7 +81,7 @@ void CompoundFileReader::Claim(std::uint32_t sector, const char* what) {
 }
 
 const std::uint8_t* CompoundFileReader::Sector(std::uint32_t sector, std::size_t needed, const char* what) const {
-    const std::size_t offset = kHeaderSize + static_cast<std::size_t>(sector) * kSectorSize;
+    const std::size_t offset = (static_cast<std::size_t>(sector) + 1) * sectorSize_;
     if (sector >= sectorCount_ || bytes_.size() - offset < needed)
         Damaged(std::string(what) + " is cut short");
     return bytes_.data() + offset;
@@ -81,11 +89,12 @@ const std::uint8_t* CompoundFileReader::Sector(std::uint32_t sector, std::size_t
 
 std::vector<std::uint32_t> CompoundFileReader::ReadIdSectors(const std::vector<std::uint32_t>& sectors,
                                                              const char* what) const {
+    const std::size_t perSector = sectorSize_ / 4;
     std::vector<std::uint32_t> ids;
-    ids.reserve(sectors.size() * kIdsPerSector);
+    ids.reserve(sectors.size() * perSector);
     for (const std::uint32_t s : sectors) {
-        const std::uint8_t* p = Sector(s, kSectorSize, what);
-        for (std::size_t i = 0; i < kIdsPerSector; ++i)
+        const std::uint8_t* p = Sector(s, sectorSize_, what);
+        for (std::size_t i = 0; i < perSector; ++i)
             ids.push_back(Get32(p + 4 * i));
     }
     return ids;
@@ -99,13 +108,14 @@ void CompoundFileReader::ReadFat() {
         fatSectors.push_back(Get32(h + kOffDifat + 4 * i));
 
     // Each DIFAT sector is claimed before it is read, so a looping DIFAT chain stops.
+    const std::size_t perSector = sectorSize_ / 4;
     std::uint32_t next = firstDifat_;
     for (std::uint32_t n = 0; n < difatCount_ && fatSectors.size() < fatCount_; ++n) {
         Claim(next, "DIFAT sector");
-        const std::uint8_t* p = Sector(next, kSectorSize, "DIFAT sector");
-        for (std::size_t i = 0; i + 1 < kIdsPerSector && fatSectors.size() < fatCount_; ++i)
+        const std::uint8_t* p = Sector(next, sectorSize_, "DIFAT sector");
+        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < fatCount_; ++i)
             fatSectors.push_back(Get32(p + 4 * i));
-        next = Get32(p + 4 * (kIdsPerSector - 1));
+        next = Get32(p + 4 * (perSector - 1));
     }
     if (fatSectors.size() < fatCount_)
         Damaged("the DIFAT lists fewer sectors than the header counts");
@@ -139,10 +149,10 @@ void CompoundFileReader::ReadDirectory() {
     const auto chain = FollowChain(firstDirectory_, fat_, owned_, std::nullopt, "directory chain");
     if (chain.empty())
         Damaged("no directory");
-    directory_.reserve(chain.size() * kSectorSize);
+    directory_.reserve(chain.size() * sectorSize_);
     for (const std::uint32_t s : chain) {
-        const std::uint8_t* p = Sector(s, kSectorSize, "directory sector");
-        directory_.insert(directory_.end(), p, p + kSectorSize);
+        const std::uint8_t* p = Sector(s, sectorSize_, "directory sector");
+        directory_.insert(directory_.end(), p, p + sectorSize_);
     }
     const std::size_t count = directory_.size() / kEntrySize;
     entries_.resize(count);
@@ -175,6 +185,8 @@ void CompoundFileReader::ParseEntry(std::uint32_t id) {
     std::copy_n(e + kOffClassId, entry.classId.size(), entry.classId.begin());
     // Version 3 files keep sizes in 32 bits; the upper half is not to be trusted.
     entry.size = Get32(e + kOffSize);
+    if (version4_)
+        entry.size |= std::uint64_t{Get32(e + kOffSize + 4)} << 32;
 }
 
 std::vector<std::uint32_t> CompoundFileReader::CollectChildren(std::uint32_t first) {
@@ -219,7 +231,7 @@ std::vector<std::uint8_t> CompoundFileReader::ReadChain(const std::vector<std::u
                                                         std::uint64_t size) const {
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>(size));
-    ForEachPart(sectors, size, kSectorSize, [&](std::uint32_t s, std::size_t n) {
+    ForEachPart(sectors, size, sectorSize_, [&](std::uint32_t s, std::size_t n) {
         const std::uint8_t* p = Sector(s, n, "stream sector");
         data.insert(data.end(), p, p + n);
     });
@@ -229,9 +241,9 @@ std::vector<std::uint8_t> CompoundFileReader::ReadChain(const std::vector<std::u
 void CompoundFileReader::ReadMiniStream() {
     const std::uint32_t rootStart = Get32(directory_.data() + kOffStart);
     const std::uint64_t rootSize = entries_[kRootId].size;
-    if (rootSize > static_cast<std::uint64_t>(sectorCount_) * kSectorSize)
+    if (rootSize > static_cast<std::uint64_t>(sectorCount_) * sectorSize_)
         Damaged("mini stream larger than the file");
-    const auto chain = FollowChain(rootStart, fat_, owned_, SectorsFor(rootSize, kSectorSize), "mini stream chain");
+    const auto chain = FollowChain(rootStart, fat_, owned_, SectorsFor(rootSize, sectorSize_), "mini stream chain");
     miniStream_ = ReadChain(chain, rootSize);
 
     if (firstMiniFat_ == kEndOfChain || firstMiniFat_ == kFreeSector)
@@ -258,10 +270,10 @@ void CompoundFileReader::LayOutStreams() {
                     Damaged("stream runs past the mini stream");
             });
         } else {
-            if (size > static_cast<std::uint64_t>(sectorCount_) * kSectorSize)
+            if (size > static_cast<std::uint64_t>(sectorCount_) * sectorSize_)
                 Damaged("stream larger than the file");
-            layout.sectors = FollowChain(start, fat_, owned_, SectorsFor(size, kSectorSize), "stream sector chain");
-            ForEachPart(layout.sectors, size, kSectorSize,
+            layout.sectors = FollowChain(start, fat_, owned_, SectorsFor(size, sectorSize_), "stream sector chain");
+            ForEachPart(layout.sectors, size, sectorSize_,
                         [&](std::uint32_t s, std::size_t n) { Sector(s, n, "stream"); });
         }
     }

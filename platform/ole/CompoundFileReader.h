@@ -23,7 +23,8 @@ struct DirectoryEntry {
     std::vector<std::uint32_t> children; // root and storages: entry ids in name order
 };
 
-// Read-only view of a compound file (version 3, 512-byte sectors). The constructor
+// Read-only view of a compound file (version 3 with 512-byte sectors, or version
+// 4 with 4096-byte ones; the bytes are kept as they are). The constructor
 // checks the whole structure before anything is handed out: every sector chain
 // (bounds, loops, sectors claimed twice), every directory entry reachable from the
 // root (each reached once, nesting bounded) and every stream's extent against the
@@ -75,6 +76,8 @@ private:
     void ReadTreeInto(std::uint32_t id, StorageNode& node) const;
 
     std::vector<std::uint8_t> bytes_;
+    std::size_t sectorSize_ = 0;
+    bool version4_ = false;
     std::size_t sectorCount_ = 0;
     std::uint32_t fatCount_ = 0;
     std::uint32_t firstDirectory_ = 0;

@@ -1,6 +1,6 @@
-#include "editing/CommandGroup.h"
+#include "editing/commands/CommandGroup.h"
 #include "FakeCommand.h"
-#include "editing/CommandList.h"
+#include "editing/commands/CommandList.h"
 
 #include <gtest/gtest.h>
 

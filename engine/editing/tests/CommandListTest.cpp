@@ -1,4 +1,4 @@
-#include "editing/CommandList.h"
+#include "editing/commands/CommandList.h"
 #include "FakeCommand.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +124,78 @@ TEST(CommandList, RejectsNoCommand) {
     History h;
     EXPECT_THROW(h.list.Add(nullptr), std::invalid_argument);
     ExpectState(h, {"unchanged", nullptr, -1, true, true, 0, 0});
+}
+
+// A host handler reached from a running command may clear the history (the
+// control does on New, Load and Save): the clearing waits for the command.
+TEST(CommandList, ClearFromARunningCommandWaitsForIt) {
+    struct Case {
+        const char* what;
+        bool redo;
+        bool fail;
+        Strings calls;
+        int notices;
+    };
+    const Case cases[] = {
+        {"undo", false, false, {"-b"}, 3},
+        {"failing undo", false, true, {"-b"}, 2},
+        {"redo", true, false, {"-b", "+b"}, 4},
+        {"failing redo", true, true, {"-b", "+b"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        History h;
+        bool armed = false;
+        h.Add("a");
+        h.Add("b", {.failExecute = c.fail && c.redo, .failUndo = c.fail && !c.redo, .during = [&] {
+                        if (armed)
+                            h.list.Clear();
+                    }});
+        if (c.redo)
+            h.list.Undo();
+        armed = true;
+        if (c.fail)
+            EXPECT_THROW(c.redo ? h.list.Redo() : h.list.Undo(), std::runtime_error);
+        else
+            c.redo ? h.list.Redo() : h.list.Undo();
+        ExpectState(h, {"cleared once the command returned", nullptr, -1, true, true, c.notices, 0});
+        EXPECT_EQ(h.probe.calls, c.calls);
+        EXPECT_EQ(h.probe.freed, (Strings{"a", "b"}));
+        h.list.Undo();
+        h.list.Redo();
+        EXPECT_EQ(h.probe.calls, c.calls) << "nothing left to run";
+        h.Add("c");
+        ExpectState(h, {"usable again", nullptr, 0, false, true, c.notices + 1, 1});
+    }
+}
+
+// Moving the position or freeing commands under a running command is refused.
+TEST(CommandList, OtherChangesFromARunningCommandAreRefused) {
+    History h;
+    int refused = 0;
+    const auto expectRefused = [&](const std::function<void()>& call) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted while a command runs";
+        } catch (const std::logic_error&) {
+            ++refused;
+        }
+    };
+    bool armed = false;
+    h.Add("a");
+    h.Add("b", {.during = [&] {
+              if (!armed)
+                  return;
+              expectRefused([&] { h.Add("x"); });
+              expectRefused([&] { h.list.Undo(); });
+              expectRefused([&] { h.list.Redo(); });
+              expectRefused([&] { h.list.Delete(1); });
+          }});
+    armed = true;
+    h.list.Undo();
+    h.list.Redo();
+    EXPECT_EQ(refused, 8);
+    ExpectState(h, {"undone and redone as if alone", nullptr, 1, false, true, 4, 2});
+    EXPECT_EQ(h.probe.calls, (Strings{"-b", "+b"}));
+    EXPECT_EQ(h.probe.freed, (Strings{"x", "x"})) << "the refused command is freed, not kept";
 }

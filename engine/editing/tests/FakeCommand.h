@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editing/Command.h"
-#include "editing/TransformedElements.h"
+#include "editing/commands/Command.h"
+#include "editing/commands/TransformedElements.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,7 @@ struct TFakeOptions {
     std::optional<std::int32_t> transforms = std::nullopt; // element ID the command transforms
     bool failExecute = false;
     bool failUndo = false;
+    std::function<void()> during = nullptr; // runs inside Execute and Undo, as a host handler would
 };
 
 // A command that logs its calls and its destruction. With a list stack to
@@ -52,6 +54,8 @@ private:
             const TMovedElementIDs* current = options_.watch->Current();
             probe_.seen.push_back(current ? std::optional(*current) : std::nullopt);
         }
+        if (options_.during)
+            options_.during();
         if (fail)
             throw std::runtime_error(name_ + " failed");
     }

@@ -141,22 +141,26 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
         element->SetParent(nullptr);
     }
     int index = place.index < 0 || place.index > elements_.Count() ? -1 : place.index;
-    ListInDocument(*element, place, index);
+    int layerIndex = place.layerIndex;
+    ListInDocument(*element, place, index, layerIndex);
     return element;
 }
 
 // Members first, as adding them one by one does; each is placed before the
 // list hears of it, so listeners see it complete.
-void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place, int& index) {
+void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex) {
     if (place.withMembers)
         for (TElement* child : element.GetChildren().Items())
             if (child->GetParent() == &element && !elements_.Contains(child))
-                ListInDocument(*child, place, index);
+                ListInDocument(*child, place, index, layerIndex);
     TLayer* layer = place.layer ? place.layer : (element.GetParent() ? element.GetParent()->GetLayer() : nullptr);
-    if (layer)
-        layer->AddElement(&element);
-    else
+    if (layer) {
+        layer->InsertElement(layerIndex, &element);
+        if (layerIndex >= 0)
+            ++layerIndex;
+    } else {
         element.SetLayer(nullptr);
+    }
     if (!place.keepID)
         element.SetID(GetNextID(true));
     else if (element.GetID() >= nextID_)

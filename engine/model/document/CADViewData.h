@@ -32,6 +32,9 @@ struct TElementPlace {
     int index = -1;
     // Place among the parent's children or the owner's labels; -1 appends.
     int memberIndex = -1;
+    // Place in the layer's list (the first place of the members when they
+    // come too); -1 appends.
+    int layerIndex = -1;
     // Keeps the element's ID (an element coming back); else the next IDs.
     bool keepID = false;
     // The members of a group come too: listed before it, as adding them one
@@ -85,6 +88,9 @@ public:
     // owner is not this document's or a parent would nest too deep. The
     // element's notices go out once it is in place.
     TElement* InsertElement(std::unique_ptr<TElement> element, const TElementPlace& place = {});
+    // The checks of InsertElement alone, so that a caller may keep the
+    // element when the place is refused: a refused element is freed.
+    void CheckPlace(const TElement& element, const TElementPlace& place) const;
     // Takes the element out of the document's list, the layers' lists and its
     // group or owner, with its members when withMembers is set (they stay
     // owned by it), and hands it over. Connectors keep their ends, so that an
@@ -155,8 +161,7 @@ private:
     void ReadRecord(io::Stream& stream);
     // Exchanges elements, layers and the stored fields; documents and notices stay.
     void SwapContents(TCADViewData& other);
-    void CheckPlace(const TElement& element, const TElementPlace& place) const;
-    void ListInDocument(TElement& element, const TElementPlace& place, int& index);
+    void ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex);
     void UnlistFromDocument(TElement& element, bool withMembers);
     void IndexID(TElement& element);
     void UnindexID(const TElement& element, std::int32_t id);

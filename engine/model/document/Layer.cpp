@@ -24,6 +24,12 @@ void TLayer::AddElement(TElement* element) {
     elements_.Add(element);
 }
 
+void TLayer::InsertElement(int index, TElement* element) {
+    element->SetLayer(this);
+    if (!elements_.Contains(element))
+        elements_.Insert(index, element);
+}
+
 void TLayer::RemoveElement(TElement* element) {
     elements_.Remove(element);
     element->SetLayer(nullptr);

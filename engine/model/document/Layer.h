@@ -50,6 +50,9 @@ public:
     int GetID() const;
     // Sets the element's layer (and its children's) and lists it here.
     void AddElement(TElement* element);
+    // The same at a place in the list; an index outside 0..Count appends. An
+    // element listed already keeps its place.
+    void InsertElement(int index, TElement* element);
     // Unlists the element and clears its layer (and its children's).
     void RemoveElement(TElement* element);
     TCADRect GetRect() const { return elements_.GetRect(); }

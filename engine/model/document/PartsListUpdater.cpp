@@ -24,7 +24,7 @@ void TPartsListUpdater::UpdateNow() {
     pending_ = false;
     IDocumentEditService* service = document_.GetEditService();
     ITextMeasurer* view = service ? service->GetTextMeasurer() : nullptr;
-    // By index: a layout may not change the list, but a copy costs nothing here.
+    // A layout may add or remove elements, and with them grids: walk a copy.
     const std::vector<TElement*> grids = grids_;
     for (TElement* grid : grids) {
         grid->UpdateRows();

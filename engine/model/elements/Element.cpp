@@ -420,14 +420,4 @@ void TElement::UpdateRows() {}
 
 void TElement::UpdateLayout(ITextMeasurer*) {}
 
-bool CanBePart(const TElement& element) {
-    switch (element.GetKind()) {
-    case etElement:
-    case etConnectorSocket: return true;
-    case etGeometry:
-    case etConnector: return !element.GetParent();
-    default: return false;
-    }
-}
-
 } // namespace zor

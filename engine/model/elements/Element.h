@@ -235,6 +235,14 @@ private:
 
 // Whether a parts list could take a row from the element: symbols and
 // sockets anywhere, plain shapes and connectors only outside groups.
-bool CanBePart(const TElement& element);
+inline bool CanBePart(const TElement& element) {
+    switch (element.GetKind()) {
+    case etElement:
+    case etConnectorSocket: return true;
+    case etGeometry:
+    case etConnector: return !element.GetParent();
+    default: return false;
+    }
+}
 
 } // namespace zor

@@ -6,6 +6,8 @@
 #include "model/records/RecordGuids.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,7 +28,20 @@ void CheckIndex(int index, int count) {
 
 } // namespace
 
-TElements::TElements(TCADViewData* document) : document_(document) {}
+namespace {
+
+std::uint64_t NextOrderStamp() {
+    static std::atomic<std::uint64_t> clock{0};
+    return ++clock;
+}
+
+} // namespace
+
+TElements::TElements(TCADViewData* document) : document_(document), orderStamp_(NextOrderStamp()) {}
+
+void TElements::Reordered() {
+    orderStamp_ = NextOrderStamp();
+}
 
 TElements::~TElements() = default;
 
@@ -68,6 +83,7 @@ int TElements::Add(TElement* element) {
         return IndexOf(element);
     Append(element);
     Indexed(element);
+    Reordered();
     if (OnChange)
         OnChange(element, false);
     return Count() - 1;
@@ -86,6 +102,7 @@ void TElements::Insert(int index, TElement* element) {
     else
         items_.insert(items_.begin() + index, element);
     Indexed(element);
+    Reordered();
     if (OnChange)
         OnChange(element, false);
 }
@@ -95,6 +112,7 @@ void TElements::Delete(int index) {
     TElement* element = items_[static_cast<std::size_t>(index)];
     items_.erase(items_.begin() + index);
     Unindexed(element);
+    Reordered();
     if (OnChange)
         OnChange(element, true);
 }
@@ -108,6 +126,7 @@ void TElements::Remove(TElement* element) {
 void TElements::Clear() {
     items_.clear();
     index_.reset();
+    Reordered();
 }
 
 void TElements::Move(int fromIndex, int toIndex) {
@@ -116,6 +135,7 @@ void TElements::Move(int fromIndex, int toIndex) {
     TElement* element = items_[static_cast<std::size_t>(fromIndex)];
     items_.erase(items_.begin() + fromIndex);
     items_.insert(items_.begin() + toIndex, element);
+    Reordered();
 }
 
 TElement* TElements::GetItem(int index) const {
@@ -147,6 +167,8 @@ TCADRect TElements::GetRect() const {
 void TElements::Swap(TElements& other) {
     items_.swap(other.items_);
     index_.swap(other.index_);
+    Reordered();
+    other.Reordered();
 }
 
 void TElements::SaveToStream(io::Stream& stream, int depth) const {
@@ -180,6 +202,7 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
     items_.reserve(read.size());
     for (auto& element : read) {
         items_.push_back(element.release());
+        Reordered();
         if (OnChange)
             OnChange(items_.back(), false);
     }

@@ -82,6 +82,11 @@ public:
     // Exchanges the elements of two lists; documents and notices stay.
     void Swap(TElements& other);
 
+    // Changes whenever the list's members or their order change, and is never
+    // the same for two lists: what keeps positions of a list can tell when
+    // they are out of date.
+    std::uint64_t GetOrderStamp() const { return orderStamp_; }
+
     // Element list record: count, GUID, version 1, each element in factory
     // form. Depth: the element records around this list.
     void SaveToStream(io::Stream& stream, int depth = 0) const;
@@ -94,6 +99,7 @@ public:
 private:
     void Indexed(TElement* element);
     void Unindexed(TElement* element);
+    void Reordered();
 
     void Append(TElement* element);
 
@@ -102,6 +108,7 @@ private:
     // How often each element is listed: made when a long list is first
     // searched for membership and kept up to date from then on.
     mutable std::unique_ptr<TFlatMap<const TElement*, int>> index_;
+    std::uint64_t orderStamp_;
 };
 
 } // namespace zor

@@ -214,6 +214,10 @@ void TGeometryTransform::TransformSockets(TElement& element, bool inverse, int d
 
 std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element) {
     std::vector<TCADPoint> absolute = element.GetConnectionPoints().GetPointArray();
+    // The centre of a group is the extent of all its members: not worth
+    // finding for no points.
+    if (absolute.empty())
+        return absolute;
     const TCADPoint centre = element.GetCenter();
     for (TCADPoint& p : absolute) {
         p.X += centre.X;
@@ -224,6 +228,8 @@ std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element) {
 
 void StoreConnectionPoints(TElement& element, const std::vector<TCADPoint>& absolute, const TCADMatrix& pointMatrix) {
     TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
+    if (points.empty() || absolute.empty())
+        return;
     const TCADPoint centre = element.GetCenter();
     for (std::size_t i = 0; i < points.size() && i < absolute.size(); ++i) {
         const TCADPoint mapped = TransformPoint(absolute[i], pointMatrix);

@@ -51,4 +51,17 @@ public:
     virtual void VisitArrowHead(TArrowHeadGeometry& geometry);
 };
 
+// A visitor that looks for a few kinds only: every plain kind does nothing
+// unless overridden; curves, collections and styles still walk as above.
+class TSelectiveGeometryVisitor : public TGeometryVisitor {
+public:
+    void VisitPoint(TPointGeometry&) override {}
+    void VisitPolyLine(TPolyLineGeometry&) override {}
+    void VisitRectangle(TRectangleGeometry&) override {}
+    void VisitPolygon(TPolygonGeometry&) override {}
+    void VisitCircle(TCircleGeometry&) override {}
+    void VisitText(TTextGeometry&) override {}
+    void VisitImage(TImageGeometry&) override {}
+};
+
 } // namespace zor

@@ -49,7 +49,7 @@ std::string ElementCode(const TCustomProperties& properties) {
     for (int i = 0; i < properties.GetCount(); ++i) {
         if (!properties.GetValueShow(i))
             continue;
-        std::string text = GridValueText(properties.GetValue(properties.GetName(i)));
+        std::string text = GridValueText(GridValue(properties, properties.GetName(i)));
         if (IsElementCode(text))
             return text;
     }

@@ -50,7 +50,7 @@ bool ContainsAny(std::string_view text, const auto& needles) {
 
 bool IsExcluded(const TElement& element) {
     return ContainsAny(element.GetName(), kExcludedNames) ||
-           ContainsAny(GridValueText(element.GetProperties().GetValue("Name")), kExcludedFrames);
+           ContainsAny(GridValueText(GridValue(element.GetProperties(), "Name")), kExcludedFrames);
 }
 
 // Names without regard to ASCII letter case, as property names compare.
@@ -111,7 +111,7 @@ public:
     void Add(TElement& element) {
         std::string key;
         for (const std::string& name : names_)
-            AppendGroupKey(element.GetProperties().GetValue(name), key);
+            AppendGroupKey(GridValue(element.GetProperties(), name), key);
         const std::string code = ElementCode(element.GetProperties());
         const auto [found, isNew] = rows_.try_emplace(std::move(key), grid_.rows_.Count());
         if (!isNew) {
@@ -245,7 +245,7 @@ void TGridElement::SortRows() {
         if (byCount)
             keys.push_back(TGridSortKey::Number(GroupCount(r)));
         else
-            keys.emplace_back(rows_.GetItem(r)->GetProperties().GetValue(sortKey_), collator);
+            keys.emplace_back(GridValue(rows_.GetItem(r)->GetProperties(), sortKey_), collator);
     }
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
@@ -416,7 +416,7 @@ TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, st
         const int index = properties.IndexOfName(checkedTitles_[c]);
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueText(properties.GetValue(checkedTitles_[c]));
+            text = GridValueText(GridValue(properties, checkedTitles_[c]));
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];
@@ -468,11 +468,11 @@ std::unique_ptr<TElements> TGridElement::GetCurRowElements() const {
         return list;
     std::vector<com::Variant> values;
     for (const std::string& name : names)
-        values.push_back(element->GetProperties().GetValue(name));
+        values.push_back(GridValue(element->GetProperties(), name));
     for (TElement* candidate : GetDocument()->GetElements().Items()) {
         bool alike = true;
         for (std::size_t i = 1; i < names.size() && alike; ++i)
-            alike = GridValuesEqual(candidate->GetProperties().GetValue(names[i]), values[i]);
+            alike = GridValuesEqual(GridValue(candidate->GetProperties(), names[i]), values[i]);
         if (alike)
             list->Add(candidate);
     }

@@ -1,11 +1,20 @@
 #include "model/grid/GridValues.h"
 
+#include "model/records/CustomProperties.h"
+
 #include "com/VariantConvert.h"
 
 #include <new>
 #include <stdexcept>
 
 namespace zor {
+
+com::Variant GridValue(const TCustomProperties& properties, std::string_view name) {
+    const int index = properties.IndexOfName(name);
+    if (index < 0 || properties.GetKind(index) > TPropKind::Other)
+        return com::Variant::FromString(u"");
+    return properties.GetValueAt(index);
+}
 
 namespace {
 

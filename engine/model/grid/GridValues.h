@@ -3,8 +3,15 @@
 #include "com/Variant.h"
 
 #include <string>
+#include <string_view>
 
 namespace zor {
+
+class TCustomProperties;
+
+// A property's value as the parts list reads it: an item of a kind a damaged
+// file left without a value reads as empty, so the drawing still lists.
+com::Variant GridValue(const TCustomProperties& properties, std::string_view name);
 
 // A property value as the parts list shows it (the shared variant-to-text
 // conversion); a value without a text form (a byte array, an invalid date)

@@ -17,10 +17,6 @@ Real Cross(const TCADPoint& a, const TCADPoint& b, const TCADPoint& o) {
            (static_cast<Real>(b.X) - o.X) * (static_cast<Real>(a.Y) - o.Y);
 }
 
-int Sign(Real v) {
-    return (v > 0) - (v < 0);
-}
-
 bool OpenBoundsOverlap(const TCADArrayPoint& a, const TCADArrayPoint& b) {
     return CADRectsOverlap(PointsBounds(a), PointsBounds(b));
 }
@@ -109,20 +105,16 @@ TCADPoint PointTowards(const TCADPoint& a, const TCADPoint& b, double d) {
 }
 
 TCADPoint ProjectPointOnLine(const TCADPoint& a, const TCADPoint& b, const TCADPoint& p, int& position) {
-    const double d = PointDistance(a, b);
-    if (d == 0)
+    const Real dx = static_cast<Real>(b.X) - a.X;
+    const Real dy = static_cast<Real>(b.Y) - a.Y;
+    const Real lengthSquared = dx * dx + dy * dy;
+    if (PointDistance(a, b) == 0 || lengthSquared == 0)
         return a;
-    const Real ux = (static_cast<Real>(b.X) - a.X) / d;
-    const Real uy = (static_cast<Real>(b.Y) - a.Y) / d;
-    const Real e = ux * (static_cast<Real>(p.X) - a.X) + uy * (static_cast<Real>(p.Y) - a.Y);
-    const TCADPoint f{static_cast<double>(a.X + e * ux), static_cast<double>(a.Y + e * uy), p.Z};
-    const bool onBSide = Sign(static_cast<Real>(f.X) - a.X) * Sign(static_cast<Real>(b.X) - a.X) > 0 ||
-                         Sign(static_cast<Real>(f.Y) - a.Y) * Sign(static_cast<Real>(b.Y) - a.Y) > 0;
-    if (onBSide)
-        position = PointDistance(a, f) > d ? -1 : 0;
-    else
-        position = 1;
-    return f;
+    // The position comes from the parameter along A-B, not from distances to
+    // the rounded foot: P at B gives exactly 1 whatever the coordinates.
+    const Real t = (dx * (static_cast<Real>(p.X) - a.X) + dy * (static_cast<Real>(p.Y) - a.Y)) / lengthSquared;
+    position = t <= 0 ? 1 : (t > 1 ? -1 : 0);
+    return {static_cast<double>(a.X + t * dx), static_cast<double>(a.Y + t * dy), p.Z};
 }
 
 int PointSide(const TCADPoint& p, const TCADPoint& a, const TCADPoint& b) {

@@ -1,10 +1,18 @@
 #include "model/ole/OleContainer.h"
 
 #include "model/math/DeviceRounding.h"
+#include "model/ole/ClipboardFiles.h"
+#include "model/ole/FileChooser.h"
+#include "model/ole/PackagePicture.h"
 
 #include "io/FileStream.h"
 #include "ole/OleError.h"
 #include "ole/Package.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -61,10 +69,16 @@ void TCADOleContainer::CreateObject(const TCreateInfo& info) {
     try {
         switch (info.CreateType) {
         case ctFromFile: object_.emplace(PackageFromFile(info.FileName)); break;
-        case ctNewObject: throw ole::OleError("Creating a new object of a class is not supported yet");
-        case ctLinkToFile: throw ole::OleError("Linking an object to a file is not supported yet");
+        case ctNewObject:
+            throw ole::OleError("Cannot make a new object of a class: that needs the program behind the class. "
+                                "Only files can be embedded");
+        case ctLinkToFile:
+            throw ole::OleError("Cannot link an object to a file: that needs the program behind the file. "
+                                "Only files can be embedded");
         case ctFromData:
-        case ctLinkFromData: throw ole::OleError("Creating an object from clipboard data is not supported yet");
+        case ctLinkFromData:
+            throw ole::OleError("Cannot make an object from the clipboard's data: that needs the program that "
+                                "put it there. Only files on the clipboard can be embedded");
         default: throw ole::OleError("Unknown way of creating an object");
         }
         drawAspect_ = DVASPECT_CONTENT;
@@ -76,26 +90,90 @@ void TCADOleContainer::CreateObject(const TCreateInfo& info) {
     }
 }
 
+void TCADOleContainer::EmbedFile(const std::string& path, bool showAsIcon) {
+    TCreateInfo info;
+    info.CreateType = ctFromFile;
+    info.FileName = path;
+    info.ShowAsIcon = showAsIcon;
+    CreateObject(info);
+}
+
 bool TCADOleContainer::InsertObjectDialog() {
-    throw ole::OleError("The Insert Object dialog is not available yet");
+    if (!services_.FileChooser)
+        throw ole::OleError("Cannot insert an object: there is no file chooser");
+    const std::optional<std::string> path = services_.FileChooser->ChooseFileToOpen("Insert Object");
+    if (!path)
+        return false;
+    EmbedFile(*path, false);
+    return true;
 }
 
 bool TCADOleContainer::PasteSpecialDialog() {
-    return CanPaste(); // the dialog is only offered when something can be pasted
+    if (!CanPaste())
+        return false;
+    Paste();
+    return true;
+}
+
+std::optional<std::string> TCADOleContainer::ClipboardFile() const {
+    if (!services_.Clipboard)
+        return std::nullopt;
+    for (const std::string& path : services_.Clipboard->LocalFiles()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return std::nullopt;
 }
 
 void TCADOleContainer::Paste() {
-    throw ole::OleError("Pasting an object is not supported yet");
+    const std::optional<std::string> path = ClipboardFile();
+    if (!path)
+        throw ole::OleError("The clipboard holds no file to embed");
+    EmbedFile(*path, false);
 }
 
 bool TCADOleContainer::CanPaste() const {
-    return false;
+    return ClipboardFile().has_value();
 }
 
-void TCADOleContainer::DoVerb(std::int32_t) {
+void TCADOleContainer::DoVerb(std::int32_t verb) {
+    constexpr std::int32_t kPrimary = 0, kShow = -1, kOpen = -2;
     if (!object_)
         throw ole::OleError("There is no object");
-    throw ole::OleError("Opening an embedded object is not supported yet");
+    if (verb != kPrimary && verb != kShow && verb != kOpen)
+        throw ole::OleError("The object has no verb " + std::to_string(verb));
+    if (!PackageName())
+        throw ole::OleError("This object can only be opened by the program that made it, which is not available "
+                            "here");
+    if (!services_.Launcher)
+        throw ole::OleError("Cannot open the object: there is no desktop to open it with");
+    const ole::PackageContents contents = ole::ReadPackageObject(*object_);
+    opener_.Open(*services_.Launcher, contents.label, contents.data);
+}
+
+const std::optional<std::string>& TCADOleContainer::PackageName() const {
+    static const std::optional<std::string> none;
+    if (!object_)
+        return none;
+    if (!packageRead_) {
+        packageRead_ = true;
+        try {
+            packageName_ = ole::ReadPackageObject(*object_).label;
+        } catch (const ole::OleError&) {
+            // Not a package, or a damaged one: only its stored picture shows it.
+        }
+    }
+    return packageName_;
+}
+
+bool TCADOleContainer::Draw(QPainter& painter, const QRect& bounds) const {
+    const std::optional<std::string>& name = PackageName();
+    if (!name)
+        return false;
+    const QString shown = QString::fromStdString(*name);
+    DrawPackagePicture(painter, bounds, shown, FileTypeIcon(shown));
+    return true;
 }
 
 void TCADOleContainer::UpdateObject() {
@@ -109,6 +187,8 @@ void TCADOleContainer::DestroyObject() {
         return;
     Changed();
     object_.reset();
+    packageRead_ = false;
+    packageName_.reset();
 }
 
 void TCADOleContainer::SetDrawAspect(bool iconic) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/ole/EmbeddedFileOpener.h"
+#include "model/ole/OleServices.h"
+
 #include "com/HResult.h"
 #include "io/Stream.h"
 #include "ole/CompoundFile.h"
@@ -11,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class QPainter;
+class QRect;
 
 namespace zor {
 
@@ -36,8 +42,10 @@ struct TCreateInfo {
 
 // Holds the one embedded object of an OLE element: the object's compound file,
 // kept byte for byte so a drawing loads and saves unchanged, its draw aspect and
-// its size. Nothing embedded is ever run here. Embedding a file makes a package
-// object; the other ways of making objects are not available yet and say so.
+// its size. Embedding a file makes a package object, which is drawn and opened
+// here; nothing embedded is ever run. Other objects are kept and saved but need
+// the program that made them, which is not available here: making them fails
+// with a message.
 class TCADOleContainer {
 public:
     using Event = std::function<void(TCADOleContainer& sender)>;
@@ -68,17 +76,32 @@ public:
     ole::HimetricSize ObjectExtent() const { return extent_; }
     bool Modified() const { return modified_; }
 
+    // The desktop's file chooser, clipboard and launcher; none at first.
+    const TOleServices& GetServices() const { return services_; }
+    void SetServices(const TOleServices& services) { services_ = services; }
+
     // Replaces the object by a new one; on failure the container is left empty.
+    // Only files can be embedded (ctFromFile): the other kinds throw OleError.
     void CreateObject(const TCreateInfo& info);
-    // Not available yet: throws OleError.
+    // Asks the file chooser for a file and embeds it. False, with the object
+    // kept, when the user cancels; throws OleError without a file chooser.
     bool InsertObjectDialog();
-    // False: nothing on the clipboard can become an object yet (see CanPaste).
+    // A file is all the clipboard can give here, and embedding it the only
+    // choice, so there is nothing to ask: Paste when CanPaste, else false.
     bool PasteSpecialDialog();
-    // Not available yet: throws OleError.
+    // Embeds the first file on the clipboard; throws OleError when there is none.
     void Paste();
+    // Whether the clipboard names a file that can be embedded.
     bool CanPaste() const;
-    // Not available yet: throws OleError.
+    // Verbs 0 (primary), -1 (show) and -2 (open) open a private copy of an
+    // embedded file with the desktop's default application. Throws OleError
+    // without an object, for another verb, for an object that is not an
+    // embedded file or a file the desktop would run, and when opening fails.
     void DoVerb(std::int32_t verb);
+    // Draws the object into bounds. False, drawing nothing, when there is no
+    // object or it is not one this container can draw (only its own program
+    // could): its stored picture is all there is.
+    bool Draw(QPainter& painter, const QRect& bounds) const;
     // An embedded object is its stored bytes, so there is nothing to refresh:
     // a change notice. Throws OleError without an object.
     void UpdateObject();
@@ -111,8 +134,18 @@ private:
     void Changed();
     void SetDrawAspect(bool iconic);
     void UpdateView();
+    void EmbedFile(const std::string& path, bool showAsIcon);
+    std::optional<std::string> ClipboardFile() const;
+    // The stored name of the file inside a package object; none for any other
+    // object or a damaged package.
+    const std::optional<std::string>& PackageName() const;
 
+    TOleServices services_;
+    TEmbeddedFileOpener opener_;
     std::optional<ole::CompoundFileReader> object_;
+    // Read on first use.
+    mutable bool packageRead_ = false;
+    mutable std::optional<std::string> packageName_;
     std::int32_t drawAspect_ = DVASPECT_CONTENT;
     ole::HimetricSize extent_;
     bool modified_ = false;

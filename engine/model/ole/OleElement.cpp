@@ -6,8 +6,13 @@
 #include "model/document/CADViewData.h"
 #include "model/document/ElementLinker.h"
 #include "model/geometry/ImageGeometry.h"
+#include "model/math/CADMatrix.h"
+#include "model/math/DeviceRounding.h"
 #include "model/ole/OleEditService.h"
 #include "model/styles/AreaStyle.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -19,6 +24,8 @@ namespace {
 constexpr std::uint8_t kNoOutline = 9;
 constexpr std::uint8_t kNoFill = 1;
 constexpr std::int32_t kWhite = 0xFFFFFF;
+// Largest side of an object's picture, in pixels.
+constexpr double kMaxPictureSide = 2048;
 
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
@@ -67,10 +74,16 @@ void TOLEElement::CopyObjectFrom(const TOLEElement& source) {
     container_->LoadFromStream(buffer);
 }
 
+void TOLEElement::SetEditService(IDocumentEditService* service) {
+    editService_ = service;
+    if (auto* oleService = dynamic_cast<IOleEditService*>(service))
+        container_->SetServices(oleService->GetOleServices());
+}
+
 void TOLEElement::LinkReferences(const TElementLinker& linker) {
     // The object lives in its stored bytes: there is nothing to reconnect.
     if (TCADViewData* document = linker.GetDocument())
-        editService_ = document->GetEditService();
+        SetEditService(document->GetEditService());
 }
 
 void TOLEElement::SaveTail(io::Stream& stream) const {
@@ -82,8 +95,7 @@ void TOLEElement::LoadTail(io::Stream& stream) {
     container_->LoadFromStream(stream);
 }
 
-// The object's new size becomes the element's; its picture stays until
-// objects can be drawn.
+// The object's new size becomes the element's, and its picture is drawn anew.
 void TOLEElement::ObjectChanged() {
     auto* service = dynamic_cast<IOleEditService*>(editService_);
     if (!service || quiet_)
@@ -94,9 +106,36 @@ void TOLEElement::ObjectChanged() {
         const double height = service->PixelsToWorld(container_->GetExtentHeight()) * scale;
         image->SetAxis1({0, height / 2, 0});
         image->SetAxis2({-width / 2, 0, 0});
+        DrawPicture(*image, width, height);
     }
     service->RefreshSelectionMarks();
     service->Repaint();
+}
+
+// The picture is the object's pixel size, made smaller when that is beyond
+// what a picture may hold, and spans the element's width by height. An object
+// that cannot be drawn here keeps its stored picture, fitted to the new size.
+void TOLEElement::DrawPicture(TImageGeometry& image, double width, double height) {
+    const std::int32_t pixelsWide = container_->GetExtentWidth();
+    const std::int32_t pixelsHigh = container_->GetExtentHeight();
+    if (pixelsWide > 0 && pixelsHigh > 0) {
+        const double shrink =
+            std::min({1.0, kMaxPictureSide / double(pixelsWide), kMaxPictureSide / double(pixelsHigh)});
+        const QSize size(std::max(1, RoundToDevice(pixelsWide * shrink)),
+                         std::max(1, RoundToDevice(pixelsHigh * shrink)));
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        bool drawn = true;
+        {
+            QPainter painter(&picture);
+            drawn = container_->Draw(painter, picture.rect()) || !container_->HasObject();
+        }
+        if (drawn)
+            image.GetBitmap().SetImage(picture);
+    }
+    const TBitmap& bitmap = image.GetBitmap();
+    if (!bitmap.Empty())
+        image.SetMatrix(ScaleMatrix(width / bitmap.Width(), -height / bitmap.Height()));
 }
 
 void TOLEElement::ResizeRequested() {

@@ -8,6 +8,7 @@
 namespace zor {
 
 class IDocumentEditService;
+class TImageGeometry;
 
 // An embedded OLE object. The element shows the picture stored in its record
 // (its image geometry's bitmap); the container keeps the object's stored bytes.
@@ -23,9 +24,9 @@ public:
 
     // The edit service that shows the element. The object's notices reach the
     // element only while one is set, and only one that is an IOleEditService
-    // can act on them.
+    // can act on them; such a service also gives the container its desktop.
     IDocumentEditService* GetEditService() const { return editService_; }
-    void SetEditService(IDocumentEditService* service) { editService_ = service; }
+    void SetEditService(IDocumentEditService* service);
 
     std::unique_ptr<TElement> NewOfSameKind() const override;
     // The base copy; from another OLE element also the object, through its
@@ -46,6 +47,7 @@ protected:
 private:
     void CopyObjectFrom(const TOLEElement& source);
     void ObjectChanged();
+    void DrawPicture(TImageGeometry& image, double width, double height);
     void ResizeRequested();
 
     std::unique_ptr<TCADOleContainer> container_;

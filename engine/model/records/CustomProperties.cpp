@@ -3,10 +3,13 @@
 #include "com/SafeArray.h"
 #include "com/VariantConvert.h"
 #include "com/WideString.h"
+#include "io/MemoryStream.h"
 #include "model/records/RecordGuids.h"
 #include "model/records/StreamUtils.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,6 +33,28 @@ VARTYPE PinnedType(TPropKind kind) {
     case TPropKind::Boolean: return VT_BOOL;
     default: return VT_EMPTY;
     }
+}
+
+// A value of a type beyond int32 whose number fits int32; none when it does not.
+std::optional<std::int32_t> Int32Of(const Variant& v) {
+    if (v.Type() == VT_UI8) {
+        const auto u = v.ValueAs<std::uint64_t>();
+        return u <= static_cast<std::uint64_t>(INT32_MAX) ? std::optional(static_cast<std::int32_t>(u)) : std::nullopt;
+    }
+    const std::int64_t i = VariantToInt64(v);
+    return i >= INT32_MIN && i <= INT32_MAX ? std::optional(static_cast<std::int32_t>(i)) : std::nullopt;
+}
+
+// The value as a save and a load give it back (references resolved); a value
+// the record cannot store raises UnsupportedVariantTypeError or
+// std::length_error, as writing it would.
+Variant StoredForm(const Variant& value) {
+    io::MemoryStream stream;
+    WriteVariantToStream(value, stream, false);
+    stream.Seek(0);
+    Variant stored;
+    ReadVariantFromStream(stream, stored, false);
+    return stored;
 }
 
 // Name length, kind and ValueShow, then one byte per flag the version adds.
@@ -81,6 +106,11 @@ com::Variant TCustomProperties::GetValue(std::string_view name) const {
     const int index = IndexOfName(name);
     if (index < 0)
         return Variant::FromString(u"");
+    return ValueOf(*At(index));
+}
+
+com::Variant TCustomProperties::GetValueAt(int index) const {
+    CheckIndex(index);
     return ValueOf(*At(index));
 }
 
@@ -143,6 +173,10 @@ void TCustomProperties::Assign(const TCustomProperties& other) {
     std::vector<Item> items;
     items.reserve(other.items_.size());
     for (const Item& source : other.items_) {
+        if (static_cast<std::uint8_t>(source.kind) > kLastKind) {
+            items.push_back(source); // no value to convert; kept as it was read
+            continue;
+        }
         Item& item = items.emplace_back();
         item.name = source.name;
         StoreValue(item, ValueOf(source));
@@ -178,7 +212,7 @@ com::Variant TCustomProperties::ValueOf(const Item& item) {
     case TPropKind::Real: return Variant::FromDouble(std::get<double>(item.value));
     case TPropKind::Text: return Variant::FromUtf8(std::get<std::string>(item.value));
     case TPropKind::DateTime: return Variant::FromDate(std::get<double>(item.value));
-    case TPropKind::Boolean: return Variant::FromBool(std::get<bool>(item.value));
+    case TPropKind::Boolean: return Variant::FromBool(std::get<std::uint8_t>(item.value) != 0);
     case TPropKind::Binary: {
         const TBinaryData& bytes = std::get<TBinaryData>(item.value);
         if (bytes.empty())
@@ -189,7 +223,8 @@ com::Variant TCustomProperties::ValueOf(const Item& item) {
     }
     case TPropKind::Other: return std::get<Variant>(item.value);
     }
-    throw std::logic_error("Property of unknown kind");
+    throw std::logic_error("Assertion failure: property " + item.name + " of unknown kind " +
+                           std::to_string(static_cast<int>(item.kind)));
 }
 
 void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
@@ -198,19 +233,19 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
     item.kind = TPropKind::Empty;
     item.value = std::monostate();
 
-    if (v.IsArray()) {
-        if (v.Type() == (VT_ARRAY | VT_UI1) && v.Array().Dimensions() == 1) {
-            const auto bytes = v.Array().Data();
-            item.value.emplace<TBinaryData>(bytes.begin(), bytes.end());
-            item.kind = TPropKind::Binary;
-        } else {
-            item.value.emplace<Variant>(v);
-            item.kind = TPropKind::Other;
-        }
-        return;
-    }
-
     try {
+        if (v.IsArray()) {
+            if (v.Type() == (VT_ARRAY | VT_UI1) && v.Array().Dimensions() == 1) {
+                const auto bytes = v.Array().Data();
+                item.value.emplace<TBinaryData>(bytes.begin(), bytes.end());
+                item.kind = TPropKind::Binary;
+            } else {
+                item.value.emplace<Variant>(StoredForm(v));
+                item.kind = TPropKind::Other;
+            }
+            return;
+        }
+
         const VARTYPE target = PinnedType(pinned);
         const Variant converted = target == VT_EMPTY ? v : VariantChangeType(v, target);
         switch (converted.Type()) {
@@ -221,9 +256,22 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
         case VT_I2:
         case VT_UI2:
         case VT_I4:
-        case VT_UI4: // beyond int32 it fails rather than wrapping
             item.value.emplace<std::int32_t>(VariantToInt32(converted));
             item.kind = TPropKind::Integer;
+            return;
+        case VT_UI4:
+        case VT_I8:
+        case VT_UI8:
+        case VT_INT:
+        case VT_UINT:
+            // The record holds 32-bit integers; wider ones keep their value as reals.
+            if (const auto i = Int32Of(converted)) {
+                item.value.emplace<std::int32_t>(*i);
+                item.kind = TPropKind::Integer;
+            } else {
+                item.value.emplace<double>(VariantToDouble(converted));
+                item.kind = TPropKind::Real;
+            }
             return;
         case VT_R4:
         case VT_R8:
@@ -240,17 +288,21 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
             item.kind = TPropKind::Text;
             return;
         case VT_BOOL:
-            item.value.emplace<bool>(converted.ValueAs<VARIANT_BOOL>() != 0);
+            item.value.emplace<std::uint8_t>(converted.ValueAs<VARIANT_BOOL>() != 0 ? 1 : 0);
             item.kind = TPropKind::Boolean;
             return;
         default:
-            item.value.emplace<Variant>(converted);
+            item.value.emplace<Variant>(StoredForm(converted));
             item.kind = TPropKind::Other;
             return;
         }
     } catch (const VariantConversionError&) {
-        throw PropertyConversionError(item.name);
+    } catch (const UnsupportedVariantTypeError&) {
+    } catch (const std::length_error&) {
+    } catch (const io::StreamError&) {
     }
+    item.value = std::monostate();
+    throw PropertyConversionError(item.name);
 }
 
 void TCustomProperties::SaveToStream(io::Stream& stream) const {
@@ -272,7 +324,7 @@ void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
     case TPropKind::Real:
     case TPropKind::DateTime: stream.WriteDouble(std::get<double>(item.value)); break;
     case TPropKind::Text: WriteStreamString(std::get<std::string>(item.value), stream); break;
-    case TPropKind::Boolean: stream.WriteBool(std::get<bool>(item.value)); break;
+    case TPropKind::Boolean: stream.WriteUInt8(std::get<std::uint8_t>(item.value)); break;
     case TPropKind::Binary: {
         const TBinaryData& bytes = std::get<TBinaryData>(item.value);
         stream.WriteInt32(static_cast<std::int32_t>(bytes.size()));
@@ -280,6 +332,7 @@ void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
         break;
     }
     case TPropKind::Other: WriteVariantToStream(std::get<Variant>(item.value), stream, false); break;
+    default: break; // a kind from a damaged record, which has no value bytes
     }
     stream.WriteBool(item.valueShow);
     stream.WriteBool(item.isTitles);
@@ -304,10 +357,8 @@ void TCustomProperties::LoadFromStream(io::Stream& stream) {
 TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int32_t version) {
     Item item;
     ReadStreamString(item.name, stream);
-    const std::uint8_t kind = stream.ReadUInt8();
-    if (kind > kLastKind)
-        throw io::DamagedRecordError("Damaged record: property kind " + std::to_string(kind));
-    item.kind = static_cast<TPropKind>(kind);
+    // A kind above Other has no value bytes, so the record stays in step.
+    item.kind = static_cast<TPropKind>(stream.ReadUInt8());
     switch (item.kind) {
     case TPropKind::Null:
     case TPropKind::Empty: break;
@@ -315,7 +366,7 @@ TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int
     case TPropKind::Real:
     case TPropKind::DateTime: item.value.emplace<double>(stream.ReadDouble()); break;
     case TPropKind::Text: item.value.emplace<std::string>(ReadStreamString(stream)); break;
-    case TPropKind::Boolean: item.value.emplace<bool>(stream.ReadBool()); break;
+    case TPropKind::Boolean: item.value.emplace<std::uint8_t>(stream.ReadUInt8()); break;
     case TPropKind::Binary: {
         const std::int32_t length = stream.ReadInt32();
         stream.RequireAvailable(length, 1, "binary property length");
@@ -325,14 +376,11 @@ TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int
     }
     case TPropKind::Other: {
         Variant value;
-        try {
-            ReadVariantFromStream(stream, value, false);
-        } catch (const UnsupportedVariantTypeError& e) {
-            throw io::DamagedRecordError(std::string("Damaged record: ") + e.what());
-        }
+        ReadVariantFromStream(stream, value, false);
         item.value.emplace<Variant>(std::move(value));
         break;
     }
+    default: break;
     }
     item.valueShow = stream.ReadBool();
     if (version >= 1)

@@ -22,7 +22,9 @@ enum class TPropKind : std::uint8_t {
     DateTime = 5, // OLE date
     Boolean = 6,
     Binary = 7, // bytes, returned as a byte array 0..n-1
-    Other = 8,  // an owned variant of any other type
+    Other = 8,  // an owned variant of any other type, as the record stores it
+    // A kind above Other, read from a damaged record, is kept with no value:
+    // it is written back as it was read, and asking for its value throws.
 };
 
 using TBinaryData = std::vector<std::uint8_t>;
@@ -61,8 +63,12 @@ public:
 
     // A name that is not in the list gives an empty OLE string.
     com::Variant GetValue(std::string_view name) const;
-    // Appends the property when it is new. Throws PropertyConversionError,
-    // leaving the property empty, when the value does not fit its kind.
+    // The same by index; std::out_of_range outside 0..Count-1.
+    com::Variant GetValueAt(int index) const;
+    // Appends the property when it is new. Integers beyond 32 bits are kept as
+    // reals. Throws PropertyConversionError, leaving the property empty, when
+    // the value does not fit its kind or the record cannot store it (an
+    // interface), so that every item a list holds can be saved.
     void SetValue(std::string_view name, const com::Variant& value);
     void Add(std::string_view name, const com::Variant& value) { SetValue(name, value); }
     void Delete(std::string_view name);
@@ -85,16 +91,18 @@ public:
 
     void SaveToStream(io::Stream& stream) const;
     // Damage raises io::StreamError (a wrong first GUID, a count beyond the
-    // bytes left or an unknown kind is io::DamagedRecordError); the list is
-    // replaced only when the whole record was read.
+    // bytes left or a variant that cannot be right is io::DamagedRecordError);
+    // the list is replaced only when the whole record was read.
     void LoadFromStream(io::Stream& stream);
 
 private:
     struct Item {
         std::string name;
         TPropKind kind = TPropKind::Empty;
-        // int32 (Integer), double (Real, DateTime), text, Boolean, bytes, other variant.
-        std::variant<std::monostate, std::int32_t, double, std::string, bool, TBinaryData, com::Variant> value;
+        // int32 (Integer), double (Real, DateTime), text, the Boolean's stored
+        // byte (any non-zero byte is true; kept so files re-save unchanged),
+        // bytes, other variant.
+        std::variant<std::monostate, std::int32_t, double, std::string, std::uint8_t, TBinaryData, com::Variant> value;
         bool valueShow = true;
         bool isTitles = true;
         bool isReadOnly = true; // never stored

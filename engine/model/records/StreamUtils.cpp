@@ -201,7 +201,7 @@ public:
             return Read(depth + 1);
         const auto code = static_cast<std::uint32_t>(stored);
         if (code & ~static_cast<std::uint32_t>(VT_TYPEMASK | VT_ARRAY | VT_BYREF))
-            throw UnsupportedVariantTypeError(code);
+            Unsupported(code);
         const auto vt = static_cast<VARTYPE>(code & ~VT_BYREF);
         if (vt & VT_ARRAY)
             return ReadArray(vt, depth);
@@ -213,36 +213,57 @@ public:
         default: break;
         }
         if (!IsStoredType(vt))
-            throw UnsupportedVariantTypeError(vt);
+            Unsupported(vt);
         std::uint8_t bytes[8];
         stream_.ReadBuffer(bytes, kStoredSize[vt]);
         return Variant::FromValueBytes(vt, std::span(bytes, kStoredSize[vt]));
     }
 
 private:
+    // A type the stored form cannot carry is damage here, like any other.
+    [[noreturn]] static void Unsupported(std::uint32_t vt) { throw io::DamagedRecordError(UnsupportedTypeMessage(vt)); }
+
+    // Every dimension is bounded, an empty one included: the others still
+    // shape the array and must multiply to a count an array can hold. When
+    // none is empty, every element takes at least one stored byte (block
+    // types) or four (strings, variants), so the count is bounded by the
+    // bytes left.
+    std::int64_t ElementCount(const std::vector<SafeArrayBound>& bounds) const {
+        const std::int64_t left = stream_.Remaining();
+        std::int64_t shape = 1;
+        bool empty = false;
+        for (const SafeArrayBound& b : bounds) {
+            if (b.elements == 0) {
+                empty = true;
+                continue;
+            }
+            if (shape > std::numeric_limits<std::int64_t>::max() / b.elements)
+                throw io::DamagedRecordError("Damaged record: array bounds too large");
+            shape *= b.elements;
+        }
+        if (empty)
+            return 0;
+        if (shape > left)
+            throw io::DamagedRecordError("Damaged record: array element count exceeds the remaining bytes");
+        return shape;
+    }
+
+    static SafeArray NewArray(VARTYPE t, const std::vector<SafeArrayBound>& bounds) {
+        try {
+            return SafeArray(t, bounds);
+        } catch (const std::length_error& e) {
+            throw io::DamagedRecordError(std::string("Damaged record: ") + e.what());
+        } catch (const std::invalid_argument& e) {
+            throw io::DamagedRecordError(std::string("Damaged record: ") + e.what());
+        }
+    }
+
     Variant ReadArray(VARTYPE vt, int depth) {
         const VARTYPE t = vt & VT_TYPEMASK;
         if (!IsStoredElementType(t))
-            throw UnsupportedVariantTypeError(vt);
+            Unsupported(vt);
         const std::vector<SafeArrayBound> bounds = ReadBounds();
-
-        // Every element takes at least one stored byte (block types) or four
-        // (strings, variants), so the element count is bounded by the bytes left.
-        const std::int64_t left = stream_.Remaining();
-        std::int64_t count = 1;
-        for (const SafeArrayBound& b : bounds) {
-            if (b.elements == 0) {
-                count = 0;
-                break;
-            }
-        }
-        for (const SafeArrayBound& b : bounds) {
-            if (count == 0)
-                break;
-            if (count > left / b.elements)
-                throw io::DamagedRecordError("Damaged record: array element count exceeds the remaining bytes");
-            count *= b.elements;
-        }
+        const std::int64_t count = ElementCount(bounds);
 
         if (IsBlockElementType(t)) {
             const std::int32_t size = stream_.ReadInt32();
@@ -250,14 +271,14 @@ private:
                 throw io::DamagedRecordError("Damaged record: array byte size " + std::to_string(size) +
                                              " does not match its bounds");
             stream_.RequireAvailable(size, 1, "array byte size");
-            SafeArray array(t, bounds);
+            SafeArray array = NewArray(t, bounds);
             stream_.ReadBuffer(array.Data().data(), array.Data().size());
             return Variant::FromArray(std::move(array));
         }
 
         stream_.RequireAvailable(count, 4, "array element count");
         if (t == VT_BSTR) {
-            SafeArray array(t, bounds);
+            SafeArray array = NewArray(t, bounds);
             for (std::size_t i = 0; i < array.ElementCount(); ++i)
                 array.PutAt(i, Variant::FromString(ReadOleString(stream_)));
             return Variant::FromArray(std::move(array));
@@ -267,7 +288,7 @@ private:
         // bytes actually read, whatever the bounds claim.
         std::vector<Variant> elements;
         ForEachIndexLastFastest(bounds, [&](std::span<const std::int32_t>) { elements.push_back(Read(depth + 1)); });
-        SafeArray array(t, bounds);
+        SafeArray array = NewArray(t, bounds);
         std::size_t next = 0;
         try {
             ForEachIndexLastFastest(bounds,

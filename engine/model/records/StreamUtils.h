@@ -21,7 +21,8 @@ inline constexpr std::int32_t kVariantStreamSignature = 0x0D6F53DB;
 // Arrays of variants and by-reference chains nest at most this deep.
 inline constexpr int kMaxVariantNesting = 32;
 
-// "Unsupported variant type: 0009": a variant type the stored form cannot carry.
+// "Unsupported variant type: 0009": a variant type the stored form cannot carry,
+// raised by the writer.
 class UnsupportedVariantTypeError : public std::runtime_error {
 public:
     explicit UnsupportedVariantTypeError(std::uint32_t vt);
@@ -37,8 +38,10 @@ private:
 // back. A signed byte is written as a 2-byte integer so its value survives.
 void WriteVariantToStream(const com::Variant& value, io::Stream& stream, bool withSignature);
 // Damage raises io::StreamError (io::DamagedRecordError for impossible counts,
-// sizes and nesting); a wrong signature raises com::OleSysError. The variant
-// is cleared first and stays empty when reading fails.
+// bounds, sizes and nesting, and for a type the stored form cannot carry,
+// "Unsupported variant type: 0009"); a wrong signature raises
+// com::OleSysError. The variant is cleared first and stays empty when reading
+// fails.
 void ReadVariantFromStream(io::Stream& stream, com::Variant& value, bool withSignature);
 
 // The whole stream as a one-dimensional byte array 0..size-1; null when empty.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 using namespace zor;
 using namespace zor::test;
@@ -121,6 +122,28 @@ TEST(CADMath, ProjectionPositions) {
     int vertical = 42;
     ProjectPointOnLine(P(0, 0), P(0, 2), P(1, 3), vertical);
     EXPECT_EQ(vertical, -1);
+}
+
+// Ordinary coordinates, where rounding could put the foot just past an end.
+TEST(CADMath, ProjectionOfAnEndPointIsOnTheSegment) {
+    const TCADPoint starts[] = {P(0, 0), P(0.5, 1.5), P(-3.3, -2.1)};
+    int failures = 0;
+    std::string first;
+    for (const TCADPoint& a : starts) {
+        for (int i = -20; i <= 20; ++i) {
+            for (int j = -20; j <= 20; ++j) {
+                const TCADPoint b = P(i * 1.3 + 0.1, j * 0.7);
+                int atB = 42, atA = 42;
+                ProjectPointOnLine(a, b, b, atB);
+                ProjectPointOnLine(a, b, a, atA);
+                if ((atB != 0 || atA != 1) && failures++ == 0)
+                    first = "A (" + std::to_string(a.X) + ", " + std::to_string(a.Y) + "), B (" + std::to_string(b.X) +
+                            ", " + std::to_string(b.Y) + "): at B " + std::to_string(atB) + ", at A " +
+                            std::to_string(atA);
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "first: " << first;
 }
 
 TEST(CADMath, SideAndStoredForm) {

@@ -62,18 +62,31 @@ TEST(CADMatrix, TransformsActInProductOrder) {
     }
 }
 
-TEST(CADMatrix, ProductMatchesTheDefinitionOnAFullMatrix) {
-    const TCADMatrix a = Make({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    const TCADMatrix b = Make({-1, 0.5, 2, 0, 3, 1, -2, 4, 0, 0, 1, 5, 7, -3, 2, 1});
-    TCADMatrix expected;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a.M[i][k] * b.M[k][j];
-            expected.M[i][j] = sum;
-        }
-    ExpectMatrixNear(MatrixMultiply(a, b), expected);
+TEST(CADMatrix, ProductsOfKnownMatrices) {
+    const TCADMatrix full = Make({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    const struct {
+        const char* what;
+        TCADMatrix a;
+        TCADMatrix b;
+        TCADMatrix product;
+    } cases[] = {
+        {"full matrices", full, Make({-1, 0.5, 2, 0, 3, 1, -2, 4, 0, 0, 1, 5, 7, -3, 2, 1}),
+         Make({33, -9.5, 9, 27, 69, -15.5, 21, 67, 105, -21.5, 33, 107, 141, -27.5, 45, 147})},
+        {"identity first", IdentityMatrix(), full, full},
+        {"identity second", full, IdentityMatrix(), full},
+        {"two quarter turns", RotateMatrix(kPi / 2), RotateMatrix(kPi / 2),
+         Make({-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})},
+        {"translations add", TranslateMatrix(1, 2, 3), TranslateMatrix(4, 5, 6),
+         Make({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 9, 1})},
+        {"scale then translate", ScaleMatrix(2, 3), TranslateMatrix(1, 1, 0),
+         Make({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1})},
+        {"translate then scale", TranslateMatrix(1, 1, 0), ScaleMatrix(2, 3),
+         Make({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 2, 3, 0, 1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectMatrixNear(MatrixMultiply(c.a, c.b), c.product);
+    }
 }
 
 TEST(CADMatrix, InverseOfEngineTransforms) {

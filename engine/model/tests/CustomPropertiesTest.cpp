@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace zor;
@@ -174,6 +178,21 @@ struct ConversionCase {
 
 Variant gReferenced = Variant::FromInt32(9);
 
+// A scalar of an integer type that has no factory of its own (VT_INT, VT_UINT).
+Variant Typed(VARTYPE type, std::int64_t value) {
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &value, sizeof bytes);
+    return Variant::FromValueBytes(type, bytes);
+}
+
+Variant VariantArray(std::initializer_list<Variant> values) {
+    SafeArray a(VT_VARIANT, {{static_cast<std::uint32_t>(values.size()), 0}});
+    std::size_t i = 0;
+    for (const Variant& v : values)
+        a.PutAt(i++, v);
+    return Variant::FromArray(std::move(a));
+}
+
 std::vector<ConversionCase> ConversionCases() {
     const Variant i5 = Variant::FromInt32(5);
     const Variant text = Variant::FromUtf8("x");
@@ -184,12 +203,38 @@ std::vector<ConversionCase> ConversionCases() {
         {"byte", {}, Variant::FromByte(200), TPropKind::Integer, Variant::FromInt32(200)},
         {"uint16", {}, Variant::FromUInt16(60000), TPropKind::Integer, Variant::FromInt32(60000)},
         {"uint32 max int", {}, Variant::FromUInt32(0x7FFFFFFF), TPropKind::Integer, Variant::FromInt32(0x7FFFFFFF)},
-        {"uint32 2^31", {}, Variant::FromUInt32(0x80000000u), std::nullopt, {}},
-        {"uint32 max", {}, Variant::FromUInt32(0xFFFFFFFFu), std::nullopt, {}},
+        // Integers the record cannot hold in 32 bits keep their value as reals.
+        {"uint32 2^31", {}, Variant::FromUInt32(0x80000000u), TPropKind::Real, Variant::FromDouble(2147483648.0)},
+        {"uint32 max", {}, Variant::FromUInt32(0xFFFFFFFFu), TPropKind::Real, Variant::FromDouble(4294967295.0)},
+        {"int64", {}, Variant::FromInt64(-5), TPropKind::Integer, Variant::FromInt32(-5)},
+        {"int64 min int", {}, Variant::FromInt64(INT32_MIN), TPropKind::Integer, Variant::FromInt32(INT32_MIN)},
+        {"int64 beyond int", {}, Variant::FromInt64(-5'000'000'000), TPropKind::Real, Variant::FromDouble(-5e9)},
+        {"uint64", {}, Variant::FromUInt64(7), TPropKind::Integer, Variant::FromInt32(7)},
+        {"uint64 max",
+         {},
+         Variant::FromUInt64(UINT64_MAX),
+         TPropKind::Real,
+         Variant::FromDouble(18446744073709551616.0)},
+        {"int", {}, Typed(VT_INT, -7), TPropKind::Integer, Variant::FromInt32(-7)},
+        {"uint", {}, Typed(VT_UINT, 7), TPropKind::Integer, Variant::FromInt32(7)},
+        {"uint beyond int", {}, Typed(VT_UINT, 3'000'000'000), TPropKind::Real, Variant::FromDouble(3e9)},
+        {"int then int64", {i5}, Variant::FromInt64(6), TPropKind::Integer, Variant::FromInt32(6)},
+        {"int then huge int64", {i5}, Variant::FromInt64(5'000'000'000), std::nullopt, {}},
+        // Values the record cannot store are refused rather than lost on saving.
+        {"dispatch", {}, Variant::FromDispatch(nullptr), std::nullopt, {}},
+        {"unknown", {}, Variant::FromUnknown(nullptr), std::nullopt, {}},
+        {"interface in an array", {}, VariantArray({i5, Variant::FromUnknown(nullptr)}), std::nullopt, {}},
+        {"int64 array", {}, Variant::FromArray(SafeArray(VT_I8, {{1, 0}})), std::nullopt, {}},
+        {"text then dispatch", {text}, Variant::FromDispatch(nullptr), std::nullopt, {}},
         {"single", {}, Variant::FromSingle(1.5f), TPropKind::Real, Variant::FromDouble(1.5)},
         {"currency", {}, Variant::FromCurrency(15000), TPropKind::Real, Variant::FromDouble(1.5)},
-        {"int64", {}, Variant::FromInt64(5), TPropKind::Other, Variant::FromInt64(5)},
         {"reference", {}, Variant::RefTo(gReferenced), TPropKind::Integer, Variant::FromInt32(9)},
+        // An array is kept as a save and a load give it back: without references.
+        {"array with a reference",
+         {},
+         VariantArray({Variant::RefTo(gReferenced)}),
+         TPropKind::Other,
+         VariantArray({Variant::FromInt32(9)})},
         {"empty byte array", {}, ByteArray({}), TPropKind::Binary, Variant()},
         {"byte array 2-D",
          {},
@@ -231,7 +276,7 @@ std::vector<ConversionCase> ConversionCases() {
         {"null then null", {Variant::Null()}, Variant::Null(), TPropKind::Null, Variant::Null()},
         {"bytes then text", {ByteArray({1})}, text, TPropKind::Text, text},
         {"other then bool",
-         {Variant::FromInt64(1)},
+         {Variant::FromError(5)},
          Variant::FromBool(false),
          TPropKind::Boolean,
          Variant::FromBool(false)},
@@ -423,6 +468,98 @@ TEST(CustomProperties, AssignFromInterfaceTakesNamesValuesAndTwoFlags) {
     EXPECT_EQ(p.GetCount(), 0);
 }
 
+TEST(CustomProperties, WideIntegersSurviveASaveAndALoad) {
+    const struct {
+        const char* name;
+        Variant value;
+        Variant loaded;
+    } cases[] = {
+        {"I8", Variant::FromInt64(-12), Variant::FromInt32(-12)},
+        {"I8 wide", Variant::FromInt64(1'099'511'627'776), Variant::FromDouble(1'099'511'627'776.0)},
+        {"UI8", Variant::FromUInt64(12), Variant::FromInt32(12)},
+        {"UI8 wide", Variant::FromUInt64(4'294'967'296), Variant::FromDouble(4'294'967'296.0)},
+        {"INT", Typed(VT_INT, INT32_MIN), Variant::FromInt32(INT32_MIN)},
+        {"UINT", Typed(VT_UINT, 40), Variant::FromInt32(40)},
+        {"UINT wide", Typed(VT_UINT, UINT32_MAX), Variant::FromDouble(4'294'967'295.0)},
+        {"Text", Variant::FromUtf8("kept"), Variant::FromUtf8("kept")},
+    };
+    TCustomProperties p;
+    for (const auto& c : cases)
+        p.SetValue(c.name, c.value);
+    EXPECT_THROW(p.SetValue("Object", Variant::FromUnknown(nullptr)), PropertyConversionError);
+    p.Delete("Object");
+
+    const TCustomProperties loaded = Read(Write(p));
+    ASSERT_EQ(loaded.GetCount(), static_cast<int>(std::size(cases)));
+    for (const auto& c : cases)
+        EXPECT_EQ(loaded.GetValue(c.name), c.loaded) << c.name;
+}
+
+// A Boolean is stored as a byte; any byte other than 0 is true, and the byte
+// read is the byte written back.
+TEST(CustomProperties, BooleanBytesAreKeptAsRead) {
+    for (const std::uint8_t stored : {0x00, 0x01, 0x02, 0x80, 0xFF}) {
+        const ByteVec bytes =
+            RecordBytes().Append(kGuid1).Append(kGuid2).I32(2).I32(1).Str("On").U8(6).U8(stored).Raw({1, 1, 1});
+        const TCustomProperties p = Read(bytes);
+        EXPECT_EQ(p.GetValue("On"), Variant::FromBool(stored != 0)) << int(stored);
+        EXPECT_EQ(Write(p), bytes) << int(stored);
+    }
+    TCustomProperties set;
+    set.SetValue("On", Variant::FromBool(true));
+    set.SetValue("Off", Variant::FromBool(false));
+    EXPECT_EQ(Write(set), ByteVec(RecordBytes()
+                                      .Append(kGuid1)
+                                      .Append(kGuid2)
+                                      .I32(2)
+                                      .I32(2)
+                                      .Str("On")
+                                      .U8(6)
+                                      .U8(1)
+                                      .Raw({1, 1, 1})
+                                      .Str("Off")
+                                      .U8(6)
+                                      .U8(0)
+                                      .Raw({1, 1, 1})));
+}
+
+// A kind above 8 has no value bytes, so the record stays in step: the item is
+// kept and written back as read, and only asking for its value fails.
+TEST(CustomProperties, UnknownKindsAreKeptWithoutAValue) {
+    for (const std::uint8_t kind : {9, 0x80, 255}) {
+        SCOPED_TRACE(int(kind));
+        const ByteVec bytes = RecordBytes()
+                                  .Append(kGuid1)
+                                  .Append(kGuid2)
+                                  .I32(2)
+                                  .I32(3)
+                                  .Str("Code")
+                                  .U8(4)
+                                  .Str("V1")
+                                  .Raw({1, 0, 1})
+                                  .Str("Odd")
+                                  .U8(kind)
+                                  .Raw({0, 1, 0})
+                                  .Str("Size")
+                                  .U8(2)
+                                  .I32(3)
+                                  .Raw({1, 1, 0});
+        const TCustomProperties p = Read(bytes);
+        ASSERT_EQ(p.GetCount(), 3);
+        EXPECT_EQ(static_cast<int>(p.GetKind(1)), kind);
+        EXPECT_THROW(p.GetValue("Odd"), std::logic_error);
+        EXPECT_FALSE(p.GetValueShow(1));
+        EXPECT_TRUE(p.GetIsTitles(1));
+        EXPECT_EQ(p.GetValue("Code"), Variant::FromUtf8("V1"));
+        EXPECT_EQ(p.GetValue("Size"), Variant::FromInt32(3));
+        EXPECT_EQ(Write(p), bytes);
+
+        TCustomProperties copy;
+        copy.Assign(p);
+        EXPECT_EQ(Write(copy), bytes);
+    }
+}
+
 // Reading must fail with a stream error and leave the list as it was.
 void ExpectRejected(const ByteVec& bytes, const char* what) {
     SCOPED_TRACE(what);
@@ -465,8 +602,6 @@ TEST(CustomProperties, HostileCountsAndKindsAreDamage) {
     ExpectRejected(header().I32(0x7FFFFFFF), "huge count");
     ExpectRejected(header().I32(-1), "negative count");
     ExpectRejected(header().I32(2).Str("P").Raw({1, 1, 1, 1}), "count beyond items");
-    ExpectRejected(oneItem({9}), "kind 9");
-    ExpectRejected(oneItem({255}), "kind 255");
     ExpectRejected(oneItem({7, 0xFF, 0xFF, 0xFF, 0x7F}), "huge binary");
     ExpectRejected(oneItem({7, 0xFF, 0xFF, 0xFF, 0xFF}), "negative binary");
     ExpectRejected(oneItem({4, 0xFF, 0xFF, 0xFF, 0x7F}), "huge text");
@@ -474,20 +609,28 @@ TEST(CustomProperties, HostileCountsAndKindsAreDamage) {
     ExpectRejected(oneItem({8, 0xFF, 0xFF, 0, 0}), "unknown variant type");
     ExpectRejected(ByteVec(header().I32(1).Str("P").Raw({8}).I32(VT_ARRAY | VT_VARIANT).I32(1).I32(0).I32(0x7FFFFFFF)),
                    "huge variant array");
+    // Bounds of an empty array of three huge dimensions and an empty one.
+    RecordBytes emptyArray = header().I32(1).Str("P").U8(8).I32(VT_ARRAY | VT_R8).I32(4);
+    for (const std::int64_t bound : {0, 0, 0, 0, 0x7FFFFFFE, 0x7FFFFFFE, 0x7FFFFFFE, -1})
+        emptyArray.I32(bound);
+    ExpectRejected(emptyArray.I32(0).Raw({1, 1, 1}), "empty array with huge dimensions");
 }
 
 // Any single damaged byte either still reads or fails as a stream error,
-// never with another exception or a crash.
+// never with another exception or a crash; a damaged first GUID always fails.
 TEST(CustomProperties, DamagedBytesFailCleanly) {
     const ByteVec full = Record(2, AllStoredFlags());
     for (std::size_t offset = 0; offset < full.size(); ++offset) {
         for (std::uint8_t value : {0x00, 0x01, 0x09, 0x7F, 0x80, 0xFF}) {
+            if (full[offset] == value)
+                continue;
             ByteVec bytes = full;
             bytes[offset] = value;
             io::MemoryStream s(bytes);
             TCustomProperties p;
             try {
                 p.LoadFromStream(s);
+                EXPECT_GE(offset, kGuid1.size()) << "read with GUID byte " << offset << " set to " << int(value);
             } catch (const io::StreamError&) {
             } catch (const std::exception& e) {
                 ADD_FAILURE() << "offset " << offset << " value " << int(value) << ": " << e.what();

@@ -80,7 +80,8 @@ TEST(DocumentDoor, ADetachedGroupComesBackWithItsIDsItsPlaceAndItsConnections) {
     line->SetEndElement(after);
     auto* connector = static_cast<TConnectorElement*>(d.document.InsertElement(std::move(line), {}));
 
-    const int index = d.document.GetElements().IndexOf(group->GetChildren().GetItem(0));
+    const std::vector<TElement*> members = group->GetChildren().Items();
+    const int index = d.document.GetElements().IndexOf(members[0]);
     std::unique_ptr<TElement> removed = d.document.DetachElement(group);
     EXPECT_FALSE(d.document.HoldsElement(group));
     EXPECT_EQ(d.document.FindElement(4), nullptr);
@@ -89,8 +90,11 @@ TEST(DocumentDoor, ADetachedGroupComesBackWithItsIDsItsPlaceAndItsConnections) {
     EXPECT_EQ(group->GetChildren().Count(), 2) << "members stay with their group";
     EXPECT_EQ(connector->GetBeginElement(), group) << "an element kept aside keeps its connections";
 
-    d.document.InsertElement(std::move(removed), {.layer = d.Layer(0), .index = index, .keepID = true});
+    d.document.InsertElement(std::move(removed),
+                             {.layer = d.Layer(0), .index = index, .layerIndex = 1, .keepID = true});
     EXPECT_EQ(d.document.GetElements().GetItem(index + 2), group);
+    EXPECT_EQ(d.Layer(0)->GetElements().Items(), (std::vector<TElement*>{before, members[0], members[1], group, after}))
+        << "members and group return to their place in the layer too";
     EXPECT_EQ(d.document.FindElement(4), group);
     EXPECT_EQ(d.document.GetNextID(false), 7);
     EXPECT_EQ(group->GetConnectors().Items(), std::vector<TElement*>{connector});

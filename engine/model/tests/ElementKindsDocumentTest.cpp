@@ -1,13 +1,13 @@
 #include "DocumentElements.h"
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
+#include "RecordingOleService.h"
 
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/Layer.h"
 #include "model/elements/LabelElement.h"
 #include "model/geometry/CADGeometries.h"
-#include "model/ole/OleEditService.h"
 #include "model/ole/OleElement.h"
 #include "model/styles/ComplexStyle.h"
 #include "ole/Package.h"
@@ -62,21 +62,6 @@ ByteVec ObjectStream(const ByteVec& storage) {
     r.Raw({0x42, 0x44, 0x4F, 0x43}).I32(1).I32(static_cast<std::int64_t>(storage.size())).Append(storage);
     return r;
 }
-
-// An edit service that counts the updates the object's notices ask for, over
-// a view at display scale 2 (8 pixels per millimetre).
-class RecordingService : public IOleEditService {
-public:
-    int marks = 0;
-    int repaints = 0;
-
-    ITextMeasurer* GetTextMeasurer() override { return nullptr; }
-    double GetDisplayScale() const override { return 2; }
-    double PixelsToWorld(std::int32_t pixels) const override { return pixels / 8.0; }
-    std::int64_t WorldToPixels(double length) const override { return std::llround(length * 8); }
-    void RefreshSelectionMarks() override { ++marks; }
-    void Repaint() override { ++repaints; }
-};
 
 TLayer* NewLayer(TCADViewData& document, const std::string& name) {
     auto* layer = new TLayer(&document);
@@ -179,7 +164,7 @@ std::size_t ObjectStreamOffset(const ByteVec& bytes) {
 }
 
 TEST(ElementKindsDocument, SavesLoadsAndLinksBackToAnEqualDocument) {
-    RecordingService service;
+    RecordingOleService service;
     TCADViewData document;
     const Drawing d = BuildDrawing(document, ObjectStream(ForeignFile()));
     const ByteVec saved = SavedDocument(document);
@@ -229,7 +214,7 @@ TEST(ElementKindsDocument, SavesLoadsAndLinksBackToAnEqualDocument) {
 TEST(ElementKindsDocument, CopiesOfAnEmbeddedObjectKeepItsBytesAndPicture) {
     TCADViewData document;
     const Drawing d = BuildDrawing(document, ObjectStream(ForeignFile()));
-    RecordingService service;
+    RecordingOleService service;
     d.ole->SetEditService(&service);
 
     const auto clone = d.ole->Clone();
@@ -262,14 +247,15 @@ TEST(ElementKindsDocument, ObjectNoticesReachTheEditService) {
     const auto* image = static_cast<const TImageGeometry*>(element.GetGeometry());
     EXPECT_TRUE(image->GetPointArray().empty());
 
-    RecordingService service;
+    RecordingOleService service;
     element.SetGeometry(MakeSimple<TImageGeometry>({{10, 10, 0}, {0, 1, 0}, {1, 0, 0}}));
     image = static_cast<const TImageGeometry*>(element.GetGeometry());
     element.SetEditService(&service);
     Embed(element, file.Path());
     // 96 x 64 pixels is 12 x 8 mm at this view's scale, 24 x 16 mm at scale 1.
     const TCADArrayPoint expected = {{10, 10, 0}, {0, 8, 0}, {-12, 0, 0}};
-    EXPECT_EQ(Written(*image), Written(*MakeSimple<TImageGeometry>(expected)));
+    EXPECT_EQ(Written(*MakeSimple<TImageGeometry>(image->GetPointArray())),
+              Written(*MakeSimple<TImageGeometry>(expected)));
     EXPECT_GT(service.marks, 0);
     EXPECT_EQ(service.marks, service.repaints);
 

@@ -1,4 +1,5 @@
 #include "ElementRecordBytes.h"
+#include "FailingStream.h"
 #include "GeometryRecords.h"
 
 #include "io/FileStream.h"
@@ -283,13 +284,26 @@ void MakeUnstorable(TTailElement& e) {
         inner = nextInner;
     }
     e.SetGeometry(std::move(geometry));
+    // A 64-bit integer has no stored form of its own; it is kept as a real,
+    // and the list beside the parts that fall back is written whole.
     e.GetProperties().SetValue("Code", com::Variant::FromUtf8("V1"));
-    e.GetProperties().SetValue("Big", com::Variant::FromInt64(5)); // no stored form
+    e.GetProperties().SetValue("Big", com::Variant::FromInt64(5'000'000'000));
 }
 
 ByteVec UnstorableRecord() {
     ElementFields f;
     f.kind = etConnector;
+    f.properties = RecordBytes()
+                       .Append(ByteVec(kEmptyProperties.begin(), kEmptyProperties.end() - 4))
+                       .I32(2)
+                       .Str("Code")
+                       .U8(4)
+                       .Str("V1")
+                       .Raw({1, 1, 1})
+                       .Str("Big")
+                       .U8(3)
+                       .F64(5e9)
+                       .Raw({1, 1, 1});
     f.tail = TailBytes("new");
     return ElementRecord(f);
 }
@@ -333,27 +347,6 @@ TEST_F(TailKind, FailedPartsLeaveTheBytesAroundTheRecordAsTheyWere) {
     }
     std::filesystem::remove(path);
 }
-
-// Fails with a write error once `limit` bytes were written. It lends no
-// window, so every write comes through Write.
-class FailingStream : public io::Stream {
-public:
-    explicit FailingStream(std::size_t limit) : limit_(limit) {}
-    void Write(const void* buffer, std::size_t n) override {
-        if (static_cast<std::size_t>(Position()) + n > limit_)
-            throw io::StreamWriteError();
-        bytes_.Write(buffer, n);
-    }
-    std::size_t Read(void* buffer, std::size_t n) override { return bytes_.Read(buffer, n); }
-    std::int64_t Position() const override { return bytes_.Position(); }
-    void Seek(std::int64_t position) override { bytes_.Seek(position); }
-    std::int64_t Size() const override { return bytes_.Size(); }
-    void SetSize(std::int64_t size) override { bytes_.SetSize(size); }
-
-private:
-    io::MemoryStream bytes_;
-    std::size_t limit_;
-};
 
 TEST(ElementRecord, StreamFailuresWhileWritingPropagate) {
     const auto e = ReadElement(ElementRecord(Distinctive(6)));

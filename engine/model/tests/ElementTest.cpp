@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +83,34 @@ TEST(ElementList, AddIsOnceInsertAppendsOutOfRangeAndRemoveSendsOneNotice) {
     EXPECT_THROW(list.Delete(40), std::out_of_range);
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ElementList, EveryChangeOfMembersOrOrderGivesANewStampNoOtherListHas) {
+    std::vector<TElement> pool(3);
+    TElements list;
+    TElements other;
+    std::vector<std::uint64_t> seen{list.GetOrderStamp(), other.GetOrderStamp()};
+    const auto changed = [&](const char* what) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), list.GetOrderStamp()), 0) << what;
+        seen.push_back(list.GetOrderStamp());
+    };
+    list.Add(&pool[0]);
+    changed("add");
+    list.Insert(0, &pool[1]);
+    changed("insert");
+    list.Add(&pool[2]);
+    changed("add");
+    list.Move(2, 0);
+    changed("move");
+    const std::uint64_t before = list.GetOrderStamp();
+    list.Add(&pool[0]);
+    EXPECT_EQ(list.GetOrderStamp(), before) << "listed already: nothing changed";
+    list.Remove(&pool[1]);
+    changed("remove");
+    list.Swap(other);
+    changed("swap");
+    list.Clear();
+    changed("clear");
 }
 
 TEST(ElementGeometry, RectOfAGroupIsItsChildrensAndCentreIsPointZeroOfSimpleGeometries) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -193,6 +195,29 @@ TEST_F(GridTest, TitlesSurviveSavingAndLoadingTwiceWhenANameHoldsALineBreak) {
         EXPECT_EQ(loaded.GetCheckedTitles(), (Strings{"A", "Z"})) << round;
         saved = SavedDocument(opened);
     }
+}
+
+TEST_F(GridTest, AValueADamagedFileLeftWithoutAKindReadsAsEmpty) {
+    TGridElement* grid = Grid();
+    TElement* symbol = Symbol({{"Name", Text("waku-A3")}, {"Code", Text("V1")}});
+    // The same list as a damaged file may hold it: "Name" of an unknown kind 9.
+    io::MemoryStream saved;
+    symbol->GetProperties().SaveToStream(saved);
+    ByteVec bytes = saved.TakeBytes();
+    const std::string name = "Name";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 4) = 9; // and no value bytes: the text's length and its 7 bytes go
+    bytes.erase(at + 5, at + 5 + 4 + 7);
+    io::MemoryStream damaged(bytes);
+    symbol->GetProperties().LoadFromStream(damaged);
+    ASSERT_EQ(static_cast<int>(symbol->GetProperties().GetKind(0)), 9);
+
+    grid->GetCheckedTitles() = {"Name", "Code"};
+    ASSERT_NO_THROW(grid->UpdateRows());
+    EXPECT_EQ(grid->GetRows().Count(), 1) << "no longer a frame by its name";
+    grid->UpdateLayout(nullptr);
+    EXPECT_EQ(RowTexts(*grid, 1), (Strings{"", "V1"}));
 }
 
 TEST_F(GridTest, CellsShowShownValuesAsText) {
@@ -463,23 +488,13 @@ TEST_F(GridTest, HostileTailsFailCleanly) {
         std::memcpy(bytes.data() + tail + offset, &value, sizeof value);
         return ListRecord({bytes});
     };
-    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize)}) {
+    // A negative count is the empty text, so the titles' own bytes are read
+    // as the count of the next text, which the bytes left cannot hold.
+    for (const std::int32_t count : {INT_MAX, 1 << 20, static_cast<std::int32_t>(tailSize), -1, INT_MIN}) {
         io::MemoryStream stream(patched(0, count));
         TElements list(&document);
         EXPECT_THROW(list.LoadFromStream(stream), io::DamagedRecordError) << count;
         EXPECT_EQ(list.Count(), 0);
-    }
-    // A negative count is the empty text; what follows is read as the next fields.
-    for (const std::int32_t count : {-1, INT_MIN}) {
-        io::MemoryStream stream(patched(0, count));
-        TElements list(&document);
-        try {
-            list.LoadFromStream(stream);
-        } catch (const io::StreamError&) {
-        }
-        for (TElement* e : list.Items())
-            delete e;
-        list.Clear();
     }
 
     const ByteVec record = ListRecord({form});

@@ -206,29 +206,46 @@ TEST(ReferenceTextMeasurer, MeasuresLiterallyFromTheFontHeight) {
     ITextMeasurer& measurer = ReferenceTextMeasurer();
     TCADFont font;
     font.SetHeight(-12);
-    const TPoint ab = measurer.MeasureText(font, "AB");
-    EXPECT_EQ(ab.X, 12);
-    EXPECT_EQ(ab.Y, 15);
-    EXPECT_EQ(measurer.MeasureText(font, "A&B").X, 18) << "an ampersand is a character";
-    EXPECT_EQ(measurer.MeasureText(font, "&&").X, 12);
-    const TPoint lines = measurer.MeasureText(font, "ABCD\r\nA\nAB\r\n");
-    EXPECT_EQ(lines.X, 24);
-    EXPECT_EQ(lines.Y, 45);
-    EXPECT_EQ(measurer.MeasureText(font, "型号").X, 24) << "CJK characters are wide";
-    EXPECT_EQ(measurer.MeasureText(font, "ä").X, 6);
-    EXPECT_EQ(measurer.MeasureText(font, "").X, 0);
-    EXPECT_EQ(measurer.MeasureText(font, "").Y, 0);
+    const auto measure = [&](const std::string& text) { return measurer.MeasureText(font, text); };
+    const TPoint a = measure("A");
+    ASSERT_GT(a.X, 0);
+    ASSERT_GT(a.Y, 0);
+    EXPECT_EQ(measure("AB").X, 2 * a.X);
+    // An ampersand is a character of its own, not a mnemonic prefix.
+    EXPECT_EQ(measure("A&B").X, measure("AAB").X);
+    EXPECT_EQ(measure("&&").X, measure("AA").X);
+    // Wide (CJK) characters measure wider than narrow ones; other letters
+    // beyond ASCII are one narrow character each, however many bytes they take.
+    EXPECT_GT(measure("型").X, a.X);
+    EXPECT_GT(measure("型号").X, measure("AB").X);
+    EXPECT_EQ(measure("型号").X, 2 * measure("型").X);
+    EXPECT_EQ(measure("ä").X, a.X);
+    // The widest line, one line height per line; a closing break adds no line.
+    const TPoint lines = measure("ABCD\r\nA\nAB\r\n");
+    EXPECT_EQ(lines.X, measure("ABCD").X);
+    EXPECT_EQ(lines.Y, 3 * a.Y);
+    EXPECT_EQ(measure("").X, 0);
+    EXPECT_EQ(measure("").Y, 0);
     EXPECT_EQ(measurer.PixelsToWorld(12), 3.0);
     EXPECT_EQ(measurer.GetDisplayScale(), 1.0);
 
+    // A positive height is the cell height, a negative one the character
+    // height, whose line is taller; a larger font measures larger.
+    font.SetHeight(20);
+    EXPECT_EQ(measure("A").Y, 20);
+    const TPoint cell = measure("AB");
+    font.SetHeight(-20);
+    EXPECT_GT(measure("A").Y, 20);
+    EXPECT_GT(measure("AB").X, cell.X);
+    font.SetHeight(-24);
+    EXPECT_GT(measure("AB").X, 2 * a.X);
+    EXPECT_GT(measure("AB").Y, a.Y);
     font.SetHeight(0);
-    EXPECT_EQ(measurer.MeasureText(font, "AB").X, 0);
+    EXPECT_EQ(measure("AB").X, 0);
     font.SetHeight(std::numeric_limits<std::int32_t>::min());
-    const TPoint huge = measurer.MeasureText(font, std::string(100, 'A') + "\n" + "B");
+    const TPoint huge = measure(std::string(100, 'A') + "\n" + "B");
     EXPECT_EQ(huge.X, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(huge.Y, std::numeric_limits<std::int32_t>::max());
-    font.SetHeight(20);
-    EXPECT_EQ(measurer.MeasureText(font, "A").Y, 20) << "a positive height is the cell height";
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 using namespace zor;
 
@@ -42,9 +44,13 @@ void Load(TCADOleContainer& container, std::vector<std::uint8_t> bytes) {
     container.LoadFromStream(s);
 }
 
-std::vector<std::uint8_t> ForeignFile() {
-    std::ifstream in(std::string(ZOR_FIXTURES_DIR) + "/ole/foreign-layout.cfb", std::ios::binary);
+std::vector<std::uint8_t> OleFixture(const std::string& name) {
+    std::ifstream in(std::string(ZOR_FIXTURES_DIR) + "/ole/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ForeignFile() {
+    return OleFixture("foreign-layout.cfb");
 }
 
 class TempFile {
@@ -114,13 +120,19 @@ TEST(OleContainer, EmbeddedFileBecomesAPackageThatRoundTrips) {
     }
 }
 
+// Files of a foreign layout, of version 3 and of version 4 (4096-byte sectors).
 TEST(OleContainer, ForeignObjectIsKeptByteForByte) {
-    const auto stream = ObjectStream(DVASPECT_CONTENT, ForeignFile());
-    TCADOleContainer container;
-    Load(container, stream);
-    EXPECT_EQ(container.StorageBytes(), ForeignFile());
-    EXPECT_EQ(container.ObjectClassId()[0], 0x10);
-    EXPECT_EQ(Saved(container), stream);
+    for (const auto& [name, classByte] : {std::pair{"foreign-layout.cfb", 0x10}, std::pair{"version4.cfb", 0x30}}) {
+        SCOPED_TRACE(name);
+        const auto file = OleFixture(name);
+        ASSERT_FALSE(file.empty());
+        const auto stream = ObjectStream(DVASPECT_CONTENT, file);
+        TCADOleContainer container;
+        Load(container, stream);
+        EXPECT_EQ(container.StorageBytes(), file);
+        EXPECT_EQ(container.ObjectClassId()[0], classByte);
+        EXPECT_EQ(Saved(container), stream);
+    }
 }
 
 TEST(OleContainer, ExtentComesFromTheCachedPictureOfTheAspect) {
@@ -239,7 +251,9 @@ TEST(OleContainer, HostileStreamsFailAndLeaveTheContainerEmpty) {
     EXPECT_FALSE(container.HasObject());
 }
 
-TEST(OleContainer, WaysNotAvailableYetFailClearly) {
+// A creation that fails leaves the container empty; an action that is refused
+// (here: there is no desktop to act through) leaves the object as it was.
+TEST(OleContainer, FailedCreationEmptiesItRefusedActionsKeepIt) {
     const TempFile file({7});
     TCADOleContainer container;
     for (const auto type : {ctNewObject, ctLinkToFile, ctFromData, ctLinkFromData, static_cast<TCreateType>(9)}) {

@@ -189,6 +189,14 @@ TEST(VariantStream, UnsupportedTypesAndSignature) {
         }
     }
 
+    // Reading one is damage, like any other record that cannot be right.
+    try {
+        Read(Enc().I32(VT_DISPATCH));
+        ADD_FAILURE() << "dispatch read";
+    } catch (const io::DamagedRecordError& e) {
+        EXPECT_STREQ(e.what(), "Unsupported variant type: 0009");
+    }
+
     try {
         Read(Enc().Raw({0xDB, 0x53, 0x6F, 0x0E}).I32(1), true);
         ADD_FAILURE() << "signature accepted";
@@ -258,6 +266,15 @@ TEST(VariantStream, HostileBytesFailCleanly) {
                                          .I32(0x7FFFFFFE)
                                          .I32(0)
                                          .Repeat(1, 8)},
+        // An empty dimension leaves no elements, but the others are bounded too.
+        {"empty last dimension after huge ones",
+         Enc().I32(0x2005).I32(4).Repeat(0, 16).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(-1).I32(0)},
+        {"empty first dimension before huge ones",
+         Enc().I32(0x2005).I32(4).Repeat(0, 16).I32(-1).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(0)},
+        {"empty string array with huge dimensions",
+         Enc().I32(0x2008).I32(4).Repeat(0, 16).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(0x7FFFFFFE).I32(-1)},
+        {"empty variant array with huge dimensions",
+         Enc().I32(0x200C).I32(4).Repeat(0, 16).I32(0x7FFFFFFE).I32(-1).I32(0x7FFFFFFE).I32(0x7FFFFFFE)},
         {"full-range bounds", Enc().I32(0x2011).I32(1).I32(INT32_MIN).I32(INT32_MAX).I32(0)},
         {"high below low - 1", Enc().I32(0x2011).I32(1).I32(5).I32(2).I32(0)},
         {"negative dimension count", Enc().I32(0x2011).I32(-1).I32(0).I32(0).I32(0)},
@@ -286,7 +303,6 @@ TEST(VariantStream, HostileBytesFailCleanly) {
             Read(c.bytes);
             ADD_FAILURE() << "accepted: " << c.name;
         } catch (const io::StreamError&) {
-        } catch (const UnsupportedVariantTypeError&) {
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.name << ": unexpected " << e.what();
         }

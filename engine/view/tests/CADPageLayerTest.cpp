@@ -5,7 +5,7 @@
 #include "RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +166,21 @@ TEST(PageLayer, GridAtRightAnglesStaysStraightAndVisible) {
 }
 
 TEST(PageLayer, GridIsBoundedByWhatCanBeSeen) {
-    // Lines closer than two pixels are left out.
+    // Lines closer than two pixels are drawn all the same: the page's 29
+    // rows and 20 columns.
     Layer dense(0.04, MakeCADPoint(105, 148.5)); // 10 mm = 1.6 pixels
-    EXPECT_TRUE(Segments(dense.Grid()).empty());
-    Layer sparse(0.06, MakeCADPoint(105, 148.5)); // 2.4 pixels
-    EXPECT_FALSE(Segments(sparse.Grid()).empty());
+    EXPECT_EQ(Segments(dense.Grid()).size(), 29u + 20u);
+
+    // A 1 mm grid on a huge page at the smallest scale, in a window that
+    // shows 680 m of it, stops at 10000 lines each way.
+    TCADPageLayer hugePage(1e7, 1e7);
+    hugePage.SetGridSize(1);
+    TCADViewPort wide(gdi::Rect{0, 0, 30000, 30000}, false, 0);
+    wide.SetDisplayScale(0.011);
+    wide.SetCenter(MakeCADPoint(5e6, 5e6));
+    gdi::RecordingCanvas wideCanvas(gdi::DeviceCaps::Screen(30000, 30000));
+    hugePage.PaintGrid(wideCanvas, wide);
+    EXPECT_EQ(Segments(wideCanvas.Calls()).size(), 2 * 10000u);
 
     // A huge page costs no more than the window shows.
     Layer huge(0.06, MakeCADPoint(5e6, 5e6));

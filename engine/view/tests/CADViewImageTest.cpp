@@ -111,4 +111,27 @@ TEST_F(ViewImageTest, RulersAlongTheDrawingArea) {
     EXPECT_EQ(image.pixelColor(9, 9), QColor(255, 255, 255));
 }
 
+TEST(ViewPageFrame, FreshViewShowsThePrintersPages) {
+    // Nothing has asked for the printer yet. A page wider than one sheet:
+    // the frame of its printer pages reaches past the page's right edge,
+    // where the view's background would show.
+    Drawing empty;
+    TCADView view;
+    ShowView(view, 600, 400);
+    view.SetViewData(&empty.document);
+    view.SetDisplayGrid(false);
+    view.SetPageWidth(300);
+    view.SetDisplayScale(0.25); // a pixel a millimetre
+    view.SetCenter(MakeCADPoint(250, 150));
+    view.SetPrintPageFrame(true);
+    const auto pixel = [&view](double x, double y) {
+        const TPoint p = view.WorldToWindow(x, y);
+        return view.BackBuffer().pixelColor(p.X, p.Y);
+    };
+    // White, or the grey of a margin should the sheets' margins meet there.
+    const QColor frame = pixel(380, 150);
+    EXPECT_TRUE(frame == QColor(255, 255, 255) || frame == QColor(240, 240, 240)) << frame.name().toStdString();
+    EXPECT_EQ(pixel(520, 150), QColor(144, 153, 174));
+}
+
 } // namespace

@@ -7,7 +7,7 @@
 #include "gdi/RecordingCanvas.h"
 #include "io/MemoryStream.h"
 #include "model/connectors/ConnectorElement.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADViewPort.h"
 
 #include <gtest/gtest.h>
 

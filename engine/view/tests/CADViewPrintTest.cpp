@@ -1,6 +1,7 @@
 // Printing to PDF files and pictures of the drawing, checked with the tools
 // that read them: the PDF itself, pdftotext, emf2svg-conv and PIL.
 
+#include "ImageProbes.h"
 #include "SampleDrawing.h"
 
 #include "view/CADPageLayer.h"
@@ -43,20 +44,6 @@ int PdfPages(const QByteArray& pdf) {
     for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
         ++count;
     return count;
-}
-
-bool Dark(QRgb c) {
-    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
-}
-
-// The bounding box of the dark pixels.
-QRect DarkArea(const QImage& image) {
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (Dark(image.pixel(x, y)))
-                area |= QRect(x, y, 1, 1);
-    return area;
 }
 
 class ViewPrintTest : public testing::Test {
@@ -174,6 +161,20 @@ TEST_F(ViewPrintTest, NothingToPrintStartsNoJob) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(ViewPrintTest, WholePagePrintsWhereTheOriginPutsIt) {
+    // The page moved away from the fixture's marks, with a mark of its own.
+    view.SetOriginPoint(MakeCADPoint(300, 400));
+    Label("SHIFTED", 330, 685);
+    ASSERT_TRUE(Print(TPrinterSettings::kPaperA4));
+    EXPECT_EQ(Pages(), 1);
+    const std::optional<QString> text = SheetText(1);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils)";
+    EXPECT_TRUE(text->contains("SHIFTED")) << text->toStdString();
+    EXPECT_FALSE(text->contains("NORTHWEST"));
+    EXPECT_FALSE(text->contains("SOUTHEAST"));
+}
+
 TEST_F(ViewPrintTest, SelectionPrintsItsExtent) {
     TElements selection(&drawing.document);
     selection.Add(Label("ONLY", 100, 100));
@@ -262,6 +263,31 @@ TEST_F(ViewPrintTest, TemplatePictureFitsTheElement) {
     EXPECT_NEAR(dark.height(), 10 * 30 / 21.0, 1.5);
     EXPECT_NEAR(dark.center().x(), 15.5, 1.5);
     EXPECT_NEAR(dark.center().y(), 15.5, 1.5);
+}
+
+TEST_F(ViewPrintTest, PicturesFrameArrowHeadsWhole) {
+    // A 4 mm arrow whose head (size 30: 8 mm long, 7 mm wide) reaches 4 mm
+    // behind the line's start and 3.5 mm to each side of it.
+    auto style = LineStyle(0);
+    style->GetLineProperties().SetArrowSize(30);
+    TElement* arrow =
+        drawing.Add(Element(Shape<TArrowHeadGeometry>({{0, 0, 0}, {4, 0, 0}}), std::move(style)), drawing.layer);
+
+    // 9 x 8 mm fitted into 32 x 32 pixels: 30 / 9 pixels a millimetre.
+    const QImage picture = view.DrawElementToBitmap(*arrow, 32, 32);
+    const QRect dark = DarkArea(picture);
+    EXPECT_GE(dark.left(), 1);
+    EXPECT_GE(dark.top(), 1);
+    EXPECT_LE(dark.right(), 30);
+    EXPECT_LE(dark.bottom(), 30);
+    EXPECT_NEAR(dark.width(), 8 * 30 / 9.0, 2);
+    EXPECT_NEAR(dark.height(), 7 * 30 / 9.0, 2);
+
+    // At real size, 4 pixels a millimetre.
+    TElements list(&drawing.document);
+    list.Add(arrow);
+    EXPECT_EQ(view.DrawToBitmap(pkElements, &list).size(), QSize(8 * 4, 7 * 4));
+    EXPECT_EQ(view.DrawElementsToBitmap(list).size(), QSize(8 * 4, 7 * 4));
 }
 
 } // namespace

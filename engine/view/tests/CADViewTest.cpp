@@ -3,10 +3,10 @@
 
 #include "ViewFixture.h"
 
-#include "view/CADViewPort.h"
 #include "view/CtrlScrollBar.h"
 #include "view/ViewCursors.h"
 #include "view/VirtualKeys.h"
+#include "view/render/CADViewPort.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -204,9 +204,11 @@ TEST_F(ViewTest, PageSizeSetsTheScrollRange) {
         int page, min, max;
         int refreshes;
     };
-    // A new view's bars have the range 0 .. 100: a page of 140 exceeds it.
+    // From the default page's range: a page of 1000 exceeds the range of
+    // the one before (-50 .. 610) and leaves 50 units of travel.
     const Case cases[] = {
-        {420, 50, -50, 520, 1},
+        {420, 140, -50, 610, 1},
+        {3000, 610, -50, 3660, 1},
         {297, 99, -50, 446, 1},
         {297, 99, -50, 446, 0},
     };
@@ -217,8 +219,10 @@ TEST_F(ViewTest, PageSizeSetsTheScrollRange) {
         int count = 0;
         fresh.OnViewAfterRefresh = [&count](TCADView*) { ++count; };
         TCtrlScrollBar& bar = horizontal ? fresh.HorzScrollBar() : fresh.VertScrollBar();
-        ASSERT_EQ(bar.GetMin(), 0);
-        ASSERT_EQ(bar.GetMax(), 100);
+        // The default A4 page's range, set at creation.
+        EXPECT_EQ(bar.GetPage(), horizontal ? 70 : 99);
+        EXPECT_EQ(bar.GetMin(), -50);
+        EXPECT_EQ(bar.GetMax(), horizontal ? 330 : 446);
         for (const Case& c : cases) {
             count = 0;
             if (horizontal)
@@ -231,6 +235,19 @@ TEST_F(ViewTest, PageSizeSetsTheScrollRange) {
             EXPECT_EQ(count, c.refreshes);
         }
         EXPECT_EQ(horizontal ? fresh.GetPageWidth() : fresh.GetPageHeight(), 297);
+    }
+}
+
+TEST_F(ViewTest, DefaultPageScrollsWithinItsRange) {
+    // The view of the fixture never had its page size set: its thumbs show
+    // the centre inside the range, not at the bars' ends.
+    view.SetCenter(MakeCADPoint(105, 148));
+    for (TCtrlScrollBar* bar : {&view.HorzScrollBar(), &view.VertScrollBar()}) {
+        SCOPED_TRACE(bar->GetKind());
+        const QScrollBar& shown = bar->Bar();
+        EXPECT_EQ(shown.value(), bar->GetKind() == 0 ? 105 : 297 - 148);
+        EXPECT_GT(shown.value(), shown.minimum());
+        EXPECT_LT(shown.value(), shown.maximum());
     }
 }
 

@@ -2,21 +2,23 @@
 // view shows them, checked pixel by pixel. The picture is kept in
 // /tmp/pagelayer_check.png for a look.
 
-#include "view/CADDrawKeyPoint.h"
 #include "view/CADPageLayer.h"
 #include "view/CADRuler.h"
+#include "view/render/CADDrawKeyPoint.h"
 
 #include "PainterFixture.h"
 
 #include "gdi/ImageCanvas.h"
-#include "view/CADDrawGeometry.h"
-#include "view/CADViewPort.h"
+#include "view/render/CADDrawGeometry.h"
+#include "view/render/CADViewPort.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
+#include <optional>
 
 using namespace zor;
 using namespace zor::test;
@@ -159,6 +161,89 @@ TEST(PageLayerImage, PaperFrameGridRulersAndGrips) {
     const TPoint middle = screen.At(100, 160);
     EXPECT_EQ(screen.image.pixel(middle.X, middle.Y - 3), Rgb(0, 0, 0));
     EXPECT_EQ(screen.image.pixel(middle.X + 5, middle.Y - 5), white);
+}
+
+// A page layer painted alone on the view's background.
+struct Page {
+    Page(double width, double scale, double rotation) : layer(width, 297) {
+        image.fill(Rgb(144, 153, 174));
+        layer.SetDisplayGrid(false);
+        viewPort.SetDisplayScale(scale);
+        viewPort.SetRotation(rotation);
+        viewPort.SetCenter(MakeCADPoint(width / 2, 148.5));
+    }
+
+    QImage Paint() {
+        layer.Paint(image, viewPort);
+        return image;
+    }
+    QRgb Pixel(double x, double y) const {
+        const TPoint p = viewPort.WorldToWindow(MakeCADPoint(x, y));
+        return image.pixel(p.X, p.Y);
+    }
+
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    TCADPageLayer layer;
+    TCADViewPort viewPort{gdi::Rect{0, 0, kWidth, kHeight}, false, 0};
+};
+
+TEST(PageLayerImage, TurnedViewTurnsPaperShadowAndFrame) {
+    const QRgb white = Rgb(255, 255, 255);
+    const QRgb background = Rgb(144, 153, 174);
+    const double turn = 30 * std::numbers::pi / 180;
+    {
+        Page page(210, 0.2, turn);
+        page.Paint();
+        // Three millimetres inside and outside each corner.
+        const double corners[][2] = {{0, 0}, {0, 297}, {210, 297}, {210, 0}};
+        for (const auto& c : corners) {
+            SCOPED_TRACE(testing::Message() << "corner " << c[0] << ", " << c[1]);
+            const double inX = c[0] == 0 ? 3 : -3;
+            const double inY = c[1] == 0 ? 3 : -3;
+            EXPECT_EQ(page.Pixel(c[0] + inX, c[1] + inY), white);
+            EXPECT_NE(page.Pixel(c[0] - inX, c[1] - inY), white);
+        }
+        // The shadow lies five pixels right of and below the paper: beyond
+        // the corner that reaches furthest that way.
+        TPoint far = page.viewPort.WorldToWindow(MakeCADPoint(0, 0));
+        for (const auto& c : corners) {
+            const TPoint p = page.viewPort.WorldToWindow(MakeCADPoint(c[0], c[1]));
+            if (p.X + p.Y > far.X + far.Y)
+                far = p;
+        }
+        EXPECT_EQ(page.image.pixel(far.X + 4, far.Y + 4), Rgb(108, 114, 130));
+        EXPECT_EQ(page.image.pixel(far.X + 8, far.Y + 8), background);
+    }
+    {
+        // Two printer columns: margins 5 mm left and right of each.
+        Page page(390, 0.2, turn);
+        page.layer.SetPrintPageFrame(true);
+        page.layer.PrinterCaps = [] { return std::optional<gdi::DeviceCaps>(Printer()); };
+        page.Paint();
+        const QRgb margin = Rgb(240, 240, 240);
+        EXPECT_EQ(page.Pixel(-2.5, 150), margin);
+        EXPECT_EQ(page.Pixel(197.5, 150), margin);
+        EXPECT_EQ(page.Pixel(202.5, 250), margin);
+        EXPECT_EQ(page.Pixel(402.5, 50), margin);
+        EXPECT_EQ(page.Pixel(100, 150), white);
+        EXPECT_EQ(page.Pixel(300, 20), white);
+        EXPECT_EQ(page.Pixel(-10, 150), background);
+        EXPECT_EQ(page.Pixel(415, 150), background);
+    }
+}
+
+TEST(PageLayerImage, FineGridShowsAtEveryScale) {
+    // A 1 mm grid at scale 0.4: lines 1.6 pixels apart grey the paper.
+    Page page(210, 0.4, 0);
+    page.layer.SetDisplayGrid(true);
+    page.layer.SetGridSize(1);
+    const QImage image = page.Paint();
+    const TPoint middle = page.viewPort.WorldToWindow(MakeCADPoint(105, 148.5));
+    int grey = 0;
+    for (int y = middle.Y - 20; y < middle.Y + 20; ++y)
+        for (int x = middle.X - 20; x < middle.X + 20; ++x)
+            grey += image.pixel(x, y) == Rgb(192, 192, 192) ? 1 : 0;
+    EXPECT_GT(grey, 40 * 40 / 2);
 }
 
 } // namespace

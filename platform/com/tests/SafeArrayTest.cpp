@@ -34,8 +34,12 @@ TEST(SafeArray, BadIndexesAndShapesAreRefused) {
     EXPECT_THROW(SafeArray(VT_I4, {{2, INT32_MAX}}), std::invalid_argument);
     const SafeArrayBound widest{0xFFFFFFFFu, INT32_MIN};
     EXPECT_THROW(SafeArray(VT_R8, {widest, widest, widest}), std::length_error);
-    // An empty dimension empties the array whatever the others say.
+    // An empty dimension empties the array; the others must still make a shape
+    // an array could hold, wherever the empty one stands.
     EXPECT_EQ(SafeArray(VT_R8, {{0, 0}, widest}).ElementCount(), 0u);
+    EXPECT_EQ(SafeArray(VT_VARIANT, {widest, {0, 0}, widest}).ElementCount(), 0u);
+    EXPECT_THROW(SafeArray(VT_R8, {widest, widest, widest, {0, 0}}), std::length_error);
+    EXPECT_THROW(SafeArray(VT_R8, {{0, 0}, widest, widest, widest}), std::length_error);
 }
 
 TEST(SafeArray, PutConvertsToTheElementType) {

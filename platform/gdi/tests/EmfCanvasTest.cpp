@@ -486,6 +486,16 @@ TEST(EmfCanvasTest, SizesAndEnding) {
     EXPECT_EQ(Records(ended).size(), 2u); // header and end record
 }
 
+TEST(EmfCanvasTest, FrameTakesTheGivenScale) {
+    // Four pixels a millimetre: 400 x 200 pixels are 100 x 50 mm.
+    EmfCanvas canvas(400, 200, {.pixels = 4, .millimetres = 1});
+    const QByteArray bytes = canvas.Bytes();
+    EXPECT_EQ((Rect{I32(bytes, 24), I32(bytes, 28), I32(bytes, 32), I32(bytes, 36)}), (Rect{0, 0, 9999, 4999}));
+    EXPECT_EQ((Rect{I32(bytes, 8), I32(bytes, 12), I32(bytes, 16), I32(bytes, 20)}), (Rect{0, 0, 399, 199}));
+    EXPECT_THROW(EmfCanvas(10, 10, {.pixels = 0, .millimetres = 1}), CanvasError);
+    EXPECT_THROW(EmfCanvas(100000000, 10, {.pixels = 1, .millimetres = 1}), CanvasError);
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

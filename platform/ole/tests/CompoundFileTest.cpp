@@ -293,7 +293,8 @@ TEST(CompoundFileReader, RefusesDamage) {
         std::vector<Patch> patches;
     } cases[] = {
         {"signature", {{0, 0x12345678}}},
-        {"version 4", {{26, 4, 2}}},
+        {"version 4 with 512-byte sectors", {{26, 4, 2}}},
+        {"version 5", {{26, 5, 2}}},
         {"byte order", {{28, 0xFEFF, 2}}},
         {"sector shift", {{30, 12, 2}}},
         {"mini sector shift", {{32, 7, 2}}},
@@ -361,23 +362,34 @@ TEST(CompoundFileReader, TruncatedFilesFailCleanlyOrReadTheSame) {
 }
 
 // Every byte of the header, FAT, mini FAT and directory overwritten in turn:
-// whatever still opens must read in full.
+// whatever still opens must read in full, and a changed signature, version,
+// byte order, sector shift, FAT count or mini stream cut-off never opens.
 TEST(CompoundFileReader, CorruptedStructureFailsCleanly) {
     const auto good = ReadFixture("foreign-layout.cfb");
+    const auto fixedField = [](std::size_t offset) {
+        return offset < 8 || (offset >= 26 && offset < 34) || (offset >= 44 && offset < 48) ||
+               (offset >= 56 && offset < 60);
+    };
     std::vector<std::size_t> offsets;
     for (const std::size_t start : {std::size_t{0}, kMiniFat, kFat, EntryAt(0), EntryAt(4)})
         for (std::size_t i = 0; i < 512; ++i)
             offsets.push_back(start + i);
+    int failed = 0;
     for (const std::size_t offset : offsets) {
         for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+            if (good[offset] == value)
+                continue;
             auto bytes = good;
             bytes[offset] = value;
             try {
                 ReadListing(bytes);
+                EXPECT_FALSE(fixedField(offset)) << "opened with byte " << offset << " set to " << int(value);
             } catch (const OleError&) {
+                ++failed;
             }
         }
     }
+    EXPECT_GT(failed, 0);
 }
 
 TEST(CompoundFileReader, NestingIsBounded) {
@@ -393,4 +405,53 @@ TEST(CompoundFileReader, NestingIsBounded) {
     };
     EXPECT_NO_THROW(ReadListing(nested(CompoundFileReader::kMaxDepth)));
     EXPECT_THROW(CompoundFileReader{nested(CompoundFileReader::kMaxDepth + 1)}, OleError);
+}
+
+// Version 4: 4096-byte sectors, the header padded to a whole sector, 64-bit
+// stream sizes (see the fixture's generator).
+TEST(CompoundFileReader, ReadsAndKeepsVersion4) {
+    const auto bytes = ReadFixture("version4.cfb");
+    ASSERT_EQ(bytes.size(), 32768u);
+    const CompoundFileReader reader(bytes);
+    EXPECT_EQ(reader.Bytes(), bytes);
+    const StorageNode tree = reader.ReadTree();
+    EXPECT_EQ(tree.classId, MakeClassId(0x30));
+    std::vector<std::uint8_t> big(9000), small(100), data(50);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    for (std::size_t i = 0; i < small.size(); ++i)
+        small[i] = static_cast<std::uint8_t>(i * 3 + 1);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(0x61 + i % 26);
+    ASSERT_TRUE(tree.FindStream(u"Big") && tree.FindStream(u"Small") && tree.FindStorage(u"Sub"));
+    EXPECT_EQ(tree.FindStream(u"Big")->data, big);
+    EXPECT_EQ(tree.FindStream(u"Small")->data, small);
+    const StorageNode& sub = *tree.FindStorage(u"Sub");
+    EXPECT_EQ(sub.classId, MakeClassId(0xC0));
+    ASSERT_TRUE(sub.FindStream(u"Data"));
+    EXPECT_EQ(sub.FindStream(u"Data")->data, data);
+
+    // Damage is refused as in version 3.
+    const struct {
+        const char* what;
+        std::vector<Patch> patches;
+        std::size_t length;
+    } damaged[] = {
+        {"512-byte sectors", {{30, 9, 2}}, bytes.size()},
+        {"header sector cut short", {}, 4000},
+        {"stream size beyond the file", {{4096 * 2 + 128 + 124, 1}}, bytes.size()},
+        {"big chain leaves the file", {{4096 + 4 * 4, 7}}, bytes.size()},
+    };
+    for (const auto& c : damaged) {
+        auto patched = bytes;
+        for (const Patch& p : c.patches)
+            std::memcpy(patched.data() + p.offset, &p.value, static_cast<std::size_t>(p.width));
+        patched.resize(c.length);
+        EXPECT_THROW(CompoundFileReader{patched}, OleError) << c.what;
+    }
+
+    const auto result = RunOlefile(bytes, kOlefileListing);
+    ZOR_SKIP_WITHOUT_OLEFILE(result);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Lines(result.output), Listing(tree));
 }

@@ -1,0 +1,132 @@
+// DXF import of a large file into a detached group, and DXF export of a
+// drawing of 100,000 elements.
+//
+// The import reads the file named by ZOR_DXF_BENCH_FILE, made by
+//   /usr/bin/python3 bench/make_dxf_sample.py /tmp/zor_dxf_sample.dxf
+// BM_DXFImportOnce runs the import a single time, for timing the whole
+// process beside another reader of the same file.
+
+#include "exchange/dxf/DXFExport.h"
+#include "exchange/dxf/DXFImport.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/Element.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
+#include "model/styles/ComplexStyle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace zor;
+
+namespace {
+
+constexpr int kLayers = 8;
+constexpr int kExportElements = 100'000;
+
+void AddLayers(TCADViewData& document) {
+    for (int i = 0; i < kLayers; ++i) {
+        auto* layer = new TLayer(&document);
+        layer->SetName("Layer " + std::to_string(i));
+        layer->SetUseDefaultStyle(i % 2 == 1);
+        document.GetLayers().Add(layer);
+    }
+}
+
+const char* SampleFile(benchmark::State& state) {
+    const char* path = std::getenv("ZOR_DXF_BENCH_FILE");
+    if (!path || !std::filesystem::exists(path)) {
+        state.SkipWithError("set ZOR_DXF_BENCH_FILE to a file made by bench/make_dxf_sample.py");
+        return nullptr;
+    }
+    return path;
+}
+
+void BM_DXFImport(benchmark::State& state) {
+    const char* path = SampleFile(state);
+    if (!path)
+        return;
+    TCADViewData document;
+    AddLayers(document);
+    std::int64_t elements = 0;
+    for (auto _ : state) {
+        TDXFImport import(path, &document);
+        import.Import();
+        std::unique_ptr<TElement> group = import.TakeGroup();
+        elements = import.ElementCount();
+        benchmark::DoNotOptimize(group.get());
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_DXFImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DXFImport)->Name("BM_DXFImportOnce")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<TElement> Shape(TCADViewData& document, std::unique_ptr<TSimpleGeometry> geometry,
+                                TCADArrayPoint points, int i) {
+    PointsToRelative(points);
+    geometry->SetPointArray(points);
+    auto element = std::make_unique<TElement>(&document);
+    element->SetGeometry(std::move(geometry));
+    auto style = std::make_unique<TComplexStyle>();
+    style->GetLineProperties().SetColor(i % 3 == 0 ? 0x0000FF : 0x202020);
+    style->GetLineProperties().SetLineType(static_cast<std::uint8_t>(i % 9));
+    if (i % 10 == 0)
+        style->GetAreaProperties().SetFillType(0);
+    element->SetStyle(std::move(style));
+    return element;
+}
+
+// Lines, filled and empty polygons, circles, arcs and texts on a grid.
+void BuildDrawing(TCADViewData& document) {
+    AddLayers(document);
+    const TNoticeHold hold(document.Notices());
+    for (int i = 0; i < kExportElements; ++i) {
+        const double x = (i % 400) * 30.0;
+        const double y = (i / 400) * 30.0;
+        std::unique_ptr<TElement> element;
+        switch (i % 5) {
+        case 0: element = Shape(document, std::make_unique<TPolyLineGeometry>(), {{x, y}, {x + 20, y + 10}}, i); break;
+        case 1:
+            element = Shape(document, std::make_unique<TPolygonGeometry>(),
+                            {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x + 10, y + 5}, {x, y + 10}}, i);
+            break;
+        case 2: element = Shape(document, std::make_unique<TCircleGeometry>(), {{x, y}, {x + 8, y}}, i); break;
+        case 3:
+            element = Shape(document, std::make_unique<TArcGeometry>(), {{x, y}, {x + 5, y + 5}, {x + 10, y}}, i);
+            break;
+        default: {
+            auto text = std::make_unique<TTextGeometry>();
+            text->SetText("Valve V" + std::to_string(i));
+            element = Shape(document, std::move(text), {{x, y}, {x, y + 2}, {x - 10, y}}, i);
+            break;
+        }
+        }
+        document.InsertElement(std::move(element), {.layer = document.GetLayers().GetItem(i % kLayers)});
+    }
+}
+
+void BM_DXFExport(benchmark::State& state) {
+    TCADViewData document;
+    BuildDrawing(document);
+    const std::string path = (std::filesystem::temp_directory_path() / "zor_dxf_export_bench.dxf").string();
+    for (auto _ : state) {
+        TDXFExport exporter(path, document);
+        exporter.Execute();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["elements"] = kExportElements;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DXFExport)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "editing/capture/ElementIndex.h"
+
+#include "model/document/CADViewData.h"
+#include "model/elements/Element.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/geometry/GeometryVisitor.h"
+#include "model/math/CADGeometryFunction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zor {
+
+namespace {
+
+// An element spread over more cells than this is checked for every query.
+constexpr std::int64_t kMaxCells = 4096;
+
+void Extend(TCADRect& r, const TCADRect& more) {
+    r.Left = std::min(r.Left, more.Left);
+    r.Right = std::max(r.Right, more.Right);
+    r.Bottom = std::min(r.Bottom, more.Bottom);
+    r.Top = std::max(r.Top, more.Top);
+}
+
+bool Finite(const TCADRect& r) {
+    return std::isfinite(r.Left) && std::isfinite(r.Right) && std::isfinite(r.Bottom) && std::isfinite(r.Top);
+}
+
+} // namespace
+
+namespace {
+
+// The whole circle or ellipse of each arc, ellipse and elliptic arc: their
+// centres and their exact nearest points lie within, the approximations an
+// extent is made of may miss both.
+class TCurveBounds final : public TSelectiveGeometryVisitor {
+public:
+    explicit TCurveBounds(TCADRect& reach) : reach_(reach) {}
+    void VisitArc(TArcGeometry& geometry) override {
+        if (!geometry.HasPoints(3))
+            return;
+        TCADPoint centre;
+        double radius = 0;
+        ArcCenterRadius(geometry.GetPointArray(), centre, radius);
+        Add(centre, radius, radius);
+    }
+    void VisitEllipse(TEllipseGeometry& geometry) override { AddEllipse(geometry); }
+    void VisitEllipticArc(TEllipticArcGeometry& geometry) override { AddEllipse(geometry); }
+
+private:
+    void AddEllipse(const TSimpleGeometry& geometry) {
+        if (!geometry.HasPoints(3))
+            return;
+        const TCADArrayPoint& p = geometry.GetPointArray();
+        Add(p[0], std::fabs(p[1].X) + std::fabs(p[2].X), std::fabs(p[1].Y) + std::fabs(p[2].Y));
+    }
+    void Add(const TCADPoint& c, double halfWidth, double halfHeight) {
+        Extend(reach_, MakeCADRect(c.X - halfWidth, c.Y + halfHeight, c.X + halfWidth, c.Y - halfHeight));
+    }
+
+    TCADRect& reach_;
+};
+
+void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
+    Extend(reach, element.GetRect());
+    if (TGeometry* geometry = element.GetGeometry()) {
+        TCurveBounds curves(reach);
+        geometry->Accept(curves);
+    }
+    for (const TElement* label : element.GetLabels().Items())
+        Extend(reach, label->GetRect());
+    const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
+    if (!points.empty()) {
+        const TCADPoint centre = element.GetCenter();
+        for (const TCADPoint& p : points)
+            Extend(reach, MakeCADRect(p.X + centre.X, p.Y + centre.Y, p.X + centre.X, p.Y + centre.Y));
+    }
+    if (depth < kMaxElementNesting)
+        for (const TElement* child : element.GetChildren().Items())
+            ExtendByReach(reach, *child, depth + 1);
+}
+
+} // namespace
+
+TCADRect ElementReach(const TElement& element) {
+    TCADRect reach = element.GetRect();
+    ExtendByReach(reach, element, 0);
+    return reach;
+}
+
+TElementIndex::TElementIndex(TCADViewData& document, double cellSize)
+    : document_(document), cellSize_(cellSize > 0 ? cellSize : 20) {
+    document_.Notices().Subscribe(*this);
+}
+
+TElementIndex::~TElementIndex() {
+    document_.Notices().Unsubscribe(*this);
+}
+
+std::int64_t TElementIndex::Cell(double v) const {
+    return static_cast<std::int64_t>(std::floor(v / cellSize_));
+}
+
+void TElementIndex::Build() const {
+    entries_.clear();
+    cells_.clear();
+    everywhere_.clear();
+    entries_.reserve(document_.GetElements().Items().size());
+    for (TElement* element : document_.GetElements().Items())
+        Insert(*element);
+    built_ = true;
+}
+
+void TElementIndex::Insert(TElement& element) const {
+    TEntry entry{ElementReach(element), false, {}};
+    if (Finite(entry.reach) && std::fabs(entry.reach.Left) < 1e12 && std::fabs(entry.reach.Right) < 1e12 &&
+        std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
+        entry.cells = {Cell(entry.reach.Left), Cell(entry.reach.Bottom), Cell(entry.reach.Right),
+                       Cell(entry.reach.Top)};
+        const std::int64_t count =
+            (entry.cells.right - entry.cells.left + 1) * (entry.cells.top - entry.cells.bottom + 1);
+        entry.everywhere = count > kMaxCells;
+    } else {
+        entry.everywhere = true;
+    }
+    if (entry.everywhere) {
+        everywhere_.push_back(&element);
+    } else {
+        for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
+            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+                cells_[Key(x, y)].push_back(&element);
+    }
+    entries_[&element] = entry;
+}
+
+void TElementIndex::Erase(const TElement& element) const {
+    const auto found = entries_.find(&element);
+    if (found == entries_.end())
+        return;
+    const TEntry& entry = found->second;
+    const auto drop = [&element](std::vector<TElement*>& list) {
+        const auto at = std::find(list.begin(), list.end(), &element);
+        if (at != list.end()) {
+            *at = list.back();
+            list.pop_back();
+        }
+    };
+    if (entry.everywhere) {
+        drop(everywhere_);
+    } else {
+        for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
+            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y) {
+                const auto cell = cells_.find(Key(x, y));
+                if (cell == cells_.end())
+                    continue;
+                drop(cell->second);
+                if (cell->second.empty())
+                    cells_.erase(cell);
+            }
+    }
+    entries_.erase(found);
+}
+
+void TElementIndex::Update(TElement& element) const {
+    // Groups are not nested beyond the limit, but a damaged chain must not loop.
+    TElement* at = &element;
+    for (int depth = 0; at && depth <= kMaxElementNesting; ++depth, at = at->GetParent()) {
+        if (!entries_.count(at))
+            continue;
+        Erase(*at);
+        Insert(*at);
+    }
+}
+
+std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
+    if (!built_)
+        Build();
+    std::vector<TElement*> found;
+    const auto consider = [&](TElement* element) {
+        const TCADRect& r = entries_.at(element).reach;
+        if (r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top)
+            found.push_back(element);
+    };
+    for (TElement* element : everywhere_)
+        consider(element);
+    const std::int64_t left = Cell(box.Left);
+    const std::int64_t right = Cell(box.Right);
+    const std::int64_t bottom = Cell(box.Bottom);
+    const std::int64_t top = Cell(box.Top);
+    const bool manyCells = (right - left + 1) * (top - bottom + 1) > static_cast<std::int64_t>(cells_.size());
+    if (manyCells) {
+        // A query wider than the drawing: every filled cell is looked at once.
+        for (auto& [key, list] : cells_)
+            for (TElement* element : list)
+                consider(element);
+    } else {
+        for (std::int64_t x = left; x <= right; ++x)
+            for (std::int64_t y = bottom; y <= top; ++y)
+                if (const auto cell = cells_.find(Key(x, y)); cell != cells_.end())
+                    for (TElement* element : cell->second)
+                        consider(element);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+const TCADRect* TElementIndex::Reach(const TElement& element) const {
+    if (!built_)
+        Build();
+    const auto found = entries_.find(&element);
+    return found == entries_.end() ? nullptr : &found->second.reach;
+}
+
+void TElementIndex::TPositions::Rebuild(const TElements& list) {
+    const std::vector<TElement*>& items = list.Items();
+    std::size_t capacity = 16;
+    while (capacity < items.size() * 2)
+        capacity *= 2;
+    keys.assign(capacity, nullptr);
+    places.resize(capacity);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::size_t at = Slot(items[i]);
+        while (keys[at] && keys[at] != items[i])
+            at = (at + 1) & (capacity - 1);
+        // A list that holds an element twice: its first place counts.
+        if (!keys[at]) {
+            keys[at] = items[i];
+            places[at] = static_cast<std::int32_t>(i);
+        }
+    }
+    stamp = list.GetOrderStamp();
+}
+
+int TElementIndex::TPositions::Find(const TElement* element) const {
+    for (std::size_t at = Slot(element);; at = (at + 1) & (keys.size() - 1)) {
+        if (keys[at] == element)
+            return places[at];
+        if (!keys[at])
+            return -1;
+    }
+}
+
+std::size_t TElementIndex::TPositions::Slot(const TElement* element) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(element);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (keys.size() - 1);
+}
+
+std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const std::vector<TElement*>& elements) const {
+    if (elements.size() < 2) {
+        std::vector<TElement*> held;
+        for (TElement* element : elements)
+            if (list.Contains(element))
+                held.push_back(element);
+        return held;
+    }
+    TPositions& positions = positions_[&list];
+    // Built again only after the list changed: after an edit, or a repaint
+    // that sorted the drawing by layers.
+    if (positions.stamp != list.GetOrderStamp() || positions.keys.empty())
+        positions.Rebuild(list);
+    std::vector<std::pair<int, TElement*>> placed;
+    placed.reserve(elements.size());
+    for (TElement* element : elements)
+        if (const int at = positions.Find(element); at >= 0)
+            placed.emplace_back(at, element);
+    std::sort(placed.begin(), placed.end());
+    std::vector<TElement*> ordered;
+    ordered.reserve(placed.size());
+    for (const auto& entry : placed)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
+void TElementIndex::DocumentReplaced() {
+    built_ = false;
+    // Layers may have gone, and their lists with them.
+    positions_.clear();
+}
+
+void TElementIndex::ElementAdded(TElement& element) {
+    if (!built_ || entries_.count(&element))
+        return;
+    Insert(element);
+    if (TElement* parent = element.GetParent())
+        Update(*parent);
+}
+
+void TElementIndex::ElementRemoved(TElement& element) {
+    if (!built_)
+        return;
+    Erase(element);
+    if (TElement* parent = element.GetParent())
+        Update(*parent);
+}
+
+void TElementIndex::ElementChanged(TElement& element) {
+    if (!built_)
+        return;
+    // A label's change moves its owner's reach.
+    TElement* owner = element.GetLabelOwner();
+    Update(owner && owner != &element ? *owner : element);
+}
+
+} // namespace zor

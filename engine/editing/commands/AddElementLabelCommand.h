@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+
+#include <memory>
+#include <string>
+
+namespace zor {
+
+class TElement;
+
+// Gives an element a new label, last in its label list.
+class TAddElementLabelCommand : public TCommand {
+public:
+    // The new label takes the drawing's next ID and waits among the removed
+    // elements until Execute.
+    TAddElementLabelCommand(IEditContext& context, TElement& owner, std::unique_ptr<TElement> label);
+
+    std::string GetCaption() const override { return "添加标签"; }
+    void Execute() override;
+    void Undo() override;
+
+    TElement& Label() const { return label_; }
+
+private:
+    IEditContext& context_;
+    TElement& owner_;
+    TElement& label_;
+};
+
+} // namespace zor

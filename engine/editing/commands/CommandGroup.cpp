@@ -1,0 +1,78 @@
+#include "editing/commands/CommandGroup.h"
+
+#include "editing/commands/ElementSnapshot.h"
+#include "model/document/CADViewData.h"
+#include "model/math/CADTransform.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace zor {
+
+TCommandGroup::TCommandGroup(TTransformedElements& transformed, std::string caption)
+    : transformed_(transformed), caption_(std::move(caption)) {}
+
+TCommandGroup::TCommandGroup(IEditContext& context, std::string caption)
+    : context_(&context), transformed_(context.TransformedElements()), caption_(std::move(caption)) {}
+
+TCommandGroup::~TCommandGroup() {
+    for (auto& command : commands_)
+        command.reset();
+}
+
+void TCommandGroup::Add(std::unique_ptr<TCommand> command) {
+    if (!command)
+        throw std::invalid_argument("TCommandGroup::Add: no command");
+    commands_.push_back(std::move(command));
+}
+
+TMovedElementIDs TCommandGroup::CollectTransformedIDs() const {
+    TMovedElementIDs ids;
+    for (const auto& command : commands_) {
+        const auto id = command->TransformedElementID();
+        if (id && std::find(ids.begin(), ids.end(), *id) == ids.end())
+            ids.push_back(*id);
+    }
+    return ids;
+}
+
+template <class Run>
+void TCommandGroup::RunChildren(Run run, bool realign) {
+    std::optional<TEditHold> hold;
+    if (context_)
+        hold.emplace(*context_);
+    const TTransformedElementsScope scope(transformed_, CollectTransformedIDs());
+    run();
+    // A connector between two moved elements was shifted with its begin: after
+    // a turn, mirror or scale its ends go back onto their points. Undo needs
+    // none of this: each command gives back exactly the shapes it changed.
+    if (realign && context_ && !transformed_.Current()->empty()) {
+        TCADViewData& document = context_->Document();
+        RealignConnectorEnds(document.GetElements(), *transformed_.Current());
+        for (const std::int32_t id : *transformed_.Current())
+            if (TElement* moved = document.FindElement(id))
+                ConnectorsChanged(*moved);
+    }
+}
+
+void TCommandGroup::Execute() {
+    RunChildren(
+        [this] {
+            for (auto& command : commands_)
+                command->Execute();
+        },
+        true);
+}
+
+void TCommandGroup::Undo() {
+    RunChildren(
+        [this] {
+            for (auto it = commands_.rbegin(); it != commands_.rend(); ++it)
+                (*it)->Undo();
+        },
+        false);
+}
+
+} // namespace zor

@@ -1,0 +1,102 @@
+#include "editing/commands/ElementSnapshot.h"
+
+#include "model/elements/Element.h"
+#include "model/geometry/ImageGeometry.h"
+#include "model/geometry/SimpleGeometry.h"
+
+#include <unordered_set>
+
+namespace zor {
+
+TShapeSnapshot::TShapeSnapshot(const TElement& element)
+    : connectionPoints_(element.GetConnectionPoints().GetPointArray()), angle_(element.GetAngle()) {
+    const TGeometry* geometry = element.GetGeometry();
+    if (const auto* simple = dynamic_cast<const TSimpleGeometry*>(geometry)) {
+        points_ = simple->GetPointArray();
+        if (const auto* image = dynamic_cast<const TImageGeometry*>(simple))
+            pictureMatrix_ = image->GetMatrix();
+    } else if (geometry) {
+        composite_ = geometry->Clone();
+    }
+}
+
+TShapeSnapshot::TShapeSnapshot(TShapeSnapshot&&) noexcept = default;
+TShapeSnapshot& TShapeSnapshot::operator=(TShapeSnapshot&&) noexcept = default;
+TShapeSnapshot::~TShapeSnapshot() = default;
+
+void TShapeSnapshot::Restore(TElement& element) const {
+    TGeometry* geometry = element.GetGeometry();
+    if (auto* simple = dynamic_cast<TSimpleGeometry*>(geometry); simple && points_) {
+        simple->SetPointArray(*points_);
+        if (auto* image = dynamic_cast<TImageGeometry*>(simple); image && pictureMatrix_)
+            image->SetMatrix(*pictureMatrix_);
+    } else if (geometry && composite_ && geometry->GeometryType() == composite_->GeometryType()) {
+        geometry->Assign(*composite_);
+    }
+    element.GetConnectionPoints().GetPointArray() = connectionPoints_;
+    // Members were noted after their group and are put back after it.
+    element.SetAngle(angle_);
+}
+
+void TShapesSnapshot::Add(TElement& element) {
+    if (held_.insert(&element).second)
+        shapes_.emplace_back(&element, TShapeSnapshot(element));
+}
+
+void TShapesSnapshot::AddWithLabels(TElement& element) {
+    Add(element);
+    for (TElement* label : element.GetLabels().Items())
+        Add(*label);
+}
+
+void TShapesSnapshot::AddWithFollowers(TElement& element) {
+    ForEachFollower(element, [this](TElement& e) { Add(e); });
+}
+
+void TShapesSnapshot::Restore() const {
+    for (const auto& [element, shape] : shapes_)
+        shape.Restore(*element);
+}
+
+void TShapesSnapshot::Changed() const {
+    for (const auto& shape : shapes_)
+        shape.first->Changed();
+}
+
+namespace {
+
+// Sockets may name each other in a loop (owners come from files): the walk
+// stops at elements it has seen and at the nesting limit.
+void VisitFollowers(TElement& element, int depth, std::unordered_set<const TElement*>& seen,
+                    const std::function<void(TElement&)>& visit) {
+    if (depth > kMaxElementNesting || !seen.insert(&element).second)
+        return;
+    visit(element);
+    for (TElement* label : element.GetLabels().Items())
+        if (seen.insert(label).second)
+            visit(*label);
+    for (TElement* child : element.GetChildren().Items())
+        VisitFollowers(*child, depth + 1, seen, visit);
+    for (TElement* attached : element.GetConnectors().Items()) {
+        if (attached->GetKind() == etConnectorSocket)
+            VisitFollowers(*attached, depth + 1, seen, visit);
+        else if (seen.insert(attached).second)
+            visit(*attached);
+    }
+}
+
+} // namespace
+
+void ForEachFollower(TElement& element, const std::function<void(TElement&)>& visit) {
+    std::unordered_set<const TElement*> seen;
+    VisitFollowers(element, 0, seen, visit);
+}
+
+void ConnectorsChanged(TElement& element) {
+    ForEachFollower(element, [](TElement& e) {
+        if (e.GetKind() == etConnector)
+            e.Changed();
+    });
+}
+
+} // namespace zor

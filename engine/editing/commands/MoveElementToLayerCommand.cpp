@@ -1,0 +1,47 @@
+#include "editing/commands/MoveElementToLayerCommand.h"
+
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+
+#include <stdexcept>
+
+namespace zor {
+
+namespace {
+
+TLayer& LayerAt(IEditContext& context, int index) {
+    const TLayers& layers = context.Document().GetLayers();
+    if (index < 0 || index >= layers.Count())
+        throw std::invalid_argument("The drawing has no layer " + std::to_string(index));
+    return *layers.GetItem(index);
+}
+
+int CurrentLayer(IEditContext& context, const TElement& element) {
+    const int index = element.GetLayer() ? context.Document().GetLayers().IndexOf(element.GetLayer()) : -1;
+    if (index < 0)
+        throw std::invalid_argument("The element is on no layer");
+    return index;
+}
+
+} // namespace
+
+TMoveElementToLayerCommand::TMoveElementToLayerCommand(IEditContext& context, TElement& element, int newLayer)
+    : context_(context), element_(element), newLayer_(newLayer), oldLayer_(CurrentLayer(context, element)) {
+    LayerAt(context, newLayer);
+}
+
+void TMoveElementToLayerCommand::Execute() {
+    TLayer& from = LayerAt(context_, oldLayer_);
+    oldPlace_ = from.GetElements().IndexOf(&element_);
+    from.RemoveElement(&element_);
+    LayerAt(context_, newLayer_).AddElement(&element_);
+    element_.Changed();
+}
+
+void TMoveElementToLayerCommand::Undo() {
+    LayerAt(context_, newLayer_).RemoveElement(&element_);
+    LayerAt(context_, oldLayer_).InsertElement(oldPlace_, &element_);
+    element_.Changed();
+}
+
+} // namespace zor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+
+#include <string>
+
+namespace zor {
+
+class TElement;
+
+// Moves an element from its layer to the end of another layer's list; Undo
+// puts it back at its place in the old layer's list.
+class TMoveElementToLayerCommand : public TCommand {
+public:
+    // std::invalid_argument when the element is on no layer of the drawing or
+    // the drawing has no layer of that index.
+    TMoveElementToLayerCommand(IEditContext& context, TElement& element, int newLayer);
+
+    std::string GetCaption() const override { return "改变图形图层"; }
+    void Execute() override;
+    void Undo() override;
+
+private:
+    IEditContext& context_;
+    TElement& element_;
+    int newLayer_;
+    int oldLayer_;
+    // Place in the old layer's list when Execute took it from there.
+    int oldPlace_ = -1;
+};
+
+} // namespace zor

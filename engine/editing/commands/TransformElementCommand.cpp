@@ -1,0 +1,93 @@
+#include "editing/commands/TransformElementCommand.h"
+
+#include "editing/commands/TransformedElements.h"
+#include "model/elements/Element.h"
+#include "model/math/CADTransform.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace zor {
+
+namespace {
+
+bool Finite(const TCADPoint& p) {
+    return std::isfinite(p.X) && std::isfinite(p.Y);
+}
+
+} // namespace
+
+TTransformElementCommand::TTransformElementCommand(IEditContext& context, TElement& element)
+    : context_(context), element_(element) {}
+
+void TTransformElementCommand::Require(bool valid, const char* what) {
+    if (!valid)
+        throw std::invalid_argument(std::string("Cannot transform the element: ") + what);
+}
+
+std::optional<std::int32_t> TTransformElementCommand::TransformedElementID() const {
+    return element_.GetID();
+}
+
+void TTransformElementCommand::Execute() {
+    if (element_.GetKind() == etConnector) {
+        RefreshAll(context_);
+        return;
+    }
+    before_.emplace();
+    before_->AddWithFollowers(element_);
+    BeforeTransform();
+    TTransformedElements& transformed = context_.TransformedElements();
+    const TOwnTransformScope own(transformed, element_.GetID());
+    transform_.TransformElement(element_, false, true, true);
+    UpdateElementConnectors(element_, transformed.Current());
+    before_->Changed();
+    RefreshAll(context_);
+}
+
+void TTransformElementCommand::Undo() {
+    if (before_) {
+        before_->Restore();
+        before_->Changed();
+    }
+    RefreshAll(context_);
+}
+
+TMoveElementCommand::TMoveElementCommand(IEditContext& context, TElement& element, const TCADPoint& offset)
+    : TTransformElementCommand(context, element), offset_(offset) {
+    Require(Finite(offset), "the offset is not a finite number");
+    Transform().Reset();
+    Transform().Translate(offset.X, offset.Y);
+}
+
+TScaleElementCommand::TScaleElementCommand(IEditContext& context, TElement& element, const TCADPoint& origin,
+                                           double factorX, double factorY)
+    : TTransformElementCommand(context, element) {
+    Require(Finite(origin) && std::isfinite(factorX) && std::isfinite(factorY), "a value is not a finite number");
+    Require(factorX != 0 && factorY != 0, "a factor of 0");
+    Transform().SetLockScaleX(element.GetLockWidth());
+    Transform().SetLockScaleY(element.GetLockHeight());
+    Transform().Scale(factorX, factorY, origin.X, origin.Y);
+}
+
+TRotateElementCommand::TRotateElementCommand(IEditContext& context, TElement& element, const TCADPoint& centre,
+                                             double degrees)
+    : TTransformElementCommand(context, element), radians_(degrees * std::numbers::pi / 180) {
+    Require(Finite(centre) && std::isfinite(degrees), "a value is not a finite number");
+    Transform().Rotate(true, degrees, centre.X, centre.Y);
+}
+
+void TRotateElementCommand::BeforeTransform() {
+    Element().SetAngle(Element().GetAngle() + radians_);
+}
+
+TMirrorElementCommand::TMirrorElementCommand(IEditContext& context, TElement& element, const TCADPoint& centre,
+                                             double firstAxis, double secondAxis)
+    : TTransformElementCommand(context, element) {
+    Require(Finite(centre), "the centre is not a finite number");
+    Transform().Mirror(centre.X, centre.Y, firstAxis, secondAxis);
+}
+
+} // namespace zor

@@ -1,0 +1,47 @@
+#include "editing/commands/UnCombinationElementCommand.h"
+
+#include "editing/commands/ElementPlace.h"
+#include "editing/selection/SelectedObjects.h"
+
+namespace zor {
+
+TUnCombinationElementCommand::TUnCombinationElementCommand(IEditContext& context, TElement& group)
+    : context_(context), group_(group), members_(group.GetChildren().Items()) {}
+
+void TUnCombinationElementCommand::Execute() {
+    // Many elements come or go: what listens does its follow-up work once.
+    const TNoticeHold hold(context_.Document().Notices());
+    TCADViewData& document = context_.Document();
+    left_.clear();
+    for (TElement* member : members_) {
+        if (member->GetParent() != &group_ || !document.GetElements().Contains(member))
+            continue;
+        TElementPlace before = CurrentPlace(document, *member);
+        TElementPlace alone = before;
+        alone.parent = nullptr;
+        alone.memberIndex = -1;
+        MoveToPlace(document, *member, alone);
+        left_.push_back({member, before});
+        context_.Selection().Add(member);
+    }
+    // Made now, when the group has no members left to delete with it.
+    delete_ = std::make_unique<TDelElementCommand>(context_, group_);
+    delete_->Execute();
+    RefreshAll(context_);
+}
+
+void TUnCombinationElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
+    if (delete_)
+        delete_->Undo();
+    TCADViewData& document = context_.Document();
+    for (auto it = left_.rbegin(); it != left_.rend(); ++it) {
+        MoveToPlace(document, *it->member, it->before);
+        context_.Selection().Remove(it->member);
+    }
+    left_.clear();
+    context_.Selection().Add(&group_);
+    RefreshAll(context_);
+}
+
+} // namespace zor

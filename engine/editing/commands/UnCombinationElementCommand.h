@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/DelElementCommand.h"
+#include "editing/commands/EditContext.h"
+
+#include "model/document/CADViewData.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+// Breaks a group up: its members stay where they are in the drawing order
+// and on their layer, become elements of their own and are selected; the group
+// goes to the removed elements.
+class TUnCombinationElementCommand : public TCommand {
+public:
+    TUnCombinationElementCommand(IEditContext& context, TElement& group);
+
+    std::string GetCaption() const override { return "取消组合"; }
+    void Execute() override;
+    void Undo() override;
+
+private:
+    struct TLeft {
+        TElement* member;
+        TElementPlace before;
+    };
+
+    IEditContext& context_;
+    TElement& group_;
+    std::vector<TElement*> members_;
+    std::vector<TLeft> left_;
+    std::unique_ptr<TDelElementCommand> delete_;
+};
+
+} // namespace zor

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+
+#include <string>
+
+namespace zor {
+
+class TConnectorSocketElement;
+class TElement;
+
+// Gives a connector socket another owner, or none.
+class TUpdateConnecotrSocketRelationCommand : public TCommand {
+public:
+    TUpdateConnecotrSocketRelationCommand(IEditContext& context, TConnectorSocketElement& socket, TElement* owner);
+
+    std::string GetCaption() const override { return "更新"; }
+    void Execute() override;
+    void Undo() override;
+
+private:
+    TConnectorSocketElement& socket_;
+    TElement* oldOwner_;
+    TElement* newOwner_;
+};
+
+} // namespace zor

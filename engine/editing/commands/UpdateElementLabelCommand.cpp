@@ -1,0 +1,36 @@
+#include "editing/commands/UpdateElementLabelCommand.h"
+
+#include "editing/commands/EditTextElementCommand.h"
+#include "editing/commands/ElementSnapshot.h"
+#include "editing/commands/LabelSizing.h"
+#include "model/document/CADViewData.h"
+#include "model/geometry/TextGeometry.h"
+
+#include <utility>
+
+namespace zor {
+
+TUpdateElementLabelCommand::TUpdateElementLabelCommand(IEditContext& context, TElement& label, std::string text)
+    : context_(context),
+      label_(label),
+      geometry_(RequireTextGeometry(label)),
+      newText_(std::move(text)),
+      oldText_(geometry_.GetText()) {}
+
+void TUpdateElementLabelCommand::Execute() {
+    boxBefore_.emplace(label_);
+    SizeLabelToText(label_, newText_, context_.Document().GetTextMeasurer());
+    geometry_.SetText(newText_);
+    label_.Changed();
+    context_.RefreshView();
+}
+
+void TUpdateElementLabelCommand::Undo() {
+    if (boxBefore_)
+        boxBefore_->Restore(label_);
+    geometry_.SetText(oldText_);
+    label_.Changed();
+    context_.RefreshView();
+}
+
+} // namespace zor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+#include "editing/commands/ElementSnapshot.h"
+
+#include "model/math/CADTypes.h"
+
+#include <optional>
+#include <string>
+
+namespace zor {
+
+class TElement;
+class TTextGeometry;
+
+// Gives a label another text, its box sized to the text around its centre.
+// Undo gives back the box it had and the old text.
+class TUpdateElementLabelCommand : public TCommand {
+public:
+    // std::invalid_argument when the label has no text geometry.
+    TUpdateElementLabelCommand(IEditContext& context, TElement& label, std::string text);
+
+    std::string GetCaption() const override { return "更新标签内容"; }
+    void Execute() override;
+    void Undo() override;
+
+private:
+    IEditContext& context_;
+    TElement& label_;
+    TTextGeometry& geometry_;
+    std::string newText_;
+    std::string oldText_;
+    std::optional<TShapeSnapshot> boxBefore_;
+};
+
+} // namespace zor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editing/commands/Command.h"
+#include "editing/commands/EditContext.h"
+#include "editing/commands/ElementSnapshot.h"
+
+#include "model/math/CADTypes.h"
+
+#include <optional>
+#include <string>
+
+namespace zor {
+
+class TElement;
+
+// Drags a vertex of a line or arc, or a vertex or segment of a connector's
+// path (keeping it orthogonal and tidy). Undo gives back the points, the
+// connection points and the labels' places the element had.
+class TUpdateElementPointCommand : public TCommand {
+public:
+    // segment: index names a segment of a connector's path, moved sideways;
+    // halfSegment: only the half nearer to grab moves.
+    TUpdateElementPointCommand(IEditContext& context, TElement& element, int index, const TCADPoint& offset,
+                               bool segment, const TCADPoint& grab, bool halfSegment);
+
+    std::string GetCaption() const override { return "修改顶点"; }
+    void Execute() override;
+    void Undo() override;
+
+private:
+    IEditContext& context_;
+    TElement& element_;
+    int index_;
+    TCADPoint offset_;
+    bool segment_;
+    TCADPoint grab_;
+    bool halfSegment_;
+    std::optional<TShapesSnapshot> before_;
+};
+
+} // namespace zor

@@ -1,0 +1,213 @@
+#include "editing/selection/SelectedObjects.h"
+
+#include "editing/selection/SelectionPainter.h"
+#include "model/elements/Element.h"
+#include "model/math/CADMath.h"
+#include "model/styles/ComplexStyle.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace zor {
+
+namespace {
+
+constexpr std::int32_t kFrameColor = 65280;      // lime
+constexpr std::int32_t kHighlightGrey = 8553090; // RGB 130, 130, 130
+constexpr std::uint8_t kDotted = 1;
+constexpr std::uint8_t kNoFill = 1;
+
+std::unique_ptr<TComplexStyle> FrameStyle(std::int32_t color) {
+    auto style = std::make_unique<TComplexStyle>();
+    style->GetLineProperties().SetWidth(1);
+    style->GetLineProperties().SetColor(color);
+    style->GetLineProperties().SetLineType(kDotted);
+    style->GetAreaProperties().SetFillType(kNoFill);
+    return style;
+}
+
+// The stored points of an unturned rectangle over r.
+TCADArrayPoint RectanglePoints(const TCADRect& r) {
+    return MakeRectanglePoints(MakeCADPoint(r.Left, r.Top), MakeCADPoint(r.Right, r.Bottom),
+                               MakeCADPoint(r.Right, r.Top));
+}
+
+std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TComplexStyle> style) {
+    auto element = std::make_unique<TElement>();
+    auto rectangle = std::make_unique<TRectangleGeometry>();
+    rectangle->SetPointArray(RectanglePoints(r));
+    element->SetGeometry(std::move(rectangle));
+    element->SetStyle(std::move(style));
+    return element;
+}
+
+bool IsLineLike(const TGeometry* geometry) {
+    if (!geometry)
+        return false;
+    const TGeometryType type = geometry->GeometryType();
+    return type == gtPoint || type == gtPolyLine || type == gtArrowHead;
+}
+
+} // namespace
+
+TSelectedObjects::TSelectedObjects(ISelectionPainter* painter)
+    : painter_(painter), highlightFrame_(RectangleElement({}, FrameStyle(kHighlightGrey))) {
+    boundsGeometry_.SetPointArray(TCADArrayPoint(3));
+}
+
+TSelectedObjects::~TSelectedObjects() = default;
+
+int TSelectedObjects::IndexOf(const TElement* element) const {
+    const auto found = std::find(items_.begin(), items_.end(), element);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+bool TSelectedObjects::CanSelect(const TElement* element) const {
+    if (!element)
+        return false;
+    const std::uint8_t kind = element->GetKind();
+    if (kind != etLabel && element->GetParent())
+        return false;
+    if ((kind == etGeometry || kind == etElement) && (!element->GetVisible() || !element->GetCapture()))
+        return false;
+    return !(kind == etLabel && Contains(element->GetLabelOwner()));
+}
+
+int TSelectedObjects::Add(TElement* element) {
+    if (!CanSelect(element) || Contains(element))
+        return -1;
+    const TElement* first = First();
+    items_.push_back(element);
+    const int index = Count() - 1;
+    ItemsChanged(first);
+    return index;
+}
+
+void TSelectedObjects::AddElements(const std::vector<TElement*>& elements) {
+    const TElement* first = First();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        TElement* element = *it;
+        if (element && element->GetKind() == etLabel && elements.size() > 1)
+            continue;
+        if (CanSelect(element) && !Contains(element))
+            items_.push_back(element);
+    }
+    ItemsChanged(first);
+}
+
+void TSelectedObjects::Remove(TElement* element) {
+    const int index = IndexOf(element);
+    if (index >= 0)
+        Delete(index);
+}
+
+void TSelectedObjects::Delete(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    const TElement* first = First();
+    items_.erase(items_.begin() + index);
+    ItemsChanged(first);
+}
+
+void TSelectedObjects::Clear() {
+    highlighted_ = nullptr;
+    if (items_.empty())
+        return;
+    const TElement* first = First();
+    items_.clear();
+    ItemsChanged(first);
+}
+
+void TSelectedObjects::ItemsChanged(const TElement* firstBefore) {
+    if (First() != firstBefore)
+        selectedConnectionPoint_ = -1;
+    Refresh();
+    DoChange();
+}
+
+std::int32_t TSelectedObjects::GetSelectedConnectionPoint() const {
+    const TElement* first = First();
+    if (!first || selectedConnectionPoint_ < 0 || selectedConnectionPoint_ >= first->GetConnectionPoints().GetCount())
+        return -1;
+    return selectedConnectionPoint_;
+}
+
+void TSelectedObjects::EndUpdate() {
+    if (updateCount_ > 0)
+        --updateCount_;
+    Refresh();
+}
+
+void TSelectedObjects::DoChange() {
+    if (OnChange)
+        OnChange(*this);
+}
+
+void TSelectedObjects::Refresh() {
+    if (updateCount_ > 0)
+        return;
+    gripFrames_.clear();
+    UpdateBounds();
+    for (const TElement* element : items_) {
+        try {
+            if (std::unique_ptr<TElement> frame = CreateMarkElement(*element))
+                gripFrames_.push_back(std::move(frame));
+        } catch (const std::exception&) {
+            // An element without a usable frame is shown without one.
+        }
+    }
+    if (painter_)
+        painter_->RepaintWindow();
+    if (!items_.empty())
+        DrawMarks();
+}
+
+void TSelectedObjects::UpdateBounds() {
+    if (updateCount_ > 0)
+        return;
+    bounds_ = {};
+    for (const TElement* element : items_) {
+        const TCADRect extent = element->GetRect();
+        if (IsCADRectEmpty(bounds_))
+            bounds_ = extent;
+        UnionCADRect(bounds_, bounds_, extent);
+    }
+    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+}
+
+std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& element) const {
+    if (updateCount_ > 0)
+        return nullptr;
+    if (IsLineLike(element.GetGeometry())) {
+        std::unique_ptr<TElement> frame = element.Clone();
+        auto style = FrameStyle(kFrameColor);
+        if (const TStyle* own = element.GetStyle())
+            style->GetLineProperties().SetArrowSize(own->GetLineProperties().GetArrowSize());
+        frame->SetStyle(std::move(style));
+        return frame;
+    }
+    return RectangleElement(element.GetRect(), FrameStyle(kFrameColor));
+}
+
+void TSelectedObjects::DrawMarks() {
+    if (updateCount_ > 0 || !painter_)
+        return;
+    for (const auto& frame : gripFrames_)
+        painter_->DrawFrame(*frame);
+    if (highlighted_) {
+        TLineStyleProperties& line = highlightFrame_->GetStyle()->GetLineProperties();
+        line.SetWidth(1);
+        line.SetColor(kFrameColor);
+        line.SetLineType(kDotted);
+        DrawHighlight(*highlighted_);
+    }
+    if (items_.size() == 1 && items_.front()->GetParent())
+        DrawHighlight(*items_.front()->GetParent());
+}
+
+void TSelectedObjects::DrawHighlight(const TElement& around) {
+    static_cast<TSimpleGeometry*>(highlightFrame_->GetGeometry())->SetPointArray(RectanglePoints(around.GetRect()));
+    painter_->DrawFrame(*highlightFrame_);
+}
+
+} // namespace zor

@@ -1,0 +1,145 @@
+#pragma once
+
+// A real document, history, selection and removed-elements store behind the
+// edit context that commands talk to; the view behind it only counts.
+
+#include "../../model/tests/ConnectorTestUtil.h"
+
+#include "editing/commands/CommandList.h"
+#include "editing/commands/EditContext.h"
+#include "editing/commands/RemovedElements.h"
+#include "editing/selection/SelectedObjects.h"
+#include "editing/selection/SelectionPainter.h"
+
+#include "io/MemoryStream.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor::test {
+
+// The stored points of an unturned rectangle with that centre and half sizes.
+inline TCADArrayPoint RectanglePointsAround(const TCADPoint& c, double halfWidth, double halfHeight) {
+    return {c, P(0, halfHeight), P(-halfWidth, 0)};
+}
+
+template <class T = TRectangleGeometry>
+std::unique_ptr<T> RectangleAround(const TCADPoint& c, double halfWidth, double halfHeight) {
+    auto geometry = std::make_unique<T>();
+    geometry->SetPointArray(RectanglePointsAround(c, halfWidth, halfHeight));
+    return geometry;
+}
+
+inline std::unique_ptr<TElement> Plain(std::unique_ptr<TGeometry> geometry) {
+    auto element = std::make_unique<TElement>();
+    element->SetGeometry(std::move(geometry));
+    return element;
+}
+
+class TCountingPainter final : public ISelectionPainter {
+public:
+    void RepaintWindow() override { ++repaints; }
+    void DrawFrame(TElement&) override { ++frames; }
+    int repaints = 0;
+    int frames = 0;
+};
+
+class TEditFixture : public IEditContext {
+public:
+    explicit TEditFixture(int layers = 3) {
+        for (int i = 0; i < layers; ++i) {
+            auto* layer = new TLayer(&document);
+            layer->SetVisible(true);
+            layer->SetCapture(true);
+            document.GetLayers().Add(layer);
+        }
+    }
+
+    TCADViewData& Document() override { return document; }
+    TTransformedElements& TransformedElements() override { return history.TransformedElements(); }
+    TRemovedElements& RemovedElements() override { return removed; }
+    TSelectedObjects& Selection() override { return selection; }
+    void BeginViewUpdate() override { ++viewHolds; }
+    void EndViewUpdate() override {
+        --viewHolds;
+        RefreshView();
+    }
+    void RefreshView() override {
+        if (viewHolds == 0)
+            ++refreshes;
+    }
+    void ElementAdded(TElement& element) override { added.push_back(element.GetID()); }
+    bool SnapPoint(TCADPoint& point) override {
+        ++snaps;
+        return snap && snap(point);
+    }
+    void ClearMarks() override { ++marksCleared; }
+
+    TLayer* Layer(int index) { return document.GetLayers().GetItem(index); }
+
+    // Through the document's door: the next ID, on the layer, with members.
+    template <class T>
+    T* Put(std::unique_ptr<T> element, int layer = 0) {
+        element->SetDocument(&document);
+        return static_cast<T*>(document.InsertElement(std::move(element), {.layer = Layer(layer)}));
+    }
+
+    // Pushes the command and executes it, as the edit service does.
+    TCommand& Run(std::unique_ptr<TCommand> command) {
+        TCommand& pushed = history.Command(history.Add(std::move(command)));
+        pushed.Execute();
+        return pushed;
+    }
+
+    std::vector<std::uint8_t> Bytes() const {
+        io::MemoryStream stream;
+        document.SaveToStream(stream);
+        return stream.TakeBytes();
+    }
+
+    // What the document record does not show: the order of each layer's list,
+    // each element's members and labels, and whom its connectors are.
+    std::vector<std::vector<std::int32_t>> Orders() const {
+        const auto ids = [](const TElements& list, bool sorted) {
+            std::vector<std::int32_t> result;
+            for (const TElement* element : list.Items())
+                result.push_back(element->GetID());
+            if (sorted)
+                std::sort(result.begin(), result.end());
+            return result;
+        };
+        std::vector<std::vector<std::int32_t>> orders;
+        for (const TLayer* layer : document.GetLayers().Items())
+            orders.push_back(ids(layer->GetElements(), false));
+        for (const TElement* element : document.GetElements().Items()) {
+            orders.push_back({-1, element->GetID()});
+            orders.push_back(ids(element->GetChildren(), false));
+            orders.push_back(ids(element->GetLabels(), false));
+            orders.push_back(ids(element->GetConnectors(), true));
+        }
+        return orders;
+    }
+
+    TCADViewData document;
+    TCommandList history;
+    TRemovedElements removed;
+    TCountingPainter painter;
+    TSelectedObjects selection{&painter};
+    int viewHolds = 0;
+    int refreshes = 0;
+    int snaps = 0;
+    int marksCleared = 0;
+    std::vector<std::int32_t> added;
+    std::function<bool(TCADPoint&)> snap;
+};
+
+} // namespace zor::test

@@ -1,0 +1,166 @@
+#include "FixedView.h"
+#include "SampleDrawing.h"
+
+#include "editing/capture/CADCaptureService.h"
+#include "editing/commands/AddElementCommand.h"
+#include "editing/commands/CommandGroup.h"
+#include "editing/commands/DelElementCommand.h"
+#include "editing/commands/TransformElementCommand.h"
+#include "editing/snap/SnapService.h"
+
+#include "model/connectors/CADConnectorLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+// A drawing of symbols with labels and connection points, lines, boxes,
+// circles and connectors on two layers, with some members of groups.
+void Scatter(TEditFixture& f, std::mt19937& random, int count) {
+    std::uniform_real_distribution<double> at(-100, 100);
+    std::uniform_real_distribution<double> size(0.5, 8);
+    for (int i = 0; i < count; ++i) {
+        const TCADPoint c = P(at(random), at(random));
+        const int layer = i % 5 == 0 ? 1 : 0;
+        switch (i % 4) {
+        case 0: f.Put(Symbol(c, "S"), layer); break;
+        case 1: f.Put(Plain(Shape<TPolyLineGeometry>({c, P(c.X + size(random), c.Y)})), layer); break;
+        case 2: {
+            auto box = Plain(RectangleAround(c, size(random), size(random)));
+            box->GetConnectionPoints().Add(P(size(random), 0));
+            f.Put(std::move(box), layer);
+            break;
+        }
+        default: {
+            auto circle = std::make_unique<TCircleGeometry>();
+            circle->SetPointArray({c, P(size(random), 0)});
+            f.Put(Plain(std::move(circle)), layer);
+        }
+        }
+    }
+}
+
+struct TBothWays {
+    explicit TBothWays(TEditFixture& f) : walking(&f.document), indexed(&f.document) { indexed.UseIndex(); }
+    TFixedView walking;
+    TFixedView indexed;
+};
+
+void ExpectSameAnswers(TBothWays& views, std::mt19937& random, int probes) {
+    std::uniform_real_distribution<double> at(-110, 110);
+    TCADCaptureService capture;
+    capture.SetAperture(12);
+    for (int i = 0; i < probes; ++i) {
+        const TCADPoint p = P(at(random), at(random));
+        TPointGeometry probe;
+        probe.SetPointArray({p});
+        for (const bool all : {false, true}) {
+            capture.SetCollectAll(all);
+            std::vector<TElement*> walked, found;
+            capture.CaptureElements(&probe, views.walking, nullptr, walked);
+            capture.CaptureElements(&probe, views.indexed, nullptr, found);
+            ASSERT_EQ(found, walked) << "at (" << p.X << ", " << p.Y << ")";
+        }
+        TCapturedElement walkedPoint, foundPoint;
+        EXPECT_EQ(capture.CapturePoint(p, views.indexed, &foundPoint),
+                  capture.CapturePoint(p, views.walking, &walkedPoint));
+        EXPECT_EQ(foundPoint.Element, walkedPoint.Element);
+        EXPECT_EQ(foundPoint.Index, walkedPoint.Index);
+
+        TSnapService walkingSnap(views.walking), indexedSnap(views.indexed);
+        for (TSnapService* snap : {&walkingSnap, &indexedSnap}) {
+            snap->SetMode(0xffff);
+            for (int kind = 0; kind < kSnapKinds; ++kind)
+                snap->SetAperture(kind, 10);
+            snap->SetAperture(skMillimetre, 255);
+        }
+        TSnapedRecord a, b;
+        ASSERT_EQ(walkingSnap.SnapPoint(a, p), indexedSnap.SnapPoint(b, p));
+        EXPECT_EQ(a.Element, b.Element);
+        EXPECT_EQ(a.Kind, b.Kind);
+        EXPECT_EQ(a.Point.X, b.Point.X);
+        EXPECT_EQ(a.Point.Y, b.Point.Y);
+    }
+}
+
+} // namespace
+
+TEST(ElementIndex, FindsWhatTheWalkFinds) {
+    TEditFixture f;
+    std::mt19937 random(7);
+    Scatter(f, random, 300);
+    TBothWays views(f);
+    ExpectSameAnswers(views, random, 300);
+}
+
+TEST(ElementIndex, TheDocumentsNoticesKeepItCurrent) {
+    TEditFixture f;
+    std::mt19937 random(11);
+    Scatter(f, random, 120);
+    TBothWays views(f);
+    TCADCaptureService capture;
+    capture.SetAperture(4);
+    TPointGeometry probe;
+    probe.SetPointArray({P(0, 0)});
+    std::vector<TElement*> list;
+    capture.CaptureElements(&probe, views.indexed, nullptr, list); // builds the index
+
+    // Move everything away by commands, add and delete some: each step through
+    // notices only.
+    std::vector<TElement*> tops;
+    for (TElement* element : f.document.GetElements().Items())
+        if (!element->GetParent())
+            tops.push_back(element);
+    for (std::size_t i = 0; i < tops.size(); i += 3)
+        f.Run(std::make_unique<TMoveElementCommand>(f, *tops[i], P(17, -9)));
+    for (std::size_t i = 1; i < tops.size(); i += 7)
+        f.Run(std::make_unique<TDelElementCommand>(f, *tops[i]));
+    for (int i = 0; i < 10; ++i)
+        f.Run(std::make_unique<TAddElementCommand>(f, Symbol(P(i * 7.0, 3), "N"), "", true));
+    f.history.Undo();
+    ExpectSameAnswers(views, random, 200);
+
+    // A new drawing replaces everything.
+    f.document.Clear();
+    f.document.GetLayers().Add(new TLayer(&f.document));
+    f.Layer(0)->SetVisible(true);
+    f.Layer(0)->SetCapture(true);
+    TElement* box = f.Put(Plain(RectangleAround(P(0, 0), 3, 3)));
+    list.clear();
+    capture.CaptureElements(&probe, views.indexed, nullptr, list);
+    EXPECT_EQ(list, std::vector<TElement*>{box});
+}
+
+TEST(ElementIndex, ConnectorsPutBackOnTheirPointsAfterATurnAreFoundWhereTheyNowRun) {
+    TSampleDrawing d;
+    TBothWays views(d.f);
+    TCADCaptureService capture;
+    capture.SetAperture(3);
+    capture.SetCollectAll(true);
+    TPointGeometry probe;
+    probe.SetPointArray({P(0, 0)});
+    std::vector<TElement*> list;
+    capture.CaptureElements(&probe, views.indexed, nullptr, list); // builds the index
+
+    auto group = std::make_unique<TCommandGroup>(d.f, "旋转");
+    group->Add(std::make_unique<TRotateElementCommand>(d.f, *d.a, P(30, 10), 90));
+    group->Add(std::make_unique<TRotateElementCommand>(d.f, *d.b, P(30, 10), 90));
+    d.f.Run(std::move(group));
+    const TCADArrayPoint path = GetConnectorPath(*d.ab);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        for (const double t : {0.1, 0.5, 0.9}) {
+            probe.SetPointArray(
+                {P(path[i - 1].X + t * (path[i].X - path[i - 1].X), path[i - 1].Y + t * (path[i].Y - path[i - 1].Y))});
+            std::vector<TElement*> walked, found;
+            capture.CaptureElements(&probe, views.walking, nullptr, walked);
+            capture.CaptureElements(&probe, views.indexed, nullptr, found);
+            EXPECT_EQ(found, walked);
+            EXPECT_NE(std::find(found.begin(), found.end(), d.ab), found.end());
+        }
+}

@@ -1,0 +1,157 @@
+#include "SampleDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+using Elements = std::vector<TElement*>;
+
+} // namespace
+
+TEST(SelectedObjects, WhatMayBeSelected) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    TElement* hidden = d.f.Put(Plain(RectangleAround(P(0, 0), 1, 1)));
+    hidden->SetVisible(false);
+    auto* uncatchable = d.f.Put(Plain(RectangleAround(P(0, 0), 1, 1)));
+    uncatchable->SetKind(etElement);
+    uncatchable->SetCapture(false);
+    d.hanging->SetVisible(false);
+    d.hanging->SetCapture(false);
+    const struct {
+        const char* what;
+        TElement* element;
+        bool selectable;
+    } cases[] = {
+        {"none", nullptr, false},
+        {"a group", d.a, true},
+        {"a member of a group", d.Child(d.a, 0), false},
+        {"a label, its owner not selected", d.LabelOf(d.b), true},
+        {"a hidden shape", hidden, false},
+        {"an uncatchable symbol", uncatchable, false},
+        {"a connector is not asked for its flags", d.hanging, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s.CanSelect(c.element), c.selectable) << c.what;
+    EXPECT_EQ(s.Add(d.Child(d.a, 0)), -1);
+
+    // A label is refused while its owner is selected; the owner is not
+    // refused while its label is.
+    EXPECT_EQ(s.Add(d.b), 0);
+    EXPECT_EQ(s.Add(d.LabelOf(d.b)), -1);
+    s.Clear();
+    EXPECT_EQ(s.Add(d.LabelOf(d.b)), 0);
+    EXPECT_EQ(s.Add(d.b), 1);
+    EXPECT_EQ(s.Add(d.b), -1) << "selected already";
+}
+
+TEST(SelectedObjects, AddingAListTakesItBackwardsAndALabelOnlyAlone) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    int notices = 0;
+    s.OnChange = [&](TSelectedObjects&) { ++notices; };
+    s.AddElements({d.a, d.b, d.text});
+    EXPECT_EQ(s.Items(), (Elements{d.text, d.b, d.a}));
+    EXPECT_EQ(notices, 1);
+    s.Clear();
+    s.AddElements({d.LabelOf(d.a)});
+    EXPECT_EQ(s.Items(), Elements{d.LabelOf(d.a)});
+    s.Clear();
+    s.AddElements({d.LabelOf(d.a), d.line, d.Child(d.b, 0)});
+    EXPECT_EQ(s.Items(), Elements{d.line});
+    EXPECT_EQ(notices, 5);
+    s.Clear();
+    s.Clear();
+    EXPECT_EQ(notices, 6) << "clearing an empty selection tells nothing";
+}
+
+TEST(SelectedObjects, HeldUpdatesRebuildTheFramesOnceButEveryChangeIsTold) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    int notices = 0;
+    s.OnChange = [&](TSelectedObjects&) { ++notices; };
+    const int repaints = d.f.painter.repaints;
+    s.BeginUpdate();
+    s.Add(d.a);
+    s.Add(d.b);
+    s.Remove(d.a);
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(d.f.painter.repaints, repaints);
+    EXPECT_TRUE(s.GripFrames().empty());
+    s.EndUpdate();
+    EXPECT_EQ(d.f.painter.repaints, repaints + 1);
+    EXPECT_EQ(s.GripFrames().size(), 1u);
+}
+
+TEST(SelectedObjects, FramesBoundsAndHighlight) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    s.Add(d.line);
+    s.Add(d.r);
+    ASSERT_EQ(s.GripFrames().size(), 2u);
+    // A line's frame is a dotted lime copy of it; a box's a rectangle over its extent.
+    const TElement& lineFrame = *s.GripFrames()[0];
+    EXPECT_EQ(lineFrame.GetGeometry()->GeometryType(), gtPolyLine);
+    EXPECT_TRUE(CADRectsEqual(lineFrame.GetRect(), d.line->GetRect()));
+    const TLineStyleProperties& pen = lineFrame.GetStyle()->GetLineProperties();
+    EXPECT_EQ(pen.GetColor(), 65280);
+    EXPECT_EQ(pen.GetLineType(), 1);
+    const TElement& boxFrame = *s.GripFrames()[1];
+    EXPECT_EQ(boxFrame.GetGeometry()->GeometryType(), gtRectangle);
+    EXPECT_TRUE(CADRectsEqual(boxFrame.GetRect(), d.r->GetRect()));
+
+    TCADRect both{};
+    UnionCADRect(both, d.line->GetRect(), d.r->GetRect());
+    EXPECT_TRUE(CADRectsEqual(s.Bounds(), both));
+
+    // Two frames, then the highlight, then a lone label's owner.
+    const int frames = d.f.painter.frames;
+    s.SetHighlighted(d.text);
+    s.DrawMarks();
+    EXPECT_EQ(d.f.painter.frames, frames + 3);
+    s.Clear();
+    EXPECT_EQ(s.GetHighlighted(), nullptr);
+    s.Add(d.LabelOf(d.a));
+    EXPECT_EQ(d.f.painter.frames, frames + 3 + 2) << "the label's frame and its owner's outline";
+}
+
+TEST(SelectedObjects, ANoticeComesOnceTheSelectionIsWholeAndAHandlerMayCallBack) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    std::vector<std::string> seen;
+    s.OnChange = [&](TSelectedObjects& sender) {
+        seen.push_back(std::to_string(sender.Count()) + " items, " + std::to_string(sender.GripFrames().size()) +
+                       " frames, bounds " + (IsCADRectEmpty(sender.Bounds()) ? "empty" : "set"));
+        if (sender.Count() == 1 && !sender.Contains(d.b))
+            sender.Add(d.b);
+    };
+    s.Add(d.a);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 items, 1 frames, bounds set", "2 items, 2 frames, bounds set"}));
+    seen.clear();
+    s.Remove(d.b);
+    s.Clear();
+    EXPECT_EQ(seen.back(), "0 items, 0 frames, bounds empty");
+}
+
+TEST(SelectedObjects, ThePickedConnectionPointBelongsToTheFirstElementOnly) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    s.Add(d.a);
+    s.SetSelectedConnectionPoint(1);
+    EXPECT_EQ(s.GetSelectedConnectionPoint(), 1);
+    s.Add(d.b);
+    EXPECT_EQ(s.GetSelectedConnectionPoint(), 1) << "the first element stays";
+    s.Remove(d.a);
+    EXPECT_EQ(s.GetSelectedConnectionPoint(), -1) << "another element came first";
+    s.Clear();
+    s.Add(d.r);
+    s.SetSelectedConnectionPoint(4);
+    EXPECT_EQ(s.GetSelectedConnectionPoint(), -1) << "R has one point only";
+}

@@ -1,0 +1,256 @@
+#include "DXFTestFiles.h"
+#include "GermanLocale.h"
+
+#include "exchange/dxf/DXFError.h"
+#include "exchange/dxf/DXFRead.h"
+#include "exchange/dxf/GroupTable.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace zor;
+using zor::test::DXFLines;
+using zor::test::GermanLocale;
+using zor::test::TTempFolder;
+
+namespace {
+
+// A file whose entities section starts with the one pair given.
+std::string OnePair(const std::string& code, const std::string& value) {
+    return "0\nSECTION\n2\nENTITIES\n" + code + "\n" + value + "\n0\nENDSEC\n0\nEOF\n";
+}
+
+struct TValueCase {
+    const char* name;
+    std::string code;
+    std::string line;
+    std::string stored;
+};
+
+void PrintTo(const TValueCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DXFValueTyping : public ::testing::TestWithParam<TValueCase> {};
+
+TEST_P(DXFValueTyping, StoresTheValueAsItsCodeRangeSays) {
+    TTempFolder folder;
+    TDXFRead reader(folder.Write("pair.dxf", OnePair(GetParam().code, GetParam().line)));
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skEntities);
+    EXPECT_EQ(reader.GetGroupCode(), std::stoi(GetParam().code));
+    EXPECT_EQ(reader.GetValue(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, DXFValueTyping,
+    ::testing::Values(
+        TValueCase{"RealWithCommaBetweenBlanks", "10", "  1,5 ", "1,5"},
+        TValueCase{"RealWholeNumber", "10", "12", "12"}, TValueCase{"RealWithTrailingZeros", "40", "12.500", "12.5"},
+        TValueCase{"RealExponent", "1010", "1.5E+02", "150"}, TValueCase{"RealNotANumber", "10", "abc", "0"},
+        TValueCase{"RealNotFinite", "20", "inf", "0"}, TValueCase{"RealWithTrailingText", "30", "1.5mm", "0"},
+        TValueCase{"IntegerBetweenBlanks", "70", "    12", "12"}, TValueCase{"IntegerWithSign", "62", "-3", "-3"},
+        TValueCase{"IntegerNotWhole", "62", "3.5", "0"}, TValueCase{"IntegerOutOfRange", "1071", "99999999999", "0"},
+        TValueCase{"TextTrimmed", "1", "  AC1009 \t", "AC1009"}, TValueCase{"CommentTrimmed", "999", " note ", "note"},
+        TValueCase{"SubclassUntouched", "100", "  AcDbEntity ", "  AcDbEntity "},
+        TValueCase{"OtherCodeUntouched", "90", " 4", " 4"},
+        TValueCase{"UnicodeEscape", "1", "A\\U+4E2D\\U+6587B",
+                   "A\xE4\xB8\xAD\xE6\x96\x87"
+                   "B"},
+        TValueCase{"SurrogatePairEscape", "1", "\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80"},
+        TValueCase{"NotAnEscape", "1", "\\U+12G4", "\\U+12G4"}, TValueCase{"UTF8Kept", "1", "\xC3\xA4", "\xC3\xA4"},
+        TValueCase{"NotUTF8ReadAsCP1252", "1", "\xE4\x80", "\xC3\xA4\xE2\x82\xAC"}),
+    [](const ::testing::TestParamInfo<TValueCase>& param) { return param.param.name; });
+
+TEST(DXFRead, CodePageOfTheHeaderConvertsLaterTexts) {
+    TTempFolder folder;
+    // "中文" in GBK.
+    const std::string file = DXFLines({"0", "SECTION", "2", "HEADER", "9", "$DWGCODEPAGE", "3", "ANSI_936", "9",
+                                       "$TEXT", "1", "\xD6\xD0\xCE\xC4", "0", "ENDSEC", "0", "EOF"});
+    TDXFRead reader(folder.Write("gbk.dxf", file));
+    TGroupTable record;
+    std::vector<std::string> texts;
+    while (reader.NextRecord(9, record))
+        texts.push_back(record.ValueOf(3) + record.ValueOf(1));
+    EXPECT_EQ(texts, (std::vector<std::string>{"ANSI_936", "\xE4\xB8\xAD\xE6\x96\x87"}));
+}
+
+TEST(DXFRead, LineEndsOfEveryKindAndAByteOrderMark) {
+    TTempFolder folder;
+    TDXFRead reader(folder.Write("ends.dxf", "\xEF\xBB\xBF"
+                                             "0\r\nSECTION\r2\nENTITIES\r\n1\nA\r\n0\nEOF"));
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skEntities);
+    EXPECT_EQ(reader.GetValue(), "A");
+    EXPECT_TRUE(reader.ReadGroup());
+    EXPECT_EQ(reader.GetValue(), "EOF");
+}
+
+TEST(DXFRead, DeliversTheLastPairAndThenReportsTheEnd) {
+    TTempFolder folder;
+    TDXFRead reader(folder.Write("last.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nlast"));
+    EXPECT_EQ(reader.GetValue(), "LINE");
+    ASSERT_TRUE(reader.ReadGroup());
+    EXPECT_EQ(reader.GetGroupCode(), 8);
+    EXPECT_EQ(reader.GetValue(), "last");
+    EXPECT_FALSE(reader.ReadGroup());
+    EXPECT_FALSE(reader.ReadGroup());
+    EXPECT_EQ(reader.GetValue(), "last");
+}
+
+TEST(DXFRead, RecordsEndAtTheNextRecordAndAtTheEnd) {
+    TTempFolder folder;
+    const std::string file = DXFLines(
+        {"0", "SECTION", "2", "HEADER",   "9", "$ACADVER", "1",  "AC1009", "9", "$ANGDIR", "70", "1", "0", "ENDSEC",
+         "0", "SECTION", "2", "ENTITIES", "0", "LINE",     "10", "1",      "0", "CIRCLE",  "40", "2"});
+    TDXFRead reader(folder.Write("records.dxf", file));
+    TGroupTable record;
+    EXPECT_EQ(reader.ReadRecord(9, record), 9);
+    EXPECT_EQ(record.Count(), 2);
+    EXPECT_EQ(record.ValueOf(1), "AC1009");
+    EXPECT_EQ(reader.ReadRecord(9, record), 9);
+    EXPECT_EQ(record.ValueOf(70), "1");
+    // The header's records end at ENDSEC, which stays current.
+    EXPECT_EQ(reader.ReadRecord(9, record), 0);
+    EXPECT_EQ(record.ValueOf(70), "1");
+    EXPECT_TRUE(reader.IsValue("ENDSEC"));
+
+    reader.ReadSection();
+    ASSERT_EQ(reader.GetSectionKind(), TDXFRead::skEntities);
+    EXPECT_EQ(reader.ReadRecord(0, record), 0);
+    EXPECT_EQ(record.ValueOf(0), "LINE");
+    EXPECT_TRUE(reader.IsValue("CIRCLE"));
+    EXPECT_FALSE(reader.AtEnd());
+    // The file ends inside the last record: it is still handed out once.
+    ASSERT_TRUE(reader.NextRecord(0, record));
+    EXPECT_EQ(record.ValueOf(40), "2");
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.NextRecord(0, record));
+    reader.ReadSection();
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skNone);
+}
+
+TEST(DXFRead, SectionsByNameAndRestart) {
+    TTempFolder folder;
+    const std::string file = DXFLines({"999", "comment", "0", "SECTION", "2", "TABLES",  "0", "ENDSEC", "0", "SECTION",
+                                       "2",   "OBJECTS", "0", "ENDSEC",  "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC"});
+    TDXFRead reader(folder.Write("sections.dxf", file));
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skTables);
+    reader.ReadSection();
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skNone);
+    reader.ReadSection();
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skBlocks);
+    reader.ReadSection();
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skNone);
+    std::vector<std::int64_t> progress;
+    reader.OnProgress = [&](std::int64_t size, std::int64_t position) {
+        EXPECT_EQ(size, static_cast<std::int64_t>(file.size()));
+        progress.push_back(position);
+    };
+    reader.Restart();
+    EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skTables);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+// Every loop of the reader stops when the file ends early; the ctest timeout
+// of these tests catches one that spins.
+TEST(DXFRead, TruncatedFilesEnd) {
+    TTempFolder folder;
+    const std::string whole =
+        DXFLines({"0", "SECTION",  "2", "HEADER", "9",  "$ACADVER", "1", "AC1009", "0", "ENDSEC", "0", "SECTION",
+                  "2", "ENTITIES", "0", "LINE",   "10", "1.5",      "0", "ENDSEC", "0", "EOF"});
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        TDXFRead reader(folder.Write("cut.dxf", whole.substr(0, size)));
+        TGroupTable record;
+        int sections = 0;
+        while (reader.GetSectionKind() != TDXFRead::skNone && sections < 10) {
+            while (!reader.IsValue("ENDSEC") && reader.NextRecord(0, record)) {
+            }
+            reader.ReadSection();
+            ++sections;
+        }
+        EXPECT_LE(sections, 2) << "cut at " << size;
+        while (reader.ReadGroup()) {
+        }
+        EXPECT_FALSE(reader.NextRecord(9, record));
+    }
+}
+
+TEST(DXFRead, DamagedAndBinaryFilesAreRefused) {
+    TTempFolder folder;
+    const std::string notACode = DXFLines({"0", "SECTION", "2", "ENTITIES", "LINE", "0"});
+    EXPECT_THROW(TDXFRead(folder.Write("code.dxf", notACode)), TDXFError);
+    std::string binary("AutoXXX Binary DXF\r\n\x1A\0", 22);
+    binary += std::string("\0\0SECTION\0", 10);
+    try {
+        TDXFRead reader(folder.Write("binary.dxf", binary));
+        FAIL() << "a binary file was read";
+    } catch (const TDXFError& error) {
+        EXPECT_STREQ(error.what(), "Invalid DXF file.");
+    }
+    EXPECT_THROW(TDXFRead(folder.File("missing.dxf")), std::system_error);
+}
+
+TEST(GroupTable, LooksUpPairsByCode) {
+    TGroupTable table;
+    table.AddReal(10, 1);
+    table.AddReal(20, 2);
+    table.AddReal(10, 3);
+    table.Add(1, "text");
+    EXPECT_EQ(table.Count(), 4);
+    EXPECT_EQ(table.ValueOf(10), "1");
+    EXPECT_EQ(table.ValueOf(30), "");
+    EXPECT_EQ(table.IndexOfCode(30), -1);
+    EXPECT_EQ(table.IndexOfCode(20), 1);
+    int index = 0;
+    std::string value;
+    EXPECT_TRUE(table.FindNext(10, index, value));
+    EXPECT_EQ(value, "3");
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(table.FindNext(10, index, value));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(value, "3");
+    EXPECT_EQ(table.CodeAt(3), 1);
+    EXPECT_EQ(table.ValueAt(3), "text");
+    EXPECT_THROW(table.RealOf(1), TDXFError);
+    EXPECT_EQ(table.RealOr(40, 7), 7);
+
+    const auto copy = table.Clone();
+    table.Clear();
+    table.Add(0, "LINE");
+    EXPECT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.ValueOf(10), "");
+    ASSERT_EQ(copy->Count(), 4);
+    EXPECT_EQ(copy->ValueAt(2), "3");
+    EXPECT_THROW(copy->PairAt(4), std::out_of_range);
+}
+
+TEST(DXFRead, NumbersDoNotDependOnTheProcessLocale) {
+    GermanLocale german;
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale on this system";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const std::string global = std::locale().name();
+
+    TTempFolder folder;
+    TDXFRead reader(folder.Write("locale.dxf", DXFLines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "12.5",
+                                                         "20", "1,5", "0", "ENDSEC"})));
+    TGroupTable record;
+    ASSERT_TRUE(reader.NextRecord(0, record));
+    EXPECT_EQ(record.RealOr(10, 0), 12.5);
+    EXPECT_EQ(record.RealOr(20, 0), 1.5);
+    EXPECT_EQ(record.ValueOf(10), "12.5");
+    EXPECT_EQ(record.ValueOf(20), "1,5");
+
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+    EXPECT_EQ(std::locale().name(), global);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "exchange/files/SaveFileStream.h"
+
+#include "exchange/files/ExportError.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zor {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+constexpr int kNameTries = 100;
+
+} // namespace
+
+TSaveFileStream::TSaveFileStream(const QString& fileName) : fileName_(fileName) {
+    const QFileInfo info(fileName);
+    target_ = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath()).toStdString();
+    if (info.exists() && !info.isDir() && ::access(target_.c_str(), W_OK) != 0)
+        Fail("write", errno);
+    // Created like any new file (the process's umask applies); a name of our
+    // own making that another file holds is passed over.
+    for (int i = 0; i < kNameTries && fd_ < 0; ++i) {
+        temporary_ = target_ + "." + std::to_string(QRandomGenerator::global()->generate()) + ".tmp";
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0)
+        Fail("create", errno);
+    buffer_.reserve(kBufferSize);
+}
+
+TSaveFileStream::~TSaveFileStream() {
+    Discard();
+}
+
+void TSaveFileStream::Discard() {
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+}
+
+std::size_t TSaveFileStream::Read(void*, std::size_t) {
+    return 0;
+}
+
+void TSaveFileStream::Write(const void* buffer, std::size_t n) {
+    const char* bytes = static_cast<const char*>(buffer);
+    if (buffer_.size() + n > kBufferSize) {
+        Flush();
+        if (n >= kBufferSize) {
+            WriteThrough(bytes, n);
+            return;
+        }
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + n);
+}
+
+void TSaveFileStream::WriteThrough(const char* bytes, std::size_t n) {
+    if (fd_ < 0)
+        throw TExportError("The file " + fileName_.toStdString() + " is already closed");
+    while (n > 0) {
+        const ssize_t written = ::write(fd_, bytes, n);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail("write", written < 0 ? errno : ENOSPC);
+        bytes += written;
+        n -= static_cast<std::size_t>(written);
+        position_ += written;
+    }
+}
+
+void TSaveFileStream::Flush() {
+    if (buffer_.empty())
+        return;
+    WriteThrough(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+std::int64_t TSaveFileStream::Position() const {
+    return position_ + static_cast<std::int64_t>(buffer_.size());
+}
+
+void TSaveFileStream::Seek(std::int64_t position) {
+    Flush();
+    if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0)
+        Fail("seek in", position < 0 ? EINVAL : errno);
+    position_ = position;
+}
+
+std::int64_t TSaveFileStream::Size() const {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+        return Position();
+    return std::max<std::int64_t>(status.st_size, Position());
+}
+
+void TSaveFileStream::SetSize(std::int64_t size) {
+    Flush();
+    if (size < 0 || ::ftruncate(fd_, size) != 0)
+        Fail("resize", size < 0 ? EINVAL : errno);
+}
+
+void TSaveFileStream::Commit() {
+    Flush();
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd_, existing.st_mode & 07777);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    const int closeError = errno;
+    if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = closed != 0 ? closeError : errno;
+        ::unlink(temporary_.c_str());
+        Fail("write", error);
+    }
+}
+
+void TSaveFileStream::Fail(const char* doing, int error) const {
+    throw TExportError(std::string("Cannot ") + doing + " the file " + fileName_.toStdString() + ": " +
+                       std::strerror(error));
+}
+
+} // namespace zor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "io/Stream.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace zor {
+
+// A write-only stream into a temporary file beside the target, which Commit
+// renames over the target: a failed or abandoned export leaves an existing
+// file as it was and no partial file behind. The data is not forced to the
+// disk before the rename: exports can be made again, and pictures of a
+// hundred megabytes must not wait for the disk. A symbolic link is followed;
+// the file keeps the permissions of the file it replaces. Failures throw
+// TExportError naming the file.
+class TSaveFileStream : public io::Stream {
+public:
+    explicit TSaveFileStream(const QString& fileName);
+    // Without Commit the temporary file is removed.
+    ~TSaveFileStream() override;
+
+    std::size_t Read(void* buffer, std::size_t n) override;
+    void Write(const void* buffer, std::size_t n) override;
+    std::int64_t Position() const override;
+    void Seek(std::int64_t position) override;
+    std::int64_t Size() const override;
+    void SetSize(std::int64_t size) override;
+
+    void Commit();
+
+private:
+    void Flush();
+    void WriteThrough(const char* bytes, std::size_t n);
+    void Discard();
+    [[noreturn]] void Fail(const char* doing, int error) const;
+
+    QString fileName_;
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::int64_t position_ = 0; // the file's offset, before the buffered bytes
+    std::vector<char> buffer_;
+};
+
+} // namespace zor

@@ -1,0 +1,87 @@
+#include "exchange/pictures/PictureExport.h"
+
+#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveFileStream.h"
+#include "exchange/pictures/BmpWriter.h"
+#include "exchange/pictures/Dib.h"
+#include "exchange/pictures/JpegWriter.h"
+#include "exchange/pictures/TiffWriter.h"
+#include "gdi/EmfCanvas.h"
+#include "gdi/ImageCanvas.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace zor {
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+constexpr gdi::EmfFrameScale kFourPixelsPerMillimetre{.pixels = 4, .millimetres = 1};
+
+const char* Extension(std::int32_t saveType) {
+    switch (saveType) {
+    case stBMP: return ".bmp";
+    case stJPG: return ".jpg";
+    case stTIFF: return ".tif";
+    case stWMF: return ".wmf";
+    default: return nullptr;
+    }
+}
+
+QImage PaintBitmap(const TPictureSource& source) {
+    if (source.width < 1 || source.height < 1)
+        throw TExportError("A picture needs at least one pixel each way");
+    QImage image(source.width, source.height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw TExportError("There is not enough memory for a picture of " + std::to_string(source.width) + " x " +
+                           std::to_string(source.height) + " pixels");
+    image.fill(Qt::white);
+    {
+        gdi::ImageCanvas canvas(image);
+        if (source.paint)
+            source.paint(canvas);
+    }
+    return image;
+}
+
+} // namespace
+
+QString PictureFileName(const QString& fileName, std::int32_t saveType) {
+    const char* extension = Extension(saveType);
+    if (!extension)
+        return fileName;
+    // The extension starts at the last dot of the last path part.
+    const qsizetype slash = fileName.lastIndexOf('/');
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const qsizetype stem = dot > slash ? dot : fileName.size();
+    return fileName.left(stem) + QLatin1String(extension);
+}
+
+QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictureSource& source) {
+    if (!Extension(saveType))
+        return {};
+    const QString target = PictureFileName(fileName, saveType);
+    if (saveType == stWMF) {
+        gdi::EmfCanvas canvas(source.width, source.height, kFourPixelsPerMillimetre);
+        if (source.paint)
+            source.paint(canvas);
+        const QByteArray& metafile = canvas.Bytes();
+        TSaveFileStream file(target);
+        file.Write(metafile.data(), static_cast<std::size_t>(metafile.size()));
+        file.Commit();
+        return target;
+    }
+    const TDib bitmap = TDib::FromImage(PaintBitmap(source));
+    TSaveFileStream file(target);
+    switch (saveType) {
+    case stBMP: WriteBitmapAsBmp(file, bitmap); break;
+    case stJPG: WriteBitmapAsJpeg(file, bitmap, kJpegQuality); break;
+    default: WriteBitmapAsTiff(file, bitmap); break;
+    }
+    file.Commit();
+    return target;
+}
+
+} // namespace zor

@@ -1,0 +1,79 @@
+#include "CheckTools.h"
+
+#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveFileStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+class SaveFileStream : public ::testing::Test {
+protected:
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    void Put(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SaveFileStream, TheTargetChangesOnlyOnCommit) {
+    Put("list.csv", "old");
+    QFile::setPermissions(dir.filePath("list.csv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions permissions = QFile::permissions(dir.filePath("list.csv"));
+    {
+        TSaveFileStream stream(dir.filePath("list.csv"));
+        stream.Write("abandoned", 9);
+        EXPECT_EQ(Entries().size(), 2); // the target and the temporary file
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("list.csv")), "old");
+    EXPECT_EQ(Entries(), QStringList{"list.csv"});
+
+    // Large and small writes, a seek back; the replacement keeps the permissions.
+    TSaveFileStream stream(dir.filePath("list.csv"));
+    const std::string big(3 << 20, 'x');
+    stream.Write("head", 4);
+    stream.Write(big.data(), big.size());
+    stream.Write("tail", 4);
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(big.size() + 8));
+    stream.Seek(0);
+    stream.Write("HEAD", 4);
+    stream.Commit();
+    const QByteArray written = ReadAll(dir.filePath("list.csv"));
+    EXPECT_EQ(written.size(), static_cast<qsizetype>(big.size() + 8));
+    EXPECT_TRUE(written.startsWith("HEADxx"));
+    EXPECT_TRUE(written.endsWith("xxtail"));
+    EXPECT_EQ(QFile::permissions(dir.filePath("list.csv")), permissions);
+    EXPECT_EQ(Entries(), QStringList{"list.csv"});
+}
+
+TEST_F(SaveFileStream, ALinkIsFollowed) {
+    Put("real.txt", "old");
+    ASSERT_TRUE(QFile::link(dir.filePath("real.txt"), dir.filePath("link.txt")));
+    TSaveFileStream stream(dir.filePath("link.txt"));
+    stream.Write("new", 3);
+    stream.Commit();
+    EXPECT_EQ(ReadAll(dir.filePath("real.txt")), "new");
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
+}
+
+TEST_F(SaveFileStream, AReadOnlyFileIsRefused) {
+    Put("real.txt", "new");
+    QFile::setPermissions(dir.filePath("real.txt"), QFile::ReadOwner);
+    if (QFileInfo(dir.filePath("real.txt")).isWritable())
+        GTEST_SKIP() << "running with the right to write any file";
+    EXPECT_THROW(TSaveFileStream(dir.filePath("real.txt")), TExportError);
+    EXPECT_EQ(ReadAll(dir.filePath("real.txt")), "new");
+}
+
+} // namespace

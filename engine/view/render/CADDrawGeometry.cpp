@@ -1,0 +1,355 @@
+#include "view/render/CADDrawGeometry.h"
+
+#include "view/render/CanvasFont.h"
+
+#include "gdi/ImageCanvas.h"
+#include "gdi/PainterCanvas.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/elements/Element.h"
+#include "model/math/DeviceRounding.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "model/styles/TextStyle.h"
+#include "view/render/CADViewPort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <span>
+#include <utility>
+
+namespace zor {
+
+namespace {
+
+constexpr gdi::Color kBlack = 0x000000;
+constexpr gdi::Color kWhite = 0xFFFFFF;
+constexpr gdi::Color kBlue = 0xFF0000;
+constexpr std::uint8_t kNoFill = 1;
+constexpr std::uint8_t kLastFillType = 7;
+
+// Dash and gap lengths in device pixels of the user-pattern line types 2, 3, 5, 6, 7 and 8.
+struct DashPattern {
+    std::uint8_t lineType;
+    std::span<const int> screen;
+    std::span<const int> print;
+};
+constexpr int kScreen2[] = {14, 7};
+constexpr int kPrint2[] = {64, 28};
+constexpr int kScreen3[] = {10, 5};
+constexpr int kPrint3[] = {40, 20};
+constexpr int kScreen5[] = {10, 2, 2, 2};
+constexpr int kPrint5[] = {40, 8, 8, 8};
+constexpr int kScreen6[] = {20, 10, 1, 10, 1, 10};
+constexpr int kPrint6[] = {80, 40, 4, 40, 4, 40};
+constexpr int kScreen7[] = {30, 6, 6, 6, 6, 6};
+constexpr int kPrint7[] = {120, 24, 24, 24, 24, 24};
+constexpr int kScreen8[] = {14, 7, 14, 7, 1, 7};
+constexpr int kPrint8[] = {64, 28, 64, 28, 4, 28};
+constexpr DashPattern kDashPatterns[] = {
+    {2, kScreen2, kPrint2}, {3, kScreen3, kPrint3}, {5, kScreen5, kPrint5},
+    {6, kScreen6, kPrint6}, {7, kScreen7, kPrint7}, {8, kScreen8, kPrint8},
+};
+
+int Degrees(double radians) {
+    return RoundToDevice(radians * 180.0 / std::numbers::pi);
+}
+
+gdi::Color ToColor(std::int32_t color) {
+    return static_cast<gdi::Color>(color);
+}
+
+} // namespace
+
+std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForBitmap(QImage& bitmap, const TCADViewPort& viewPort,
+                                                              std::uint8_t mode) {
+    auto canvas = std::make_unique<gdi::ImageCanvas>(bitmap);
+    gdi::Canvas& target = *canvas;
+    return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
+}
+
+std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForDC(QPaintDevice& device, const TCADViewPort& viewPort,
+                                                          std::uint8_t mode) {
+    auto canvas = std::make_unique<gdi::PainterCanvas>(device);
+    gdi::Canvas& target = *canvas;
+    return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
+}
+
+std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForCanvas(gdi::Canvas& canvas, const TCADViewPort& viewPort,
+                                                              std::uint8_t mode) {
+    return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(nullptr, canvas, viewPort, mode));
+}
+
+TDrawGeometry::TDrawGeometry(std::unique_ptr<gdi::Canvas> owned, gdi::Canvas& canvas, const TCADViewPort& viewPort,
+                             std::uint8_t mode)
+    : ownedCanvas_(std::move(owned)),
+      canvas_(&canvas),
+      viewPort_(viewPort),
+      mode_(mode),
+      devicePixelsPerInchY_(canvas.GetDeviceCaps().logPixelsY) {}
+
+TDrawGeometry::~TDrawGeometry() = default;
+
+void TDrawGeometry::SetOverrideStyle(const TStyle* style) {
+    overrideStyle_ = style;
+    ApplyStyle(style, nullptr);
+}
+
+void TDrawGeometry::ApplyStyle(const TStyle* style, const TGeometry* geometry) {
+    if (!style) {
+        pen_.color = kBlack;
+        pen_.width = 1;
+        pen_.style = gdi::PenStyle::Solid;
+        pen_.cap = gdi::PenCap::Round;
+        pen_.pattern.clear();
+        penChanged_ = true;
+        SetBrush(kWhite, gdi::BrushStyle::Solid);
+        return;
+    }
+    currentStyle_ = style;
+    const TLineStyleProperties& line = style->GetLineProperties();
+    pen_.color = ToColor(line.GetColor());
+    pen_.width = line.GetWidth();
+    penChanged_ = true;
+    const auto applyArea = [this](const TAreaStyleProperties& area) {
+        const std::uint8_t fill = area.GetFillType();
+        // Fill types share the brush styles' numbering; unknown ones leave the area empty.
+        SetBrush(ToColor(area.GetColor()),
+                 fill <= kLastFillType ? static_cast<gdi::BrushStyle>(fill) : gdi::BrushStyle::Clear);
+    };
+    switch (style->StyleType()) {
+    case AreaStyleKind: applyArea(static_cast<const TAreaStyle*>(style)->GetAreaProperties()); break;
+    case TextStyleKind:
+        ApplyTextProperties(static_cast<const TTextStyle*>(style)->GetTextProperties(), geometry);
+        break;
+    case ComplexStyleKind: {
+        const auto* complex = static_cast<const TComplexStyle*>(style);
+        applyArea(complex->GetAreaProperties());
+        ApplyTextProperties(complex->GetTextProperties(), geometry);
+        break;
+    }
+    default: break;
+    }
+    ApplyLineType(line.GetLineType());
+}
+
+void TDrawGeometry::ApplyLineType(std::uint8_t lineType) {
+    penChanged_ = true;
+    pen_.cap = gdi::PenCap::Round;
+    switch (lineType) {
+    case 1: pen_.style = gdi::PenStyle::Dot; break;
+    case 4: pen_.style = gdi::PenStyle::DashDot; break;
+    case 9: pen_.style = gdi::PenStyle::Null; break;
+    default: pen_.style = gdi::PenStyle::Solid; break;
+    }
+    for (const DashPattern& dashes : kDashPatterns) {
+        if (dashes.lineType == lineType) {
+            const std::span<const int> lengths = viewPort_.IsPrinting() ? dashes.print : dashes.screen;
+            pen_.style = gdi::PenStyle::User;
+            pen_.cap = gdi::PenCap::Flat;
+            pen_.pattern.assign(lengths.begin(), lengths.end());
+            return;
+        }
+    }
+    pen_.pattern.clear();
+}
+
+void TDrawGeometry::ApplyTextProperties(const TTextStyleProperties& properties, const TGeometry* geometry) {
+    LoadFont(properties, geometry);
+    textHorizontalAlign_ = properties.GetHorizontalAlign();
+    textVerticalAlign_ = properties.GetVerticalAlign();
+}
+
+void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeometry* geometry) {
+    const TCADFont& font = properties.GetFont();
+    // The point size holds on devices of another resolution.
+    int height = font.GetHeight();
+    if (devicePixelsPerInchY_ != TCADFont::PixelsPerInch)
+        height = -MulDiv(font.GetSize(), devicePixelsPerInchY_, 72);
+    if (!faceNameLoaded_ || font.GetName() != faceNameSource_) {
+        faceNameLoaded_ = true;
+        faceNameSource_ = font.GetName();
+        font_.faceName = QString::fromUtf8(faceNameSource_);
+    }
+    font_.height = RoundToDevice(height * viewPort_.GetDisplayScale());
+    font_.width = 0;
+    font_.escapement =
+        geometry ? RoundToDevice((double(Degrees(viewPort_.GetRotation())) + Degrees(elementAngle_)) * 10) : 0;
+    SetCanvasFontStyle(font, font_);
+    fontColor_ = ToColor(font.GetColor());
+    fontChanged_ = true;
+}
+
+void TDrawGeometry::SetBrush(gdi::Color color, gdi::BrushStyle style) {
+    brush_.color = color;
+    brush_.style = style;
+    brushChanged_ = true;
+}
+
+bool TDrawGeometry::HasOverride() const {
+    return hasOverrideStyle_ && overrideStyle_;
+}
+
+const TStyle& TDrawGeometry::OverrideFor(const TStyle* elementStyle) {
+    const TStyle& source = *overrideStyle_;
+    if (!elementStyle || source.StyleType() != ComplexStyleKind)
+        return source;
+    const std::uint8_t elementKind = elementStyle->StyleType();
+    if (elementKind != ComplexStyleKind && elementKind != AreaStyleKind)
+        return source;
+    // The override is usually a layer's default style, which is saved with
+    // the drawing: the element's adaptations go to a copy.
+    if (!overrideCopy_ || overrideCopy_->StyleType() != ComplexStyleKind)
+        overrideCopy_ = source.Clone();
+    else
+        overrideCopy_->Assign(source);
+    auto& copy = static_cast<TComplexStyle&>(*overrideCopy_);
+    const std::int32_t lineColor = copy.GetLineProperties().GetColor();
+    const TAreaStyleProperties& elementArea = elementKind == ComplexStyleKind
+                                                  ? static_cast<const TComplexStyle*>(elementStyle)->GetAreaProperties()
+                                                  : static_cast<const TAreaStyle*>(elementStyle)->GetAreaProperties();
+    copy.GetAreaProperties().SetFillType(elementArea.GetFillType());
+    if (elementArea.GetFillType() != kNoFill)
+        copy.GetAreaProperties().SetColor(lineColor);
+    if (elementKind == ComplexStyleKind) {
+        const TTextStyleProperties& elementText = static_cast<const TComplexStyle*>(elementStyle)->GetTextProperties();
+        TTextStyleProperties& text = copy.GetTextProperties();
+        TCADFont& font = text.GetFont();
+        font.SetCharset(elementText.GetFont().GetCharset());
+        font.SetName(elementText.GetFont().GetName());
+        font.SetStyle(elementText.GetFont().GetStyle());
+        font.SetSize(elementText.GetFont().GetSize());
+        text.SetVerticalAlign(elementText.GetVerticalAlign());
+        text.SetHorizontalAlign(elementText.GetHorizontalAlign());
+        font.SetColor(lineColor);
+    }
+    return copy;
+}
+
+void TDrawGeometry::ApplyRubberBandColors() {
+    if (mode_ != dmRubberBand)
+        return;
+    if (pen_.color == kBlack) {
+        pen_.color = kWhite;
+        penChanged_ = true;
+    }
+    if (brush_.color == kBlack)
+        SetBrush(kWhite, brush_.style);
+}
+
+void TDrawGeometry::DrawElement(TElement& element) {
+    elementAngle_ = element.GetAngle();
+    const TStyle* own = std::as_const(element).GetStyle();
+    if (!HasOverride()) {
+        ApplyStyle(own, element.GetGeometry());
+    } else {
+        ApplyStyle(&OverrideFor(own), element.GetGeometry());
+        // The element keeps its dash pattern under a highlight, unless that is dotted.
+        if (own && pen_.style != gdi::PenStyle::Dot)
+            ApplyLineType(own->GetLineProperties().GetLineType());
+    }
+    const gdi::RasterMode raster = mode_ == dmRubberBand ? gdi::RasterMode::Xor : gdi::RasterMode::Copy;
+    if (canvas_->GetRasterMode() != raster)
+        canvas_->SetRasterMode(raster);
+    ApplyRubberBandColors();
+
+    TGeometry* shape = element.GetGeometry();
+    if (mode_ == dmNormal && element.GetKind() == etConnector) {
+        // Crossings are computed before a document is painted; until then a
+        // connector is its plain path.
+        TGeometries& crossings = static_cast<TConnectorElement&>(element).GetCrossings();
+        if (crossings.GetCount() > 0)
+            shape = &crossings;
+    }
+    DrawGeometry(shape);
+    for (TElement* child : element.GetChildren().Items())
+        DrawElement(*child);
+    for (TElement* label : element.GetLabels().Items())
+        DrawElement(*label);
+
+    if (drawConnectionPoints_ && mode_ != dmRubberBand) {
+        const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
+        if (!points.empty()) {
+            const TCADPoint center = element.GetCenter();
+            for (const TCADPoint& point : points)
+                DrawConnectionPointMark(center, point);
+        }
+    }
+}
+
+void TDrawGeometry::DrawGeometry(TGeometry* geometry) {
+    if (geometry)
+        geometry->Accept(*this);
+}
+
+void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint) {
+    const gdi::Point p = ToDevice(TCADPoint{elementCenter.X + connectionPoint.X, elementCenter.Y + connectionPoint.Y,
+                                            elementCenter.Z + connectionPoint.Z});
+    const auto line = [this](int x1, int y1, int x2, int y2) {
+        canvas_->MoveTo({x1, y1});
+        canvas_->LineTo({x2, y2});
+    };
+    const auto solidPen = [this](gdi::Color color, int width) {
+        pen_.color = color;
+        pen_.width = width;
+        pen_.style = gdi::PenStyle::Solid;
+        pen_.cap = gdi::PenCap::Round;
+        pen_.pattern.clear();
+        penChanged_ = true;
+        Realize();
+    };
+    solidPen(kWhite, 2);
+    line(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+    line(p.x + 3, p.y - 3, p.x - 3, p.y + 3);
+    solidPen(kBlue, 1);
+    line(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+    line(p.x + 2, p.y - 2, p.x - 3, p.y + 3);
+}
+
+void TDrawGeometry::Realize() {
+    if (penChanged_) {
+        if (!(canvas_->GetPen() == pen_))
+            canvas_->SetPen(pen_);
+        penChanged_ = false;
+    }
+    if (brushChanged_) {
+        if (!(canvas_->GetBrush() == brush_))
+            canvas_->SetBrush(brush_);
+        // As the class library's canvas does: a solid brush also gives the
+        // background of text cells and pen gaps, any other leaves them clear.
+        const bool solid = brush_.style == gdi::BrushStyle::Solid;
+        const gdi::BackgroundMode mode = solid ? gdi::BackgroundMode::Opaque : gdi::BackgroundMode::Transparent;
+        if (canvas_->GetBackgroundMode() != mode)
+            canvas_->SetBackgroundMode(mode);
+        if (solid && canvas_->GetBackgroundColor() != brush_.color)
+            canvas_->SetBackgroundColor(brush_.color);
+        brushChanged_ = false;
+    }
+}
+
+void TDrawGeometry::RealizeFont() {
+    if (fontChanged_) {
+        if (!(canvas_->GetFont() == font_))
+            canvas_->SetFont(font_);
+        fontChanged_ = false;
+    }
+}
+
+gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const {
+    const TPoint p = viewPort_.WorldToWindow(point);
+    return {p.X, p.Y};
+}
+
+const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const std::vector<TCADPoint>& stored) {
+    devicePoints_.resize(stored.size());
+    if (!stored.empty()) {
+        const TCADPoint& origin = stored.front();
+        devicePoints_[0] = ToDevice(origin);
+        for (std::size_t i = 1; i < stored.size(); ++i)
+            devicePoints_[i] = ToDevice(TCADPoint{origin.X + stored[i].X, origin.Y + stored[i].Y, stored[i].Z});
+    }
+    return devicePoints_;
+}
+
+} // namespace zor

@@ -1,0 +1,280 @@
+// The painter's visits: each geometry kind as canvas calls.
+
+#include "view/render/CADDrawGeometry.h"
+
+#include "model/geometry/CADGeometries.h"
+#include "model/math/CADMath.h"
+#include "model/math/CADMatrix.h"
+#include "model/math/DeviceRounding.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/ComplexStyle.h"
+#include "view/render/CADViewPort.h"
+#include "view/render/PaintedExtent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zor {
+
+namespace {
+
+constexpr gdi::Color kBlack = 0x000000;
+constexpr gdi::Color kPureBlue = 0xFF0000;
+
+// The lines of a text as a string list takes them: breaks at CR, LF and CR LF,
+// and a break at the very end starts no further line.
+template <class Visit>
+void ForEachLine(const QString& text, Visit visit) {
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        visit(start, end);
+        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+// Restores the canvas's transform and viewport origin however the picture's drawing ends.
+class TransformScope {
+public:
+    explicit TransformScope(gdi::Canvas& canvas)
+        : canvas_(canvas), transform_(canvas.GetWorldTransform()), origin_(canvas.GetViewportOrigin()) {}
+    ~TransformScope() {
+        canvas_.SetWorldTransform(transform_);
+        canvas_.SetViewportOrigin(origin_);
+    }
+    TransformScope(const TransformScope&) = delete;
+    TransformScope& operator=(const TransformScope&) = delete;
+
+private:
+    gdi::Canvas& canvas_;
+    gdi::Transform transform_;
+    gdi::Point origin_;
+};
+
+bool IsFinite(const TCADMatrix& m) {
+    return std::all_of(&m.M[0][0], &m.M[0][0] + 16, [](double v) { return std::isfinite(v); });
+}
+
+} // namespace
+
+bool TDrawGeometry::RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const {
+    if (!geometry.HasPoints(3))
+        return false;
+    const TCADPoint c = geometry.GetCenter();
+    const TCADPoint a1 = geometry.GetAxis1();
+    const TCADPoint a2 = geometry.GetAxis2();
+    corners[0] = ToDevice(TCADPoint{c.X + a1.X + a2.X, c.Y + a1.Y + a2.Y, c.Z});
+    corners[1] = ToDevice(TCADPoint{c.X - a1.X + a2.X, c.Y - a1.Y + a2.Y, c.Z});
+    corners[2] = ToDevice(TCADPoint{c.X - a1.X - a2.X, c.Y - a1.Y - a2.Y, c.Z});
+    corners[3] = ToDevice(TCADPoint{c.X + a1.X - a2.X, c.Y + a1.Y - a2.Y, c.Z});
+    return true;
+}
+
+void TDrawGeometry::VisitPoint(TPointGeometry& geometry) {
+    if (!geometry.HasPoints(1))
+        return;
+    const gdi::Point p = ToDevice(geometry.GetFirstPoint());
+    const int r = ClampToDevice(viewPort_.WorldToPixels(1.0));
+    if (r < 2) {
+        canvas_->SetPixel(p, mode_ == dmErase ? kBlack : pen_.color);
+        return;
+    }
+    SetBrush(pen_.color, gdi::BrushStyle::Solid);
+    Realize();
+    canvas_->Ellipse({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
+}
+
+void TDrawGeometry::VisitPolyLine(TPolyLineGeometry& geometry) {
+    if (!geometry.HasPoints(2))
+        return;
+    Realize();
+    canvas_->Polyline(ToDevice(geometry.GetPointArray()));
+}
+
+void TDrawGeometry::VisitPolygon(TPolygonGeometry& geometry) {
+    if (!geometry.HasPoints(2))
+        return;
+    Realize();
+    canvas_->Polygon(ToDevice(geometry.GetPointArray()));
+}
+
+void TDrawGeometry::VisitRectangle(TRectangleGeometry& geometry) {
+    gdi::Point corners[4];
+    if (!RectangleCorners(geometry, corners))
+        return;
+    Realize();
+    canvas_->Polygon(corners);
+}
+
+void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
+    if (!geometry.HasPoints(2))
+        return;
+    const TCADArrayPoint& stored = geometry.GetPointArray();
+    const gdi::Point c = ToDevice(stored[0]);
+    const gdi::Point edge = ToDevice(TCADPoint{stored[0].X + stored[1].X, stored[0].Y + stored[1].Y, stored[1].Z});
+    const double radius = std::hypot(double(edge.x) - c.x, double(edge.y) - c.y);
+    const int r = RoundToDevice(radius);
+    if (r < 2) {
+        canvas_->SetPixel(c, pen_.color);
+        return;
+    }
+    Realize();
+    if (r > 2)
+        canvas_->Ellipse({c.x - r, c.y - r, c.x + r, c.y + r});
+    else
+        canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
+}
+
+void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry) {
+    const TStyle* inner = geometry.GetStyle();
+    if (HasOverride()) {
+        // Highlighted cells keep only their blue text and their bold face.
+        fontColor_ = static_cast<gdi::Color>(overrideStyle_->GetLineProperties().GetColor());
+        font_.weight = 400;
+        font_.italic = font_.underline = font_.strikeOut = false;
+        if (inner && inner->StyleType() == ComplexStyleKind) {
+            const TCADFont& innerFont = static_cast<const TComplexStyle*>(inner)->GetTextProperties().GetFont();
+            if (static_cast<gdi::Color>(innerFont.GetColor()) == kPureBlue)
+                fontColor_ = kPureBlue;
+            if (innerFont.GetStyle() == fsBold)
+                font_.weight = 700;
+        }
+        fontChanged_ = true;
+    } else {
+        ApplyStyle(inner, &geometry);
+        ApplyRubberBandColors();
+    }
+    DrawGeometry(geometry.GetGeometry());
+}
+
+void TDrawGeometry::VisitArrowHead(TArrowHeadGeometry& geometry) {
+    const TStyle* lineStyle = currentStyle_;
+    TCADArrayPoint triangle = ArrowHeadTriangle(geometry, lineStyle);
+    if (triangle.empty())
+        return;
+    auto style = std::make_unique<TAreaStyle>();
+    if (lineStyle)
+        style->GetLineProperties().Assign(lineStyle->GetLineProperties());
+    style->GetAreaProperties().SetFillType(0);
+    style->GetAreaProperties().SetColor(style->GetLineProperties().GetColor());
+
+    PointsToRelative(triangle);
+    auto polygon = std::make_unique<TPolygonGeometry>();
+    polygon->SetPointArray(triangle);
+
+    TStyleGeometry head;
+    head.SetStyle(std::move(style));
+    head.SetGeometry(std::move(polygon));
+    head.Accept(*this);
+    // The head's style goes with it.
+    currentStyle_ = lineStyle;
+}
+
+void TDrawGeometry::VisitText(TTextGeometry& geometry) {
+    if (mode_ == dmRubberBand || !geometry.GetVisible() || geometry.GetText().empty())
+        return;
+    // A height of 0 would mean the device's default size: the text is too small to show.
+    if (font_.height == 0)
+        return;
+    gdi::Point corners[4];
+    if (!RectangleCorners(geometry, corners))
+        return;
+    const gdi::Point center = ToDevice(geometry.GetCenter());
+    const auto distance = [](const gdi::Point& a, const gdi::Point& b) {
+        return IntPointDistance(TPoint{a.x, a.y}, TPoint{b.x, b.y});
+    };
+    const int a = ClampToDevice(distance(corners[0], corners[3]) / 2);
+    const int b = ClampToDevice(distance(corners[0], corners[1]) / 2);
+    const gdi::Rect box{center.x - a, center.y - b, center.x + a, center.y + b};
+
+    RealizeFont();
+    gdi::Color textColor = fontColor_;
+    if (HasOverride() && overrideStyle_->StyleType() != ComplexStyleKind)
+        textColor = static_cast<gdi::Color>(overrideStyle_->GetLineProperties().GetColor());
+    if (canvas_->GetTextColor() != textColor)
+        canvas_->SetTextColor(textColor);
+    const double turn = viewPort_.GetRotation() + elementAngle_;
+
+    const QString text = QString::fromUtf8(geometry.GetText());
+    constexpr unsigned kBlockFlags = gdi::DrawTextFlag::EditControl | gdi::DrawTextFlag::NoClip;
+    constexpr unsigned kLineFlags = kBlockFlags | gdi::DrawTextFlag::SingleLine;
+    gdi::Rect block = canvas_->MeasureText(box, text, kBlockFlags);
+    const int blockWidth = block.Width();
+    block.right = box.right;
+    int shift = 0;
+    if (textVerticalAlign_ == tvaMiddle)
+        shift = center.y - (block.top + block.bottom) / 2;
+    else if (textVerticalAlign_ == tvaBottom)
+        shift = box.bottom - block.bottom;
+    block.top += shift;
+    block.bottom += shift;
+
+    int lineHeight = -1; // measured once a second line comes
+    int top = block.top;
+    QString line;
+    ForEachLine(text, [&](qsizetype start, qsizetype end) {
+        // A text without line breaks is its only line and is measured already.
+        const bool whole = start == 0 && end == text.size();
+        if (!whole)
+            line = text.mid(start, end - start);
+        const QString& current = whole ? text : line;
+        const int width = whole ? blockWidth : canvas_->MeasureText(block, current, kLineFlags).Width();
+        const std::int64_t right = std::int64_t{block.left} + width;
+        std::int64_t left = block.left;
+        if (textHorizontalAlign_ == thaCenter)
+            left += center.x - (left + right) / 2;
+        else if (textHorizontalAlign_ == thaRight)
+            left += box.right - right;
+        const TCADPoint corner = RotatePoint(TCADPoint{double(left), double(top), 0},
+                                             TCADPoint{double(center.x), double(center.y), 0}, -turn);
+        const int x = RoundToDevice(corner.X);
+        const int y = RoundToDevice(corner.Y);
+        canvas_->DrawText({x, y, x + width, y + (block.bottom - top)}, current, kLineFlags);
+        if (end < text.size()) {
+            if (lineHeight < 0)
+                lineHeight = canvas_->TextExtent(QStringLiteral("A")).cy;
+            top += lineHeight;
+        }
+    });
+}
+
+void TDrawGeometry::VisitImage(TImageGeometry& geometry) {
+    if (mode_ == dmRubberBand || geometry.GetBitmap().Empty())
+        return;
+    gdi::Point corners[4];
+    if (!RectangleCorners(geometry, corners))
+        return;
+    std::int64_t minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const gdi::Point& p : corners) {
+        minX = std::min<std::int64_t>(minX, p.x);
+        maxX = std::max<std::int64_t>(maxX, p.x);
+        minY = std::min<std::int64_t>(minY, p.y);
+        maxY = std::max<std::int64_t>(maxY, p.y);
+    }
+    const gdi::Point center{ClampToDevice((minX + maxX) / 2), ClampToDevice((minY + maxY) / 2)};
+    const TCADMatrix m = MatrixMultiply(geometry.GetMatrix(), viewPort_.GetWorldToDeviceMatrix());
+    if (!IsFinite(m))
+        return;
+    const QImage picture = geometry.GetBitmap().ToImage();
+    if (picture.isNull())
+        return;
+    // Translucent pictures are drawn under the same transform as opaque ones,
+    // with a constant opacity.
+    const std::int32_t opacity = geometry.GetOpacity();
+    const int alpha = opacity < 100 ? RoundToDevice(opacity * 255.0 / 100.0) : 255;
+    const int width = geometry.GetBitmap().Width();
+    const int height = geometry.GetBitmap().Height();
+
+    TransformScope scope(*canvas_);
+    canvas_->SetViewportOrigin(center);
+    canvas_->SetWorldTransform({m.M[0][0], m.M[0][1], m.M[1][0], m.M[1][1], 0, 0});
+    canvas_->DrawImage(picture, {-width / 2, -height / 2, -width / 2 + width, -height / 2 + height}, alpha);
+}
+
+} // namespace zor

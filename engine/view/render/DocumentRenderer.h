@@ -1,0 +1,93 @@
+#pragma once
+
+#include "gdi/Geometry.h"
+#include "model/math/CADTypes.h"
+#include "view/render/PrintFrame.h"
+#include "view/render/ViewPictures.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace zor {
+
+namespace gdi {
+class Canvas;
+class PainterCanvas;
+} // namespace gdi
+
+class TCADViewData;
+class TCADViewPort;
+class TElement;
+class TElements;
+
+// Paints a document, or a list of its elements, onto any canvas through a
+// view port: the window's back buffer, a printer's sheets, a metafile or a
+// picture. Needs no window.
+//
+// The screen's view port, given at creation, is the view the document is
+// shown in: it decides which elements lie off screen, frames the current
+// view, sizes real-size pictures and starts a template picture.
+class TDocumentRenderer {
+public:
+    // The view port must outlive the renderer.
+    explicit TDocumentRenderer(const TCADViewPort& screen) : screen_(screen) {}
+
+    const TCADViewPort& GetScreen() const { return screen_; }
+    // Not owned; none paints nothing.
+    TCADViewData* GetDocument() const { return document_; }
+    void SetDocument(TCADViewData* document) { document_ = document; }
+    // How connectors draw where they cross.
+    TSpanLineType GetSpanLineType() const { return spanLineType_; }
+    void SetSpanLineType(TSpanLineType type) { spanLineType_ = type; }
+
+    // ---- painting
+    // Paints the document through viewPort. Not printing: connection-point
+    // marks are drawn and elements off the canvas are skipped; printing: only
+    // the layers that print. Sorts the document's list by layer and shows or
+    // hides the numeric texts of grouped elements as a side effect.
+    void PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort);
+    // Paints the top-level elements of a list, without connection-point marks.
+    void PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list);
+    // Orders the document's list by the layer of each element's top-most
+    // group; within a layer the order stays. Elements on no layer follow, in
+    // their order.
+    void SortElementsByLayer();
+    // Whether the element's extent, mapped through the screen's view port,
+    // meets the canvas.
+    bool IsElementVisible(const gdi::Canvas& canvas, const TElement& element) const;
+
+    // ---- printing
+    // The world region a print range covers; page is the page's rectangle.
+    // TPrintError for an empty selection or an unknown range.
+    TCADRect PrintRegion(TPrintOutRange range, const TElements* selection, const TCADRect& page) const;
+    // The document on every sheet of the frame, a new page before each but
+    // the first. TPrintError when the canvas cannot start a page.
+    void PrintSheets(gdi::PainterCanvas& canvas, TPrintFrame& frame);
+
+    // ---- pictures
+    // Pictures at 4 pixels per millimetre of the printed layers, sized to the
+    // kind's frame (page: the page's rectangle; elements: the given ones).
+    // TPictureError when there is nothing to frame or the picture would be
+    // too large.
+    QByteArray DrawToMetafile(TPictureKind kind, const TElements* elements, const TCADRect& page);
+    QImage DrawToBitmap(TPictureKind kind, const TElements* elements, const TCADRect& page);
+    // Only the list's elements, at real size.
+    QImage DrawElementsToBitmap(const TElements& list);
+    // The list's elements fitted into a picture of that size.
+    QImage DrawElementsToGraphic(const TElements& list, int height, int width);
+    // One element fitted into a picture of that size, with the screen's
+    // centre, scale and rotation as a start and without connection-point
+    // marks.
+    QImage DrawElementToBitmap(TElement& element, int height, int width);
+    // The world rectangle a picture of that kind frames.
+    TCADRect PictureRegion(TPictureKind kind, const TElements* elements, const TCADRect& page) const;
+
+private:
+    bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
+
+    const TCADViewPort& screen_;
+    TCADViewData* document_ = nullptr;
+    TSpanLineType spanLineType_ = sltRoundness;
+};
+
+} // namespace zor

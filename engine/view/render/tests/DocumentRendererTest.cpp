@@ -1,0 +1,139 @@
+// The renderer on its own: documents painted, pictures made and print sheets
+// laid out with no widget and no printer in the program.
+
+#include "view/render/DocumentRenderer.h"
+
+#include "DrawingFixture.h"
+#include "ImageProbes.h"
+
+#include "gdi/ImageCanvas.h"
+#include "view/render/CADViewPort.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kBlue = 0xFF0000;
+
+// A 200 x 100 pixel screen over world (0, 0) to (50, 25) at 4 pixels per
+// millimetre, a red line on a printed layer at y 15 and a blue one on a layer
+// that does not print at y 5.
+class DocumentRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        screen.SetCenter(MakeCADPoint(25, 12.5));
+        renderer.SetDocument(&drawing.document);
+        drawing.AddLine(15, drawing.AddLayer("Printed"), kRed, 10);
+        drawing.AddLine(5, drawing.AddLayer("Screen only", true, false), kBlue, 30);
+    }
+
+    QImage Paint(bool printing) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        gdi::ImageCanvas canvas(image);
+        renderer.PaintDocument(canvas, printing, screen);
+        return image;
+    }
+
+    Drawing drawing;
+    TCADViewPort screen{gdi::Rect{0, 0, 200, 100}, false, 0};
+    TDocumentRenderer renderer{screen};
+};
+
+TEST_F(DocumentRendererTest, PaintsIntoAnImageWithoutWidgets) {
+    ASSERT_FALSE(QCoreApplication::instance()->inherits("QApplication"));
+    const QImage screenImage = Paint(false);
+    EXPECT_EQ(screenImage.pixel(40, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(screenImage.pixel(120, 80), qRgb(0, 0, 255));
+    EXPECT_EQ(screenImage.pixel(120, 40), qRgb(255, 255, 255));
+
+    const QImage printed = Paint(true);
+    EXPECT_EQ(printed.pixel(40, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(printed.pixel(120, 80), qRgb(255, 255, 255));
+}
+
+TEST_F(DocumentRendererTest, PicturesSizedToTheirFrames) {
+    // A 20 x 10 mm box at 4 pixels per millimetre, fitted with two pixels of
+    // the width to spare.
+    TElements box(&drawing.document);
+    box.Add(
+        drawing.Add(Element(Shape<TPolygonGeometry>({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}}), LineStyle(0)),
+                    drawing.document.GetLayers().Items().front()));
+    const QImage real = renderer.DrawElementsToBitmap(box);
+    ASSERT_EQ(real.size(), QSize(80, 40));
+    const QRect dark = DarkArea(real);
+    EXPECT_NEAR(dark.width(), 78, 1);
+    EXPECT_NEAR(dark.height(), 39, 1);
+
+    EXPECT_EQ(renderer.DrawElementsToGraphic(box, 30, 60).size(), QSize(60, 30));
+
+    // The page with the drawing, whose red line reaches 10 mm left of it.
+    const TCADRect page = MakeCADRect(10, 50, 110, 0);
+    EXPECT_EQ(renderer.DrawToBitmap(pkPageAndDrawing, nullptr, page).size(), QSize(110 * 4, 50 * 4));
+    EXPECT_EQ(renderer.PictureRegion(pkCurrentView, nullptr, page).Right, 50);
+}
+
+// Printer pixels of 0.1 mm: A4 and A5 paper with 5 mm margins.
+constexpr gdi::DeviceCaps kA4{254, 254, 2000, 2870, 2100, 2970, 50, 50};
+constexpr gdi::DeviceCaps kA5{254, 254, 1380, 2000, 1480, 2100, 50, 50};
+
+TEST(PrintFrame, SheetsAcrossAndDown) {
+    struct Case {
+        std::string name;
+        TCADRect region;
+        gdi::DeviceCaps caps;
+        bool fit;
+        // Device positions of the region's top-left corner, sheet by sheet.
+        std::vector<std::pair<double, double>> corners;
+        int columns;
+    };
+    const TCADRect a4Page = MakeCADRect(0, 297, 210, 0);
+    const Case cases[] = {
+        {"A4 on A4 starts at the paper's corner", a4Page, kA4, false, {{-50, -50}}, 1},
+        {"within 3 pixels of the paper", MakeCADRect(0, 297, 210.3, 0), kA4, false, {{-50, -50}}, 1},
+        {"wider than the paper", MakeCADRect(0, 297, 210.4, 0), kA4, false, {{0, -50}, {-2000, -50}}, 2},
+        {"A4 on A5 row by row", a4Page, kA5, false, {{0, 0}, {-1380, 0}, {0, -2000}, {-1380, -2000}}, 2},
+        {"A4 fitted on A5", a4Page, kA5, true, {{-50, -50}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintFrame frame(c.region, c.caps, c.fit);
+        EXPECT_EQ(frame.GetColumns(), c.columns);
+        EXPECT_EQ(frame.GetColumns() * frame.GetRows(), static_cast<int>(c.corners.size()));
+        EXPECT_TRUE(frame.GetViewPort().IsPrinting());
+        std::vector<std::pair<double, double>> corners;
+        int firstSheets = 0;
+        frame.ForEachSheet([&](bool first) {
+            firstSheets += first;
+            const TCADPoint corner = frame.GetViewPort().WorldToDevice(c.region.Left, c.region.Top, 0);
+            corners.emplace_back(corner.X, corner.Y);
+        });
+        EXPECT_EQ(firstSheets, 1);
+        ASSERT_EQ(corners.size(), c.corners.size());
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_NEAR(corners[i].first, c.corners[i].first, 1e-6) << "sheet " << i;
+            EXPECT_NEAR(corners[i].second, c.corners[i].second, 1e-6) << "sheet " << i;
+        }
+    }
+}
+
+TEST(PrintFrame, RefusesWhatCannotPrint) {
+    gdi::DeviceCaps none = kA4;
+    none.horzRes = 0;
+    EXPECT_THROW(TPrintFrame(MakeCADRect(0, 297, 210, 0), none, false), TPrintError);
+    // A kilometre at real size.
+    EXPECT_THROW(TPrintFrame(MakeCADRect(0, 10, 1e6, 0), kA4, false), TPrintError);
+}
+
+} // namespace
