@@ -103,38 +103,6 @@ GUID GUID::Parse(std::string_view text) {
     throw GuidFormatError("Invalid GUID string: \"" + std::string(text.substr(0, 64)) + "\"");
 }
 
-GUID ReadGuid(io::Stream& stream) {
-    GUID g;
-    g.Data1 = stream.ReadUInt32();
-    g.Data2 = stream.ReadUInt16();
-    g.Data3 = stream.ReadUInt16();
-    stream.ReadBuffer(g.Data4, 8);
-    return g;
-}
-
-void WriteGuid(const GUID& guid, io::Stream& stream) {
-    stream.WriteUInt32(guid.Data1);
-    stream.WriteUInt16(guid.Data2);
-    stream.WriteUInt16(guid.Data3);
-    stream.Write(guid.Data4, 8);
-}
-
-bool ReadOptionalGuid(io::Stream& stream, const GUID& expected) {
-    std::uint8_t bytes[16];
-    const std::size_t got = stream.Read(bytes, sizeof bytes);
-    if (got == sizeof bytes) {
-        GUID g;
-        std::memcpy(&g.Data1, bytes, 4);
-        std::memcpy(&g.Data2, bytes + 4, 2);
-        std::memcpy(&g.Data3, bytes + 6, 2);
-        std::memcpy(g.Data4, bytes + 8, 8);
-        if (g == expected)
-            return true;
-    }
-    stream.SeekBy(-static_cast<std::int64_t>(got));
-    return false;
-}
-
 } // namespace zor::com
 
 std::size_t std::hash<zor::com::GUID>::operator()(const zor::com::GUID& guid) const noexcept {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/Stream.h"
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -7,10 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-namespace zor::io {
-class Stream;
-}
 
 namespace zor::com {
 
@@ -42,13 +40,26 @@ static_assert(sizeof(GUID) == 16);
 
 inline constexpr GUID GUID_NULL{};
 
-GUID ReadGuid(io::Stream& stream);
-void WriteGuid(const GUID& guid, io::Stream& stream);
+// Inline: records are full of GUIDs. The struct's bytes are the stored
+// layout on a little-endian host.
+inline GUID ReadGuid(io::Stream& stream) {
+    return stream.ReadValue<GUID>();
+}
 
-// True when the next 16 bytes are `expected`. Otherwise (another GUID, or the
-// stream ends first) the position goes back by exactly the bytes read, so an
-// older record without a GUID can be read from where it starts.
-bool ReadOptionalGuid(io::Stream& stream, const GUID& expected);
+inline void WriteGuid(const GUID& guid, io::Stream& stream) {
+    stream.WriteValue(guid);
+}
+
+// True when the next 16 bytes are `expected`, which are then passed.
+// Otherwise (another GUID, or the stream ends first) the position stays, so
+// an older record without a GUID can be read from where it starts.
+inline bool ReadOptionalGuid(io::Stream& stream, const GUID& expected) {
+    GUID g;
+    if (!stream.Peek(&g, sizeof g) || g != expected)
+        return false;
+    stream.Skip(sizeof g);
+    return true;
+}
 
 } // namespace zor::com
 

@@ -16,14 +16,25 @@ void Stream::SeekBy(std::int64_t delta) {
     Seek(target);
 }
 
-void Stream::ReadBuffer(void* buffer, std::size_t n) {
+void Stream::ReadBufferSlow(void* buffer, std::size_t n) {
     if (n == 0)
         return;
     if (Read(buffer, n) != n)
         throw StreamReadError();
 }
 
-void Stream::RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what) const {
+bool Stream::Peek(void* buffer, std::size_t n) {
+    if (WindowHolds(readEnd_, n)) {
+        std::memcpy(buffer, cursor_, n);
+        return true;
+    }
+    const std::int64_t at = Position();
+    const std::size_t got = Read(buffer, n);
+    Seek(at);
+    return got == n;
+}
+
+void Stream::RequireAvailableSlow(std::int64_t count, std::int64_t itemSize, const char* what) const {
     const std::int64_t left = Remaining();
     const bool fits = count >= 0 && itemSize >= 0 && (itemSize == 0 || count <= left / itemSize);
     if (!fits) {
@@ -44,7 +55,7 @@ void Stream::CopyFrom(Stream& source, std::int64_t count) {
     while (count > 0) {
         const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(chunk.size())));
         source.ReadBuffer(chunk.data(), n);
-        Write(chunk.data(), n);
+        WriteBuffer(chunk.data(), n);
         count -= static_cast<std::int64_t>(n);
     }
 }

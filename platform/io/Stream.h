@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,21 @@ public:
     explicit DamagedRecordError(const std::string& what) : StreamError(what) {}
 };
 
+// A count as the int32 a record stores it. A count beyond that cannot be
+// stored: std::length_error, a failure of the content, not of the stream.
+inline std::int32_t StoredCount(std::size_t count) {
+    if (count > static_cast<std::size_t>(INT32_MAX))
+        throw std::length_error("Too many items to be stored: " + std::to_string(count));
+    return static_cast<std::int32_t>(count);
+}
+
 // Byte stream with a position, a size and little-endian value helpers.
+//
+// Records are read and written a few bytes at a time, so a stream may lend
+// the helpers a window of contiguous memory at its position: they then copy
+// straight from and to it, and call the virtual members only when the window
+// runs out. A stream that lends no window is used through its virtual
+// members alone.
 class Stream {
 public:
     virtual ~Stream() = default;
@@ -55,28 +70,77 @@ public:
     virtual void Seek(std::int64_t position) = 0;
     virtual std::int64_t Size() const = 0;
     virtual void SetSize(std::int64_t size) = 0;
-
+    // The bytes from the position to the end; never negative.
     std::int64_t Remaining() const;
+    // About this many bytes are going to be written from the position: a
+    // stream may make room for them at once. Changes nothing that can be read.
+    virtual void Reserve(std::int64_t) {}
+
     void SeekBy(std::int64_t delta);
+    // Whether the position is the end of the stream (not before it, not past it).
+    bool AtEnd() const { return windowIsEnd_ ? cursor_ == readEnd_ : Position() == Size(); }
 
     // Reads exactly n bytes or throws StreamReadError.
-    void ReadBuffer(void* buffer, std::size_t n);
+    void ReadBuffer(void* buffer, std::size_t n) {
+        if (WindowHolds(readEnd_, n)) {
+            std::memcpy(buffer, cursor_, n);
+            cursor_ += n;
+            return;
+        }
+        ReadBufferSlow(buffer, n);
+    }
+    // Writes all n bytes or throws StreamWriteError.
+    void WriteBuffer(const void* buffer, std::size_t n) {
+        if (WindowHolds(writeEnd_, n)) {
+            std::memcpy(cursor_, buffer, n);
+            Wrote(n);
+            return;
+        }
+        if (n != 0)
+            Write(buffer, n);
+    }
+    // Copies the next n bytes without moving the position; false, and
+    // nothing moved, when fewer are left.
+    bool Peek(void* buffer, std::size_t n);
+    // Moves the position on by n bytes.
+    void Skip(std::size_t n) {
+        if (WindowHolds(readEnd_, n))
+            cursor_ += n;
+        else
+            SeekBy(static_cast<std::int64_t>(n));
+    }
 
     // Throws DamagedRecordError unless count items of itemSize bytes can still
     // be read. Call before allocating anything sized by a count from the stream.
-    void RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what = nullptr) const;
+    void RequireAvailable(std::int64_t count, std::int64_t itemSize, const char* what = nullptr) const {
+        // Within the window the bytes are there for certain.
+        if (count >= 0 && count <= INT32_MAX && itemSize >= 0 && itemSize <= INT32_MAX &&
+            count * itemSize <= readEnd_ - cursor_)
+            return;
+        RequireAvailableSlow(count, itemSize, what);
+    }
 
     template <class T>
     T ReadValue() {
         static_assert(std::is_trivially_copyable_v<T>);
         T value;
-        ReadBuffer(&value, sizeof(T));
+        if (readEnd_ - cursor_ >= static_cast<std::ptrdiff_t>(sizeof(T))) {
+            std::memcpy(&value, cursor_, sizeof(T));
+            cursor_ += sizeof(T);
+        } else {
+            ReadBufferSlow(&value, sizeof(T));
+        }
         return value;
     }
     template <class T>
     void WriteValue(T value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        Write(&value, sizeof(T));
+        if (writeEnd_ - cursor_ >= static_cast<std::ptrdiff_t>(sizeof(T))) {
+            std::memcpy(cursor_, &value, sizeof(T));
+            Wrote(sizeof(T));
+        } else {
+            Write(&value, sizeof(T));
+        }
     }
 
     std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }
@@ -103,6 +167,41 @@ public:
 
     // Copies count bytes from source's position (all of source from 0 when count is 0).
     void CopyFrom(Stream& source, std::int64_t count);
+
+protected:
+    // The window a stream lends: the byte at the position is *cursor_; reads
+    // may take bytes up to readEnd_, writes may fill bytes up to writeEnd_
+    // (an end below the cursor means none). The helpers move the cursor, and
+    // a write past readEnd_ moves readEnd_ with it: the bytes written can be
+    // read back. All three null: no window. A stream that lends one takes the
+    // cursor back in its virtual members and sets the window anew.
+    std::uint8_t* cursor_ = nullptr;
+    std::uint8_t* readEnd_ = nullptr;
+    std::uint8_t* writeEnd_ = nullptr;
+    // readEnd_ is the end of the stream, not just of the window.
+    bool windowIsEnd_ = false;
+
+    void SetWindow(std::uint8_t* cursor, std::uint8_t* readEnd, std::uint8_t* writeEnd, bool isEnd) {
+        cursor_ = cursor;
+        readEnd_ = readEnd;
+        writeEnd_ = writeEnd;
+        windowIsEnd_ = isEnd;
+    }
+    void CloseWindow() { SetWindow(nullptr, nullptr, nullptr, false); }
+
+private:
+    // Zero bytes take the slow way: memcpy may not be handed a null pointer.
+    bool WindowHolds(const std::uint8_t* end, std::size_t n) const {
+        const std::ptrdiff_t room = end - cursor_;
+        return n != 0 && room > 0 && static_cast<std::size_t>(room) >= n;
+    }
+    void Wrote(std::size_t n) {
+        cursor_ += n;
+        if (cursor_ > readEnd_)
+            readEnd_ = cursor_;
+    }
+    void ReadBufferSlow(void* buffer, std::size_t n);
+    void RequireAvailableSlow(std::int64_t count, std::int64_t itemSize, const char* what) const;
 };
 
 } // namespace zor::io

@@ -1,5 +1,6 @@
 // BMP and JPEG writers, read back by PIL.
 
+#include "FailingStream.h"
 #include "PictureCheck.h"
 
 #include "exchange/files/ExportError.h"
@@ -108,20 +109,7 @@ TEST_F(PictureWriters, JpegIsBaselineQualityNinetyWithHalvedChroma) {
     EXPECT_EQ(JpegSummary(Save(Jpeg(indexed), "indexed.jpg"), 0x3264C8), "JPEG RGB (16, 16) False 2 3 (96, 96) True");
 }
 
-// A stream that fails after some bytes.
-class TFailingStream : public io::MemoryStream {
-public:
-    explicit TFailingStream(std::size_t room) : room_(room) {}
-    void Write(const void* buffer, std::size_t n) override {
-        if (n > room_)
-            throw io::StreamError("the disk is full");
-        room_ -= n;
-        MemoryStream::Write(buffer, n);
-    }
-
-private:
-    std::size_t room_;
-};
+using TFailingStream = FailingStream;
 
 TEST_F(PictureWriters, FailuresComeBackAsErrors) {
     // The stream's own error, from inside the compressor.

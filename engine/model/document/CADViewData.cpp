@@ -8,12 +8,12 @@
 #include "model/geometry/ReferenceTextMeasurer.h"
 #include "model/records/RecordGuids.h"
 #include "model/records/RecordReading.h"
+#include "model/styles/StylePool.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -91,7 +91,7 @@ void TCADViewData::Clear() {
         if (!element->GetParent())
             tops.push_back(element);
     elements_.Clear();
-    byID_.clear();
+    byID_.Clear();
     sharedIDs_ = false;
     for (TElement* element : tops)
         delete element;
@@ -205,8 +205,7 @@ void TCADViewData::EraseElement(TElement* element) {
 }
 
 TElement* TCADViewData::FindElement(std::int32_t id) const {
-    const auto found = byID_.find(id);
-    return found == byID_.end() ? nullptr : found->second;
+    return byID_.Get(id);
 }
 
 bool TCADViewData::HoldsElement(const TElement* element) const {
@@ -233,27 +232,25 @@ void TCADViewData::ElementIDChanged(TElement& element, std::int32_t oldID) {
 void TCADViewData::IndexID(TElement& element) {
     if (element.GetID() == -1)
         return;
-    const auto [found, added] = byID_.emplace(element.GetID(), &element);
-    if (!added && found->second != &element)
+    if (!byID_.Insert(element.GetID(), &element) && byID_.Get(element.GetID()) != &element)
         sharedIDs_ = true;
 }
 
 void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
-    const auto found = byID_.find(id);
-    if (found == byID_.end() || found->second != &element)
+    if (byID_.Get(id) != &element)
         return;
-    byID_.erase(found);
+    byID_.Erase(id);
     if (!sharedIDs_)
         return;
     for (TElement* other : elements_.Items())
         if (other != &element && other->GetID() == id) {
-            byID_.emplace(id, other);
+            byID_.Insert(id, other);
             return;
         }
 }
 
 void TCADViewData::RebuildIDIndex() {
-    byID_.clear();
+    byID_.Clear();
     sharedIDs_ = false;
     for (TElement* element : elements_.Items())
         IndexID(*element);
@@ -261,21 +258,26 @@ void TCADViewData::RebuildIDIndex() {
 
 // A damaged file may repeat IDs, or hold IDs at or above its NextID: later
 // holders of an ID take new ones (links already made stay with the first),
-// and new elements never take an ID in use.
+// and new elements never take an ID in use. After RebuildIDIndex, which
+// tells whether any ID is shared.
 void TCADViewData::MakeIDsUnique() {
     std::int32_t highest = -1;
     for (const TElement* element : elements_.Items())
         highest = std::max(highest, element->GetID());
     if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
         nextID_ = highest + 1;
-    std::unordered_set<std::int32_t> seen;
-    seen.reserve(elements_.Items().size());
+    if (!sharedIDs_)
+        return;
+    TFlatMap<std::int32_t, bool> seen;
+    seen.Reserve(elements_.Items().size());
     for (TElement* element : elements_.Items())
-        if (element->GetID() != -1 && !seen.insert(element->GetID()).second)
+        if (element->GetID() != -1 && !seen.Insert(element->GetID(), true))
             element->SetID(GetNextID(true));
 }
 
 void TCADViewData::SaveToStream(io::Stream& stream) const {
+    const std::int64_t start = stream.Position();
+    stream.Reserve(recordSize_ + recordSize_ / 16);
     com::WriteGuid(DocumentGuid, stream);
     stream.WriteInt32(CurrentVersion);
     stream.WriteInt32(nextID_);
@@ -287,12 +289,14 @@ void TCADViewData::SaveToStream(io::Stream& stream) const {
     stream.WriteDouble(printerPaperWidth_);
     stream.WriteDouble(printerPaperHeight_);
     stream.WriteInt32(printPaperSize_);
+    recordSize_ = stream.Position() - start;
 }
 
 void TCADViewData::LoadFromStream(io::Stream& stream) {
     // Read into lists of their own, so that a failure leaves this drawing,
     // and everything that points into it, as it was. The new elements and
     // layers belong to this document from the start.
+    const std::int64_t start = stream.Position();
     TCADViewData loaded;
     loaded.elements_.OnChange = nullptr;
     loaded.elements_.SetDocument(this);
@@ -304,18 +308,29 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
     loaded.printerPaperWidth_ = printerPaperWidth_;
     loaded.printerPaperHeight_ = printerPaperHeight_;
     loaded.printPaperSize_ = printPaperSize_;
-    ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
+    {
+        // The elements find the pool through their document while they are read.
+        TStylePool styles;
+        struct TPoolScope {
+            TStylePool*& pool;
+            ~TPoolScope() { pool = nullptr; }
+        } scope{stylePool_};
+        stylePool_ = &styles;
+        ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
+    }
 
-    // Linking works on the document's own lists: the kinds look at their document.
+    // Linking works on the document's own lists: the kinds look at their
+    // document, and find IDs in the document's index.
     SwapContents(loaded);
     try {
+        RebuildIDIndex();
         LinkElements(elements_, true);
     } catch (...) {
         SwapContents(loaded);
         throw;
     }
-    RebuildIDIndex();
     MakeIDsUnique();
+    recordSize_ = stream.Position() - start;
     notices_.DocumentReplaced();
 }
 
@@ -356,29 +371,37 @@ void TCADViewData::SwapContents(TCADViewData& other) {
     std::swap(printerPaperWidth_, other.printerPaperWidth_);
     std::swap(printerPaperHeight_, other.printerPaperHeight_);
     std::swap(printPaperSize_, other.printPaperSize_);
-    byID_.swap(other.byID_);
+    byID_.Swap(other.byID_);
     std::swap(sharedIDs_, other.sharedIDs_);
 }
 
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
-    const TElementLinker linker(this, list);
+    // The document's own list is indexed already.
+    const TElementLinker linker = &list == &elements_ ? TElementLinker(this, byID_) : TElementLinker(this, list);
+    bool anyGrid = false;
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
         TElement* element = list.GetItem(i);
         if (placeOnLayers) {
             const std::int32_t layerID = element->GetLayerID();
-            if (layerID >= 0 && layerID < layers_.Count())
-                layers_.GetItem(layerID)->AddElement(element);
+            if (layerID >= 0 && layerID < layers_.Count()) {
+                // Each fresh element comes once: no search of the layer's list.
+                TLayer* layer = layers_.GetItem(layerID);
+                element->SetLayer(layer);
+                layer->GetElements().Insert(-1, element);
+            }
         }
         TElement* parent = linker.FindByID(element->GetParentID());
         if (parent && CanJoin(*element, *parent))
             Join(*element, *parent);
         element->LinkReferences(linker);
+        anyGrid = anyGrid || element->GetKind() == etGrid;
     }
     // Once every element has its group: a grid lists only what groups allow.
-    for (TElement* element : list.Items())
-        if (element->GetKind() == etGrid)
-            element->UpdateRows();
+    if (anyGrid)
+        for (TElement* element : list.Items())
+            if (element->GetKind() == etGrid)
+                element->UpdateRows();
 }
 
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlatMap.h"
 #include "io/Stream.h"
 #include "model/document/DocumentNotices.h"
 #include "model/document/Layers.h"
@@ -9,13 +10,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 namespace zor {
 
 class IDocumentEditService;
 class ITextMeasurer;
 class TPartsListUpdater;
+class TStylePool;
 
 // Where an element enters a document.
 struct TElementPlace {
@@ -103,6 +104,8 @@ public:
     // Listed in the document, or a label of a listed element: a reference to
     // it is still good.
     bool HoldsElement(const TElement* element) const;
+    // While a drawing is read: the styles its elements share; none otherwise.
+    TStylePool* GetStylePool() const { return stylePool_; }
     // Who hears of elements added, removed and changed.
     TDocumentNotices& Notices() { return notices_; }
     // From TElement::Changed: a notice when the document holds the element.
@@ -177,10 +180,14 @@ private:
     double printerPaperHeight_ = 297.0;
     double printerPaperWidth_ = 210.0;
     std::int32_t printPaperSize_ = 0;
-    std::unordered_map<std::int32_t, TElement*> byID_;
+    // Bytes of the record last read or written: a save makes room for about
+    // as many at once.
+    mutable std::int64_t recordSize_ = 0;
+    TFlatMap<std::int32_t, TElement*> byID_;
     // Some listed element shares its ID with another (made so by a caller):
     // a removal then looks for the other one.
     bool sharedIDs_ = false;
+    TStylePool* stylePool_ = nullptr;
     TDocumentNotices notices_;
     std::unique_ptr<TPartsListUpdater> partsListUpdater_;
 };

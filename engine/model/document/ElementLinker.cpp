@@ -4,18 +4,20 @@
 
 namespace zor {
 
-TElementLinker::TElementLinker(TCADViewData* document, const TElements& list) : document_(document) {
-    byID_.reserve(static_cast<std::size_t>(list.Count()));
+TElementLinker::TElementLinker(TCADViewData* document, const TElements& list) : document_(document), byID_(&own_) {
+    own_.Reserve(static_cast<std::size_t>(list.Count()));
     for (TElement* element : list.Items())
         if (element->GetID() != -1)
-            byID_.emplace(element->GetID(), element);
+            own_.Insert(element->GetID(), element);
 }
+
+TElementLinker::TElementLinker(TCADViewData* document, const TFlatMap<std::int32_t, TElement*>& index)
+    : document_(document), byID_(&index) {}
 
 TElement* TElementLinker::FindByID(std::int32_t id) const {
     if (id == -1)
         return nullptr;
-    const auto found = byID_.find(id);
-    return found == byID_.end() ? nullptr : found->second;
+    return byID_->Get(id);
 }
 
 } // namespace zor

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/FlatMap.h"
+
 #include <cstdint>
-#include <unordered_map>
 
 namespace zor {
 
@@ -15,6 +16,10 @@ class TElementLinker {
 public:
     // Indexes the IDs of the list as it is now; the list must outlive the linker.
     TElementLinker(TCADViewData* document, const TElements& list);
+    // Looks IDs up in an index kept elsewhere, which must outlive the linker.
+    TElementLinker(TCADViewData* document, const TFlatMap<std::int32_t, TElement*>& index);
+    TElementLinker(const TElementLinker&) = delete;
+    TElementLinker& operator=(const TElementLinker&) = delete;
 
     TCADViewData* GetDocument() const { return document_; }
     // The first element of the list with that ID; none for -1 and for an ID
@@ -23,7 +28,8 @@ public:
 
 private:
     TCADViewData* document_;
-    std::unordered_map<std::int32_t, TElement*> byID_;
+    TFlatMap<std::int32_t, TElement*> own_;
+    const TFlatMap<std::int32_t, TElement*>* byID_;
 };
 
 } // namespace zor

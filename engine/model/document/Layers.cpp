@@ -3,7 +3,6 @@
 #include "model/document/Layer.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,9 +35,7 @@ int TLayers::IndexOf(const TLayer* layer) const {
 }
 
 void TLayers::SaveToStream(io::Stream& stream) const {
-    if (items_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw io::StreamWriteError();
-    stream.WriteInt32(Count());
+    stream.WriteInt32(io::StoredCount(items_.size()));
     for (const TLayer* layer : items_)
         layer->SaveToStream(stream);
 }

@@ -11,6 +11,7 @@
 #include "model/records/StreamUtils.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/StyleFactory.h"
+#include "model/styles/StylePool.h"
 
 #include <algorithm>
 #include <string>
@@ -42,11 +43,11 @@ TElement::TElement(TCADViewData* document) : TElement(document, etGeometry) {}
 
 TElement::TElement(TCADViewData* document, std::uint8_t kind)
     : document_(document),
-      kind_(kind),
       labels_(document),
-      showInDetailList_(ShowsInDetailListOnCreation(kind)),
       connectors_(document),
-      children_(document) {}
+      children_(document),
+      kind_(kind),
+      showInDetailList_(ShowsInDetailListOnCreation(kind)) {}
 
 TElement::~TElement() {
     ForgetConnectors();
@@ -109,6 +110,14 @@ void TElement::SetGeometry(std::unique_ptr<TGeometry> geometry) {
     geometry_ = std::move(geometry);
 }
 
+TStyle* TElement::GetStyle() {
+    if (!style_ && sharedStyle_) {
+        style_ = sharedStyle_->Clone();
+        sharedStyle_.reset();
+    }
+    return style_.get();
+}
+
 void TElement::SetStyle(std::unique_ptr<TStyle> style) {
     if (style.get() == style_.get()) {
         // The caller handed over the style this element already owns.
@@ -116,6 +125,7 @@ void TElement::SetStyle(std::unique_ptr<TStyle> style) {
         return;
     }
     style_ = std::move(style);
+    sharedStyle_.reset();
     if (style_)
         style_->OnChange = [this](TStyleProperties*) { PushStyleToChildren(); };
 }
@@ -124,6 +134,7 @@ void TElement::SetStyle(std::unique_ptr<TStyle> style) {
 // reach no child.
 void TElement::SetStyleUnhooked(std::unique_ptr<TStyle> style) {
     style_ = std::move(style);
+    sharedStyle_.reset();
 }
 
 void TElement::PushStyleToChildren() {
@@ -212,10 +223,10 @@ void TElement::Assign(const TElement& other) {
             geometry_ = GeometryFactory().CreateGeometry(other.geometry_->GeometryType());
         geometry_->Assign(*other.geometry_);
     }
-    if (other.style_) {
-        if (!style_)
-            SetStyleUnhooked(StyleFactory().CreateStyle(other.style_->StyleType()));
-        style_->Assign(*other.style_);
+    if (const TStyle* source = other.GetStyle()) {
+        if (!GetStyle())
+            SetStyleUnhooked(StyleFactory().CreateStyle(source->StyleType()));
+        style_->Assign(*source);
     }
     properties_.Assign(other.properties_);
 
@@ -253,8 +264,8 @@ std::unique_ptr<TElement> TElement::Clone() const {
     copy->SetKind(kind_);
     if (geometry_)
         copy->SetGeometry(geometry_->Clone());
-    if (style_)
-        copy->SetStyle(style_->Clone());
+    if (const TStyle* style = GetStyle())
+        copy->SetStyle(style->Clone());
     copy->properties_.Assign(properties_);
     for (const TElement* label : labels_.Items())
         copy->AdoptLabel(label->Clone().release());
@@ -292,9 +303,10 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
     WriteOrDefault(
         stream,
         [&](io::Stream& part) {
-            part.WriteBool(style_ != nullptr);
-            if (style_)
-                StyleFactory().WriteStyle(*style_, part);
+            const TStyle* style = GetStyle();
+            part.WriteBool(style != nullptr);
+            if (style)
+                StyleFactory().WriteStyle(*style, part);
         },
         [](io::Stream& part) { part.WriteBool(false); });
     WriteOrDefault(
@@ -356,8 +368,13 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
     if (stream.ReadUInt8() != 0)
         geometry_ = GeometryFactory().ReadGeometry(stream, {version, 0});
     style_.reset();
-    if (stream.ReadUInt8() != 0)
-        SetStyleUnhooked(StyleFactory().ReadStyle(stream));
+    sharedStyle_.reset();
+    if (stream.ReadUInt8() != 0) {
+        if (TStylePool* pool = document_ ? document_->GetStylePool() : nullptr)
+            sharedStyle_ = pool->Read(stream);
+        else
+            SetStyleUnhooked(StyleFactory().ReadStyle(stream));
+    }
     properties_.LoadFromStream(stream);
 
     FreeLabels();

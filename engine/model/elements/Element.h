@@ -86,7 +86,11 @@ public:
     TGeometry* GetGeometry() const { return geometry_.get(); }
     // Frees the old geometry.
     void SetGeometry(std::unique_ptr<TGeometry> geometry);
-    TStyle* GetStyle() const { return style_.get(); }
+    // The style as it is drawn and stored.
+    const TStyle* GetStyle() const { return style_ ? style_.get() : sharedStyle_.get(); }
+    // The style to change: one the element shares with others (as read from
+    // a drawing) is copied first, so the change stays the element's own.
+    TStyle* GetStyle();
     // Frees the old style and hooks the new one: its changes are pushed into
     // the children when it is a complex style.
     void SetStyle(std::unique_ptr<TStyle> style);
@@ -197,31 +201,36 @@ private:
     void FreeLabels();
     void SetStyleUnhooked(std::unique_ptr<TStyle> style);
 
+    // Pointers first, then the smaller fields: no padding between them.
     TCADViewData* document_;
-    std::int32_t loadedVersion_ = 0;
     TLayer* layer_ = nullptr;
-    mutable std::int32_t layerID_ = -1;
     TElement* parent_ = nullptr;
-    mutable std::int32_t parentID_ = -1;
-    std::int32_t id_ = -1;
-    std::string name_;
-    std::uint8_t kind_;
+    // Its own style, or one it shares and has not changed.
     std::unique_ptr<TStyle> style_;
+    std::shared_ptr<const TStyle> sharedStyle_;
     std::unique_ptr<TGeometry> geometry_;
+    std::string name_;
     TCustomProperties properties_;
     TElements labels_;
-    std::uint8_t spare1_ = 1;
-    bool showInDetailList_;
-    TCADPoints connectionPoints_;
     TElements connectors_;
+    TElements children_;
+    TCADArrayPoint connectionPointArray_;
+    // Declared after the array: destroyed first, while the array still exists.
+    TCADPoints connectionPoints_{connectionPointArray_};
+    double angle_ = 0;
+    std::int32_t loadedVersion_ = 0;
+    mutable std::int32_t layerID_ = -1;
+    mutable std::int32_t parentID_ = -1;
+    std::int32_t id_ = -1;
+    std::int16_t bConnectorCode_ = 0;
+    std::uint8_t kind_;
+    std::uint8_t spare1_ = 1;
+    std::uint8_t spare2_ = 1;
+    bool showInDetailList_;
     bool capture_ = true;
     bool visible_ = true;
-    std::uint8_t spare2_ = 1;
-    TElements children_;
-    double angle_ = 0;
     bool lockWidth_ = false;
     bool lockHeight_ = false;
-    std::int16_t bConnectorCode_ = 0;
 };
 
 // Whether a parts list could take a row from the element: symbols and

@@ -53,33 +53,35 @@ void TElements::SetDocument(TCADViewData* document) {
 
 void TElements::Indexed(TElement* element) {
     if (index_)
-        ++(*index_)[element];
+        index_->Set(element, index_->Get(element) + 1);
 }
 
 void TElements::Unindexed(TElement* element) {
     if (!index_)
         return;
-    const auto found = index_->find(element);
-    if (found != index_->end() && --found->second == 0)
-        index_->erase(found);
+    const int count = index_->Get(element);
+    if (count > 1)
+        index_->Set(element, count - 1);
+    else
+        index_->Erase(element);
 }
 
 bool TElements::Contains(const TElement* element) const {
     if (items_.size() < kIndexFrom)
         return IndexOf(element) >= 0;
     if (!index_) {
-        index_ = std::make_unique<std::unordered_map<const TElement*, int>>();
-        index_->reserve(items_.size());
+        index_ = std::make_unique<TFlatMap<const TElement*, int>>();
+        index_->Reserve(items_.size());
         for (const TElement* item : items_)
-            ++(*index_)[item];
+            index_->Set(item, index_->Get(item) + 1);
     }
-    return index_->count(element) != 0;
+    return index_->Get(element) != 0;
 }
 
 int TElements::Add(TElement* element) {
     if (Contains(element))
         return IndexOf(element);
-    items_.push_back(element);
+    Append(element);
     Indexed(element);
     Reordered();
     if (OnChange)
@@ -87,10 +89,18 @@ int TElements::Add(TElement* element) {
     return Count() - 1;
 }
 
+// A list that gets one element mostly gets a few: room for them at once.
+void TElements::Append(TElement* element) {
+    if (items_.capacity() == 0)
+        items_.reserve(4);
+    items_.push_back(element);
+}
+
 void TElements::Insert(int index, TElement* element) {
-    if (index < 0 || index > Count())
-        index = Count();
-    items_.insert(items_.begin() + index, element);
+    if (index < 0 || index >= Count())
+        Append(element);
+    else
+        items_.insert(items_.begin() + index, element);
     Indexed(element);
     Reordered();
     if (OnChange)
@@ -162,9 +172,7 @@ void TElements::Swap(TElements& other) {
 }
 
 void TElements::SaveToStream(io::Stream& stream, int depth) const {
-    if (items_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw io::StreamWriteError();
-    stream.WriteInt32(Count());
+    stream.WriteInt32(io::StoredCount(items_.size()));
     com::WriteGuid(ElementListGuid, stream);
     stream.WriteInt32(kElementListVersion);
     for (const TElement* element : items_)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/FlatMap.h"
 #include "io/Stream.h"
 #include "model/math/CADTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace zor {
@@ -19,7 +20,25 @@ class TElement;
 class TElements {
 public:
     // Called after an element came into the list (Removed false) or left it.
-    using TChangeEvent = std::function<void(TElement* element, bool removed)>;
+    // Kept out of line: most lists never have one.
+    class TChangeEvent {
+    public:
+        using TFunction = std::function<void(TElement* element, bool removed)>;
+
+        TChangeEvent& operator=(std::nullptr_t) {
+            function_.reset();
+            return *this;
+        }
+        TChangeEvent& operator=(TFunction function) {
+            function_ = function ? std::make_unique<TFunction>(std::move(function)) : nullptr;
+            return *this;
+        }
+        explicit operator bool() const { return function_ != nullptr; }
+        void operator()(TElement* element, bool removed) const { (*function_)(element, removed); }
+
+    private:
+        std::unique_ptr<TFunction> function_;
+    };
 
     explicit TElements(TCADViewData* document = nullptr);
     // Empties the list; the elements are not freed.
@@ -82,11 +101,13 @@ private:
     void Unindexed(TElement* element);
     void Reordered();
 
+    void Append(TElement* element);
+
     TCADViewData* document_;
     std::vector<TElement*> items_;
     // How often each element is listed: made when a long list is first
     // searched for membership and kept up to date from then on.
-    mutable std::unique_ptr<std::unordered_map<const TElement*, int>> index_;
+    mutable std::unique_ptr<TFlatMap<const TElement*, int>> index_;
     std::uint64_t orderStamp_;
 };
 

@@ -3,7 +3,6 @@
 #include "model/geometry/GeometryFactory.h"
 #include "model/geometry/GeometryVisitor.h"
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -53,9 +52,7 @@ std::unique_ptr<TGeometry> TCollectionGeometry::DoClone() const {
 }
 
 void TCollectionGeometry::DoSaveToStream(io::Stream& stream, int depth) const {
-    if (children_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw io::StreamWriteError();
-    stream.WriteInt32(GetCount());
+    stream.WriteInt32(io::StoredCount(children_.size()));
     for (const auto& child : children_)
         GeometryFactory().WriteGeometry(*child, stream, depth + 1);
 }

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace zor {
 
@@ -351,7 +352,7 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
 
     // A grid read without a complex style lays out with the default one.
     TComplexStyle fallback;
-    const auto* own = dynamic_cast<const TComplexStyle*>(GetStyle());
+    const auto* own = dynamic_cast<const TComplexStyle*>(std::as_const(*this).GetStyle());
     const TComplexStyle& style = own ? *own : fallback;
 
     std::vector<TCellRow> table;

@@ -1,6 +1,5 @@
 #include "model/math/CADPoints.h"
 
-#include <limits>
 #include <utility>
 
 namespace zor {
@@ -96,10 +95,8 @@ void TCADPoints::QuickSort(std::ptrdiff_t l, std::ptrdiff_t r, const TCADPointCo
 }
 
 void TCADPoints::SaveToStream(io::Stream& stream) const {
-    if (points_->size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw io::StreamWriteError();
-    stream.WriteInt32(GetCount());
-    stream.Write(points_->data(), points_->size() * sizeof(TCADPoint));
+    stream.WriteInt32(io::StoredCount(points_->size()));
+    stream.WriteBuffer(points_->data(), points_->size() * sizeof(TCADPoint));
 }
 
 void TCADPoints::LoadFromStream(io::Stream& stream) {

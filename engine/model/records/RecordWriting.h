@@ -22,13 +22,34 @@ private:
     io::MemoryStream* stream_;
 };
 
-// Writes one part of a record that has no length of its own. The part goes
-// to memory first: when it cannot be written for a reason of its content (a
-// value the record cannot carry), fallback writes the part's default instead,
-// so the record never stops halfway. Failures of the target stream and
+// Writes one part of a record that has no length of its own. When the part
+// cannot be written for a reason of its content (a value the record cannot
+// carry), fallback writes the part's default instead, so the record never
+// stops halfway. Failures of the stream (the io::StreamError family) and
 // exhausted memory propagate.
+//
+// At the stream's end the part goes straight to the stream, and a failed
+// part is cut off again before its default is written; elsewhere it goes to
+// memory first, so that the bytes it would overwrite stay as they were.
 template <class Write, class Fallback>
 void WriteOrDefault(io::Stream& stream, Write&& write, Fallback&& fallback) {
+    if (stream.AtEnd()) {
+        const std::int64_t start = stream.Position();
+        try {
+            write(stream);
+            return;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const io::StreamError&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+        stream.SetSize(start);
+        stream.Seek(start);
+        fallback(stream);
+        return;
+    }
+
     TScratchStream scratch;
     bool written = false;
     try {
@@ -40,7 +61,7 @@ void WriteOrDefault(io::Stream& stream, Write&& write, Fallback&& fallback) {
     }
     if (written) {
         const auto& bytes = scratch.Get().Bytes();
-        stream.Write(bytes.data(), bytes.size());
+        stream.WriteBuffer(bytes.data(), bytes.size());
     } else {
         fallback(stream);
     }

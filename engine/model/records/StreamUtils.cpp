@@ -14,7 +14,7 @@ using namespace com;
 
 void WriteStreamString(const std::string& text, io::Stream& stream) {
     stream.WriteInt32(static_cast<std::int32_t>(text.size()));
-    stream.Write(text.data(), text.size());
+    stream.WriteBuffer(text.data(), text.size());
 }
 
 void ReadStreamString(std::string& text, io::Stream& stream) {

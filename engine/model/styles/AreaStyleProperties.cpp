@@ -29,7 +29,7 @@ void TAreaStyleProperties::SaveToStream(io::Stream& stream) const {
     stream.WriteInt32(color_);
     stream.WriteUInt8(reserved1_);
     stream.WriteUInt8(reserved2_);
-    stream.Write(padding_.data(), padding_.size());
+    stream.WriteBuffer(padding_.data(), padding_.size());
     stream.WriteInt32(reserved3_);
     stream.WriteUInt8(fillType_);
 }

@@ -40,10 +40,10 @@ void TLineStyleProperties::SaveToStream(io::Stream& stream) const {
     stream.WriteInt32(CurrentVersion);
     stream.WriteInt32(color_);
     stream.WriteUInt8(reserved_);
-    stream.Write(padding1_.data(), padding1_.size());
+    stream.WriteBuffer(padding1_.data(), padding1_.size());
     stream.WriteInt32(width_);
     stream.WriteUInt8(lineType_);
-    stream.Write(padding2_.data(), padding2_.size());
+    stream.WriteBuffer(padding2_.data(), padding2_.size());
     stream.WriteInt32(arrowSize_);
 }
 

@@ -2,8 +2,8 @@
 
 namespace zor {
 
-TStyle::TStyle() : lineProperties_(std::make_unique<TLineStyleProperties>()) {
-    Hook(*lineProperties_);
+TStyle::TStyle() {
+    Hook(lineProperties_);
 }
 
 void TStyle::Hook(TStyleProperties& properties) {
@@ -16,7 +16,7 @@ void TStyle::Hook(TStyleProperties& properties) {
 void TStyle::Assign(const TStyle& source) {
     if (source.StyleType() != StyleType())
         return;
-    lineProperties_->Assign(*source.lineProperties_);
+    lineProperties_.Assign(source.lineProperties_);
     AssignProperties(source);
 }
 

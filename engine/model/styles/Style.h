@@ -26,8 +26,8 @@ public:
 
     TStyleChangeEvent OnChange;
 
-    TLineStyleProperties& GetLineProperties() { return *lineProperties_; }
-    const TLineStyleProperties& GetLineProperties() const { return *lineProperties_; }
+    TLineStyleProperties& GetLineProperties() { return lineProperties_; }
+    const TLineStyleProperties& GetLineProperties() const { return lineProperties_; }
 
     // A new default style of the same kind.
     virtual std::unique_ptr<TStyle> NewStyle() const = 0;
@@ -47,7 +47,7 @@ protected:
     void Hook(TStyleProperties& properties);
 
 private:
-    std::unique_ptr<TLineStyleProperties> lineProperties_;
+    TLineStyleProperties lineProperties_;
 };
 
 } // namespace zor

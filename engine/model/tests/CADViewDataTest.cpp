@@ -2,6 +2,7 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
+#include "io/FileStream.h"
 #include "model/document/DocumentEditService.h"
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 using namespace zor;
 using namespace zor::test;
@@ -179,6 +182,54 @@ TEST(Document, GroupOfSymbolsSavesLoadsAndLinksBackToTheSameDrawing) {
     EXPECT_EQ(read.GetNextID(false), 6);
     EXPECT_EQ(read.GetPageWidth(), 420);
     EXPECT_TRUE(CADRectsEqual(read.GetRect(), document.GetRect()));
+}
+
+// Elements read with the same style bytes share one style; reading it keeps
+// it shared, and a change through one element stays that element's own. A
+// file, whose buffer style records straddle, reads the same as memory.
+TEST(Document, ElementsWithTheSameStyleShareItUntilOneChangesIt) {
+    TCADViewData document;
+    BuildDrawing(document);
+    TLayer* base = document.GetLayers().GetItem(0);
+    for (int i = 0; i < 3000; ++i) {
+        auto line = std::make_unique<TPolyLineGeometry>();
+        line->SetPointArray({{i * 1.0, 0, 0}, {10, 0, 0}});
+        AddToDocument(document, base, Shape(document, std::move(line)));
+    }
+    const ByteVec saved = SavedDocument(document);
+    const auto path = std::filesystem::temp_directory_path() / "zor_shared_styles_test.bin";
+    {
+        io::FileStream file(path.string(), io::FileStream::Mode::Create);
+        file.WriteBuffer(saved.data(), saved.size());
+    }
+
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        TCADViewData read;
+        if (fromFile) {
+            io::FileStream file(path.string(), io::FileStream::Mode::Read);
+            read.LoadFromStream(file);
+        } else {
+            Load(read, saved);
+        }
+        const TElements& elements = read.GetElements();
+        const TStyle* shared = std::as_const(*elements.GetItem(1)).GetStyle();
+        ASSERT_NE(shared, nullptr);
+        for (int i = 2; i < elements.Count(); ++i)
+            ASSERT_EQ(std::as_const(*elements.GetItem(i)).GetStyle(), shared) << i;
+        EXPECT_EQ(SavedDocument(read), saved);
+
+        elements.GetItem(2)->GetStyle()->GetLineProperties().SetColor(0x00FF00);
+        EXPECT_NE(std::as_const(*elements.GetItem(2)).GetStyle(), shared);
+        EXPECT_EQ(shared->GetLineProperties().GetColor(), 0x336699);
+        EXPECT_EQ(std::as_const(*elements.GetItem(3)).GetStyle(), shared);
+        TCADViewData changed;
+        Load(changed, saved);
+        changed.GetElements().GetItem(2)->GetStyle()->GetLineProperties().SetColor(0x00FF00);
+        EXPECT_EQ(SavedDocument(read), SavedDocument(changed));
+        EXPECT_NE(SavedDocument(read), saved);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(Document, OlderVersionsKeepTheFieldsTheyLack) {

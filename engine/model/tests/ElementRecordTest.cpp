@@ -1,12 +1,17 @@
 #include "ElementRecordBytes.h"
+#include "FailingStream.h"
 #include "GeometryRecords.h"
 
+#include "io/FileStream.h"
 #include "model/document/Layer.h"
 #include "model/geometry/CollectionGeometry.h"
 #include "model/records/CustomProperties.h"
 #include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
 
 using namespace zor;
 using namespace zor::test;
@@ -265,8 +270,8 @@ TEST_F(TailKind, RefusedTailLeavesOnlyThatElementOut) {
         delete e;
 }
 
-TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWhole) {
-    TTailElement e(nullptr);
+// An element whose geometry, properties and tail cannot be stored.
+void MakeUnstorable(TTailElement& e) {
     e.text = "cannot";
     TTailElement::failOnSave = true;
     // Geometries nested beyond what a record can carry.
@@ -283,7 +288,9 @@ TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWh
     // and the list beside the parts that fall back is written whole.
     e.GetProperties().SetValue("Code", com::Variant::FromUtf8("V1"));
     e.GetProperties().SetValue("Big", com::Variant::FromInt64(5'000'000'000));
+}
 
+ByteVec UnstorableRecord() {
     ElementFields f;
     f.kind = etConnector;
     f.properties = RecordBytes()
@@ -298,22 +305,48 @@ TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWh
                        .F64(5e9)
                        .Raw({1, 1, 1});
     f.tail = TailBytes("new");
-    EXPECT_EQ(SavedElement(e), ElementRecord(f));
+    return ElementRecord(f);
 }
 
-// Fails with a write error once `limit` bytes were written.
-class FailingStream : public io::MemoryStream {
-public:
-    explicit FailingStream(std::size_t limit) : limit_(limit) {}
-    void Write(const void* buffer, std::size_t n) override {
-        if (static_cast<std::size_t>(Position()) + n > limit_)
-            throw io::StreamWriteError();
-        io::MemoryStream::Write(buffer, n);
-    }
+TEST_F(TailKind, PartsThatCannotBeWrittenAreWrittenAsDefaultsAndTheRecordStaysWhole) {
+    TTailElement e(nullptr);
+    MakeUnstorable(e);
+    EXPECT_EQ(SavedElement(e), UnstorableRecord());
+}
 
-private:
-    std::size_t limit_;
-};
+// Written after other bytes, a failed part is cut off without what came
+// before; written over older bytes, it leaves none of its own behind and the
+// older bytes beyond the record stay. In memory and in a file alike.
+TEST_F(TailKind, FailedPartsLeaveTheBytesAroundTheRecordAsTheyWere) {
+    TTailElement e(nullptr);
+    MakeUnstorable(e);
+    const ByteVec record = UnstorableRecord();
+    const ByteVec prefix(5, 0xAB);
+    const ByteVec older(record.size() + 9, 0xCD);
+    ByteVec appended = prefix;
+    appended.insert(appended.end(), record.begin(), record.end());
+    ByteVec overwritten = record;
+    overwritten.insert(overwritten.end(), 9, 0xCD);
+
+    const auto path = std::filesystem::temp_directory_path() / "zor_element_record_test.bin";
+    for (const auto& [start, expected] : {std::pair{prefix, appended}, std::pair{older, overwritten}}) {
+        io::MemoryStream memory(start);
+        memory.Seek(start == prefix ? 5 : 0);
+        e.SaveToStream(memory);
+        EXPECT_EQ(memory.Bytes(), expected);
+        {
+            io::FileStream file(path.string(), io::FileStream::Mode::Create);
+            file.WriteBuffer(start.data(), start.size());
+            file.Seek(start == prefix ? 5 : 0);
+            e.SaveToStream(file);
+        }
+        io::FileStream file(path.string(), io::FileStream::Mode::Read);
+        ByteVec written(static_cast<std::size_t>(file.Size()));
+        file.ReadBuffer(written.data(), written.size());
+        EXPECT_EQ(written, expected);
+    }
+    std::filesystem::remove(path);
+}
 
 TEST(ElementRecord, StreamFailuresWhileWritingPropagate) {
     const auto e = ReadElement(ElementRecord(Distinctive(6)));

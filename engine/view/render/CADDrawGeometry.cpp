@@ -17,6 +17,7 @@
 #include <limits>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace zor {
 
@@ -239,7 +240,7 @@ void TDrawGeometry::ApplyRubberBandColors() {
 
 void TDrawGeometry::DrawElement(TElement& element) {
     elementAngle_ = element.GetAngle();
-    const TStyle* own = element.GetStyle();
+    const TStyle* own = std::as_const(element).GetStyle();
     if (!HasOverride()) {
         ApplyStyle(own, element.GetGeometry());
     } else {

@@ -1,0 +1,91 @@
+#include "model/styles/StylePool.h"
+
+#include "model/styles/StyleFactory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zor {
+
+namespace {
+
+// A drawing whose styles differ more than this, or whose records are longer
+// (long font names), reads the others as styles of their own.
+constexpr std::size_t kMaxEntries = 4096;
+constexpr std::size_t kMaxLengths = 8;
+constexpr std::size_t kMaxRecord = 512;
+
+std::uint64_t Hash(const std::uint8_t* bytes, std::size_t n) {
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < n; ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+} // namespace
+
+std::shared_ptr<const TStyle> TStylePool::Read(io::Stream& stream) {
+    if (auto found = Find(stream))
+        return found;
+    const std::int64_t start = stream.Position();
+    std::shared_ptr<const TStyle> style = StyleFactory().ReadStyle(stream);
+    Keep(stream, start, style);
+    return style;
+}
+
+std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
+    std::uint8_t next[kMaxRecord];
+    if (last_ != 0) {
+        const Entry& entry = entries_[last_ - 1];
+        const std::size_t length = entry.bytes.size();
+        if (stream.Peek(next, length) && std::memcmp(entry.bytes.data(), next, length) == 0) {
+            stream.Skip(length);
+            return entry.style;
+        }
+    }
+    for (const std::size_t length : lengths_) {
+        if (!stream.Peek(next, length))
+            continue;
+        for (std::uint32_t i = byHash_.Get(Hash(next, length)); i != 0; i = entries_[i - 1].next) {
+            const Entry& entry = entries_[i - 1];
+            if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), next, length) == 0) {
+                stream.Skip(length);
+                last_ = i;
+                return entry.style;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void TStylePool::Keep(io::Stream& stream, std::int64_t start, const std::shared_ptr<const TStyle>& style) {
+    const std::int64_t end = stream.Position();
+    const auto length = static_cast<std::size_t>(end - start);
+    const bool knownLength = std::find(lengths_.begin(), lengths_.end(), length) != lengths_.end();
+    if (entries_.size() >= kMaxEntries || length > kMaxRecord || (!knownLength && lengths_.size() >= kMaxLengths))
+        return;
+    Entry entry;
+    entry.bytes.resize(length);
+    stream.Seek(start);
+    const bool read = stream.Peek(entry.bytes.data(), length);
+    stream.Seek(end);
+    if (!read)
+        return;
+    entry.style = style;
+    const std::uint64_t hash = Hash(entry.bytes.data(), length);
+    entry.next = byHash_.Get(hash);
+    entries_.push_back(std::move(entry));
+    byHash_.Set(hash, static_cast<std::uint32_t>(entries_.size()));
+    last_ = static_cast<std::uint32_t>(entries_.size());
+    if (!knownLength)
+        lengths_.push_back(length);
+}
+
+} // namespace zor
