@@ -15,7 +15,9 @@ namespace zor::dragdrop {
 // drags from it through a drag runner.
 //
 // On Qt a refused drag enter is final: the widget gets no move or drop events
-// for that drag, where the target rules above would still be asked.
+// for that drag, where TDragDrop alone would still answer moves with copy.
+// Qt's drag loop decides itself when to drop or cancel, so QueryContinueDrag
+// is not asked; GiveFeedback is told each change of the drop action.
 class WidgetDragDrop : public TDragDrop {
 public:
     WidgetDragDrop();
