@@ -55,11 +55,18 @@ private:
                 event.setDropAction(action);
                 event.accept();
             } else {
-                event.ignore();
+                Refuse(event);
             }
         } catch (...) {
-            event.ignore();
+            Refuse(event);
         }
+    }
+
+    // A refused enter ends the drag here: nothing else comes for it.
+    void Refuse(QDropEvent& event) noexcept {
+        if (event.type() == QEvent::DragEnter)
+            dragData_.reset();
+        event.ignore();
     }
 
     WidgetDragDrop& owner_;

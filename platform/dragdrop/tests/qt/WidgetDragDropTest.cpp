@@ -169,10 +169,12 @@ TEST_F(WidgetDragDropTest, ARefusedEnterEndsTheDragAndALeaveReachesTheTarget) {
     runner->Target = &right;
     runner->Path = {{1, 1}, {2, 2}};
 
-    sourceSide.StartDrag(ElementsData());
+    auto refused = ElementsData();
+    sourceSide.StartDrag(refused);
     EXPECT_EQ(runner->Answers.size(), 1u);
     EXPECT_FALSE(runner->Answers[0].first);
     EXPECT_TRUE(log.Lines.empty());
+    EXPECT_EQ(refused.use_count(), 1); // the target let go of it
 
     accept = true;
     runner->DropAtEnd = false;
