@@ -79,10 +79,14 @@ HRESULT IdsOfNamesByTable(const DispatchTable& table, const char16_t* const* nam
 
 namespace dispatch {
 
-void WriteOutVariant(std::span<Variant> args, std::size_t index, Variant value) {
-    const Variant& arg = args[index];
-    if (!arg.IsByRef() || !arg.Ref())
+void CheckOut(std::span<Variant> args, std::size_t index) {
+    if (!args[index].IsByRef() || !args[index].Ref())
         throw ArgumentError{index, DISP_E_TYPEMISMATCH};
+}
+
+void WriteOutVariant(std::span<Variant> args, std::size_t index, Variant value) {
+    CheckOut(args, index);
+    const Variant& arg = args[index];
     Variant& target = *arg.Ref();
     const VARTYPE referenced = arg.Type() & ~VT_BYREF;
     if (referenced != VT_VARIANT && referenced != value.Type()) {

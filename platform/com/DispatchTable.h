@@ -81,6 +81,9 @@ public:
         return InvokeByTable(DispatchTableOf<I>(), static_cast<I*>(this), member, flags, params, result, excepInfo,
                              argErr);
     }
+
+protected:
+    ~DualDispatch() = default;
 };
 
 // The conversions generated member thunks use.
@@ -182,6 +185,10 @@ T FromVariant(const Variant& raw, std::size_t index) {
         throw ArgumentError{index, DISP_E_TYPEMISMATCH};
     }
 }
+
+// An out or in/out argument must be a reference the callee can write through;
+// checked before the call so a refused call has no effect.
+void CheckOut(std::span<Variant> args, std::size_t index);
 
 // Writes through the by-reference variant of an out or in/out argument; a
 // typed reference keeps its type, so the value is converted to it.
