@@ -57,17 +57,27 @@ std::string ServerModule::LibraryPath() const {
     return resolved;
 }
 
-std::vector<RegistryValue> ServerModule::Entries(const ClassInfo& info, const std::string& path) const {
-    const std::string key = ClassKey(info.clsid);
-    std::vector<RegistryValue> values{
-        {key, "", info.description},
-        {key + "\\InprocServer32", "", path},
-        {key + "\\InprocServer32", "ThreadingModel", info.threadingModel},
+void ServerModule::AddLibraryEntries(std::function<std::vector<RegistryValue>(const std::string&)> entries) {
+    libraryEntries_.push_back(std::move(entries));
+}
+
+std::vector<RegistryValue> ServerModule::Entries(const std::string& path) const {
+    std::vector<RegistryValue> values;
+    auto append = [&](std::vector<RegistryValue> more) {
+        values.insert(values.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     };
-    if (info.extraEntries) {
-        std::vector<RegistryValue> extra = info.extraEntries(path);
-        values.insert(values.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    for (const ClassInfo& info : classes_) {
+        const std::string key = ClassKey(info.clsid);
+        append({
+            {key, "", info.description},
+            {key + "\\InprocServer32", "", path},
+            {key + "\\InprocServer32", "ThreadingModel", info.threadingModel},
+        });
+        if (info.extraEntries)
+            append(info.extraEntries(path));
     }
+    for (const auto& entries : libraryEntries_)
+        append(entries(path));
     return values;
 }
 
@@ -76,13 +86,8 @@ HRESULT ServerModule::RegisterServer(UserRegistry* registry) const {
         const std::string path = LibraryPath();
         if (path.empty())
             throw OleSysError("Cannot find the path of the server library", SELFREG_E_CLASS);
-        std::vector<RegistryValue> values;
-        for (const ClassInfo& info : classes_) {
-            std::vector<RegistryValue> entries = Entries(info, path);
-            values.insert(values.end(), entries.begin(), entries.end());
-        }
         try {
-            (registry ? *registry : UserRegistry()).Write(values);
+            (registry ? *registry : UserRegistry()).Write(Entries(path));
         } catch (const RegistryError& e) {
             throw OleSysError(e.what(), SELFREG_E_CLASS);
         }
@@ -92,9 +97,8 @@ HRESULT ServerModule::RegisterServer(UserRegistry* registry) const {
 HRESULT ServerModule::UnregisterServer(UserRegistry* registry) const {
     return ComObject::Guard(IID_IUnknown, [&] {
         std::vector<std::string> keys;
-        for (const ClassInfo& info : classes_)
-            for (const RegistryValue& value : Entries(info, LibraryPath()))
-                keys.push_back(value.key);
+        for (const RegistryValue& value : Entries(LibraryPath()))
+            keys.push_back(value.key);
         try {
             (registry ? *registry : UserRegistry()).DeleteKeys(keys);
         } catch (const RegistryError& e) {

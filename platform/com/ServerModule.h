@@ -31,6 +31,8 @@ public:
     explicit ServerModule(const void* addressInLibrary);
 
     void AddClass(ClassInfo info);
+    // Registry values of the library as a whole (its type library), given its path.
+    void AddLibraryEntries(std::function<std::vector<RegistryValue>(const std::string& libraryPath)> entries);
 
     // The factory of a class of this library; CLASS_E_CLASSNOTAVAILABLE for others.
     HRESULT GetClassObject(const GUID& clsid, const GUID& iid, void** object);
@@ -54,10 +56,11 @@ public:
     bool Unlock() noexcept;
 
 private:
-    std::vector<RegistryValue> Entries(const ClassInfo& info, const std::string& path) const;
+    std::vector<RegistryValue> Entries(const std::string& path) const;
 
     const void* address_;
     std::vector<ClassInfo> classes_;
+    std::vector<std::function<std::vector<RegistryValue>(const std::string&)>> libraryEntries_;
     std::atomic<long> objects_{0};
     std::atomic<long> locks_{0};
 };

@@ -266,7 +266,8 @@ private:
 void WriteHeader(const Model& model, std::ostream& out) {
     out << "// Generated from VecdraftControl.typelib; edit that file instead.\n#pragma once\n\n"
            "#include \"com/DispatchTable.h\"\n#include \"com/Dispatch.h\"\n#include \"com/StdOle.h\"\n"
-           "#include \"com/Variant.h\"\n#include \"com/WideString.h\"\n\n#include <cstdint>\n\n"
+           "#include \"com/UserRegistry.h\"\n#include \"com/Variant.h\"\n#include \"com/WideString.h\"\n\n"
+           "#include <cstdint>\n#include <string>\n#include <vector>\n\n"
            "namespace zor::vecdraft {\n\nusing namespace zor::com;\n\n";
     const Type& lib = model.Library();
     out << "inline constexpr GUID LIBID_" << lib.Name() << GuidInit(lib.Guid()) << ";\n";
@@ -333,7 +334,11 @@ void WriteHeader(const Model& model, std::ostream& out) {
     }
     out << "// Every type the library describes, in the library's order.\nstruct TypeInfoEntry {\n"
            "    const char* name;\n    const char* kind;\n    GUID guid;\n};\nextern const TypeInfoEntry kTypeInfos["
-        << model.Types().size() - 1 << "];\n\n} // namespace zor::vecdraft\n\nnamespace zor::com {\n\n";
+        << model.Types().size() - 1
+        << "];\n\n// The registry values that make the library's types known: the type library,\n"
+           "// held by the library file itself, and each interface's link to it.\n"
+           "std::vector<RegistryValue> TypeLibRegistryEntries(const std::string& libraryPath);\n\n"
+           "} // namespace zor::vecdraft\n\nnamespace zor::com {\n\n";
     for (const Type& t : model.Types()) {
         if (t.what != "interface" && t.what != "events")
             continue;
@@ -458,7 +463,30 @@ void WriteDispatch(const Model& model, std::ostream& out, const std::string& hea
     for (const Type& t : model.Types())
         if (t.what != "library")
             out << "    {\"" << t.Name() << "\", \"" << t.what << "\", " << GuidInit(t.Guid()) << "},\n";
-    out << "};\n\n} // namespace zor::vecdraft\n\n";
+    out << "};\n\n";
+    const Type& lib = model.Library();
+    std::string lcid = lib.head[3];
+    if (lcid.rfind("0x", 0) == 0)
+        lcid = lcid.substr(2);
+    out << "std::vector<RegistryValue> TypeLibRegistryEntries(const std::string& libraryPath) {\n"
+        << "    const std::string lib = \"TypeLib\\\\\" + LIBID_" << lib.Name() << ".ToString() + \"\\\\" << lib.head[2]
+        << "\";\n"
+        << "    const std::string folder = libraryPath.substr(0, libraryPath.find_last_of('/') + 1);\n"
+        << "    std::vector<RegistryValue> values{\n"
+        << "        {lib, \"\", \"" << lib.head[4] << "\"},\n"
+        << "        {lib + \"\\\\FLAGS\", \"\", \"2\"}, // a control library\n"
+        << "        {lib + \"\\\\" << lcid << "\\\\linux64\", \"\", libraryPath},\n"
+        << "        {lib + \"\\\\HELPDIR\", \"\", folder},\n    };\n"
+        << "    const struct {\n        const char* name;\n        const GUID& iid;\n    } interfaces[] = {\n";
+    for (const Type& t : model.Types())
+        if (t.what == "interface" || t.what == "events")
+            out << "        {\"" << t.Name() << "\", " << model.IidName(t) << "},\n";
+    out << "    };\n    for (const auto& i : interfaces) {\n"
+        << "        const std::string key = \"Interface\\\\\" + i.iid.ToString();\n"
+        << "        values.push_back({key, \"\", i.name});\n"
+        << "        values.push_back({key + \"\\\\TypeLib\", \"\", LIBID_" << lib.Name() << ".ToString()});\n"
+        << "        values.push_back({key + \"\\\\TypeLib\", \"Version\", \"" << lib.head[2] << "\"});\n"
+        << "    }\n    return values;\n}\n\n} // namespace zor::vecdraft\n\n";
     for (const Type& t : model.Types()) {
         if (t.what != "interface" && t.what != "events")
             continue;
