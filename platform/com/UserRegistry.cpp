@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -119,6 +121,31 @@ std::filesystem::path ConfigFolder() {
         return std::filesystem::path(home) / ".config";
     throw RegistryError("No configuration folder: neither XDG_CONFIG_HOME nor HOME is set");
 }
+
+// Holds the registry's lock file for one read-modify-write, so programs that
+// register at the same time do not lose each other's values.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        std::error_code ec;
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path(), ec);
+        std::filesystem::path lock = file;
+        lock += ".lock";
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
+            throw RegistryError("Cannot lock the registry file " + file.string());
+    }
+    ~WriteLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -243,6 +270,7 @@ bool UserRegistry::KeyExists(std::string_view key) const {
 }
 
 void UserRegistry::Write(const std::vector<RegistryValue>& values) {
+    const WriteLock lock(file_);
     Tree tree = Load();
     for (const RegistryValue& value : values) {
         if (value.name.find_first_of("\n\r") != std::string::npos)
@@ -257,6 +285,7 @@ void UserRegistry::Write(const std::vector<RegistryValue>& values) {
 }
 
 void UserRegistry::DeleteKeys(const std::vector<std::string>& keys) {
+    const WriteLock lock(file_);
     Tree tree = Load();
     for (const std::string& key : keys) {
         const std::string lower = Lower(CheckedKey(key));

@@ -30,8 +30,9 @@ struct RegistryValue {
 
 // The per-user registry: a text file under the user's configuration folder.
 // Keys and value names compare without regard to ASCII case. Every change is
-// read-modify-write of the whole file, replaced by rename, so a failed write
-// leaves the previous file; a damaged file is reported and never overwritten.
+// read-modify-write of the whole file under a lock file, replaced by rename,
+// so a failed write leaves the previous file and concurrent writers lose
+// nothing; a damaged file is reported and never overwritten.
 class UserRegistry {
 public:
     // ZORDRAW_REGISTRY when set; else registry.reg in ZORDraw under

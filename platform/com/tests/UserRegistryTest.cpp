@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zor::com {
 namespace {
@@ -89,6 +91,25 @@ TEST_F(UserRegistryTest, ADamagedFileIsReportedAndLeftAlone) {
     UserRegistry registry(File());
     EXPECT_THROW(registry.Write({{"A\\\\B", "", "x"}}), RegistryError) << "an empty step in a key";
     EXPECT_THROW(registry.Write({{"", "", "x"}}), RegistryError);
+}
+
+TEST_F(UserRegistryTest, WritersAtTheSameTimeLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kValues = 20;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([this, w] {
+            UserRegistry registry(File());
+            for (int v = 0; v < kValues; ++v)
+                registry.Write({{"Writer" + std::to_string(w), std::to_string(v), std::uint32_t(v)}});
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    const UserRegistry registry(File());
+    for (int w = 0; w < kWriters; ++w)
+        for (int v = 0; v < kValues; ++v)
+            EXPECT_EQ(registry.Read("Writer" + std::to_string(w), std::to_string(v)), RegistryData(std::uint32_t(v)));
 }
 
 TEST_F(UserRegistryTest, TheDefaultFileFollowsTheEnvironment) {
