@@ -2,7 +2,6 @@
 
 #include "com/ComObject.h"
 #include "com/OleSysError.h"
-#include "com/WideString.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,13 +25,14 @@ HRESULT ServerModule::GetClassObject(const GUID& clsid, const GUID& iid, void** 
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    const auto it =
-        std::find_if(classes_.begin(), classes_.end(), [&](const ClassInfo& c) { return c.clsid == clsid; });
-    if (it == classes_.end())
-        return ComObject::ReportError(IID_IClassFactory, CLASS_E_CLASSNOTAVAILABLE,
-                                      u"Class " + Utf8ToUtf16(clsid.ToString()) + u" is not available");
-    return ComObject::Guard(IID_IClassFactory,
-                            [&] { return MakeObject<ClassFactory>(*this, it->create)->QueryInterface(iid, object); });
+    return ComObject::Guard(IID_IClassFactory, [&] {
+        const auto it =
+            std::find_if(classes_.begin(), classes_.end(), [&](const ClassInfo& c) { return c.clsid == clsid; });
+        if (it == classes_.end())
+            throw OleSysError("Class " + clsid.ToString() + " is not available from this library",
+                              CLASS_E_CLASSNOTAVAILABLE);
+        return MakeObject<ClassFactory>(*this, it->create)->QueryInterface(iid, object);
+    });
 }
 
 HRESULT ServerModule::CanUnloadNow() const {
