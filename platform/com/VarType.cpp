@@ -53,6 +53,7 @@ const char* BaseTypeName(VARTYPE t) {
     case VT_UI8: return "UInt64";
     case VT_INT: return "Int";
     case VT_UINT: return "UInt";
+    case VT_RECORD: return "Record";
     default: return nullptr;
     }
 }

@@ -32,6 +32,7 @@ inline constexpr VARTYPE VT_I8 = 20;
 inline constexpr VARTYPE VT_UI8 = 21;
 inline constexpr VARTYPE VT_INT = 22;
 inline constexpr VARTYPE VT_UINT = 23;
+inline constexpr VARTYPE VT_RECORD = 36;
 
 inline constexpr VARTYPE VT_ARRAY = 0x2000;
 inline constexpr VARTYPE VT_BYREF = 0x4000;

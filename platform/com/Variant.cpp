@@ -1,5 +1,6 @@
 #include "com/Variant.h"
 
+#include "com/Dispatch.h"
 #include "com/SafeArray.h"
 #include "com/WideString.h"
 
@@ -25,7 +26,9 @@ Variant::Variant(const Variant& other)
       string_(other.string_),
       array_(other.array_ ? std::make_unique<SafeArray>(*other.array_) : nullptr),
       ref_(other.ref_),
-      object_(other.object_) {}
+      object_(other.object_),
+      recordType_(other.recordType_),
+      record_(other.record_) {}
 
 Variant::Variant(Variant&& other) noexcept
     : vt_(std::exchange(other.vt_, VT_EMPTY)),
@@ -33,8 +36,11 @@ Variant::Variant(Variant&& other) noexcept
       string_(std::move(other.string_)),
       array_(std::move(other.array_)),
       ref_(std::exchange(other.ref_, nullptr)),
-      object_(std::move(other.object_)) {
+      object_(std::move(other.object_)),
+      recordType_(std::exchange(other.recordType_, {})),
+      record_(std::move(other.record_)) {
     other.string_.clear();
+    other.record_.clear();
 }
 
 Variant& Variant::operator=(const Variant& other) {
@@ -54,6 +60,9 @@ Variant& Variant::operator=(Variant&& other) noexcept {
         array_ = std::move(other.array_);
         ref_ = std::exchange(other.ref_, nullptr);
         object_ = std::move(other.object_);
+        recordType_ = std::exchange(other.recordType_, {});
+        record_ = std::move(other.record_);
+        other.record_.clear();
     }
     return *this;
 }
@@ -138,10 +147,10 @@ Variant Variant::FromArray(SafeArray array) {
     return v;
 }
 
-Variant Variant::FromDispatch(InterfaceHandle object) {
+Variant Variant::FromDispatch(IDispatch* object) {
     Variant v;
     v.vt_ = VT_DISPATCH;
-    v.object_ = std::move(object);
+    v.object_ = ComPtr<IUnknown>(object);
     return v;
 }
 
@@ -149,6 +158,14 @@ Variant Variant::FromUnknown(InterfaceHandle object) {
     Variant v;
     v.vt_ = VT_UNKNOWN;
     v.object_ = std::move(object);
+    return v;
+}
+
+Variant Variant::FromRecord(const GUID& recordType, std::span<const std::uint8_t> bytes) {
+    Variant v;
+    v.vt_ = VT_RECORD;
+    v.recordType_ = recordType;
+    v.record_.assign(bytes.begin(), bytes.end());
     return v;
 }
 
@@ -208,6 +225,24 @@ const InterfaceHandle& Variant::Interface() const {
     return object_;
 }
 
+ComPtr<IDispatch> Variant::Dispatch() const {
+    if (vt_ != VT_DISPATCH)
+        throw std::logic_error("Variant of type " + VarTypeName(vt_) + " holds no dispatch interface");
+    // FromDispatch stored an IDispatch, so the cast only undoes that conversion.
+    return ComPtr<IDispatch>(static_cast<IDispatch*>(object_.Get()));
+}
+
+const GUID& Variant::RecordType() const {
+    if (vt_ != VT_RECORD)
+        throw std::logic_error("Variant of type " + VarTypeName(vt_) + " holds no record");
+    return recordType_;
+}
+
+std::span<const std::uint8_t> Variant::RecordBytes() const {
+    RecordType();
+    return record_;
+}
+
 const Variant& Variant::Deref() const {
     const Variant* v = this;
     for (int step = 0; v->IsByRef(); ++step) {
@@ -232,7 +267,8 @@ bool operator==(const Variant& a, const Variant& b) {
         return a.ref_ == b.ref_;
     if (a.IsArray())
         return *a.array_ == *b.array_;
-    return a.value_ == b.value_ && a.string_ == b.string_ && a.object_ == b.object_;
+    return a.value_ == b.value_ && a.string_ == b.string_ && a.object_ == b.object_ && a.recordType_ == b.recordType_ &&
+           a.record_ == b.record_;
 }
 
 } // namespace zor::com

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "com/ComPtr.h"
+#include "com/Guid.h"
 #include "com/VarType.h"
 
 #include <array>
@@ -10,19 +12,20 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace zor::com {
 
 class SafeArray;
+class IDispatch;
 
-// Stand-in for an interface pointer until the interface machinery exists; the
-// variant only carries it and compares it by identity.
-using InterfaceHandle = std::shared_ptr<void>;
+// An interface a variant carries; compared by pointer.
+using InterfaceHandle = ComPtr<IUnknown>;
 
 // Copyable OLE Automation variant. Scalars sit in an 8-byte little-endian value
 // area; strings are UTF-16; an array variant owns its SafeArray (copies copy
-// it); a by-reference variant points to a Variant owned by someone else, of the
-// base type, or of any type for VT_VARIANT | VT_BYREF.
+// it); a record variant holds its record's type and bytes; a by-reference variant points to a Variant owned by someone
+// else, of the base type, or of any type for VT_VARIANT | VT_BYREF.
 class Variant {
 public:
     using ValueArea = std::array<std::uint8_t, 8>;
@@ -53,8 +56,11 @@ public:
     static Variant FromString(std::u16string text);
     static Variant FromUtf8(std::string_view text);
     static Variant FromArray(SafeArray array);
-    static Variant FromDispatch(InterfaceHandle object);
+    // Both add a reference of their own.
+    static Variant FromDispatch(IDispatch* object);
     static Variant FromUnknown(InterfaceHandle object);
+    // A record of the type `recordType`, its fields packed little-endian.
+    static Variant FromRecord(const GUID& recordType, std::span<const std::uint8_t> bytes);
     // A scalar of `type` (no flags) from the first ScalarSize(type) bytes;
     // VT_EMPTY, VT_NULL and VT_DECIMAL take no bytes. Other types throw
     // std::invalid_argument.
@@ -87,6 +93,10 @@ public:
     SafeArray& Array();
     Variant* Ref() const;
     const InterfaceHandle& Interface() const;
+    // The IDispatch of a VT_DISPATCH variant.
+    ComPtr<IDispatch> Dispatch() const;
+    const GUID& RecordType() const;
+    std::span<const std::uint8_t> RecordBytes() const;
 
     // The variant a reference chain ends at (this one when not by reference).
     // Throws std::logic_error on a stale typed reference or a cycle.
@@ -106,6 +116,8 @@ private:
     std::unique_ptr<SafeArray> array_;
     Variant* ref_ = nullptr;
     InterfaceHandle object_;
+    GUID recordType_;
+    std::vector<std::uint8_t> record_;
 };
 
 } // namespace zor::com

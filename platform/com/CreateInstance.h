@@ -1,0 +1,30 @@
+#pragma once
+
+#include "com/ComPtr.h"
+#include "com/UserRegistry.h"
+
+#include <filesystem>
+
+namespace zor::com {
+
+// The folder the program runs from, resolved once: ZORDRAW_HOME when set,
+// else the executable's folder.
+const std::filesystem::path& ProgramFolder();
+
+// Creates an object of a registered class: reads the library from the class's
+// InprocServer32 key, loads it only when it lies directly in the program
+// folder (and never unloads it), and asks its DllGetClassObject for the
+// factory. Failures set an error description:
+// REGDB_E_CLASSNOTREG when the class is not registered, E_ACCESSDENIED for a
+// library elsewhere, HRESULT_MOD_NOT_FOUND when it cannot be loaded,
+// CO_E_ERRORINDLL without the entry point, and what the library answers.
+// `registry` null means the user's registry.
+HRESULT CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** object,
+                       const UserRegistry* registry = nullptr);
+
+template <class T>
+HRESULT CreateInstance(const GUID& clsid, ComPtr<T>& object, const UserRegistry* registry = nullptr) {
+    return CreateInstance(clsid, nullptr, IidOf<T>, object.PutVoid(), registry);
+}
+
+} // namespace zor::com

@@ -1,0 +1,115 @@
+#include "TestServerInterface.h"
+
+#include "com/CreateInstance.h"
+#include "com/ErrorInfo.h"
+#include "com/ServerEntryPoints.h"
+#include "com/ServerModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace zor::com {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CLSID_TestAdder;
+using test::ITestAdder;
+
+constexpr GUID CLSID_Unknown{0x3C1A7E59, 0x0B4D, 0x4F0E, {0x9A, 0x61, 0x2D, 0x7C, 0x88, 0x15, 0xE4, 0x03}};
+
+// Each test runs against its own registry file.
+class CreateInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zor_create_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ASSERT_EQ(setenv("ZORDRAW_REGISTRY", (dir_ / "registry.reg").c_str(), 1), 0);
+    }
+    void TearDown() override {
+        unsetenv("ZORDRAW_REGISTRY");
+        fs::remove_all(dir_);
+    }
+
+    static fs::path ServerPath() { return ProgramFolder() / ZOR_TEST_SERVER; }
+    // The server as a host reaches it to register it.
+    template <class Fn>
+    static Fn Entry(const char* name) {
+        void* handle = dlopen(ServerPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        EXPECT_NE(handle, nullptr) << dlerror();
+        return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CreateInstanceTest, RegisteredServerCreatesWorkingObjectsAndUnregistersCleanly) {
+    ASSERT_EQ(Entry<DllRegisterServerFn>("DllRegisterServer")(), S_OK);
+    const UserRegistry registry;
+    const std::string key = ClassKey(CLSID_TestAdder);
+    EXPECT_EQ(registry.ReadString(key), "Test Adder");
+    EXPECT_EQ(registry.ReadString(key + "\\InprocServer32"), fs::canonical(ServerPath()).string());
+    EXPECT_EQ(registry.ReadString(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+
+    ComPtr<ITestAdder> adder;
+    ASSERT_EQ(CreateInstance(CLSID_TestAdder, adder), S_OK) << Utf16ToUtf8(TakeErrorDescription());
+    std::int32_t sum = 0;
+    EXPECT_EQ(adder->Add(2, 40, &sum), S_OK);
+    EXPECT_EQ(sum, 42);
+    EXPECT_EQ(Entry<DllCanUnloadNowFn>("DllCanUnloadNow")(), S_FALSE) << "an object lives";
+
+    // An exception inside the library arrives as a code and a text.
+    EXPECT_EQ(adder->Throw(u"Invalid ZOR CAD file."), E_UNEXPECTED);
+    EXPECT_EQ(TakeErrorDescription(), u"Invalid ZOR CAD file.");
+    adder.Reset();
+    EXPECT_EQ(Entry<DllCanUnloadNowFn>("DllCanUnloadNow")(), S_OK);
+
+    ASSERT_EQ(Entry<DllUnregisterServerFn>("DllUnregisterServer")(), S_OK);
+    EXPECT_FALSE(registry.KeyExists(key));
+    EXPECT_EQ(CreateInstance(CLSID_TestAdder, adder), REGDB_E_CLASSNOTREG);
+    EXPECT_FALSE(adder);
+}
+
+TEST_F(CreateInstanceTest, ALibraryThatDoesNotServeTheClassSaysSo) {
+    UserRegistry().Write({{ClassKey(CLSID_Unknown) + "\\InprocServer32", "", ServerPath().string()}});
+    ComPtr<ITestAdder> adder;
+    EXPECT_EQ(CreateInstance(CLSID_Unknown, adder), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_NE(TakeErrorDescription(), u"");
+    EXPECT_EQ(Entry<DllGetClassObjectFn>("DllGetClassObject")(CLSID_Unknown, IID_IUnknown, adder.PutVoid()),
+              CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST_F(CreateInstanceTest, OnlyLibrariesInTheProgramFolderAreLoaded) {
+    const fs::path outside = dir_ / "copy" / ZOR_TEST_SERVER;
+    fs::create_directories(outside.parent_path());
+    fs::copy_file(ServerPath(), outside);
+    struct Case {
+        const char* what;
+        std::string registered;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"a copy elsewhere", outside.string(), E_ACCESSDENIED},
+        {"a relative path", ZOR_TEST_SERVER, E_ACCESSDENIED},
+        {"out of the folder through dot-dot", (ProgramFolder() / fs::relative(outside, ProgramFolder())).string(),
+         E_ACCESSDENIED},
+        {"missing file in the folder", (ProgramFolder() / "libnothing.so").string(), HRESULT_MOD_NOT_FOUND},
+        {"a program that is no library", (ProgramFolder() / "com_tests").string(), HRESULT_MOD_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserRegistry().Write({{ClassKey(CLSID_TestAdder) + "\\InprocServer32", "", c.registered}});
+        ComPtr<ITestAdder> adder;
+        EXPECT_EQ(CreateInstance(CLSID_TestAdder, adder), c.expected);
+        EXPECT_FALSE(adder);
+        EXPECT_NE(TakeErrorDescription(), u"");
+    }
+    EXPECT_EQ(dlopen(outside.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the copy was never loaded";
+}
+
+} // namespace
+} // namespace zor::com

@@ -1,0 +1,125 @@
+#include "com/UserRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace zor::com {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zor_registry_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File() const { return dir_ / "sub" / "registry.reg"; }
+    std::string Contents() const {
+        std::ifstream in(File(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(UserRegistryTest, ValuesRoundTripThroughTheFileWithoutRegardToCase) {
+    UserRegistry registry(File());
+    EXPECT_FALSE(registry.Read("CLSID\\{X}", "")) << "a missing file is an empty registry";
+    registry.Write({
+        {"CLSID\\{X}", "", "Vecdraft Control"},
+        {"CLSID\\{X}\\InprocServer32", "", "/opt/zor/lib\"odd\\name\nnext.so"},
+        {"CLSID\\{X}\\InprocServer32", "ThreadingModel", "Apartment"},
+        {"CLSID\\{X}\\MiscStatus\\1", "", std::uint32_t{0x32191}},
+    });
+
+    const UserRegistry again(File());
+    EXPECT_EQ(again.ReadString("clsid\\{x}\\inprocserver32"), "/opt/zor/lib\"odd\\name\nnext.so");
+    EXPECT_EQ(again.ReadString("CLSID\\{X}\\InprocServer32", "threadingmodel"), "Apartment");
+    EXPECT_EQ(again.Read("\\CLSID\\{X}\\MiscStatus\\1\\"), RegistryData(std::uint32_t{0x32191}));
+    EXPECT_FALSE(again.ReadString("CLSID\\{X}\\MiscStatus\\1")) << "a number is not text";
+    EXPECT_TRUE(again.KeyExists("CLSID"));
+    EXPECT_FALSE(again.KeyExists("CLS"));
+
+    registry.Write({{"clsid\\{x}", "", "Renamed"}});
+    EXPECT_EQ(registry.ReadString("CLSID\\{X}"), "Renamed");
+}
+
+TEST_F(UserRegistryTest, DeletingAKeyTakesItsSubkeysButNotKeysThatOnlyShareItsStart) {
+    UserRegistry registry(File());
+    registry.Write({
+        {"CLSID\\{A}", "", "a"},
+        {"CLSID\\{A}\\InprocServer32", "", "a.so"},
+        {"CLSID\\{A}-B", "", "sibling"},
+        {"CLSID\\{A}B\\Sub", "", "sibling"},
+    });
+    registry.DeleteKeys({"clsid\\{a}", "Not\\There"});
+    EXPECT_FALSE(registry.KeyExists("CLSID\\{A}"));
+    EXPECT_FALSE(registry.Read("CLSID\\{A}\\InprocServer32"));
+    EXPECT_EQ(registry.ReadString("CLSID\\{A}-B"), "sibling");
+    EXPECT_EQ(registry.ReadString("CLSID\\{A}B\\Sub"), "sibling");
+}
+
+TEST_F(UserRegistryTest, ADamagedFileIsReportedAndLeftAlone) {
+    const char* damaged[] = {
+        "not a registry\n",
+        "ZORDraw Registry 1\n@=\"value outside a key\"\n",
+        "ZORDraw Registry 1\n[Key]\n\"name\"=\"unterminated\n",
+        "ZORDraw Registry 1\n[Key]\n\"name\"=dword:xyz\n",
+        "ZORDraw Registry 1\n[Key\n",
+        "ZORDraw Registry 1\n[Key\\\\Double]\n",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        fs::create_directories(File().parent_path());
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << text;
+        UserRegistry registry(File());
+        EXPECT_THROW(registry.Read("Key"), RegistryError);
+        EXPECT_THROW(registry.Write({{"Key", "", "x"}}), RegistryError);
+        EXPECT_EQ(Contents(), text);
+    }
+    UserRegistry registry(File());
+    EXPECT_THROW(registry.Write({{"A\\\\B", "", "x"}}), RegistryError) << "an empty step in a key";
+    EXPECT_THROW(registry.Write({{"", "", "x"}}), RegistryError);
+}
+
+TEST_F(UserRegistryTest, WritersAtTheSameTimeLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kValues = 20;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([this, w] {
+            UserRegistry registry(File());
+            for (int v = 0; v < kValues; ++v)
+                registry.Write({{"Writer" + std::to_string(w), std::to_string(v), std::uint32_t(v)}});
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+    const UserRegistry registry(File());
+    for (int w = 0; w < kWriters; ++w)
+        for (int v = 0; v < kValues; ++v)
+            EXPECT_EQ(registry.Read("Writer" + std::to_string(w), std::to_string(v)), RegistryData(std::uint32_t(v)));
+}
+
+TEST_F(UserRegistryTest, TheDefaultFileFollowsTheEnvironment) {
+    const std::string file = (dir_ / "override.reg").string();
+    ASSERT_EQ(setenv("ZORDRAW_REGISTRY", file.c_str(), 1), 0);
+    EXPECT_EQ(UserRegistry::DefaultPath(), file);
+    unsetenv("ZORDRAW_REGISTRY");
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", dir_.c_str(), 1), 0);
+    EXPECT_EQ(UserRegistry::DefaultPath(), dir_ / "ZORDraw" / "registry.reg");
+}
+
+} // namespace
+} // namespace zor::com
