@@ -1,8 +1,10 @@
 // Editing the full sheet through the edit service, as a user does: select
 // everything and move it (10,000 symbols with their 62,000 members and 2,000
 // connectors, each attached at both ends), undo, redo; delete everything and
-// undo. Each step includes the one repaint of the 1920 x 1080 view it ends
-// with; BM_RepaintOnly is that repaint alone.
+// undo. Each step includes the one repaint of the view it ends with: in a
+// 1920 x 1080 view (argument 1920) that paints the whole sheet; in a 16 x 9
+// view (argument 16) next to nothing, which leaves the editing work alone.
+// BM_RepaintOnly is the repaint alone.
 
 #include "SheetFixture.h"
 
@@ -18,9 +20,6 @@ using namespace zor;
 using namespace zor::bench;
 
 namespace {
-
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 
 // The sheet's connectors joined to neighbouring symbols, once.
 Sheet& ConnectedSheet() {
@@ -47,10 +46,12 @@ Sheet& ConnectedSheet() {
 }
 
 struct Editing {
-    Editing() {
+    explicit Editing(const benchmark::State& state) {
+        const int width = static_cast<int>(state.range(0));
+        const int height = width * 9 / 16;
         view.SetViewData(&sheet.document);
         const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-        view.resize(kWidth + extent, kHeight + extent);
+        view.resize(width + extent, height + extent);
         view.show();
         QApplication::processEvents();
         view.Resize();
@@ -72,13 +73,13 @@ void Counters(benchmark::State& state, Editing& editing) {
 }
 
 void BM_RepaintOnly(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     for (auto _ : state)
         editing.view.Refresh(true);
 }
 
 void BM_SelectAll(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     for (auto _ : state) {
         editing.service->SelectAll();
         state.PauseTiming();
@@ -88,7 +89,7 @@ void BM_SelectAll(benchmark::State& state) {
 }
 
 void BM_MoveSelection(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     editing.service->SelectAll();
     for (auto _ : state) {
         editing.service->Inching(kOffset);
@@ -101,7 +102,7 @@ void BM_MoveSelection(benchmark::State& state) {
 }
 
 void BM_UndoMove(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     editing.service->SelectAll();
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +113,7 @@ void BM_UndoMove(benchmark::State& state) {
 }
 
 void BM_RedoMove(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     editing.service->SelectAll();
     editing.service->Inching(kOffset);
     editing.service->History().Undo();
@@ -125,7 +126,7 @@ void BM_RedoMove(benchmark::State& state) {
 }
 
 void BM_DeleteAll(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     for (auto _ : state) {
         state.PauseTiming();
         editing.service->SelectAll();
@@ -140,7 +141,7 @@ void BM_DeleteAll(benchmark::State& state) {
 }
 
 void BM_UndoDelete(benchmark::State& state) {
-    Editing editing;
+    Editing editing(state);
     for (auto _ : state) {
         state.PauseTiming();
         editing.service->SelectAll();
@@ -155,10 +156,10 @@ void BM_UndoDelete(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedoMove)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_MoveSelection)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_RedoMove)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_DeleteAll)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_UndoDelete)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);

@@ -5,6 +5,7 @@
 #include "editing/commands/CommandGroup.h"
 #include "model/document/CADViewData.h"
 #include "model/geometry/CADGeometries.h"
+#include "model/ole/OleElement.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/LineStyle.h"
 #include "view/CADView.h"
@@ -117,6 +118,10 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
 TEditService::~TEditService() {
     if (document_.GetEditService() == this)
         document_.SetEditService(nullptr);
+    // Embedded objects that stay in the drawing must not call back into a service that is gone.
+    for (TElement* element : document_.GetElements().Items())
+        if (auto* ole = dynamic_cast<TOLEElement*>(element); ole && ole->GetEditService() == this)
+            ole->SetEditService(nullptr);
     history_.OnChange = nullptr;
     // The commands go before the elements they refer to; the removed
     // elements' store then frees each element it holds, labels taken from

@@ -185,6 +185,8 @@ TEST_F(ServiceTest, OleElementsEmbedTheChosenFileAndCancelAddsNothing) {
     EXPECT_TRUE(document.HoldsElement(ole));
     EXPECT_EQ(ole->GetEditService(), service.get());
     EXPECT_EQ(service->History().Count(), 1);
+    service.reset();
+    EXPECT_EQ(ole->GetEditService(), nullptr);
 }
 
 } // namespace
