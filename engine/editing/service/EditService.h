@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zor {
@@ -220,7 +221,7 @@ private:
     TElement* Add(std::unique_ptr<TCommand> command, TElement& element);
     // The selected elements with a geometry, in selection order.
     std::vector<TElement*> Selected() const;
-    void PlanDelete(TCommandGroup& group, TElement& element, std::vector<TElement*>& deleted);
+    void PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted);
     void Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped);
     TMarkPoint* FindMark(TMarkHandle mark) const;
     void DrawHeld(TElement& element, std::uint8_t mode);

@@ -136,11 +136,10 @@ void TEditService::AddElements(std::vector<std::unique_ptr<TElement>> elements, 
 // of both ends; any other element takes along every connector attached to it
 // or to one of its members, and every socket placed on it, each with its own
 // connectors. Every element is deleted once, however often it is met.
-void TEditService::PlanDelete(TCommandGroup& group, TElement& element, std::vector<TElement*>& deleted) {
+void TEditService::PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted) {
     const auto deleteOnce = [&](TElement& target) {
-        if (std::find(deleted.begin(), deleted.end(), &target) != deleted.end())
+        if (!deleted.insert(&target).second)
             return;
-        deleted.push_back(&target);
         group.Add(std::make_unique<TDelElementCommand>(*this, target));
     };
     const auto detach = [&](TConnectorElement& connector) {
@@ -156,8 +155,7 @@ void TEditService::PlanDelete(TCommandGroup& group, TElement& element, std::vect
             if (auto* attached = dynamic_cast<TConnectorElement*>(entry)) {
                 detach(*attached);
                 deleteOnce(*attached);
-            } else if (entry->GetKind() == etConnectorSocket &&
-                       std::find(deleted.begin(), deleted.end(), entry) == deleted.end()) {
+            } else if (entry->GetKind() == etConnectorSocket && !deleted.contains(entry)) {
                 PlanDelete(group, *entry, deleted);
             }
         }
@@ -179,7 +177,7 @@ void TEditService::Delete() {
         return;
     }
     auto group = std::make_unique<TCommandGroup>(*this, "删除");
-    std::vector<TElement*> deleted;
+    std::unordered_set<const TElement*> deleted;
     for (TElement* element : Selected())
         PlanDelete(*group, *element, deleted);
     RunGroup(std::move(group));
