@@ -163,4 +163,15 @@ TEST_F(ServiceTest, NothingChangesWhileEditingIsDisabled) {
     EXPECT_EQ(service->RemovedElements().Count(), 0);
 }
 
+TEST_F(ServiceTest, SnappingMovedElementsLeavesTheirCaptureFlagsAsTheyWere) {
+    TElement* a = Put(Symbol(P(0, 0), "A"));
+    TElement* b = Put(Symbol(P(40, 0), "B"));
+    b->SetCapture(false);
+    Select({a, b});
+    TCADPoint offset = P(19.7, 0.1);
+    service->SnapElements({a, b}, offset);
+    EXPECT_TRUE(a->GetCapture());
+    EXPECT_FALSE(b->GetCapture());
+}
+
 } // namespace
