@@ -60,8 +60,22 @@ void TCommandGroup::RunChildren(Run run, bool realign) {
 void TCommandGroup::Execute() {
     RunChildren(
         [this] {
-            for (auto& command : commands_)
-                command->Execute();
+            std::size_t done = 0;
+            try {
+                for (; done < commands_.size(); ++done)
+                    commands_[done]->Execute();
+            } catch (...) {
+                // The children done so far are taken back, so that a failed
+                // group leaves the drawing as it found it; the first error is
+                // the one that counts.
+                while (done-- > 0) {
+                    try {
+                        commands_[done]->Undo();
+                    } catch (...) {
+                    }
+                }
+                throw;
+            }
         },
         true);
 }

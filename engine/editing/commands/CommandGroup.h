@@ -29,7 +29,8 @@ public:
     int Count() const { return static_cast<int>(commands_.size()); }
 
     std::string GetCaption() const override { return caption_; }
-    // Children first to last.
+    // Children first to last. When one fails, those done before it are
+    // undone, last to first, and the error goes on.
     void Execute() override;
     // Children last to first.
     void Undo() override;

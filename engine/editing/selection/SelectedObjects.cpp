@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 namespace zor {
 
@@ -85,11 +86,14 @@ int TSelectedObjects::Add(TElement* element) {
 
 void TSelectedObjects::AddElements(const std::vector<TElement*>& elements) {
     const TElement* first = First();
+    // A set, not the list: selecting a whole drawing must not search the
+    // selection once per element.
+    std::unordered_set<const TElement*> selected(items_.begin(), items_.end());
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         TElement* element = *it;
         if (element && element->GetKind() == etLabel && elements.size() > 1)
             continue;
-        if (CanSelect(element) && !Contains(element))
+        if (CanSelect(element) && selected.insert(element).second)
             items_.push_back(element);
     }
     ItemsChanged(first);

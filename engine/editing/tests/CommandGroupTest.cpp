@@ -20,6 +20,20 @@ using IDs = TMovedElementIDs;
 
 } // namespace
 
+TEST(CommandGroup, FailingChildTakesBackTheChildrenDoneBeforeIt) {
+    TProbe probe;
+    TTransformedElements transformed;
+    TCommandGroup group(transformed, "group");
+    group.Add(Fake(probe, "a", {.failUndo = true}));
+    group.Add(Fake(probe, "b"));
+    group.Add(Fake(probe, "c", {.failExecute = true}));
+    group.Add(Fake(probe, "d"));
+    // A failing undo during the roll-back does not hide the first error.
+    EXPECT_THROW(group.Execute(), std::runtime_error);
+    EXPECT_EQ(probe.calls, (Strings{"+a", "+b", "+c", "-b", "-a"}));
+    EXPECT_EQ(transformed.Current(), nullptr);
+}
+
 TEST(CommandGroup, RunsChildrenInOrderAndUndoesInReverse) {
     TProbe probe;
     TTransformedElements transformed;

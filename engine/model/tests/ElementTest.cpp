@@ -85,6 +85,26 @@ TEST(ElementList, AddIsOnceInsertAppendsOutOfRangeAndRemoveSendsOneNotice) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(ElementList, IndexOfALongListIsThePositionOfTheFirstCopy) {
+    std::vector<TElement> pool(50);
+    TElement missing;
+    TElements list;
+    for (auto& e : pool)
+        list.Add(&e);
+    list.Move(0, 49);
+    list.Insert(10, &pool[20]); // listed twice: the first copy counts
+    for (int i = 0; i < list.Count(); ++i) {
+        const int first = list.IndexOf(list.GetItem(i));
+        EXPECT_EQ(list.GetItem(first), list.GetItem(i));
+        EXPECT_LE(first, i);
+    }
+    EXPECT_EQ(list.IndexOf(&pool[20]), 10);
+    EXPECT_EQ(list.IndexOf(&pool[0]), 50);
+    EXPECT_EQ(list.IndexOf(&pool[1]), 0);
+    EXPECT_EQ(list.IndexOf(&missing), -1);
+    EXPECT_EQ(list.IndexOf(nullptr), -1);
+}
+
 TEST(ElementList, EveryChangeOfMembersOrOrderGivesANewStampNoOtherListHas) {
     std::vector<TElement> pool(3);
     TElements list;

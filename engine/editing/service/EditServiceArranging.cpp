@@ -1,0 +1,218 @@
+// Aligning, sizing, spacing, turning, mirroring, nudging, grouping and the
+// drawing order of selected elements: each one undo step.
+
+#include "editing/service/EditService.h"
+
+#include "editing/commands/CombinationElementCommand.h"
+#include "editing/commands/CommandGroup.h"
+#include "editing/commands/MoveElementPositionCommand.h"
+#include "editing/commands/TransformElementCommand.h"
+#include "editing/commands/UnCombinationElementCommand.h"
+#include "model/document/Layer.h"
+
+#include <algorithm>
+
+namespace zor {
+
+namespace {
+
+TCADPoint RectCentre(const TCADRect& r) {
+    return MakeCADPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+} // namespace
+
+void TEditService::AlignElement(TxAlignElement mode) {
+    if (!enabledEdit_ || selection_.Count() < 2)
+        return;
+    const TCADRect b = selection_.Bounds();
+    auto group = std::make_unique<TCommandGroup>(*this, "对齐图形");
+    for (TElement* element : Selected()) {
+        const TCADRect r = element->GetRect();
+        double dx = 0;
+        double dy = 0;
+        switch (mode) {
+        case aeTop: dy = b.Top - r.Top; break;
+        case aeBottom: dy = b.Bottom - r.Bottom; break;
+        case aeLeft: dx = b.Left - r.Left; break;
+        case aeRight: dx = b.Right - r.Right; break;
+        case aeHorizontalClient: dx = RectCentre(b).X - RectCentre(r).X; break;
+        case aeVerticalClient: dy = RectCentre(b).Y - RectCentre(r).Y; break;
+        }
+        group->Add(std::make_unique<TMoveElementCommand>(*this, *element, MakeCADPoint(dx, dy)));
+    }
+    RunGroup(std::move(group));
+}
+
+void TEditService::SameSize(TxSameSizeType mode) {
+    if (!enabledEdit_ || selection_.Count() < 2 || (mode != ssWidth && mode != ssHeight))
+        return;
+    const std::vector<TElement*> selected = Selected();
+    const TCADRect reference = selected.front()->GetRect();
+    const double w0 = CADRectWidth(reference);
+    const double h0 = CADRectHeight(reference);
+    auto group = std::make_unique<TCommandGroup>(*this, "设置宽度");
+    for (std::size_t i = 1; i < selected.size(); ++i) {
+        const TCADRect r = selected[i]->GetRect();
+        // A size of 0 on the axis (a vertical line's width) cannot be scaled to another.
+        const double have = mode == ssWidth ? CADRectWidth(r) : CADRectHeight(r);
+        const double want = mode == ssWidth ? w0 : h0;
+        if (have == 0 || want == 0)
+            continue;
+        const double fx = mode == ssWidth ? want / have : 1;
+        const double fy = mode == ssHeight ? want / have : 1;
+        group->Add(std::make_unique<TScaleElementCommand>(*this, *selected[i], RectCentre(r), fx, fy));
+    }
+    RunGroup(std::move(group));
+}
+
+void TEditService::SpaceElement(TxSpaceElementType mode) {
+    if (!enabledEdit_ || selection_.Count() < 3 || (mode != seHorizontal && mode != seVertical))
+        return;
+    const bool horizontal = mode == seHorizontal;
+    struct TItem {
+        TElement* element;
+        TCADRect r;
+    };
+    std::vector<TItem> items;
+    for (TElement* element : Selected())
+        items.push_back({element, element->GetRect()});
+    std::stable_sort(items.begin(), items.end(), [&](const TItem& a, const TItem& b) {
+        return horizontal ? a.r.Left < b.r.Left : a.r.Bottom < b.r.Bottom;
+    });
+    const auto size = [&](const TCADRect& r) { return horizontal ? CADRectWidth(r) : CADRectHeight(r); };
+    const TCADRect& first = items.front().r;
+    const TCADRect& last = items.back().r;
+    double inner = 0;
+    for (std::size_t i = 1; i + 1 < items.size(); ++i)
+        inner += size(items[i].r);
+    const double span = horizontal ? last.Left - first.Right : last.Bottom - first.Top;
+    const double gap = (span - inner) / static_cast<double>(items.size() - 1);
+    double pos = horizontal ? first.Right : first.Top;
+    auto group = std::make_unique<TCommandGroup>(*this, "改变间距");
+    for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+        pos += gap;
+        const TCADRect& r = items[i].r;
+        const TCADPoint offset = horizontal ? MakeCADPoint(pos - r.Left, 0) : MakeCADPoint(0, pos - r.Bottom);
+        group->Add(std::make_unique<TMoveElementCommand>(*this, *items[i].element, offset));
+        pos += size(r);
+    }
+    RunGroup(std::move(group));
+}
+
+void TEditService::Rotate(double degrees) {
+    if (!enabledEdit_ || selection_.Count() < 1)
+        return;
+    auto group = std::make_unique<TCommandGroup>(*this, "旋转图形");
+    for (TElement* element : Selected())
+        if (element->GetKind() != etConnector)
+            group->Add(
+                std::make_unique<TRotateElementCommand>(*this, *element, RectCentre(element->GetRect()), degrees));
+    RunGroup(std::move(group));
+}
+
+void TEditService::Mirror(int mirrorX, int mirrorY) {
+    if (!enabledEdit_ || selection_.Count() < 1)
+        return;
+    auto group = std::make_unique<TCommandGroup>(*this, "镜像");
+    for (TElement* element : Selected())
+        if (element->GetKind() != etConnector)
+            group->Add(std::make_unique<TMirrorElementCommand>(*this, *element, RectCentre(element->GetRect()), mirrorX,
+                                                               mirrorY));
+    RunGroup(std::move(group));
+}
+
+void TEditService::Inching(const TCADPoint& offset) {
+    if (!enabledEdit_ || selection_.Count() < 1)
+        return;
+    auto group = std::make_unique<TCommandGroup>(*this, "微调");
+    for (TElement* element : Selected())
+        group->Add(std::make_unique<TMoveElementCommand>(*this, *element, offset));
+    RunGroup(std::move(group));
+}
+
+void TEditService::Combination() {
+    if (!enabledEdit_ || selection_.Count() < 2)
+        return;
+    Run(std::make_unique<TCombinationElementCommand>(*this, Selected()), false);
+}
+
+void TEditService::UnCombination(int index) {
+    if (!enabledEdit_ || selection_.Count() < 1)
+        return;
+    auto group = std::make_unique<TCommandGroup>(*this, "取消组合");
+    for (TElement* element : Selected()) {
+        const bool lockedSymbol = element->GetKind() == etElement && lockElementGroup_ && index == 0;
+        if (element->GetChildren().Count() == 0 || element->GetKind() == etGrid || lockedSymbol)
+            continue;
+        group->Add(std::make_unique<TUnCombinationElementCommand>(*this, *element));
+    }
+    RunGroup(std::move(group));
+}
+
+// ---- drawing order
+
+// The place of each element in its layer's list is taken before any command
+// runs. Elements moving the same way are ordered so that none jumps over
+// another that moves too: the one nearest to where they go moves first, and
+// several elements keep their order among themselves.
+void TEditService::Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped) {
+    if (!enabledEdit_)
+        return;
+    struct TMove {
+        TElement* element;
+        int from;
+        int to;
+    };
+    std::vector<TMove> moves;
+    for (TElement* element : elements) {
+        TLayer* layer = element ? element->GetLayer() : nullptr;
+        if (!layer)
+            continue;
+        const int i = layer->GetElements().IndexOf(element);
+        const int n = layer->GetElements().Count();
+        if (i < 0)
+            continue;
+        if (forward && i < n - 1)
+            moves.push_back({element, i, toEnd ? n - 1 : i + 1});
+        else if (!forward && i > 0)
+            moves.push_back({element, i, toEnd ? 0 : i - 1});
+    }
+    if (moves.empty())
+        return;
+    // To the end: the frontmost last, so the others keep their order before it;
+    // one step: the frontmost first, so that it makes room.
+    std::stable_sort(moves.begin(), moves.end(), [&](const TMove& a, const TMove& b) {
+        const bool ascending = forward == toEnd;
+        return ascending ? a.from < b.from : a.from > b.from;
+    });
+    if (!grouped) {
+        const TMove& move = moves.front();
+        Run(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to), false);
+        // The command repaints nothing.
+        RefreshView();
+        return;
+    }
+    auto group = std::make_unique<TCommandGroup>(*this, "移动位置");
+    for (const TMove& move : moves)
+        group->Add(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to));
+    RunGroup(std::move(group));
+}
+
+void TEditService::BringElementsToFront(const std::vector<TElement*>& elements, bool top) {
+    Order(elements, true, top, true);
+}
+
+void TEditService::BringElementToFront(TElement& element, bool top) {
+    Order({&element}, true, top, false);
+}
+
+void TEditService::SendElementsToBack(const std::vector<TElement*>& elements, bool bottom) {
+    Order(elements, false, bottom, true);
+}
+
+void TEditService::SendElementToBack(TElement& element, bool bottom) {
+    Order({&element}, false, bottom, false);
+}
+
+} // namespace zor

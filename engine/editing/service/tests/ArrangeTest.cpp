@@ -1,0 +1,213 @@
+// Aligning, sizing, spacing, drawing order and ungrouping: each a table of
+// cases, each operation one undo step that undo takes back.
+
+#include "ServiceFixture.h"
+
+#include <string>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+class ArrangeTest : public ServiceTest {
+protected:
+    // Runs an operation on a fresh drawing of boxes (left, bottom, right, top)
+    // and answers their extents after it; checks that it is one undo step.
+    std::vector<TCADRect> After(const std::vector<TCADRect>& boxes, const std::function<void()>& operation,
+                                int steps = 1) {
+        Restart();
+        elements.clear();
+        for (const TCADRect& r : boxes)
+            elements.push_back(Put(Box(r.Left, r.Bottom, r.Right, r.Top)));
+        Select(elements);
+        const auto before = Bytes();
+        operation();
+        EXPECT_EQ(service->History().Count(), steps);
+        std::vector<TCADRect> result;
+        for (TElement* element : elements)
+            result.push_back(element->GetRect());
+        service->History().Undo();
+        EXPECT_EQ(Bytes(), before);
+        service->History().Redo();
+        return result;
+    }
+
+    static TCADRect R(double left, double bottom, double right, double top) { return {left, top, right, bottom}; }
+
+    static void ExpectRects(const std::vector<TCADRect>& got, const std::vector<TCADRect>& expected) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].Left, expected[i].Left, 1e-9);
+            EXPECT_NEAR(got[i].Bottom, expected[i].Bottom, 1e-9);
+            EXPECT_NEAR(got[i].Right, expected[i].Right, 1e-9);
+            EXPECT_NEAR(got[i].Top, expected[i].Top, 1e-9);
+        }
+    }
+
+    std::vector<TElement*> elements;
+};
+
+TEST_F(ArrangeTest, Align) {
+    const std::vector<TCADRect> boxes = {R(10, 0, 20, 10), R(20, 5, 24, 9), R(30, -4, 40, 2)};
+    struct Case {
+        TxAlignElement mode;
+        std::vector<TCADRect> expected;
+    };
+    const Case cases[] = {
+        {aeTop, {R(10, 0, 20, 10), R(20, 6, 24, 10), R(30, 4, 40, 10)}},
+        {aeBottom, {R(10, -4, 20, 6), R(20, -4, 24, 0), R(30, -4, 40, 2)}},
+        {aeLeft, {R(10, 0, 20, 10), R(10, 5, 14, 9), R(10, -4, 20, 2)}},
+        {aeRight, {R(30, 0, 40, 10), R(36, 5, 40, 9), R(30, -4, 40, 2)}},
+        {aeHorizontalClient, {R(20, 0, 30, 10), R(23, 5, 27, 9), R(20, -4, 30, 2)}},
+        {aeVerticalClient, {R(10, -2, 20, 8), R(20, 1, 24, 5), R(30, 0, 40, 6)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ExpectRects(After(boxes, [&] { service->AlignElement(c.mode); }), c.expected);
+        // Every selected element has its command, also one that stays.
+        EXPECT_EQ(service->History().Command(0).GetCaption(), "对齐图形");
+    }
+}
+
+TEST_F(ArrangeTest, Spacing) {
+    // The first and the last stay; the gap is shared out evenly.
+    ExpectRects(After({R(50, 0, 60, 5), R(0, 0, 10, 5), R(12, 0, 22, 5)}, [&] { service->SpaceElement(seHorizontal); }),
+                {R(50, 0, 60, 5), R(0, 0, 10, 5), R(25, 0, 35, 5)});
+    // Vertically it stacks upwards from the lowest.
+    ExpectRects(After({R(0, 0, 5, 10), R(0, 12, 5, 22), R(0, 50, 5, 60)}, [&] { service->SpaceElement(seVertical); }),
+                {R(0, 0, 5, 10), R(0, 25, 5, 35), R(0, 50, 5, 60)});
+    // Two elements give nothing to space.
+    After(
+        {R(0, 0, 5, 10), R(0, 12, 5, 22)}, [&] { service->SpaceElement(seHorizontal); }, 0);
+}
+
+TEST_F(ArrangeTest, SameSize) {
+    struct Case {
+        const char* name;
+        TxSameSizeType mode;
+        std::vector<TCADRect> boxes;
+        std::vector<TCADRect> expected;
+        int steps;
+    };
+    const Case cases[] = {
+        {"width about the centre",
+         ssWidth,
+         {R(0, 0, 40, 10), R(100, 0, 120, 4)},
+         {R(0, 0, 40, 10), R(90, 0, 130, 4)},
+         1},
+        {"height", ssHeight, {R(0, 0, 40, 10), R(100, 0, 120, 4)}, {R(0, 0, 40, 10), R(100, -3, 120, 7)}, 1},
+        {"a vertical line has no width to scale",
+         ssWidth,
+         {R(0, 0, 40, 10), R(5, 0, 5, 20)},
+         {R(0, 0, 40, 10), R(5, 0, 5, 20)},
+         0},
+        {"nor has a reference of no height",
+         ssHeight,
+         {R(0, 3, 40, 3), R(5, 0, 9, 20)},
+         {R(0, 3, 40, 3), R(5, 0, 9, 20)},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRects(After(
+                        c.boxes, [&] { service->SameSize(c.mode); }, c.steps),
+                    c.expected);
+    }
+    // A locked width stays.
+    After(
+        {R(0, 0, 40, 10), R(100, 0, 120, 4)}, [] {}, 0);
+    elements[1]->SetLockWidth(true);
+    service->SameSize(ssWidth);
+    EXPECT_DOUBLE_EQ(CADRectWidth(elements[1]->GetRect()), 20);
+}
+
+TEST_F(ArrangeTest, DrawingOrderOfSeveralInOneLayer) {
+    struct Case {
+        const char* name;
+        bool front;
+        bool toEnd;
+        std::vector<int> moved;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"A and B to the front", true, true, {0, 1}, {2, 3, 0, 1}},
+        {"B and A to the front", true, true, {1, 0}, {2, 3, 0, 1}},
+        {"A and B one step forward", true, false, {0, 1}, {2, 0, 1, 3}},
+        {"C and D to the back", false, true, {2, 3}, {2, 3, 0, 1}},
+        {"C and D one step back", false, false, {2, 3}, {0, 2, 3, 1}},
+        {"the last to the front: nothing", true, true, {3}, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> ids;
+        std::vector<std::int32_t> expected;
+        After(
+            {R(0, 0, 1, 1), R(2, 0, 3, 1), R(4, 0, 5, 1), R(6, 0, 7, 1)},
+            [&] {
+                std::vector<TElement*> moved;
+                for (int i : c.moved)
+                    moved.push_back(elements[static_cast<std::size_t>(i)]);
+                if (c.front)
+                    service->BringElementsToFront(moved, c.toEnd);
+                else
+                    service->SendElementsToBack(moved, c.toEnd);
+                for (int i : c.order)
+                    expected.push_back(elements[static_cast<std::size_t>(i)]->GetID());
+                ids = LayerOrder(0);
+            },
+            c.order == std::vector<int>{0, 1, 2, 3} ? 0 : 1);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
+TEST_F(ArrangeTest, UngroupHonoursTheSymbolLock) {
+    struct Case {
+        bool lock;
+        int index;
+        bool symbolBreaks;
+    };
+    const Case cases[] = {{true, 0, false}, {true, 1, true}, {false, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lock << " " << c.index);
+        Restart();
+        TElement* symbol = Put(Symbol(P(0, 0), "S"));
+        auto group = std::make_unique<TElement>();
+        group->AddChild(Plain(RectangleAround(P(0, 50), 5, 5)));
+        group->AddChild(Plain(RectangleAround(P(20, 50), 5, 5)));
+        TElement* plain = Put(std::move(group));
+        TElement* box = Put(Box(0, 0, 1, 1));
+        Select({symbol, plain, box});
+        service->SetLockElementGroup(c.lock);
+        service->UnCombination(c.index);
+        EXPECT_EQ(service->History().Count(), 1);
+        EXPECT_FALSE(document.HoldsElement(plain));
+        EXPECT_EQ(document.HoldsElement(symbol), !c.symbolBreaks);
+        service->History().Undo();
+        EXPECT_TRUE(document.HoldsElement(plain));
+        EXPECT_TRUE(document.HoldsElement(symbol));
+    }
+}
+
+TEST_F(ArrangeTest, TurnsAndMirrorsLeaveConnectorsToTheirEnds) {
+    // Only connectors selected: nothing to turn or mirror.
+    TConnectorElement* c = Put(Connector({P(0, 0), P(10, 0)}));
+    Select({c});
+    service->Rotate(90);
+    service->Mirror(1, 1);
+    EXPECT_EQ(service->History().Count(), 0);
+    // Both switches flip upside down only.
+    Restart();
+    TElement* hook = Put(Plain(Shape<TPolyLineGeometry>({P(0, 0), P(10, 0), P(10, 4)})));
+    Select({hook});
+    service->Mirror(1, 1);
+    EXPECT_EQ(service->History().Command(0).GetCaption(), "镜像");
+    TCADArrayPoint points = static_cast<TSimpleGeometry*>(hook->GetGeometry())->GetPointArray();
+    PointsToAbsolute(points);
+    ExpectPoints(points, {P(0, 4), P(10, 4), P(10, 0)});
+    ExpectRects(After({R(0, 0, 10, 10)}, [&] { service->Inching(P(2, -1)); }), {R(2, -1, 12, 9)});
+    ExpectRects(After({R(0, 0, 10, 4)}, [&] { service->Rotate(90); }), {R(3, -3, 7, 7)});
+}
+
+} // namespace

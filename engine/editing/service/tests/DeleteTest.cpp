@@ -1,0 +1,189 @@
+// Deleting through the service: connectors go with what they are attached
+// to, come back attached once, and nothing leaks when the service ends.
+
+#include "ServiceFixture.h"
+
+#include "editing/commands/CommandGroup.h"
+#include "editing/commands/TransformElementCommand.h"
+#include "model/connectors/ConnectorSocketElement.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+#include <string>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+struct Drawing {
+    std::vector<TElement*> selected;
+    std::vector<TElement*> gone; // deleted with them
+    std::vector<TElement*> stays;
+    TConnectorElement* connector = nullptr;
+    TElement* begin = nullptr;
+    TElement* end = nullptr;
+};
+
+class DeleteTest : public ServiceTest {
+public:
+    TConnectorElement* Join(const TCADArrayPoint& path, TElement* begin, int beginIndex, TElement* end, int endIndex) {
+        TConnectorElement* c = Put(Connector(path));
+        TSampleDrawing::Attach(*c, begin, beginIndex, end, endIndex);
+        return c;
+    }
+
+    Drawing TwoSymbols() {
+        TElement* a = Put(Symbol(P(0, 0), "A"));
+        TElement* b = Put(Symbol(P(60, 20), "B"));
+        TConnectorElement* ab = Join({P(10, 0), P(30, 0), P(30, 20), P(50, 20)}, a, 1, b, 0);
+        return {{a, b}, {ab}, {}, ab, a, b};
+    }
+
+    Drawing SymbolWithSocket() {
+        TElement* s = Put(Symbol(P(0, 0), "S"));
+        auto plug = std::make_unique<TConnectorSocketElement>();
+        static_cast<TSimpleGeometry*>(plug->GetGeometry())->SetPointArray({P(0, -5)});
+        TConnectorSocketElement* socket = Put(std::move(plug));
+        socket->SetOwnerElement(s);
+        TElement* t = Put(Symbol(P(40, -30), "T"));
+        TConnectorElement* c = Join({P(0, -5), P(0, -30), P(30, -30)}, socket, 0, t, 0);
+        return {{s}, {socket, c}, {t}, c, socket, t};
+    }
+
+    Drawing GroupWithOutsideConnector() {
+        auto group = std::make_unique<TElement>();
+        auto box = Plain(RectangleAround(P(0, 0), 10, 5));
+        box->GetConnectionPoints().Add(P(10, 0));
+        group->AddChild(std::move(box));
+        group->AddChild(Plain(RectangleAround(P(0, 20), 5, 5)));
+        TElement* g = Put(std::move(group));
+        TElement* child = g->GetChildren().GetItem(0);
+        TElement* o = Put(Symbol(P(60, 0), "O"));
+        TConnectorElement* c = Join({P(10, 0), P(50, 0)}, child, 0, o, 0);
+        return {{g}, {child, c}, {o}, c, child, o};
+    }
+};
+
+TEST_F(DeleteTest, ConnectorsGoAlongAndComeBackAttachedOnce) {
+    struct Case {
+        const char* name;
+        std::function<Drawing(DeleteTest&)> make;
+    };
+    const Case cases[] = {
+        {"two symbols and their connector", &DeleteTest::TwoSymbols},
+        {"a symbol with a socket and the socket's connector", &DeleteTest::SymbolWithSocket},
+        {"a group whose member has a connector to outside", &DeleteTest::GroupWithOutsideConnector},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        const Drawing d = c.make(*this);
+        const auto before = Bytes();
+        const int steps = service->History().Count();
+        Select(d.selected);
+
+        service->Delete();
+        EXPECT_EQ(service->History().Count(), steps + 1);
+        for (TElement* e : d.selected)
+            EXPECT_FALSE(document.HoldsElement(e));
+        for (TElement* e : d.gone)
+            EXPECT_FALSE(document.HoldsElement(e));
+        for (TElement* e : d.stays)
+            EXPECT_TRUE(document.HoldsElement(e));
+        const auto deleted = Bytes();
+
+        service->History().Undo();
+        EXPECT_EQ(Listed(d.connector), 1);
+        EXPECT_EQ(d.connector->GetBeginElement(), d.begin);
+        EXPECT_EQ(d.connector->GetEndElement(), d.end);
+        EXPECT_TRUE(d.begin->GetConnectors().Contains(d.connector));
+        EXPECT_TRUE(d.end->GetConnectors().Contains(d.connector));
+        EXPECT_EQ(Bytes(), before);
+
+        service->History().Redo();
+        for (TElement* e : d.gone)
+            EXPECT_FALSE(document.HoldsElement(e));
+        EXPECT_EQ(Bytes(), deleted);
+        service->History().Undo();
+    }
+}
+
+TEST_F(DeleteTest, DeletedOwnedSocketHasNoConnectorFieldsRead) {
+    // The socket sits in its owner's connector list; it is deleted as a
+    // socket, and only real connectors are let go of at their ends.
+    const Drawing d = SymbolWithSocket();
+    Select({d.selected});
+    service->Delete();
+    auto* socket = static_cast<TConnectorSocketElement*>(d.begin);
+    EXPECT_EQ(socket->GetOwnerElement(), nullptr);
+    service->History().Undo();
+    EXPECT_EQ(socket->GetOwnerElement(), d.selected.front());
+    EXPECT_TRUE(d.selected.front()->GetConnectors().Contains(socket));
+}
+
+TEST_F(DeleteTest, SelectedConnectionPointAloneGoes) {
+    TElement* a = Put(Symbol(P(0, 0), "A"));
+    Select({a});
+    service->Selection().SetSelectedConnectionPoint(1);
+    service->Delete();
+    EXPECT_TRUE(document.HoldsElement(a));
+    EXPECT_EQ(a->GetConnectionPoints().GetCount(), 1);
+    service->History().Undo();
+    EXPECT_EQ(a->GetConnectionPoints().GetCount(), 2);
+}
+
+TEST_F(DeleteTest, WhileTheTextEditorShowsTheKeyDeletesText) {
+    TElement* a = Put(Symbol(P(0, 0), "A"));
+    Select({a});
+    view.ShowTextEditor(QRect(10, 10, 100, 30), QFont(), taLeftJustify);
+    view.TextEditor().setPlainText("abc");
+    QTextCursor cursor = view.TextEditor().textCursor();
+    cursor.setPosition(0);
+    view.TextEditor().setTextCursor(cursor);
+    service->Delete();
+    EXPECT_EQ(view.TextEditor().toPlainText(), "bc");
+    EXPECT_TRUE(document.HoldsElement(a));
+    EXPECT_EQ(service->History().Count(), 0);
+    service->SelectAll();
+    EXPECT_EQ(view.TextEditor().textCursor().selectedText(), "bc");
+    view.HideTextEditor();
+}
+
+TEST_F(DeleteTest, DeletedLabelsAndGroupsAreFreedWithTheService) {
+    // Under the leak checker: a label deleted from its owner, a deleted
+    // group with members and an added element undone are all freed.
+    TElement* a = Put(Symbol(P(0, 0), "A"));
+    service->DeleteLabel(*a, *a->GetLabels().GetItem(0));
+    EXPECT_EQ(a->GetLabels().Count(), 0);
+    Select({a});
+    service->Delete();
+    service->AddElement(Plain(RectangleAround(P(5, 5), 1, 1)), "", false);
+    service->History().Undo();
+    EXPECT_GE(service->RemovedElements().Count(), 3);
+    service.reset();
+    EXPECT_EQ(document.GetEditService(), nullptr);
+}
+
+TEST_F(DeleteTest, FailingCommandLeavesTheHistoryAndTheDrawingAsTheyWere) {
+    TElement* a = Put(Symbol(P(0, 0), "A"));
+    const auto before = Bytes();
+    // The second child fails after the first moved the symbol.
+    auto group = std::make_unique<TCommandGroup>(*service, "failing");
+    group->Add(std::make_unique<TMoveElementCommand>(*service, *a, P(5, 5)));
+    struct TFailing : TCommand {
+        std::string GetCaption() const override { return "fails"; }
+        void Execute() override { throw std::runtime_error("broken"); }
+        void Undo() override {}
+    };
+    group->Add(std::make_unique<TFailing>());
+    TCommandGroup& pushed = *group;
+    service->History().Add(std::move(group));
+    EXPECT_THROW(service->ExecuteGroup(pushed), std::runtime_error);
+    EXPECT_EQ(service->History().Count(), 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(view.GetUpdateCount(), 0);
+}
+
+} // namespace
