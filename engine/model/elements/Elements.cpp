@@ -147,7 +147,7 @@ int TElements::IndexOf(const TElement* element) const {
     // An element listed once is looked for from the end: edits of many
     // elements (deleting everything) mostly take them from there, and a long
     // list walked from the front for each would make such an edit quadratic.
-    if (items_.size() >= kIndexFrom && Contains(element) && index_->find(element)->second == 1) {
+    if (items_.size() >= kIndexFrom && Contains(element) && index_->Get(element) == 1) {
         const auto found = std::find(items_.rbegin(), items_.rend(), element);
         if (found != items_.rend())
             return static_cast<int>(items_.rend() - found) - 1;
