@@ -210,6 +210,8 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
     items_.reserve(read.size());
     for (auto& element : read) {
         items_.push_back(element.release());
+        // A listener may have asked for membership, which builds the index.
+        Indexed(items_.back());
         Reordered();
         if (OnChange)
             OnChange(items_.back(), false);

@@ -105,6 +105,30 @@ TEST(ElementList, IndexOfALongListIsThePositionOfTheFirstCopy) {
     EXPECT_EQ(list.IndexOf(nullptr), -1);
 }
 
+// A listener that asks for membership while a long list is read builds the
+// index part way; the elements read after that must still be found.
+TEST(ElementList, MembershipAskedWhileReadingFindsEveryElementRead) {
+    std::vector<TElement> pool(50);
+    TElements saved;
+    for (auto& e : pool)
+        saved.Add(&e);
+    io::MemoryStream stream;
+    saved.SaveToStream(stream);
+    saved.Clear();
+
+    stream.Seek(0);
+    TElements list;
+    list.OnChange = [&](TElement* e, bool) { EXPECT_TRUE(list.Contains(e)); };
+    list.LoadFromStream(stream);
+    ASSERT_EQ(list.Count(), 50);
+    for (TElement* e : list.Items()) {
+        EXPECT_TRUE(list.Contains(e));
+        EXPECT_EQ(list.GetItem(list.IndexOf(e)), e);
+    }
+    for (TElement* e : list.Items())
+        delete e;
+}
+
 TEST(ElementList, EveryChangeOfMembersOrOrderGivesANewStampNoOtherListHas) {
     std::vector<TElement> pool(3);
     TElements list;
