@@ -15,6 +15,7 @@ namespace zor {
 
 class IDocumentEditService;
 class ITextMeasurer;
+class TElementIndex;
 class TPartsListUpdater;
 
 // Where an element enters a document.
@@ -105,6 +106,9 @@ public:
     bool HoldsElement(const TElement* element) const;
     // Who hears of elements added, removed and changed.
     TDocumentNotices& Notices() { return notices_; }
+    // Where the listed elements lie, for painting, capture and snapping; made
+    // when first asked and kept current by the notices.
+    TElementIndex& GetElementIndex();
     // From TElement::Changed: a notice when the document holds the element.
     void ElementChanged(TElement& element);
     // From TElement::SetID: keeps the ID index exact.
@@ -183,6 +187,8 @@ private:
     bool sharedIDs_ = false;
     TDocumentNotices notices_;
     std::unique_ptr<TPartsListUpdater> partsListUpdater_;
+    // After the notices: it leaves them when it goes.
+    std::unique_ptr<TElementIndex> elementIndex_;
 };
 
 } // namespace zor

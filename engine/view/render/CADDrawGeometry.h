@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -76,6 +78,11 @@ public:
     bool GetDrawConnectionPoints() const { return drawConnectionPoints_; }
     void SetDrawConnectionPoints(bool value) { drawConnectionPoints_ = value; }
 
+    // Members for which this answers true are left out of their group's
+    // painting (with their own members): they are painted on their own.
+    using TSkipMember = std::function<bool(const TElement& member)>;
+    void SetSkipMember(TSkipMember skip) { skipMember_ = std::move(skip); }
+
     // Pen, brush and font from a style (none: a black one-pixel pen and a white
     // brush). With a geometry the font also turns with the view and the element.
     void ApplyStyle(const TStyle* style, const TGeometry* geometry);
@@ -135,6 +142,7 @@ private:
     std::uint8_t textHorizontalAlign_ = 0;
     std::uint8_t textVerticalAlign_ = 0;
     bool drawConnectionPoints_ = true;
+    TSkipMember skipMember_;
 
     gdi::Pen pen_;
     gdi::Brush brush_;
