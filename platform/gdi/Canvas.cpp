@@ -22,7 +22,7 @@ void Canvas::SetBrush(const Brush& brush) {
 void Canvas::SetFont(const Font& font) {
     if (!(font == font_)) {
         qtFont_.reset();
-        metrics_.reset();
+        widths_ = nullptr;
     }
     font_ = font;
     StateChanged(StateItem::Font);
@@ -109,7 +109,7 @@ void Canvas::TextOut(Point point, const QString& text) {
 int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags) {
     TextBlock block;
     if (HasTextSize())
-        block = LayoutText(Metrics(), box, text, flags);
+        block = LayoutText(Widths(), box, text, flags);
     DoDrawText(box, text, flags, block);
     if (block.lines.empty())
         return 0;
@@ -125,14 +125,14 @@ void Canvas::DrawImage(const QImage& image, const Rect& box, int alpha) {
 Rect Canvas::MeasureText(const Rect& box, const QString& text, unsigned flags) {
     if (!HasTextSize())
         return {box.left, box.top, box.left, box.top};
-    const TextBlock block = LayoutText(Metrics(), box, text, flags);
+    const TextBlock block = LayoutText(Widths(), box, text, flags);
     return {box.left, box.top, box.left + block.width, box.top + block.height};
 }
 
 Size Canvas::TextExtent(const QString& text) {
     if (!HasTextSize())
         return {};
-    return {Metrics().horizontalAdvance(text), Metrics().height()};
+    return {Widths().Width(text), Metrics().height()};
 }
 
 const QFont& Canvas::QtFont() {
@@ -141,10 +141,18 @@ const QFont& Canvas::QtFont() {
     return *qtFont_;
 }
 
-const QFontMetrics& Canvas::Metrics() {
-    if (!metrics_)
-        metrics_ = std::make_unique<QFontMetrics>(QtFont());
-    return *metrics_;
+FontWidths& Canvas::Widths() {
+    if (widths_)
+        return *widths_;
+    for (auto& [font, widths] : fonts_)
+        if (font == font_)
+            return *(widths_ = widths.get());
+    // A drawing uses a handful of fonts; one that uses many starts again.
+    constexpr std::size_t kMaxFonts = 16;
+    if (fonts_.size() >= kMaxFonts)
+        fonts_.clear();
+    fonts_.emplace_back(font_, std::make_unique<FontWidths>(QtFont()));
+    return *(widths_ = fonts_.back().second.get());
 }
 
 } // namespace zor::gdi

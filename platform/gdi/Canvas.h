@@ -16,6 +16,8 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 class QPaintDevice;
 
@@ -149,7 +151,8 @@ protected:
     // The current font as Qt sees it; only valid while HasTextSize().
     bool HasTextSize() const { return font_.height != 0; }
     const QFont& QtFont();
-    const QFontMetrics& Metrics();
+    const QFontMetrics& Metrics() { return Widths().Metrics(); }
+    FontWidths& Widths();
 
 private:
     Pen pen_;
@@ -164,7 +167,9 @@ private:
     Point viewportOrigin_;
     Point position_;
     std::unique_ptr<QFont> qtFont_;
-    std::unique_ptr<QFontMetrics> metrics_;
+    // The widths of the fonts used lately, each kept across font changes.
+    std::vector<std::pair<Font, std::unique_ptr<FontWidths>>> fonts_;
+    FontWidths* widths_ = nullptr;
 };
 
 } // namespace zor::gdi
