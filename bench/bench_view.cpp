@@ -7,9 +7,11 @@
 
 #include "SheetFixture.h"
 
+#include "gdi/ImageCanvas.h"
 #include "view/CADView.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
+#include "view/render/DocumentRenderer.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -115,8 +117,28 @@ void BM_RefreshZoomedIn(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
+// The document's share of that: the renderer alone onto an image of the window's size.
+void BM_PaintDocumentZoomedIn(benchmark::State& state) {
+    Sheet& sheet = SheetOfElements(static_cast<int>(state.range(0)));
+    TCADViewPort screen(gdi::Rect{0, 0, kWidth, kHeight}, false, 0);
+    screen.SetDisplayScale(4);
+    screen.SetCenter(MakeCADPoint(240, sheet.document.GetPageHeight() / 2));
+    TDocumentRenderer renderer(screen);
+    renderer.SetDocument(&sheet.document);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    gdi::ImageCanvas canvas(image);
+    renderer.PaintDocument(canvas, false, screen);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        renderer.PaintDocument(canvas, false, screen);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["elements"] = sheet.document.GetElements().Count();
+}
+
 } // namespace
 
 BENCHMARK(BM_PaintSheetOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDocumentZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

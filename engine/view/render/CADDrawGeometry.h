@@ -16,6 +16,7 @@ class QPaintDevice;
 
 namespace zor {
 
+class TArcShapes;
 class TCADViewPort;
 class TElement;
 class TGeometry;
@@ -82,6 +83,8 @@ public:
     // painting (with their own members): they are painted on their own.
     using TSkipMember = std::function<bool(const TElement& member)>;
     void SetSkipMember(TSkipMember skip) { skipMember_ = std::move(skip); }
+    // Arcs' polylines kept by whoever paints again and again; not owned.
+    void SetArcShapes(TArcShapes* shapes) { arcShapes_ = shapes; }
 
     // Pen, brush and font from a style (none: a black one-pixel pen and a white
     // brush). With a geometry the font also turns with the view and the element.
@@ -101,6 +104,7 @@ public:
     void VisitRectangle(TRectangleGeometry& geometry) override;
     void VisitPolygon(TPolygonGeometry& geometry) override;
     void VisitCircle(TCircleGeometry& geometry) override;
+    void VisitArc(TArcGeometry& geometry) override;
     void VisitStyleGeometry(TStyleGeometry& geometry) override;
     void VisitText(TTextGeometry& geometry) override;
     void VisitImage(TImageGeometry& geometry) override;
@@ -143,6 +147,7 @@ private:
     std::uint8_t textVerticalAlign_ = 0;
     bool drawConnectionPoints_ = true;
     TSkipMember skipMember_;
+    TArcShapes* arcShapes_ = nullptr;
 
     gdi::Pen pen_;
     gdi::Brush brush_;

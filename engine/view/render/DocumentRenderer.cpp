@@ -92,10 +92,13 @@ const TElement& TopMost(const TElement& element) {
 void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {
     if (!document_)
         return;
+    // Sorted first: a sort that changes the order would otherwise make the
+    // crossings look out of date at the next paint.
+    SortIfChanged();
     UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(!printing);
-    SortIfChanged();
+    painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
     const TPaintOrder order = Order(area, printing);
@@ -158,16 +161,17 @@ TDocumentRenderer::TPaintOrder TDocumentRenderer::Order(const gdi::Rect& area, b
     sorted.reserve(keys.size());
     order.ranks.reserve(keys.size());
     for (const auto& key : keys) {
-        order.ranks.emplace(order.placed[key.second].element, static_cast<int>(sorted.size()));
+        order.ranks.emplace_back(order.placed[key.second].element, static_cast<int>(sorted.size()));
         sorted.push_back(order.placed[key.second]);
     }
     order.placed.swap(sorted);
+    std::sort(order.ranks.begin(), order.ranks.end());
     return order;
 }
 
 int TDocumentRenderer::TPaintOrder::RankOf(const TElement& element) const {
-    const auto found = ranks.find(&element);
-    return found == ranks.end() ? -1 : found->second;
+    const auto found = std::lower_bound(ranks.begin(), ranks.end(), std::make_pair(&element, -1));
+    return found != ranks.end() && found->first == &element ? found->second : -1;
 }
 
 bool TDocumentRenderer::TPaintOrder::PaintedByGroup(const TElement& element, int rank) const {

@@ -2,6 +2,7 @@
 
 #include "gdi/Geometry.h"
 #include "model/math/CADTypes.h"
+#include "view/render/ArcShapes.h"
 #include "view/render/PrintFrame.h"
 #include "view/render/ViewPictures.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,7 +97,8 @@ private:
     // What one paint paints, in order, and each element's place in it.
     struct TPaintOrder {
         std::vector<TPlaced> placed;
-        std::unordered_map<const TElement*, int> ranks;
+        // Each placed element and its place, by address.
+        std::vector<std::pair<const TElement*, int>> ranks;
         // -1 for an element not painted on its own.
         int RankOf(const TElement& element) const;
         // A group above the element is painted later and paints it then.
@@ -129,6 +130,7 @@ private:
     };
     // Unset while the connectors' crossings may not be the document's.
     std::optional<TCrossingsKey> crossingsKey_;
+    TArcShapes arcShapes_;
 };
 
 } // namespace zor
