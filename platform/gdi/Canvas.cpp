@@ -3,6 +3,8 @@
 #include "gdi/FontMapper.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zor::gdi {
 
@@ -22,7 +24,7 @@ void Canvas::SetBrush(const Brush& brush) {
 void Canvas::SetFont(const Font& font) {
     if (!(font == font_)) {
         qtFont_.reset();
-        widths_ = nullptr;
+        widths_.reset();
     }
     font_ = font;
     StateChanged(StateItem::Font);
@@ -144,15 +146,18 @@ const QFont& Canvas::QtFont() {
 FontWidths& Canvas::Widths() {
     if (widths_)
         return *widths_;
-    for (auto& [font, widths] : fonts_)
+    // Kept across canvases, so that every paint of a drawing, each on a canvas
+    // of its own, finds the widths the last one measured. A drawing uses a
+    // handful of fonts; one that uses many starts again.
+    thread_local std::vector<std::pair<Font, std::shared_ptr<FontWidths>>> fonts;
+    for (const auto& [font, widths] : fonts)
         if (font == font_)
-            return *(widths_ = widths.get());
-    // A drawing uses a handful of fonts; one that uses many starts again.
+            return *(widths_ = widths);
     constexpr std::size_t kMaxFonts = 16;
-    if (fonts_.size() >= kMaxFonts)
-        fonts_.clear();
-    fonts_.emplace_back(font_, std::make_unique<FontWidths>(QtFont()));
-    return *(widths_ = fonts_.back().second.get());
+    if (fonts.size() >= kMaxFonts)
+        fonts.clear();
+    fonts.emplace_back(font_, std::make_shared<FontWidths>(QtFont()));
+    return *(widths_ = fonts.back().second);
 }
 
 } // namespace zor::gdi

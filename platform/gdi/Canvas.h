@@ -16,8 +16,6 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 class QPaintDevice;
 
@@ -167,9 +165,8 @@ private:
     Point viewportOrigin_;
     Point position_;
     std::unique_ptr<QFont> qtFont_;
-    // The widths of the fonts used lately, each kept across font changes.
-    std::vector<std::pair<Font, std::unique_ptr<FontWidths>>> fonts_;
-    FontWidths* widths_ = nullptr;
+    // The current font's widths, shared by every canvas of the thread.
+    std::shared_ptr<FontWidths> widths_;
 };
 
 } // namespace zor::gdi

@@ -52,7 +52,7 @@ void BreakWords(FontWidths& widths, const QString& paragraph, int width, QString
 }
 
 // Enough for the texts of a large drawing; past it the widths start again.
-constexpr qsizetype kMaxWidths = 1 << 16;
+constexpr qsizetype kMaxWidths = 1 << 18;
 
 } // namespace
 
