@@ -19,6 +19,7 @@
 #include <QApplication>
 #endif
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -59,20 +60,30 @@ inline std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
     return style;
 }
 
+// Elements of a sheet: each symbol is a group of five, and there is one
+// connector for every five symbols.
+constexpr int ElementsOf(int symbols) {
+    return symbols * 6 + symbols / 5;
+}
+
 struct Sheet {
-    Sheet() {
+    // Larger sheets go on downwards, row after row of 125 symbols, the
+    // connectors spread over their height.
+    explicit Sheet(int symbols = kRows * kColumns) {
+        const int connectors = symbols / 5;
+        const int rows = (symbols + kColumns - 1) / kColumns;
         layer = new TLayer(&document);
         layer->SetName("0");
         layer->SetVisible(true);
         layer->SetPrinted(true);
         document.GetLayers().Add(layer);
         document.SetPageWidth(480);
-        document.SetPageHeight(270);
+        document.SetPageHeight(rows * kCellHeight);
         // As a paste does: one parts-list update at the end, not one per symbol.
         const TNoticeHold hold(document.Notices());
 
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < kColumns && row * kColumns + column < symbols; ++column) {
                 const double x = column * kCellWidth + 0.4;
                 const double y = row * kCellHeight + 0.4;
                 auto symbol = std::make_unique<TElement>(&document);
@@ -98,9 +109,10 @@ struct Sheet {
                 Member(group, std::move(text), std::move(textStyle));
             }
         }
-        for (int i = 0; i < kConnectors; ++i) {
+        const int height = static_cast<int>(rows * kCellHeight) - 10;
+        for (int i = 0; i < connectors; ++i) {
             const double x = 5 + (i * 37 % 460);
-            const double y = 5 + (i * 53 % 260);
+            const double y = 5 + (static_cast<long long>(i) * 53 % height);
             const double run = 6 + i % 7;
             const double rise = 5 + i % 5;
             auto connector = std::make_unique<TConnectorElement>(&document);
@@ -132,6 +144,18 @@ inline Sheet& TheSheet() {
 #endif
     static Sheet sheet;
     return sheet;
+}
+
+// A sheet of about that many elements, made once per size.
+inline Sheet& SheetOfElements(int elements) {
+#ifdef QT_WIDGETS_LIB
+    EnsureApplication();
+#endif
+    static std::map<int, std::unique_ptr<Sheet>> sheets;
+    std::unique_ptr<Sheet>& sheet = sheets[elements];
+    if (!sheet)
+        sheet = std::make_unique<Sheet>(elements * 5 / 31);
+    return *sheet;
 }
 
 } // namespace zor::bench

@@ -1,7 +1,9 @@
-// Painting a full sheet: 10,000 symbols (three lines, a circle, a text and two
-// connection points each) and 2,000 connectors (their plain paths: no
-// crossings computed) into a 1920 x 1080 image at display scale 1, through the
-// painter and, for comparison, the same primitives straight through QPainter.
+// Painting a sheet of symbols (three lines, a circle, a text and two
+// connection points each) and connectors (their plain paths: no crossings
+// computed) into a 1920 x 1080 image at display scale 1, through the painter
+// and, for comparison, the same primitives straight through QPainter. Sheets
+// of 10,000 to 1,000,000 elements go on downwards, past the image's bottom;
+// both draw them all. Goal: the painter at most 1.0 times QPainter.
 
 #include "SheetFixture.h"
 
@@ -15,8 +17,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +45,11 @@ void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique
 // The same sheet without a document, centred on the origin; the elements
 // are held here.
 struct LooseSheet {
-    LooseSheet() {
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
+    explicit LooseSheet(int symbols) {
+        const int rows = (symbols + kColumns - 1) / kColumns;
+        const int connectors = symbols / 5;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < kColumns && row * kColumns + column < symbols; ++column) {
                 const double x = -240 + column * kCellWidth + 0.4;
                 const double y = -135 + row * kCellHeight + 0.4;
                 auto symbol = std::make_unique<TElement>();
@@ -67,9 +75,10 @@ struct LooseSheet {
                 elements.push_back(std::move(symbol));
             }
         }
-        for (int i = 0; i < kConnectors; ++i) {
+        const int height = static_cast<int>(rows * kCellHeight) - 10;
+        for (int i = 0; i < connectors; ++i) {
             const double x = -235 + (i * 37 % 460);
-            const double y = -130 + (i * 53 % 260);
+            const double y = -130 + (static_cast<long long>(i) * 53 % height);
             const double run = 6 + i % 7;
             const double rise = 5 + i % 5;
             auto connector = std::make_unique<TConnectorElement>();
@@ -82,10 +91,20 @@ struct LooseSheet {
     std::vector<std::unique_ptr<TElement>> elements;
 };
 
-const LooseSheet& TheLooseSheet() {
+// About that many elements, made once per size.
+const LooseSheet& TheLooseSheet(int elements) {
     EnsureApplication();
-    static const LooseSheet sheet;
-    return sheet;
+    static std::map<int, std::unique_ptr<LooseSheet>> sheets;
+    std::unique_ptr<LooseSheet>& sheet = sheets[elements];
+    if (!sheet)
+        sheet = std::make_unique<LooseSheet>(elements * 5 / 31);
+    return *sheet;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 TCADViewPort SheetViewPort() {
@@ -94,13 +113,21 @@ TCADViewPort SheetViewPort() {
     return viewPort;
 }
 
-using Clock = std::chrono::steady_clock;
+// Processor time of the program: the ratios hold while other programs load the machine.
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
+    }
+};
 
-// Per sheet, from the QPainter run, for the painter run's ratio.
-double baselineSeconds = 0;
+// Per sheet size, from the QPainter run, for the painter run's ratio.
+std::map<std::int64_t, double> baselineSeconds;
 
 double SecondsPerIteration(const benchmark::State& state, Clock::time_point started) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double seconds = (Clock::now() - started).count();
     return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
 }
 
@@ -155,7 +182,7 @@ Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort) {
 }
 
 void BM_QPainterSheet(benchmark::State& state) {
-    const LooseSheet& sheet = TheLooseSheet();
+    const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
     const Primitives p = Prepare(sheet, viewPort);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -173,7 +200,7 @@ void BM_QPainterSheet(benchmark::State& state) {
         painter.setFont(font);
         // Symbol by symbol, as a paint goes through them.
         std::size_t line = 0, circle = 0, text = 0, mark = 0, blueLine = 0;
-        for (int s = 0; s < kRows * kColumns; ++s) {
+        for (std::size_t s = 0; s < p.circles.size(); ++s) {
             painter.setPen(black);
             for (int k = 0; k < 2; ++k, ++line)
                 painter.drawPolyline(p.blackLines[line].data(), static_cast<int>(p.blackLines[line].size()));
@@ -201,11 +228,12 @@ void BM_QPainterSheet(benchmark::State& state) {
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    baselineSeconds = SecondsPerIteration(state, started);
+    baselineSeconds[state.range(0)] = SecondsPerIteration(state, started);
+    state.counters["peak_MB"] = PeakMegabytes();
 }
 
 void BM_PainterSheet(benchmark::State& state) {
-    const LooseSheet& sheet = TheLooseSheet();
+    const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const auto started = Clock::now();
@@ -217,8 +245,10 @@ void BM_PainterSheet(benchmark::State& state) {
         painter.reset();
         benchmark::DoNotOptimize(image.constBits());
     }
-    if (baselineSeconds > 0)
-        state.counters["x_qpainter"] = SecondsPerIteration(state, started) / baselineSeconds;
+    if (baselineSeconds[state.range(0)] > 0)
+        state.counters["x_qpainter"] = SecondsPerIteration(state, started) / baselineSeconds[state.range(0)];
+    state.counters["goal_x"] = 1.0;
+    state.counters["peak_MB"] = PeakMegabytes();
 }
 
 // Keeps the state and measures texts like any canvas, and draws nothing.
@@ -244,7 +274,7 @@ protected:
 // The painter's own share: the same sheet onto a canvas that draws nothing
 // (texts are still measured).
 void BM_PainterOnlySheet(benchmark::State& state) {
-    const LooseSheet& sheet = TheLooseSheet();
+    const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
     NullCanvas canvas;
     for (auto _ : state) {
@@ -256,6 +286,11 @@ void BM_PainterOnlySheet(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_QPainterSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PainterSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PainterOnlySheet)->Unit(benchmark::kMillisecond);
+// Each size's QPainter run first: the painter run takes its ratio from it.
+BENCHMARK(BM_QPainterSheet)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterSheet)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterSheet)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterSheet)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterSheet)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterSheet)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterOnlySheet)->Arg(100'000)->Unit(benchmark::kMillisecond);

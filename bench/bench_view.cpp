@@ -1,20 +1,24 @@
-// Rebuilding the view's picture of a full sheet: 10,000 symbols (three lines,
-// a circle, a text and two connection points each) and 2,000 connectors on
-// one layer, in a 1920 x 1080 view at display scale 1, with page and grid.
-// The document is as a file leaves it: every element, group members too, in
-// the document's list and in its layer's list, so a refresh paints each group
-// in both passes and each member also on its own.
+// Rebuilding the view's picture of a sheet of symbols (three lines, a circle,
+// a text and two connection points each) and connectors on one layer, in a
+// 1920 x 1080 view, with page and grid: the whole sheet at display scale 1,
+// and zoomed in on sheets of 10,000 to 1,000,000 elements. The document is
+// as a file leaves it: every element, group members too, in the document's
+// list and in its layer's list.
 
 #include "SheetFixture.h"
 
+#include "gdi/ImageCanvas.h"
 #include "view/CADView.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
+#include "view/render/DocumentRenderer.h"
 
 #include <QApplication>
 #include <QStyle>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -28,7 +32,7 @@ constexpr int kHeight = 1080;
 
 // A shown view whose client area is 1920 x 1080, centred on the sheet.
 struct SheetView {
-    SheetView() {
+    explicit SheetView(Sheet& shown = TheSheet()) : sheet(shown) {
         view.SetViewData(&sheet.document);
         const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
         view.resize(kWidth + extent, kHeight + extent);
@@ -39,8 +43,8 @@ struct SheetView {
         view.SetCenter(MakeCADPoint(240, 135));
     }
 
-    // First: it brings the application that widgets need.
-    Sheet& sheet = TheSheet();
+    // First: the sheet brings the application that widgets need.
+    Sheet& sheet;
     TCADView view;
 };
 
@@ -86,7 +90,55 @@ void BM_RefreshSheet(benchmark::State& state) {
         state.counters["x_single_paint"] = SecondsPerIteration(state, started) / singlePaintSeconds;
 }
 
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Zoomed in to 16 pixels a millimetre (a 120 x 68 mm window) on the middle of
+// a sheet of state.range(0) elements; goal: under 30 ms whatever the size.
+void BM_RefreshZoomedIn(benchmark::State& state) {
+    Sheet& sheet = SheetOfElements(static_cast<int>(state.range(0)));
+    SheetView sheetView(sheet);
+    TCADView& view = sheetView.view;
+    view.SetDisplayScale(4);
+    view.SetCenter(MakeCADPoint(240, sheet.document.GetPageHeight() / 2));
+    // The first paint builds the element index, as the first after a load does.
+    const auto built = Clock::now();
+    view.Refresh(true);
+    state.counters["first_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - built).count();
+    for (auto _ : state) {
+        view.Refresh(true);
+        benchmark::DoNotOptimize(view.BackBuffer().constBits());
+    }
+    state.counters["elements"] = sheet.document.GetElements().Count();
+    state.counters["goal_ms"] = 30;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+// The document's share of that: the renderer alone onto an image of the window's size.
+void BM_PaintDocumentZoomedIn(benchmark::State& state) {
+    Sheet& sheet = SheetOfElements(static_cast<int>(state.range(0)));
+    TCADViewPort screen(gdi::Rect{0, 0, kWidth, kHeight}, false, 0);
+    screen.SetDisplayScale(4);
+    screen.SetCenter(MakeCADPoint(240, sheet.document.GetPageHeight() / 2));
+    TDocumentRenderer renderer(screen);
+    renderer.SetDocument(&sheet.document);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    gdi::ImageCanvas canvas(image);
+    renderer.PaintDocument(canvas, false, screen);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        renderer.PaintDocument(canvas, false, screen);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["elements"] = sheet.document.GetElements().Count();
+}
+
 } // namespace
 
 BENCHMARK(BM_PaintSheetOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDocumentZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

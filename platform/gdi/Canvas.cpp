@@ -3,6 +3,8 @@
 #include "gdi/FontMapper.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zor::gdi {
 
@@ -22,7 +24,7 @@ void Canvas::SetBrush(const Brush& brush) {
 void Canvas::SetFont(const Font& font) {
     if (!(font == font_)) {
         qtFont_.reset();
-        metrics_.reset();
+        widths_.reset();
     }
     font_ = font;
     StateChanged(StateItem::Font);
@@ -109,7 +111,7 @@ void Canvas::TextOut(Point point, const QString& text) {
 int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags) {
     TextBlock block;
     if (HasTextSize())
-        block = LayoutText(Metrics(), box, text, flags);
+        block = LayoutText(Widths(), box, text, flags);
     DoDrawText(box, text, flags, block);
     if (block.lines.empty())
         return 0;
@@ -125,14 +127,14 @@ void Canvas::DrawImage(const QImage& image, const Rect& box, int alpha) {
 Rect Canvas::MeasureText(const Rect& box, const QString& text, unsigned flags) {
     if (!HasTextSize())
         return {box.left, box.top, box.left, box.top};
-    const TextBlock block = LayoutText(Metrics(), box, text, flags);
+    const TextBlock block = LayoutText(Widths(), box, text, flags);
     return {box.left, box.top, box.left + block.width, box.top + block.height};
 }
 
 Size Canvas::TextExtent(const QString& text) {
     if (!HasTextSize())
         return {};
-    return {Metrics().horizontalAdvance(text), Metrics().height()};
+    return {Widths().Width(text), Metrics().height()};
 }
 
 const QFont& Canvas::QtFont() {
@@ -141,10 +143,21 @@ const QFont& Canvas::QtFont() {
     return *qtFont_;
 }
 
-const QFontMetrics& Canvas::Metrics() {
-    if (!metrics_)
-        metrics_ = std::make_unique<QFontMetrics>(QtFont());
-    return *metrics_;
+FontWidths& Canvas::Widths() {
+    if (widths_)
+        return *widths_;
+    // Kept across canvases, so that every paint of a drawing, each on a canvas
+    // of its own, finds the widths the last one measured. A drawing uses a
+    // handful of fonts; one that uses many starts again.
+    thread_local std::vector<std::pair<Font, std::shared_ptr<FontWidths>>> fonts;
+    for (const auto& [font, widths] : fonts)
+        if (font == font_)
+            return *(widths_ = widths);
+    constexpr std::size_t kMaxFonts = 16;
+    if (fonts.size() >= kMaxFonts)
+        fonts.clear();
+    fonts.emplace_back(font_, std::make_shared<FontWidths>(QtFont()));
+    return *(widths_ = fonts.back().second);
 }
 
 } // namespace zor::gdi

@@ -149,7 +149,8 @@ protected:
     // The current font as Qt sees it; only valid while HasTextSize().
     bool HasTextSize() const { return font_.height != 0; }
     const QFont& QtFont();
-    const QFontMetrics& Metrics();
+    const QFontMetrics& Metrics() { return Widths().Metrics(); }
+    FontWidths& Widths();
 
 private:
     Pen pen_;
@@ -164,7 +165,8 @@ private:
     Point viewportOrigin_;
     Point position_;
     std::unique_ptr<QFont> qtFont_;
-    std::unique_ptr<QFontMetrics> metrics_;
+    // The current font's widths, shared by every canvas of the thread.
+    std::shared_ptr<FontWidths> widths_;
 };
 
 } // namespace zor::gdi

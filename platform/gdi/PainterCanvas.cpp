@@ -331,10 +331,36 @@ void PainterCanvas::DrawPixels(const std::vector<QPoint>& pixels, const QColor& 
     painter_.restore();
 }
 
+bool PainterCanvas::StampsNow(QPoint& offset) const {
+    const Pen& pen = GetPen();
+    const Brush& brush = GetBrush();
+    return CanWritePixels() && !XorNow() && (pen.style == PenStyle::Solid || pen.style == PenStyle::Null) &&
+           (brush.style == BrushStyle::Solid || brush.style == BrushStyle::Clear) && ExactLinesNow(offset);
+}
+
 void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     if (points.size() < 2 || pen_.style() == Qt::NoPen)
         return;
     QPoint offset;
+    // Short wide lines (the marks of connection points) recur by the thousand.
+    constexpr int kLongestStamp = 64;
+    if (!thinSolidPen_ && points.size() == 2 && !closed && StampsNow(offset)) {
+        const int dx = points[1].x - points[0].x;
+        const int dy = points[1].y - points[0].y;
+        if (std::abs(dx) <= kLongestStamp && std::abs(dy) <= kLongestStamp) {
+            const QPoint start(std::max(-dx, 0), std::max(-dy, 0));
+            const ShapeStamps::Key key{ShapeStamps::Kind::Line, dx, dy, GetPen(), {}};
+            const auto& stamp = stamps_.Get(key, QSize(std::abs(dx), std::abs(dy)), pen_.width() + 2,
+                                            [&](QPainter& painter, QPoint at) {
+                                                QPainterPath path;
+                                                path.moveTo(at + start);
+                                                path.lineTo(at + start + QPoint(dx, dy));
+                                                painter.strokePath(path, pen_);
+                                            });
+            ShapeStamps::Put(stamp, *image_, QPoint(points[0].x, points[0].y) + offset - start);
+            return;
+        }
+    }
     if (thinSolidPen_ && ExactLinesNow(offset)) {
         const QRect bounds = QRect(0, 0, device_.width(), device_.height()).translated(-offset);
         if (CanWritePixels()) {
@@ -461,6 +487,23 @@ void PainterCanvas::DoEllipse(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
+    QPoint offset;
+    // Circles of a few sizes recur all over a drawing.
+    constexpr int kLargestStamp = 256;
+    if (r.Width() <= kLargestStamp && r.Height() <= kLargestStamp && StampsNow(offset)) {
+        const ShapeStamps::Key key{ShapeStamps::Kind::Ellipse, r.Width(), r.Height(), GetPen(), GetBrush()};
+        const auto& stamp =
+            stamps_.Get(key, QSize(r.Width(), r.Height()), pen_.width() + 2, [&](QPainter& painter, QPoint at) {
+                QPainterPath path;
+                path.addEllipse(OutlineBox({at.x(), at.y(), at.x() + r.Width(), at.y() + r.Height()}));
+                if (GetBrush().style != BrushStyle::Clear)
+                    painter.fillPath(path, ToQBrush(GetBrush()));
+                if (pen_.style() != Qt::NoPen)
+                    painter.strokePath(path, pen_);
+            });
+        ShapeStamps::Put(stamp, *image_, QPoint(r.left, r.top) + offset);
+        return;
+    }
     QPainterPath path;
     path.addEllipse(OutlineBox(r));
     FillAndStroke(path);
@@ -493,7 +536,7 @@ void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
 
 void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align) {
     const QFontMetrics& metrics = Metrics();
-    const int width = metrics.horizontalAdvance(text);
+    const int width = Widths().Width(text);
     int x = 0;
     if ((align & TextAlign::HorizontalMask) == TextAlign::Center)
         x = -width / 2;
@@ -505,6 +548,17 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
     else if ((align & TextAlign::VerticalMask) == TextAlign::Bottom)
         baseline = -metrics.descent();
 
+    if (GetFont().escapement == 0 && image_ && !XorNow()) {
+        // Level text on the screen's image: drawn at its place, with no
+        // painter state of its own to save and restore.
+        if (GetBackgroundMode() == BackgroundMode::Opaque)
+            painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
+                              ToQColor(GetBackgroundColor()));
+        painter_.setFont(QtFont());
+        painter_.setPen(ToQColor(GetTextColor()));
+        painter_.drawText(point + QPoint(x, baseline), text);
+        return;
+    }
     QFont font = QtFont();
     if (GetRasterMode() == RasterMode::Xor)
         font.setStyleStrategy(QFont::NoAntialias); // xor needs every pixel fully on or off

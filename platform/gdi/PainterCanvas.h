@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gdi/Canvas.h"
+#include "gdi/ShapeStamps.h"
 
 #include <QBrush>
 #include <QPainter>
@@ -65,6 +66,9 @@ private:
     void Fill(const QPainterPath& path);
     void FillAndStroke(const QPainterPath& path);
     void DrawTextLine(QPoint point, const QString& text, unsigned align);
+    // Where shapes may be stamped: straight into the image's pixels, in copy
+    // mode, with a solid pen and a solid or no brush. Offset: as ExactLinesNow.
+    bool StampsNow(QPoint& offset) const;
 
     QPaintDevice& device_;
     QPainter painter_;
@@ -74,6 +78,7 @@ private:
     QPen pen_;
     bool thinSolidPen_ = true;    // drawn as a plain one-pixel line
     bool backgroundGaps_ = false; // a dashed one-pixel pen whose gaps take the background
+    ShapeStamps stamps_;
 };
 
 } // namespace zor::gdi

@@ -31,7 +31,7 @@ QStringList SplitLines(const QString& text) {
 
 // Breaks one paragraph between words so that each line fits the width where a
 // word allows; a word wider than the box keeps a line of its own.
-void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width, QStringList& out) {
+void BreakWords(FontWidths& widths, const QString& paragraph, int width, QStringList& out) {
     QString line;
     qsizetype pos = 0;
     while (pos < paragraph.size()) {
@@ -40,7 +40,7 @@ void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width
             end = paragraph.size();
         const QString word = paragraph.mid(pos, end - pos);
         const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+        if (!line.isEmpty() && widths.Width(candidate) > width) {
             out.append(line);
             line = word;
         } else {
@@ -51,22 +51,35 @@ void BreakWords(const QFontMetrics& metrics, const QString& paragraph, int width
     out.append(line);
 }
 
+// Enough for the texts of a large drawing; past it the widths start again.
+constexpr qsizetype kMaxWidths = 1 << 18;
+
 } // namespace
 
-TextBlock LayoutText(const QFontMetrics& metrics, const Rect& box, const QString& text, unsigned flags) {
+int FontWidths::Width(const QString& text) {
+    if (const auto found = widths_.constFind(text); found != widths_.constEnd())
+        return *found;
+    if (widths_.size() >= kMaxWidths)
+        widths_.clear();
+    const int width = metrics_.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
+}
+
+TextBlock LayoutText(FontWidths& widths, const Rect& box, const QString& text, unsigned flags) {
     QStringList lines;
     if (flags & DrawTextFlag::SingleLine) {
         if (!text.isEmpty())
             lines.append(text);
     } else if (flags & DrawTextFlag::WordBreak) {
         for (const QString& paragraph : SplitLines(text))
-            BreakWords(metrics, paragraph, box.Width(), lines);
+            BreakWords(widths, paragraph, box.Width(), lines);
     } else {
         lines = SplitLines(text);
     }
 
     TextBlock block;
-    const int lineHeight = metrics.height();
+    const int lineHeight = widths.Metrics().height();
     block.height = static_cast<int>(lines.size()) * lineHeight;
     int top = box.top;
     if (flags & DrawTextFlag::SingleLine) {
@@ -76,7 +89,7 @@ TextBlock LayoutText(const QFontMetrics& metrics, const Rect& box, const QString
             top = box.top + (box.Height() - block.height) / 2;
     }
     for (const QString& line : lines) {
-        const int width = metrics.horizontalAdvance(line);
+        const int width = widths.Width(line);
         int left = box.left;
         if (flags & DrawTextFlag::Center)
             left = box.left + (box.Width() - width) / 2;

@@ -15,6 +15,7 @@ namespace zor {
 
 class IDocumentEditService;
 class ITextMeasurer;
+class TElementIndex;
 class TPartsListUpdater;
 class TStylePool;
 
@@ -108,6 +109,9 @@ public:
     TStylePool* GetStylePool() const { return stylePool_; }
     // Who hears of elements added, removed and changed.
     TDocumentNotices& Notices() { return notices_; }
+    // Where the listed elements lie, for painting, capture and snapping; made
+    // when first asked and kept current by the notices.
+    TElementIndex& GetElementIndex();
     // From TElement::Changed: a notice when the document holds the element.
     void ElementChanged(TElement& element);
     // From TElement::SetID: keeps the ID index exact.
@@ -190,6 +194,8 @@ private:
     TStylePool* stylePool_ = nullptr;
     TDocumentNotices notices_;
     std::unique_ptr<TPartsListUpdater> partsListUpdater_;
+    // After the notices: it leaves them when it goes.
+    std::unique_ptr<TElementIndex> elementIndex_;
 };
 
 } // namespace zor

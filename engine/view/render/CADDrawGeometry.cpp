@@ -264,7 +264,8 @@ void TDrawGeometry::DrawElement(TElement& element) {
     }
     DrawGeometry(shape);
     for (TElement* child : element.GetChildren().Items())
-        DrawElement(*child);
+        if (!skipMember_ || !skipMember_(*child))
+            DrawElement(*child);
     for (TElement* label : element.GetLabels().Items())
         DrawElement(*label);
 

@@ -6,14 +6,17 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
 
 namespace zor {
 
+class TArcShapes;
 class TCADViewPort;
 class TElement;
 class TGeometry;
@@ -76,6 +79,13 @@ public:
     bool GetDrawConnectionPoints() const { return drawConnectionPoints_; }
     void SetDrawConnectionPoints(bool value) { drawConnectionPoints_ = value; }
 
+    // Members for which this answers true are left out of their group's
+    // painting (with their own members): they are painted on their own.
+    using TSkipMember = std::function<bool(const TElement& member)>;
+    void SetSkipMember(TSkipMember skip) { skipMember_ = std::move(skip); }
+    // Arcs' polylines kept by whoever paints again and again; not owned.
+    void SetArcShapes(TArcShapes* shapes) { arcShapes_ = shapes; }
+
     // Pen, brush and font from a style (none: a black one-pixel pen and a white
     // brush). With a geometry the font also turns with the view and the element.
     void ApplyStyle(const TStyle* style, const TGeometry* geometry);
@@ -94,6 +104,7 @@ public:
     void VisitRectangle(TRectangleGeometry& geometry) override;
     void VisitPolygon(TPolygonGeometry& geometry) override;
     void VisitCircle(TCircleGeometry& geometry) override;
+    void VisitArc(TArcGeometry& geometry) override;
     void VisitStyleGeometry(TStyleGeometry& geometry) override;
     void VisitText(TTextGeometry& geometry) override;
     void VisitImage(TImageGeometry& geometry) override;
@@ -135,6 +146,8 @@ private:
     std::uint8_t textHorizontalAlign_ = 0;
     std::uint8_t textVerticalAlign_ = 0;
     bool drawConnectionPoints_ = true;
+    TSkipMember skipMember_;
+    TArcShapes* arcShapes_ = nullptr;
 
     gdi::Pen pen_;
     gdi::Brush brush_;

@@ -8,6 +8,7 @@
 #include "model/math/DeviceRounding.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
+#include "view/render/ArcShapes.h"
 #include "view/render/CADViewPort.h"
 #include "view/render/PaintedExtent.h"
 
@@ -129,6 +130,13 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
         canvas_->Ellipse({c.x - r, c.y - r, c.x + r, c.y + r});
     else
         canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
+}
+
+void TDrawGeometry::VisitArc(TArcGeometry& geometry) {
+    if (TPolyLineGeometry* line = arcShapes_ ? arcShapes_->Find(geometry) : nullptr)
+        VisitPolyLine(*line);
+    else
+        TGeometryVisitor::VisitArc(geometry);
 }
 
 void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry) {

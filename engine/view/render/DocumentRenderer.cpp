@@ -5,6 +5,7 @@
 
 #include "model/connectors/CADConnectorCrossings.h"
 #include "model/document/CADViewData.h"
+#include "model/document/ElementIndex.h"
 #include "model/document/Layer.h"
 #include "model/elements/Element.h"
 #include "model/geometry/SimpleGeometry.h"
@@ -91,48 +92,149 @@ const TElement& TopMost(const TElement& element) {
 void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {
     if (!document_)
         return;
-    TElements& elements = document_->GetElements();
-    ComputeConnectorCrossings(elements, spanLineType_);
+    // Sorted first: a sort that changes the order would otherwise make the
+    // crossings look out of date at the next paint.
+    SortIfChanged();
+    UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(!printing);
-    SortElementsByLayer();
+    painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
-    const auto shown = [&](const TLayer& layer) { return layer.GetVisible() && (!printing || layer.GetPrinted()); };
+    const TPaintOrder order = Order(area, printing);
+    // A member painted on its own later than its group (or a group above)
+    // is left out of the group's painting; one painted earlier is painted
+    // again by the group. So each element is painted once, where a paint of
+    // every element in the layers' order would leave it on top.
+    int now = -1;
+    painter->SetSkipMember([&](const TElement& member) { return order.RankOf(member) > now; });
     LayerStyles styles(*painter);
+    for (std::size_t i = 0; i < order.placed.size(); ++i) {
+        TElement& element = *order.placed[i].element;
+        now = static_cast<int>(i);
+        if (order.PaintedByGroup(element, now))
+            continue;
+        styles.For(order.placed[i].layer);
+        painter->DrawElement(element);
+    }
+}
 
-    // Copied: a handler reached from painting must not pull the list away
-    // under the loop.
-    const std::vector<TElement*> ordered = elements.Items();
-    for (TElement* element : ordered) {
-        const TLayer* layer = element->GetLayer();
+TDocumentRenderer::TPaintOrder TDocumentRenderer::Order(const gdi::Rect& area, bool printing) {
+    TElements& elements = document_->GetElements();
+    TElementIndex& index = document_->GetElementIndex();
+    const std::vector<TLayer*>& layers = document_->GetLayers().Items();
+    const auto shown = [&](const TLayer& layer) { return layer.GetVisible() && (!printing || layer.GetPrinted()); };
+
+    // On screen only what the index finds near the window is looked at; the
+    // exact test is the same as for every element.
+    std::vector<TElement*> near;
+    if (!printing)
+        near = index.Near(WindowRegion(area));
+    const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
+
+    TPaintOrder order;
+    std::vector<std::pair<std::pair<int, int>, std::size_t>> keys;
+    for (TElement* element : candidates) {
+        TLayer* layer = element->GetLayer();
         if (!element->GetVisible() || !layer || !shown(*layer))
             continue;
         if (!printing && !IsElementVisible(area, *element))
             continue;
-        styles.For(layer);
         ShowOrHideConnectorCode(*element);
-        painter->DrawElement(*element);
-    }
-
-    // Every element placed by editing is in its layer's list too and is
-    // painted once more here, in layer order: this is what is seen.
-    for (TLayer* layer : document_->GetLayers().Items()) {
-        if (!shown(*layer))
-            continue;
-        const std::vector<TElement*> onLayer = layer->GetElements().Items();
-        for (TElement* element : onLayer) {
-            if (!element->GetVisible())
-                continue;
-            if (!printing && !IsElementVisible(area, *element))
-                continue;
-            styles.For(layer);
-            painter->DrawElement(*element);
+        // The layers' lists give the order; an element missing from its
+        // layer's list goes first, in the document's order.
+        const auto listed = std::find(layers.begin(), layers.end(), layer);
+        int rank = -1;
+        int place = -1;
+        if (listed != layers.end()) {
+            place = index.PlaceIn(layer->GetElements(), *element);
+            if (place >= 0)
+                rank = static_cast<int>(listed - layers.begin());
         }
+        if (rank < 0)
+            place = index.PlaceIn(elements, *element);
+        keys.push_back({{rank, place}, order.placed.size()});
+        order.placed.push_back({element, layer});
     }
+    std::sort(keys.begin(), keys.end());
+    std::vector<TPlaced> sorted;
+    sorted.reserve(keys.size());
+    order.ranks.reserve(keys.size());
+    for (const auto& key : keys) {
+        order.ranks.emplace_back(order.placed[key.second].element, static_cast<int>(sorted.size()));
+        sorted.push_back(order.placed[key.second]);
+    }
+    order.placed.swap(sorted);
+    std::sort(order.ranks.begin(), order.ranks.end());
+    return order;
+}
+
+int TDocumentRenderer::TPaintOrder::RankOf(const TElement& element) const {
+    const auto found = std::lower_bound(ranks.begin(), ranks.end(), std::make_pair(&element, -1));
+    return found != ranks.end() && found->first == &element ? found->second : -1;
+}
+
+bool TDocumentRenderer::TPaintOrder::PaintedByGroup(const TElement& element, int rank) const {
+    // Groups are not nested beyond the limit, but a damaged chain must not loop.
+    const TElement* group = element.GetParent();
+    for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
+        if (RankOf(*group) > rank)
+            return true;
+    return false;
+}
+
+TCADRect TDocumentRenderer::WindowRegion(const gdi::Rect& area) const {
+    const TPoint corners[] = {
+        {area.left, area.top}, {area.right, area.top}, {area.left, area.bottom}, {area.right, area.bottom}};
+    TCADRect region = MakeCADRect(0, 0, 0, 0);
+    bool first = true;
+    for (const TPoint& corner : corners) {
+        const TCADPoint p = screen_.WindowToWorld(corner);
+        if (first) {
+            region = MakeCADRect(p.X, p.Y, p.X, p.Y);
+            first = false;
+        }
+        region.Left = std::min(region.Left, p.X);
+        region.Right = std::max(region.Right, p.X);
+        region.Bottom = std::min(region.Bottom, p.Y);
+        region.Top = std::max(region.Top, p.Y);
+    }
+    // Pixels are rounded on the way to the window: a little more on every side.
+    const double margin = screen_.PixelsToWorld(2);
+    region.Left -= margin;
+    region.Right += margin;
+    region.Bottom -= margin;
+    region.Top += margin;
+    return region;
+}
+
+void TDocumentRenderer::SortIfChanged() {
+    // The last sort holds while neither the document's list nor a layer's
+    // list changed: an element moves to another layer through the lists.
+    std::vector<std::pair<const TLayer*, std::uint64_t>> layers;
+    for (const TLayer* layer : document_->GetLayers().Items())
+        layers.emplace_back(layer, layer->GetElements().GetOrderStamp());
+    if (sortedDocument_ == document_ && sortedStamp_ == document_->GetElements().GetOrderStamp() &&
+        sortedLayers_ == layers)
+        return;
+    SortElementsByLayer();
+    sortedDocument_ = document_;
+    sortedStamp_ = document_->GetElements().GetOrderStamp();
+    sortedLayers_ = std::move(layers);
+}
+
+void TDocumentRenderer::UpdateCrossings() {
+    const TCrossingsKey key{document_, document_->GetElementIndex().GetChangeCount(),
+                            document_->GetElements().GetOrderStamp(), spanLineType_};
+    if (crossingsKey_ == key)
+        return;
+    ComputeConnectorCrossings(document_->GetElements(), spanLineType_);
+    crossingsKey_ = key;
 }
 
 void TDocumentRenderer::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list) {
+    // Crossings among the list's connectors only: the document's are made again next time.
+    crossingsKey_.reset();
     ComputeConnectorCrossings(list, spanLineType_);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(false);

@@ -2,11 +2,17 @@
 
 #include "gdi/Geometry.h"
 #include "model/math/CADTypes.h"
+#include "view/render/ArcShapes.h"
 #include "view/render/PrintFrame.h"
 #include "view/render/ViewPictures.h"
 
 #include <QByteArray>
 #include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zor {
 
@@ -19,6 +25,7 @@ class TCADViewData;
 class TCADViewPort;
 class TElement;
 class TElements;
+class TLayer;
 
 // Paints a document, or a list of its elements, onto any canvas through a
 // view port: the window's back buffer, a printer's sheets, a metafile or a
@@ -83,11 +90,47 @@ public:
     TCADRect PictureRegion(TPictureKind kind, const TElements* elements, const TCADRect& page) const;
 
 private:
+    struct TPlaced {
+        TElement* element;
+        TLayer* layer;
+    };
+    // What one paint paints, in order, and each element's place in it.
+    struct TPaintOrder {
+        std::vector<TPlaced> placed;
+        // Each placed element and its place, by address.
+        std::vector<std::pair<const TElement*, int>> ranks;
+        // -1 for an element not painted on its own.
+        int RankOf(const TElement& element) const;
+        // A group above the element is painted later and paints it then.
+        bool PaintedByGroup(const TElement& element, int rank) const;
+    };
+
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
+    TPaintOrder Order(const gdi::Rect& area, bool printing);
+    // The world the window's area shows, through the screen's view port.
+    TCADRect WindowRegion(const gdi::Rect& area) const;
+    // Sorts by layer unless nothing was listed anew since the last sort.
+    void SortIfChanged();
+    // Computes the crossings of the document's connectors again unless the
+    // document sent no notice since the last time.
+    void UpdateCrossings();
 
     const TCADViewPort& screen_;
     TCADViewData* document_ = nullptr;
     TSpanLineType spanLineType_ = sltRoundness;
+    const TCADViewData* sortedDocument_ = nullptr;
+    std::uint64_t sortedStamp_ = 0;
+    std::vector<std::pair<const TLayer*, std::uint64_t>> sortedLayers_;
+    struct TCrossingsKey {
+        const TCADViewData* document = nullptr;
+        std::uint64_t changes = 0;
+        std::uint64_t order = 0;
+        TSpanLineType spanLineType = sltRoundness;
+        bool operator==(const TCrossingsKey&) const = default;
+    };
+    // Unset while the connectors' crossings may not be the document's.
+    std::optional<TCrossingsKey> crossingsKey_;
+    TArcShapes arcShapes_;
 };
 
 } // namespace zor

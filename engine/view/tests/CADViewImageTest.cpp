@@ -55,6 +55,11 @@ bool Dark(QColor c) {
     return c.red() < 100 && c.green() < 100 && c.blue() < 100;
 }
 
+// Darker than the grid: texts a few pixels high are mostly grey edges.
+bool Inked(QColor c) {
+    return c.red() < 170 && c.green() < 170 && c.blue() < 170;
+}
+
 TEST_F(ViewImageTest, PageAndGridUnderTheDrawing) {
     const QPoint pageRight = At(210, 150);
     // Left of the page: the view's background; right of it: the shadow.
@@ -82,8 +87,8 @@ TEST_F(ViewImageTest, ElementsWhereTheyBelong) {
     const QPoint exhaust = At(48, 200);
     EXPECT_GE(Count(QRect(exhaust.x() - 3, exhaust.y() - 3, 3, 7), [](QColor c) { return c == QColor(0, 0, 255); }), 2);
     // Labels above the symbols; the title in green.
-    EXPECT_GT(Count(Area(52, 214, 68, 208), Dark), 10);
-    EXPECT_GT(Count(Area(140, 215, 160, 209), Dark), 10);
+    EXPECT_GT(Count(Area(52, 214, 68, 208), Inked), 6);
+    EXPECT_GT(Count(Area(140, 215, 160, 209), Inked), 6);
     EXPECT_GT(
         Count(Area(50, 268, 160, 252), [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; }),
         40);

@@ -1,4 +1,4 @@
-// Document painting: the order of the document's list, the two passes, the
+// Document painting: the order of the document's list and of the layers, the
 // layers' flags and styles, and the numeric texts of groups, read from a
 // recording canvas.
 
@@ -75,7 +75,7 @@ TEST_F(ViewPaintTest, SortingGroupsByLayerAndKeepsElementsOnNoLayer) {
 
     // Painting sorts too, paints nothing of the layerless ones, and the next
     // save keeps them.
-    EXPECT_EQ(LinesPainted(), (std::vector<int>{2, 5, 1, 4, 2, 5, 1, 4}));
+    EXPECT_EQ(LinesPainted(), (std::vector<int>{2, 5, 1, 4}));
     EXPECT_EQ(Order(), expected);
     io::MemoryStream stream;
     view.SaveToStream(stream);
@@ -86,7 +86,7 @@ TEST_F(ViewPaintTest, SortingGroupsByLayerAndKeepsElementsOnNoLayer) {
     gone.RemoveElement(orphan);
 }
 
-TEST_F(ViewPaintTest, TwoPassesSortedThenByLayer) {
+TEST_F(ViewPaintTest, EachElementOnceInTheLayersOrder) {
     TLayer* l0 = drawing.AddLayer("0");
     TLayer* l1 = drawing.AddLayer("1");
     TElement* a = drawing.AddLine(1, l1);
@@ -95,7 +95,31 @@ TEST_F(ViewPaintTest, TwoPassesSortedThenByLayer) {
     // The layer's own list in another order than the document's.
     l1->GetElements().Move(l1->GetElements().IndexOf(a), 1);
 
-    EXPECT_EQ(LinesPainted(), (std::vector<int>{2, 1, 3, 2, 3, 1}));
+    EXPECT_EQ(LinesPainted(), (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(ViewPaintTest, GroupMembersOnceWhereTheLayerListsThem) {
+    TLayer* layer = drawing.AddLayer("0");
+    TElement* group = drawing.Add(std::make_unique<TElement>(&drawing.document), layer);
+    group->GetConnectionPoints().Add(MakeCADPoint(0, 0));
+    drawing.Add(Element(Shape<TPolyLineGeometry>({{-10, 1, 0}, {20, 0, 0}}), LineStyle(0)), layer, group);
+    const auto painted = [this] {
+        canvas.ClearCalls();
+        view.PaintDocument(canvas, false, view.GetViewPort());
+        std::vector<std::string> kinds;
+        for (const std::string& call : canvas.Calls()) {
+            if (call.rfind("Polyline ", 0) == 0)
+                kinds.emplace_back("line");
+            else if (call.rfind("Pen color=0xFFFFFF width=2", 0) == 0)
+                kinds.emplace_back("mark");
+        }
+        return kinds;
+    };
+    // Listed after its group: painted on its own, over the group's mark.
+    EXPECT_EQ(painted(), (std::vector<std::string>{"mark", "line"}));
+    // Listed before it: the group paints it, under the mark.
+    layer->GetElements().Move(1, 0);
+    EXPECT_EQ(painted(), (std::vector<std::string>{"line", "mark"}));
 }
 
 TEST_F(ViewPaintTest, SkipsByElementLayerPrintingAndCanvas) {
@@ -115,8 +139,8 @@ TEST_F(ViewPaintTest, SkipsByElementLayerPrintingAndCanvas) {
         std::vector<int> lines;
     };
     const Case cases[] = {
-        {"screen", false, {1, 4, 1, 4}},
-        {"printing", true, {1, 5, 1, 5}},
+        {"screen", false, {1, 4}},
+        {"printing", true, {1, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +161,7 @@ TEST_F(ViewPaintTest, ConnectionMarksOnScreenOnly) {
             pens += call.rfind("Pen color=0xFFFFFF width=2", 0) == 0;
         return pens;
     };
-    EXPECT_EQ(marks(false), 2);
+    EXPECT_EQ(marks(false), 1);
     EXPECT_EQ(marks(true), 0);
 
     // A loose list: only top elements, never marks.
@@ -265,7 +289,7 @@ TEST_F(ViewPaintTest, ConnectorsHopWhereTheyCross) {
         return static_cast<TConnectorElement*>(drawing.Add(std::move(element), layer));
     };
     TConnectorElement* level = connector({{-20, 0, 0}, {40, 0, 0}});
-    connector({{0, -20, 0}, {0, 40, 0}});
+    TConnectorElement* upright = connector({{0, -20, 0}, {0, 40, 0}});
 
     const auto polylines = [this] {
         canvas.ClearCalls();
@@ -275,12 +299,18 @@ TEST_F(ViewPaintTest, ConnectorsHopWhereTheyCross) {
             n += call.rfind("Polyline ", 0) == 0;
         return n;
     };
-    // The level one hops over the upright one: a piece, the hop and a piece,
-    // in both passes.
-    EXPECT_EQ(polylines(), 2 * (3 + 1));
-    EXPECT_GT(level->GetCrossings().GetCount(), 0);
+    // The level one hops over the upright one: a piece, the hop and a piece.
+    EXPECT_EQ(polylines(), 3 + 1);
+    ASSERT_EQ(level->GetCrossings().GetCount(), 1);
+    // Kept while nothing changes; made again once a connector moved.
+    const TGeometry* hops = &level->GetCrossings().GetItem(0);
+    EXPECT_EQ(polylines(), 3 + 1);
+    EXPECT_EQ(&level->GetCrossings().GetItem(0), hops);
+    static_cast<TPolyLineGeometry*>(upright->GetGeometry())->SetFirstPoint(MakeCADPoint(30, -20));
+    upright->Changed();
+    EXPECT_EQ(polylines(), 1 + 1);
     view.SetSpanLineType(sltCross);
-    EXPECT_EQ(polylines(), 2 * (1 + 1));
+    EXPECT_EQ(polylines(), 1 + 1);
 }
 
 } // namespace

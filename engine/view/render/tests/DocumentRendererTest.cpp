@@ -63,6 +63,21 @@ TEST_F(DocumentRendererTest, PaintsIntoAnImageWithoutWidgets) {
     EXPECT_EQ(printed.pixel(120, 80), qRgb(255, 255, 255));
 }
 
+TEST_F(DocumentRendererTest, ElementsMovedWithANoticeArePaintedWhereTheyNowAre) {
+    EXPECT_EQ(Paint(false).pixel(40, 40), qRgb(255, 0, 0));
+    // Off the window, then back at another height.
+    TElement* red = drawing.document.GetLayers().Items().front()->GetElements().Items().front();
+    auto* line = static_cast<TPolyLineGeometry*>(red->GetGeometry());
+    line->SetFirstPoint(MakeCADPoint(500, 15));
+    red->Changed();
+    EXPECT_EQ(Paint(false).pixel(40, 40), qRgb(255, 255, 255));
+    line->SetFirstPoint(MakeCADPoint(10, 20));
+    red->Changed();
+    const QImage moved = Paint(false);
+    EXPECT_EQ(moved.pixel(40, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(moved.pixel(40, 20), qRgb(255, 0, 0));
+}
+
 TEST_F(DocumentRendererTest, PicturesSizedToTheirFrames) {
     // A 20 x 10 mm box at 4 pixels per millimetre, fitted with two pixels of
     // the width to spare.
@@ -82,6 +97,29 @@ TEST_F(DocumentRendererTest, PicturesSizedToTheirFrames) {
     const TCADRect page = MakeCADRect(10, 50, 110, 0);
     EXPECT_EQ(renderer.DrawToBitmap(pkPageAndDrawing, nullptr, page).size(), QSize(110 * 4, 50 * 4));
     EXPECT_EQ(renderer.PictureRegion(pkCurrentView, nullptr, page).Right, 50);
+}
+
+TEST_F(DocumentRendererTest, EachElementPaintedOnceSoTranslucentPicturesBlendOnce) {
+    // A half-opaque blue picture as a group's member, placed as editing
+    // places it: in the document's list and its layer's list, and in the group.
+    TLayer* layer = drawing.document.GetLayers().Items().front();
+    TElement* group = drawing.Add(std::make_unique<TElement>(&drawing.document), layer);
+    auto picture = Frame<TImageGeometry>(25, 20, 4, 2);
+    QImage blue(32, 16, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    picture->GetBitmap().SetImage(blue);
+    picture->SetOpacity(50);
+    auto image = Element(std::move(picture), AreaStyle(0, 0xFFFFFF, 1));
+    image->GetStyle()->GetLineProperties().SetLineType(9);
+    drawing.Add(std::move(image), layer, group);
+
+    const QImage painted = Paint(false);
+    const QRgb mid =
+        painted.pixel(screen.WorldToWindow(MakeCADPoint(25, 20)).X, screen.WorldToWindow(MakeCADPoint(25, 20)).Y);
+    // Once over white: half of each; twice would leave about a quarter of red and green.
+    EXPECT_NEAR(qRed(mid), 128, 2);
+    EXPECT_NEAR(qGreen(mid), 128, 2);
+    EXPECT_EQ(qBlue(mid), 255);
 }
 
 // Printer pixels of 0.1 mm: A4 and A5 paper with 5 mm margins.

@@ -1,4 +1,4 @@
-#include "editing/capture/ElementIndex.h"
+#include "model/document/ElementIndex.h"
 
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
@@ -247,6 +247,19 @@ std::size_t TElementIndex::TPositions::Slot(const TElement* element) const {
     return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (keys.size() - 1);
 }
 
+const TElementIndex::TPositions& TElementIndex::PositionsOf(const TElements& list) const {
+    TPositions& positions = positions_[&list];
+    // Built again only after the list changed: after an edit, or a repaint
+    // that sorted the drawing by layers.
+    if (positions.stamp != list.GetOrderStamp() || positions.keys.empty())
+        positions.Rebuild(list);
+    return positions;
+}
+
+int TElementIndex::PlaceIn(const TElements& list, const TElement& element) const {
+    return PositionsOf(list).Find(&element);
+}
+
 std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const std::vector<TElement*>& elements) const {
     if (elements.size() < 2) {
         std::vector<TElement*> held;
@@ -255,11 +268,7 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
                 held.push_back(element);
         return held;
     }
-    TPositions& positions = positions_[&list];
-    // Built again only after the list changed: after an edit, or a repaint
-    // that sorted the drawing by layers.
-    if (positions.stamp != list.GetOrderStamp() || positions.keys.empty())
-        positions.Rebuild(list);
+    const TPositions& positions = PositionsOf(list);
     std::vector<std::pair<int, TElement*>> placed;
     placed.reserve(elements.size());
     for (TElement* element : elements)
@@ -274,12 +283,14 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
 }
 
 void TElementIndex::DocumentReplaced() {
+    ++changes_;
     built_ = false;
     // Layers may have gone, and their lists with them.
     positions_.clear();
 }
 
 void TElementIndex::ElementAdded(TElement& element) {
+    ++changes_;
     if (!built_ || entries_.count(&element))
         return;
     Insert(element);
@@ -288,6 +299,7 @@ void TElementIndex::ElementAdded(TElement& element) {
 }
 
 void TElementIndex::ElementRemoved(TElement& element) {
+    ++changes_;
     if (!built_)
         return;
     Erase(element);
@@ -296,11 +308,23 @@ void TElementIndex::ElementRemoved(TElement& element) {
 }
 
 void TElementIndex::ElementChanged(TElement& element) {
+    ++changes_;
     if (!built_)
         return;
     // A label's change moves its owner's reach.
     TElement* owner = element.GetLabelOwner();
     Update(owner && owner != &element ? *owner : element);
+}
+
+} // namespace zor
+
+namespace zor {
+
+// Here rather than with the document: only the index's users need it.
+TElementIndex& TCADViewData::GetElementIndex() {
+    if (!elementIndex_)
+        elementIndex_ = std::make_unique<TElementIndex>(*this);
+    return *elementIndex_;
 }
 
 } // namespace zor

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/document/DocumentNotices.h"
+#include "model/math/CADTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zor {
+
+class TCADViewData;
+class TElement;
+class TElements;
+
+// Where the elements of a document lie, on a grid of square cells, so that
+// what lies near the pointer is found without walking the whole drawing. An
+// element's reach is its extent, its labels' extents and its connection
+// points. The document's notices keep the index current; it is built when
+// first asked and again after the document was replaced.
+class TElementIndex final : public IDocumentListener {
+public:
+    explicit TElementIndex(TCADViewData& document, double cellSize = 20);
+    ~TElementIndex() override;
+    TElementIndex(const TElementIndex&) = delete;
+    TElementIndex& operator=(const TElementIndex&) = delete;
+
+    // The document's listed elements (members of groups included) whose reach
+    // overlaps the rectangle, touching counts; each once, in no order.
+    std::vector<TElement*> Near(const TCADRect& box) const;
+    // Those of the elements that the list holds, in the list's order.
+    std::vector<TElement*> InListOrder(const TElements& list, const std::vector<TElement*>& elements) const;
+    // The element's place in the list (its first place when listed twice);
+    // -1 when the list does not hold it.
+    int PlaceIn(const TElements& list, const TElement& element) const;
+    // The reach of an element the document lists, as last noted; none for others.
+    const TCADRect* Reach(const TElement& element) const;
+
+    // Moves on with every notice: what was worked out from the elements
+    // (connector crossings) holds while it stays.
+    std::uint64_t GetChangeCount() const { return changes_; }
+
+    void ElementAdded(TElement& element) override;
+    void ElementRemoved(TElement& element) override;
+    void ElementChanged(TElement& element) override;
+    void DocumentReplaced() override;
+
+private:
+    struct TCells {
+        std::int64_t left, bottom, right, top;
+    };
+    struct TEntry {
+        TCADRect reach;
+        bool everywhere;
+        TCells cells;
+    };
+
+    void Build() const;
+    void Insert(TElement& element) const;
+    void Erase(const TElement& element) const;
+    // The element and the groups above it: a member's change moves its group's extent.
+    void Update(TElement& element) const;
+    std::int64_t Cell(double v) const;
+    static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+
+    TCADViewData& document_;
+    double cellSize_;
+    std::uint64_t changes_ = 0;
+    mutable bool built_ = false;
+    mutable std::unordered_map<const TElement*, TEntry> entries_;
+    mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;
+    // Elements too large (or too damaged) for cells: always candidates.
+    mutable std::vector<TElement*> everywhere_;
+
+    // The places of one list's elements as of its order stamp, in an open
+    // table: a drawing's list is sorted anew by every repaint, and a map of
+    // its tens of thousands of elements must be made again quickly.
+    struct TPositions {
+        std::uint64_t stamp = 0;
+        std::vector<const TElement*> keys;
+        std::vector<std::int32_t> places;
+        void Rebuild(const TElements& list);
+        // -1 for an element the list does not hold.
+        int Find(const TElement* element) const;
+        std::size_t Slot(const TElement* element) const;
+    };
+    mutable std::unordered_map<const TElements*, TPositions> positions_;
+    const TPositions& PositionsOf(const TElements& list) const;
+};
+
+// The element's reach: everything of it that a capture or a snap can find,
+// that is its extent, its labels' extents, its connection points, the whole
+// circles and ellipses of its arcs (their centres and nearest points), and
+// the same of its members.
+TCADRect ElementReach(const TElement& element);
+
+} // namespace zor
