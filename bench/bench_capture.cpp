@@ -7,8 +7,8 @@
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/capture/CaptureView.h"
-#include "editing/capture/ElementIndex.h"
 #include "editing/snap/SnapService.h"
+#include "model/document/ElementIndex.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "editing/capture/CADCaptureService.h"
 
 #include "editing/capture/CaptureView.h"
-#include "editing/capture/ElementIndex.h"
 #include "editing/capture/PolygonCapture.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/document/CADViewData.h"
+#include "model/document/ElementIndex.h"
 #include "model/document/Layer.h"
 #include "model/elements/Element.h"
 #include "model/geometry/SimpleGeometry.h"

@@ -89,8 +89,7 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
       oleServices_(oleServices),
       selectionPainter_(view),
       selection_(&selectionPainter_),
-      index_(document_),
-      captureView_(&document_, view.GetViewPort(), &index_) {
+      captureView_(&document_, view.GetViewPort(), &document_.GetElementIndex()) {
     const double w = view_.PixelsToWorld(3);
     gripTemplate_ = Template(Parts(Square(w, w)), AreaStyle(0, kSolidFill, kLime));
     editStyle_.GetLineProperties().SetLineType(kDottedLine);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editing/capture/CADCaptureService.h"
-#include "editing/capture/ElementIndex.h"
 #include "editing/capture/ViewPortCaptureView.h"
 #include "editing/commands/CommandList.h"
 #include "editing/commands/EditContext.h"
@@ -252,7 +251,6 @@ private:
     std::unique_ptr<TElement> connectionMarkTemplate_;
     std::unique_ptr<TElement> pointMarkTemplate_;
     std::unique_ptr<TElement> snapMarkTemplate_;
-    TElementIndex index_;
     TViewPortCaptureView captureView_;
     std::unique_ptr<TSnapService> snap_;
     bool elementListGridVisible_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/capture/CaptureView.h"
-#include "editing/capture/ElementIndex.h"
+#include "model/document/ElementIndex.h"
 
 #include <memory>
 
