@@ -103,6 +103,7 @@ std::int64_t TElementIndex::Cell(double v) const {
 }
 
 void TElementIndex::Build() const {
+    pending_.clear();
     entries_.clear();
     cells_.clear();
     everywhere_.clear();
@@ -163,19 +164,31 @@ void TElementIndex::Erase(const TElement& element) const {
 }
 
 void TElementIndex::Update(TElement& element) const {
-    // Groups are not nested beyond the limit, but a damaged chain must not loop.
-    TElement* at = &element;
-    for (int depth = 0; at && depth <= kMaxElementNesting; ++depth, at = at->GetParent()) {
-        if (!entries_.count(at))
-            continue;
-        Erase(*at);
-        Insert(*at);
+    pending_.insert(&element);
+}
+
+void TElementIndex::Settle() const {
+    if (pending_.empty())
+        return;
+    std::unordered_set<TElement*> targets;
+    for (TElement* element : pending_) {
+        // Groups are not nested beyond the limit, but a damaged chain must not loop.
+        TElement* at = element;
+        for (int depth = 0; at && depth <= kMaxElementNesting; ++depth, at = at->GetParent())
+            if (entries_.count(at))
+                targets.insert(at);
+    }
+    pending_.clear();
+    for (TElement* element : targets) {
+        Erase(*element);
+        Insert(*element);
     }
 }
 
 std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     if (!built_)
         Build();
+    Settle();
     std::vector<TElement*> found;
     const auto consider = [&](TElement* element) {
         const TCADRect& r = entries_.at(element).reach;
@@ -209,6 +222,7 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
 const TCADRect* TElementIndex::Reach(const TElement& element) const {
     if (!built_)
         Build();
+    Settle();
     const auto found = entries_.find(&element);
     return found == entries_.end() ? nullptr : &found->second.reach;
 }
@@ -285,6 +299,7 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
 void TElementIndex::DocumentReplaced() {
     ++changes_;
     built_ = false;
+    pending_.clear();
     // Layers may have gone, and their lists with them.
     positions_.clear();
 }
@@ -303,6 +318,7 @@ void TElementIndex::ElementRemoved(TElement& element) {
     if (!built_)
         return;
     Erase(element);
+    pending_.erase(&element);
     if (TElement* parent = element.GetParent())
         Update(*parent);
 }

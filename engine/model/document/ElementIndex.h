@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,11 @@ private:
     void Build() const;
     void Insert(TElement& element) const;
     void Erase(const TElement& element) const;
-    // The element and the groups above it: a member's change moves its group's extent.
+    // The element and the groups above it: a member's change moves its group's
+    // extent. Noted now, worked out at the next question, so that an edit of
+    // thousands of members measures each group once.
     void Update(TElement& element) const;
+    void Settle() const;
     std::int64_t Cell(double v) const;
     static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 
@@ -73,6 +77,7 @@ private:
     mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;
     // Elements too large (or too damaged) for cells: always candidates.
     mutable std::vector<TElement*> everywhere_;
+    mutable std::unordered_set<TElement*> pending_;
 
     // The places of one list's elements as of its order stamp, in an open
     // table: a drawing's list is sorted anew by every repaint, and a map of
