@@ -53,6 +53,8 @@ public:
 
     // An element entered the drawing through an add command.
     TElementEvent OnElementAdded;
+    // The end of every drop on the view; X, Y window pixels of the drop.
+    std::function<void(TEditService& sender, TCADView& view, int x, int y)> OnElementsDropped;
 
     TCADView& View() const { return view_; }
     TCommandList& History() { return history_; }
