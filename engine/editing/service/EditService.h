@@ -238,7 +238,7 @@ private:
     TMarkPoint* FindMark(TMarkHandle mark) const;
     // An empty embedded object 4 mm square around point, drawn without outline.
     std::unique_ptr<TOLEElement> NewOleElement(const TCADPoint& point);
-    std::vector<std::unique_ptr<TElement>> ClipboardElements(const TCADPoint& centre);
+    std::vector<std::unique_ptr<TElement>> ClipboardElements(const TCADPoint& centre, TCADPoint& shift);
     void DrawHeld(TElement& element, std::uint8_t mode);
     void DrawGrips();
     void UpdateCaptureSteps();

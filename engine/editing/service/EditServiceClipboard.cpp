@@ -149,9 +149,9 @@ void TEditService::Cut() {
     Delete();
 }
 
-// The trees of the clipboard's element block, centred on centre. Damage
-// raises its read error; nothing read is kept then.
-std::vector<std::unique_ptr<TElement>> TEditService::ClipboardElements(const TCADPoint& centre) {
+// The trees of the clipboard's element block, and the shift that centres
+// them on centre. Damage raises its read error; nothing read is kept then.
+std::vector<std::unique_ptr<TElement>> TEditService::ClipboardElements(const TCADPoint& centre, TCADPoint& shift) {
     const QByteArray block = QGuiApplication::clipboard()->mimeData()->data(ElementsMime());
     const auto record = dragdrop::ClipboardElements(
         {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())});
@@ -166,8 +166,7 @@ std::vector<std::unique_ptr<TElement>> TEditService::ClipboardElements(const TCA
             trees.emplace_back(element);
     document_.LinkElements(list, false);
     const TCADRect extent = list.GetRect();
-    MoveAll(trees,
-            MakeCADPoint(centre.X - (extent.Left + extent.Right) / 2, centre.Y - (extent.Top + extent.Bottom) / 2));
+    shift = MakeCADPoint(centre.X - (extent.Left + extent.Right) / 2, centre.Y - (extent.Top + extent.Bottom) / 2);
     return trees;
 }
 
@@ -181,10 +180,11 @@ void TEditService::Paste(bool /*special*/) {
         return;
     const TCADPoint centre = view_.GetCenter();
     std::vector<std::unique_ptr<TElement>> pasted;
+    TCADPoint shift;
     if (data->hasText() && !data->text().isEmpty()) {
         pasted.push_back(TextElement(document_, WithStoredLineBreaks(data->text().toStdString()), centre));
     } else if (data->hasFormat(ElementsMime())) {
-        pasted = ClipboardElements(centre);
+        pasted = ClipboardElements(centre, shift);
     } else if (data->hasImage()) {
         const QImage picture = qvariant_cast<QImage>(data->imageData());
         if (!picture.isNull())
@@ -201,7 +201,8 @@ void TEditService::Paste(bool /*special*/) {
     if (centre.X != pasteCentre_.X || centre.Y != pasteCentre_.Y)
         pasteOffset_ = TCADPoint{};
     pasteCentre_ = centre;
-    MoveAll(pasted, pasteOffset_);
+    // Centring and the paste offset in one move.
+    MoveAll(pasted, MakeCADPoint(shift.X + pasteOffset_.X, shift.Y + pasteOffset_.Y));
     pasteOffset_ = MakeCADPoint(pasteOffset_.X + kStep, pasteOffset_.Y - kStep);
     AddElements(std::move(pasted), true);
 }
