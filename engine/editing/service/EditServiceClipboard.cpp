@@ -181,7 +181,9 @@ void TEditService::Paste(bool /*special*/) {
     const TCADPoint centre = view_.GetCenter();
     std::vector<std::unique_ptr<TElement>> pasted;
     TCADPoint shift;
-    if (data->hasText() && !data->text().isEmpty()) {
+    // A file manager offers copied files as text too; the files come first,
+    // as embedded objects.
+    if (!data->hasUrls() && data->hasFormat(QStringLiteral("text/plain")) && !data->text().isEmpty()) {
         pasted.push_back(TextElement(document_, WithStoredLineBreaks(data->text().toStdString()), centre));
     } else if (data->hasFormat(ElementsMime())) {
         pasted = ClipboardElements(centre, shift);

@@ -7,12 +7,18 @@
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/TextGeometry.h"
+#include "model/ole/OleElement.h"
+#include "view/DesktopOleServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fstream>
 
 #include <string>
 
@@ -152,6 +158,30 @@ TEST_F(ServiceTest, PastedBitmapIsAnImageAt96PixelsPerInch) {
     EXPECT_NEAR(r.Right - r.Left, 25.4, 1e-9);
     EXPECT_NEAR(r.Top - r.Bottom, 12.7, 1e-9);
     ExpectPointNear(Centre(e), view.GetCenter());
+}
+
+TEST_F(ServiceTest, PastedFileIsEmbeddedAsAPackageObject) {
+    TDesktopOleServices desktop;
+    service.reset();
+    service = std::make_unique<TEditService>(view, desktop.Services());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("note.txt");
+    std::ofstream(path.toStdString()) << "hello";
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    data->setText(path); // as file managers offer it
+    QGuiApplication::clipboard()->setMimeData(data);
+    service->Paste();
+    auto* ole = dynamic_cast<TOLEElement*>(&Pasted(*service));
+    ASSERT_NE(ole, nullptr);
+    EXPECT_TRUE(ole->GetContainer().HasObject());
+    EXPECT_EQ(service->History().Count(), 1);
+
+    // Nothing embeddable: nothing added.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    service->Paste();
+    EXPECT_EQ(service->History().Count(), 1);
+    service.reset(); // before the desktop services it holds
 }
 
 TEST_F(ServiceTest, DamagedElementDataAddsNothingAndFails) {
