@@ -4,7 +4,8 @@
 // undo. Each step includes the one repaint of the view it ends with: in a
 // 1920 x 1080 view (argument 1920) that paints the whole sheet; in a 16 x 9
 // view (argument 16) next to nothing, which leaves the editing work alone.
-// BM_RepaintOnly is the repaint alone.
+// BM_RepaintOnly is the repaint alone. BM_Copy and BM_Paste take 5,000
+// symbols with the 1,000 connectors between them through the clipboard.
 
 #include "SheetFixture.h"
 
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QStyle>
+
+#include <unordered_set>
 
 #include <benchmark/benchmark.h>
 
@@ -154,6 +157,45 @@ void BM_UndoDelete(benchmark::State& state) {
     }
 }
 
+// The first 5,000 symbols and the connectors with both ends among them.
+void SelectHalf(Editing& editing) {
+    std::unordered_set<const TElement*> symbols;
+    std::vector<TElement*> chosen;
+    for (TElement* element : editing.sheet.document.GetElements().Items())
+        if (element->GetKind() == etElement && symbols.size() < 5000) {
+            symbols.insert(element);
+            chosen.push_back(element);
+        }
+    for (TElement* element : editing.sheet.document.GetElements().Items())
+        if (auto* c = dynamic_cast<TConnectorElement*>(element))
+            if (symbols.contains(c->GetBeginElement()) && symbols.contains(c->GetEndElement()))
+                chosen.push_back(c);
+    editing.service->Selection().Clear();
+    editing.service->Selection().AddElements(chosen);
+}
+
+void BM_Copy(benchmark::State& state) {
+    Editing editing(state);
+    SelectHalf(editing);
+    for (auto _ : state)
+        editing.service->Copy();
+    Counters(state, editing);
+}
+
+void BM_Paste(benchmark::State& state) {
+    Editing editing(state);
+    SelectHalf(editing);
+    editing.service->Copy();
+    Counters(state, editing);
+    for (auto _ : state) {
+        editing.service->Paste();
+        state.PauseTiming();
+        editing.service->History().Undo();
+        editing.service->History().Clear();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
@@ -163,3 +205,5 @@ BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
 BENCHMARK(BM_RedoMove)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
 BENCHMARK(BM_DeleteAll)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
 BENCHMARK(BM_UndoDelete)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);
+BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Arg(1920)->Arg(16);

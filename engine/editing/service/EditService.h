@@ -104,6 +104,18 @@ public:
     // Selects every element, or all text of the in-place text editor.
     void SelectAll();
 
+    // ---- clipboard; all three act on the in-place text editor while it shows
+    // The selection as elements and as a picture.
+    void Copy();
+    // Copy, then Delete: with a connection point selected, its whole element
+    // is copied and only the point deleted.
+    void Cut();
+    // Text, the engine's elements, a picture or an embeddable file from the
+    // clipboard, in that order of preference, as one step. Repeated pastes
+    // step on by (5, -5) from the view's centre. Damaged element data raises
+    // its read error and adds nothing. special is not used.
+    void Paste(bool special = false);
+
     // ---- arranging; each one undo step, repainting once
     void AlignElement(TxAlignElement mode);
     void SameSize(TxSameSizeType mode);
@@ -225,6 +237,9 @@ private:
     void PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted);
     void Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped);
     TMarkPoint* FindMark(TMarkHandle mark) const;
+    // An empty embedded object 4 mm square around point, drawn without outline.
+    std::unique_ptr<TOLEElement> NewOleElement(const TCADPoint& point);
+    std::vector<std::unique_ptr<TElement>> ClipboardElements(const TCADPoint& centre, TCADPoint& shift);
     void DrawHeld(TElement& element, std::uint8_t mode);
     void DrawGrips();
     void UpdateCaptureSteps();
@@ -258,6 +273,9 @@ private:
     bool elementListGridVisible_ = false;
     bool lockElementGroup_ = true;
     TCADCaptureService capture_;
+    // The view's centre at the last copy or paste, and where the next paste goes from there.
+    TCADPoint pasteCentre_;
+    TCADPoint pasteOffset_;
 };
 
 } // namespace zor

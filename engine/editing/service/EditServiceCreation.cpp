@@ -101,9 +101,7 @@ TGridElement* TEditService::DrawElementListGrid(const TCADPoint& point) {
     return Added<TGridElement>(AddElement(std::move(grid), "", false));
 }
 
-TOLEElement* TEditService::DrawOleElement(const TCADPoint& point) {
-    if (!enabledEdit_)
-        return nullptr;
+std::unique_ptr<TOLEElement> TEditService::NewOleElement(const TCADPoint& point) {
     auto ole = std::make_unique<TOLEElement>(&document_);
     ole->SetEditService(this);
     ole->SetLockWidth(true);
@@ -117,6 +115,13 @@ TOLEElement* TEditService::DrawOleElement(const TCADPoint& point) {
         area->GetAreaProperties().SetFillType(kNoFill);
         area->GetAreaProperties().SetColor(kWhite);
     }
+    return ole;
+}
+
+TOLEElement* TEditService::DrawOleElement(const TCADPoint& point) {
+    if (!enabledEdit_)
+        return nullptr;
+    auto ole = NewOleElement(point);
     // A cancelled choice frees the element: nothing is added.
     if (!ole->GetContainer().InsertObjectDialog())
         return nullptr;
