@@ -12,7 +12,6 @@ namespace zor {
 namespace {
 
 // Drawn with a clear pen: a group shows no outline of its own.
-constexpr std::uint8_t kNoOutline = 9;
 
 bool ListsID(const std::vector<TElement*>& elements, const TElement* element) {
     return element && std::any_of(elements.begin(), elements.end(),

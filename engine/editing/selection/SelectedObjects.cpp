@@ -16,7 +16,6 @@ namespace {
 constexpr std::int32_t kFrameColor = 65280;      // lime
 constexpr std::int32_t kHighlightGrey = 8553090; // RGB 130, 130, 130
 constexpr std::uint8_t kDotted = 1;
-constexpr std::uint8_t kNoFill = 1;
 
 std::unique_ptr<TComplexStyle> FrameStyle(std::int32_t color) {
     auto style = std::make_unique<TComplexStyle>();

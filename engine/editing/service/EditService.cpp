@@ -18,8 +18,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kSolidFill = 0;
-constexpr std::uint8_t kNoFill = 1;
 constexpr std::uint8_t kDottedLine = 1;
 constexpr std::int32_t kRed = 255;
 constexpr std::int32_t kLime = 65280;

@@ -33,7 +33,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kNoOutline = 9;
 constexpr double kStep = 5;
 // Screens are taken as 96 pixels per inch.
 constexpr double kPixelsPerMillimetre = 96.0 / 25.4;

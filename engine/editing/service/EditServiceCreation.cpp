@@ -26,8 +26,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kNoLine = 9;
-constexpr std::uint8_t kNoFill = 1;
 constexpr std::int32_t kWhite = 16777215;
 
 // The element as the add left it: none when editing is disabled (it is freed then).
@@ -109,7 +107,7 @@ std::unique_ptr<TOLEElement> TEditService::NewOleElement(const TCADPoint& point)
     if (auto* image = dynamic_cast<TSimpleGeometry*>(ole->GetGeometry()))
         image->SetPointArray({point, MakeCADPoint(0, 2), MakeCADPoint(2, 0)});
     TStyle* style = ole->GetStyle();
-    style->GetLineProperties().SetLineType(kNoLine);
+    style->GetLineProperties().SetLineType(kNoOutline);
     style->GetLineProperties().SetColor(0);
     if (auto* area = dynamic_cast<TAreaStyle*>(style)) {
         area->GetAreaProperties().SetFillType(kNoFill);

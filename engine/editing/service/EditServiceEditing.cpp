@@ -34,8 +34,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kNoOutline = 9;
-constexpr std::uint8_t kNoFill = 1;
 constexpr std::int32_t kWhite = 16777215;
 
 bool IsDescendant(const TElement& element, const TElement& ancestor) {

@@ -20,7 +20,6 @@ namespace zor {
 namespace {
 
 constexpr double kDefaultTextHeight = 3.0 / 4.0;
-constexpr std::uint8_t kSolidFill = 0;
 
 TCADArrayPoint Absolute(const TSimpleGeometry& geometry) {
     TCADArrayPoint points = geometry.GetPointArray();

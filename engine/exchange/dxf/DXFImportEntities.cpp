@@ -28,7 +28,6 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kBulgeArcStepDegrees = 10;
 // Line type 9 draws no line: texts get no frame.
-constexpr std::uint8_t kNoLine = 9;
 
 double Radians(double degrees) {
     return std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
@@ -47,7 +46,7 @@ std::unique_ptr<TComplexStyle> SolidStyle() {
 
 std::unique_ptr<TComplexStyle> TextStyle() {
     auto style = std::make_unique<TComplexStyle>();
-    style->GetLineProperties().SetLineType(kNoLine);
+    style->GetLineProperties().SetLineType(kNoOutline);
     style->GetTextProperties().SetHorizontalAlign(thaLeft);
     style->GetTextProperties().SetVerticalAlign(tvaTop);
     return style;

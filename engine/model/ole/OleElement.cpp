@@ -21,8 +21,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kNoOutline = 9;
-constexpr std::uint8_t kNoFill = 1;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 // Largest side of an object's picture, in pixels.
 constexpr double kMaxPictureSide = 2048;

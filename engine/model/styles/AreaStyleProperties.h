@@ -8,6 +8,9 @@
 
 namespace zor {
 
+inline constexpr std::uint8_t kSolidFill = 0;
+inline constexpr std::uint8_t kNoFill = 1;
+
 // Brush of a closed shape. FillType: 0 solid, 1 no fill, 2 horizontal, 3
 // vertical, 4 forward diagonal, 5 backward diagonal, 6 cross, 7 diagonal cross.
 class TAreaStyleProperties : public TStyleProperties {

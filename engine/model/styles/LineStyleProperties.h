@@ -8,6 +8,9 @@
 
 namespace zor {
 
+// The line type that draws no line: a shape with a fill and no outline.
+inline constexpr std::uint8_t kNoOutline = 9;
+
 // Pen of a style: colour, width in device pixels, dash pattern and arrow size.
 class TLineStyleProperties : public TStyleProperties {
 public:

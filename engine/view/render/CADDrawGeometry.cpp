@@ -26,7 +26,6 @@ namespace {
 constexpr gdi::Color kBlack = 0x000000;
 constexpr gdi::Color kWhite = 0xFFFFFF;
 constexpr gdi::Color kBlue = 0xFF0000;
-constexpr std::uint8_t kNoFill = 1;
 constexpr std::uint8_t kLastFillType = 7;
 
 // Dash and gap lengths in device pixels of the user-pattern line types 2, 3, 5, 6, 7 and 8.
