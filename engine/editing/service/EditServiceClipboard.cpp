@@ -14,6 +14,7 @@
 #include "model/geometry/GeometryTransform.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/TextGeometry.h"
+#include "model/geometry/TextLines.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/math/CADMatrix.h"
 #include "model/ole/OleElement.h"
@@ -39,22 +40,6 @@ constexpr double kPixelsPerMillimetre = 96.0 / 25.4;
 
 QString ElementsMime() {
     return QString::fromLatin1(dragdrop::kElementsMime.data(), static_cast<qsizetype>(dragdrop::kElementsMime.size()));
-}
-
-// Line breaks as the engine keeps them: CR LF, whatever the source used.
-std::string WithStoredLineBreaks(const std::string& text) {
-    std::string stored;
-    stored.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            stored += "\r\n";
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            stored += text[i];
-        }
-    }
-    return stored;
 }
 
 // The half-axes of an unturned box of width w and height h around centre.

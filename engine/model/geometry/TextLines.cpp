@@ -27,4 +27,19 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::string WithStoredLineBreaks(std::string_view text) {
+    std::string stored;
+    stored.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            stored += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            stored += text[i];
+        }
+    }
+    return stored;
+}
+
 } // namespace zor

@@ -11,5 +11,7 @@ namespace zor {
 std::vector<std::string> SplitTextLines(std::string_view text);
 // Every line followed by CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);
+// The text with each break, by the rule above, written as CR LF.
+std::string WithStoredLineBreaks(std::string_view text);
 
 } // namespace zor
