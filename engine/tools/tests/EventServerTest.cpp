@@ -1,5 +1,6 @@
 // The event server between a real view, its tools and the host's handlers.
 
+#include "GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "editing/snap/SnapedRecord.h"
@@ -244,3 +245,25 @@ TEST_F(ToolTest, SwitchingDeactivatesTheOldToolFirstAndDetachedActivationIsIdemp
 }
 
 } // namespace
+
+TEST_F(ToolTest, GesturesReachTheToolWithTheirButtons) {
+    LoggingTool tool(log, "t");
+    tool.SetSnapOff(true);
+    server->SetCurrTool(&tool);
+    GestureDriver drive(view);
+    const QPoint from = drive.At(0, 0);
+    const QPoint to = drive.At(10, 5);
+    log.clear();
+    drive.Drag(from, to, Qt::ShiftModifier, 2);
+    drive.DoubleClick(to);
+    Log toolLog;
+    for (const std::string& entry : log)
+        if (entry.rfind("t:", 0) == 0)
+            toolLog.push_back(entry);
+    // The view gives a click before the release's MouseUp.
+    EXPECT_EQ(toolLog, (Log{"t:MouseEnter", "t:MouseDown", "t:MouseMove", "t:MouseMove", "t:MouseClick", "t:MouseUp",
+                            "t:MouseMove", "t:MouseDown", "t:MouseClick", "t:MouseUp", "t:MouseDblClick",
+                            "t:MouseClick", "t:MouseUp"}));
+    EXPECT_NEAR(seen.x, 10, 0.5);
+    EXPECT_NEAR(seen.y, 5, 0.5);
+}
