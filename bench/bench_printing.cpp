@@ -7,6 +7,7 @@
 
 #include "SheetFixture.h"
 
+#include "model/document/ConnectorCrossings.h"
 #include "view/CADPrinter.h"
 #include "view/CADView.h"
 
@@ -36,6 +37,8 @@ double baselineSeconds = 0;
 // The sheet's shapes in the PDF's device pixels, fitted onto A3 landscape at 1200 dpi.
 struct PdfPrimitives {
     std::vector<std::pair<QPolygonF, QColor>> lines;
+    // The hops of connector crossings, upper half circles.
+    std::vector<std::pair<QRectF, QColor>> hops;
     std::vector<QRectF> circles;
     std::vector<std::pair<QPointF, QString>> texts;
     double fontPixels = 0;
@@ -60,8 +63,23 @@ PdfPrimitives PreparePdf(const Sheet& sheet, QSizeF page) {
         if (element->GetParent())
             continue;
         if (element->GetKind() == etConnector) {
-            p.lines.emplace_back(absolute(element->GetGeometry()),
-                                 color(element->GetStyle()->GetLineProperties().GetColor()));
+            // As printed: the connector's parts with their hops.
+            const QColor line = color(element->GetStyle()->GetLineProperties().GetColor());
+            std::vector<const TGeometry*> parts{&static_cast<TConnectorElement*>(element)->GetCrossings()};
+            while (!parts.empty()) {
+                const TGeometry* part = parts.back();
+                parts.pop_back();
+                if (const auto* collection = dynamic_cast<const TGeometries*>(part)) {
+                    for (int i = collection->GetCount() - 1; i >= 0; --i)
+                        parts.push_back(&collection->GetItem(i));
+                } else if (part->GeometryType() == gtArc) {
+                    const QPolygonF points = absolute(part);
+                    const double r = (points[2].x() - points[0].x()) / 2;
+                    p.hops.emplace_back(QRectF(points[0].x(), points[0].y() - r, 2 * r, 2 * r), line);
+                } else {
+                    p.lines.emplace_back(absolute(part), line);
+                }
+            }
             continue;
         }
         for (TElement* child : element->GetChildren().Items()) {
@@ -92,6 +110,7 @@ void BM_QPainterPdfOnA3(benchmark::State& state) {
     const QString pdf = dir.filePath("straight.pdf");
     const QPageLayout layout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF());
     const QSizeF page = layout.fullRectPixels(1200).size();
+    sheet.document.GetConnectorCrossings().Update(sltRoundness);
     const PdfPrimitives p = PreparePdf(sheet, page);
     QFont font;
     font.setFamily(QStringLiteral("DejaVu Sans"));
@@ -106,6 +125,10 @@ void BM_QPainterPdfOnA3(benchmark::State& state) {
         for (const auto& [line, color] : p.lines) {
             painter.setPen(QPen(color, 0));
             painter.drawPolyline(line);
+        }
+        for (const auto& [box, color] : p.hops) {
+            painter.setPen(QPen(color, 0));
+            painter.drawArc(box, 0, 180 * 16);
         }
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(QColor(255, 240, 224));
