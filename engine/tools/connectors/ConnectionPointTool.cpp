@@ -125,6 +125,9 @@ void TConnectionPointTool::PickPoint() {
     }
     // Picked on the element it belongs to, now the first selected.
     selection.SetSelectedConnectionPoint(pointIndex_);
+    // A host that switched tools on the selection's notice took the marks away.
+    if (!IsActive())
+        return;
     selectedMark_ = service.AddMark(service.PointMarkTemplate(), WorldConnectionPoint(*element, pointIndex_));
 }
 

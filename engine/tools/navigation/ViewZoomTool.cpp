@@ -97,7 +97,9 @@ void TViewZoomTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState s
     } else {
         ZoomAt(worldX, worldY, button == mbRight);
     }
-    ShowToolCursor(view, crZoomIn);
+    // The host may have chosen another tool on the view's change notice.
+    if (IsActive())
+        ShowToolCursor(view, crZoomIn);
 }
 
 void TViewZoomTool::ZoomAt(double worldX, double worldY, bool zoomOut) {

@@ -85,6 +85,15 @@ TEST_F(ConnectorToolsTest, AClickPicksAFreePointAndARightClickSelectsTheElement)
     EXPECT_EQ(service->Selection().GetItem(0), a);
     server->SetCurrTool(nullptr);
     EXPECT_EQ(service->MarkCount(), 0);
+
+    // A host that switches tools when the selection changes finds no mark left behind.
+    service->Selection().Clear();
+    server->SetCurrTool(&tool);
+    service->Selection().OnChange = [this](TSelectedObjects&) { server->SetCurrTool(nullptr); };
+    drive.Click(drive.At(10, 0));
+    service->Selection().OnChange = nullptr;
+    EXPECT_EQ(server->GetCurrentTool(), nullptr);
+    EXPECT_EQ(service->MarkCount(), 0);
 }
 
 // The pressed point moves by the drag, whichever element is selected first

@@ -55,6 +55,18 @@ TEST_F(NavigationTest, ZoomClickZoomsOneStepAboutThePointOutWithTheRightButton) 
     }
 }
 
+TEST_F(NavigationTest, AHostSwitchingToolsOnTheZoomsChangeNoticeKeepsTheNewToolsCursor) {
+    TViewZoomTool zoom;
+    TViewMoveTool move;
+    server.reset();
+    view.OnViewChanged = [&](TCADView*, double, double, double, double, double, double) { server->SetCurrTool(&move); };
+    server = std::make_unique<TCADEventServer>(view, *service);
+    server->SetCurrTool(&zoom);
+    drive.Click(drive.At(5, 5));
+    EXPECT_EQ(server->GetCurrentTool(), &move);
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeAllCursor);
+}
+
 TEST_F(NavigationTest, ZoomBandFitsTheRectangleAndStaysAlignedToTheWindowOnATurnedView) {
     for (const double degrees : {0.0, 30.0}) {
         SCOPED_TRACE(degrees);
