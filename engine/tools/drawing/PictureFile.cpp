@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zor {
 
 namespace {
@@ -62,6 +65,22 @@ bool JpegComplete(const QByteArray& data) {
     return false;
 }
 
+// Width and height from a BMP's headers (Qt's reader does not tell them
+// before it decodes); invalid when the headers are too short.
+QSize BmpSize(const QByteArray& data) {
+    const auto u16 = [&](qsizetype i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8;
+    };
+    const auto i32 = [&](qsizetype i) { return static_cast<std::int32_t>(u16(i) | u16(i + 2) << 16); };
+    if (data.size() < 26)
+        return {};
+    if (i32(14) == 12)
+        return QSize(static_cast<int>(u16(18)), static_cast<int>(u16(20)));
+    const std::int64_t height = i32(22);
+    return QSize(i32(18), static_cast<int>(std::min<std::int64_t>(height < 0 ? -height : height, INT32_MAX)));
+}
+
 } // namespace
 
 QImage LoadPictureFile(const std::string& path, std::string& error) {
@@ -92,7 +111,7 @@ QImage LoadPictureFile(const std::string& path, std::string& error) {
         error = "The file is not a BMP or JPEG picture.";
         return {};
     }
-    const QSize size = reader.size();
+    const QSize size = format == "bmp" ? BmpSize(data) : reader.size();
     if (size.isValid() && (size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide ||
                            std::int64_t{size.width()} * size.height() > kMaxBitmapPixels)) {
         error = "The picture is too large.";
