@@ -69,7 +69,8 @@ void TImageTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, do
     if (!drawing_)
         return;
     static_cast<TRectangleGeometry&>(*preview_->GetGeometry())
-        .SetPointArray(WindowRectanglePoints(start_, MakeCADPoint(worldX, worldY), sender->GetRotation()));
+        .SetPointArray(
+            WindowRectanglePoints(start_, MakeCADPoint(worldX, worldY), GetEditService()->View().GetRotation()));
     ShowRubberBand(*preview_);
 }
 

@@ -18,13 +18,15 @@ using namespace zor::test;
 
 namespace {
 
-// Writes, with PIL, a picture w x h: red on the left half, blue on the right.
+// Writes, with PIL, a picture w x h: red on the left half, blue on the right,
+// its top quarter green.
 const char* kMakePicture = R"(
 import sys
 from PIL import Image
 path, fmt, w, h, orientation = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 img = Image.new("RGB", (w, h), (255, 0, 0))
 img.paste((0, 0, 255), (w // 2, 0, w, h))
+img.paste((0, 255, 0), (0, 0, w, h // 4))
 if orientation:
     exif = Image.Exif()
     exif[0x0112] = orientation
@@ -92,10 +94,24 @@ TEST_F(ImageToolTest, ABitmapIsPlacedAtNaturalSizeWhereClickedAndStoredAsABmpTha
     ASSERT_TRUE(WriteAll(stored, image.GetBitmap().Bytes()));
     const std::optional<QString> seenByPIL =
         RunPython("import sys\nfrom PIL import Image\nimg = Image.open(sys.argv[1])\n"
-                  "print(img.format, img.size[0], img.size[1], img.getpixel((10, 10)), img.getpixel((240, 120)))",
+                  "print(img.format, img.size[0], img.size[1], img.getpixel((10, 10)), img.getpixel((10, 60)), "
+                  "img.getpixel((240, 120)))",
                   {stored});
     ASSERT_TRUE(seenByPIL);
-    EXPECT_EQ(seenByPIL->trimmed(), "BMP 254 127 (255, 0, 0) (0, 0, 255)");
+    EXPECT_EQ(seenByPIL->trimmed(), "BMP 254 127 (0, 255, 0) (255, 0, 0) (0, 0, 255)");
+
+    // Shown the right way round: green at the top, red left, blue right.
+    service->Selection().Clear();
+    const QImage window = Window();
+    const auto colour = [&](double x, double y) {
+        const QPoint p = At(x, y);
+        return window.pixelColor(p);
+    };
+    const double w = 254 * kMillimetresPerPixel;
+    const double h = 127 * kMillimetresPerPixel;
+    EXPECT_EQ(colour(10 - w / 4, 5 + h * 3 / 8), QColor(0, 255, 0));
+    EXPECT_EQ(colour(10 - w / 4, 5 - h / 4), QColor(255, 0, 0));
+    EXPECT_EQ(colour(10 + w / 4, 5 - h / 4), QColor(0, 0, 255));
 }
 
 TEST_F(ImageToolTest, SelectedByNameAJpegGoesToTheViewsCentreAsStoredWithoutTurningIt) {

@@ -247,6 +247,24 @@ TEST_P(ShapeToolTest, AGestureWithoutExtentAddsNothingAndLeavesNoRubberBand) {
     EXPECT_TRUE(Window() == before);
 }
 
+TEST_P(ShapeToolTest, AHostSwitchingToolsInTheAddNoticeFindsTheFigureDone) {
+    const ShapeCase& c = GetParam();
+    std::unique_ptr<TCADTool> tool = c.make();
+    LoggingTool select(log, "select");
+    service->OnElementAdded = [&](TEditService&, TElement&) { server->SetCurrTool(&select); };
+    Use(*tool);
+    c.draw(gesture, [this](double x, double y) { return At(x, y); });
+    EXPECT_EQ(ElementCount(), 1);
+    EXPECT_EQ(server->GetCurrentTool(), &select);
+    EXPECT_FALSE(tool->IsActive());
+    EXPECT_EQ(service->ScratchElementCount(), 0);
+    service->OnElementAdded = nullptr;
+    // Back to the tool, which starts afresh.
+    Use(*tool);
+    c.draw(gesture, [this](double x, double y) { return At(x + 60, y + 30); });
+    EXPECT_EQ(ElementCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, ShapeToolTest, testing::ValuesIn(ShapeCases()),
                          [](const testing::TestParamInfo<ShapeCase>& param) { return param.param.name; });
 
