@@ -117,6 +117,8 @@ TEST_F(ShiftTest, EachToolConstrainsInEveryQuadrantAndTheHostGetsTheConstrainedP
         if (c.constrained.Y != 0) {
             EXPECT_NEAR(c.constrained.Y > 0 ? r.Top : r.Bottom, start.Y + c.constrained.Y, 1e-6) << where;
         }
+        // The tool goes at the end of the round: the server lets go of it first.
+        server->SetCurrTool(nullptr);
     }
 }
 
