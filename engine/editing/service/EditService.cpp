@@ -110,6 +110,7 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
         snap_->SetAperture(kind, apertures[kind]);
     capture_.SetAperture(3);
     document_.SetEditService(this);
+    BindDropTarget();
 }
 
 TEditService::~TEditService() {

@@ -8,6 +8,7 @@
 #include "editing/selection/SelectedObjects.h"
 #include "editing/service/ArrangeModes.h"
 #include "editing/service/EditTempElement.h"
+#include "editing/service/ElementDragDrop.h"
 #include "editing/service/MarkPoint.h"
 #include "editing/service/ViewSelectionPainter.h"
 #include "editing/snap/SnapService.h"
@@ -20,6 +21,10 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+namespace zor::dragdrop {
+class DragRunner;
+}
 
 namespace zor {
 
@@ -115,6 +120,38 @@ public:
     // step on by (5, -5) from the view's centre. Damaged element data raises
     // its read error and adds nothing. special is not used.
     void Paste(bool special = false);
+
+    // ---- dragging and dropping on the view
+    // Drags the selection out of the view until the drop or the cancel,
+    // offered as elements and as one templet (TElementDataObject); startPoint
+    // is the world point where the drag began. A drop back on this view adds
+    // nothing and reads no data: it only fires OnElementsDropped, with
+    // DragFormat the elements format, so the tool that started the drag moves
+    // the selection itself. Nothing without a selection or while editing is
+    // disabled.
+    void DragSelection(const TCADPoint& startPoint);
+    // True while DragSelection runs.
+    bool Dragging() const { return dropTarget_->Dragging(); }
+    // The drag loop; none gives the window system's. Tests deliver drag
+    // events to the views from inside it.
+    void SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner);
+    // The view's drop target, which calls the handlers below.
+    TElementDragDrop& DropTarget() { return *dropTarget_; }
+    // The format of the data now or last dragged over the view; 0 at first
+    // and after data that could not be read.
+    dragdrop::ClipFormat DragFormat() const { return dragFormat_; }
+
+    // The drop target's handlers; x, y are window pixels. Data offered as
+    // elements or as a templet is accepted while editing is on.
+    bool DropAccept(const dragdrop::TDataObject& data) const;
+    // False when the data cannot be read: the drag is refused.
+    bool DragEnter(const TElementDragDrop::Read& data, int x, int y);
+    void DragOver(int x, int y);
+    void DragLeave();
+    // Adds the dropped elements; data is empty for a drag that started on
+    // this view. Fires OnElementsDropped in every case; false when the data
+    // could not be read, and then nothing was added.
+    bool DropElements(const TElementDragDrop::Read& data, int x, int y);
 
     // ---- arranging; each one undo step, repainting once
     void AlignElement(TxAlignElement mode);
@@ -244,6 +281,8 @@ private:
     void DrawGrips();
     void UpdateCaptureSteps();
 
+    void BindDropTarget();
+
     TCADView& view_;
     TCADViewData& document_;
     TOleServices oleServices_;
@@ -276,6 +315,9 @@ private:
     // The view's centre at the last copy or paste, and where the next paste goes from there.
     TCADPoint pasteCentre_;
     TCADPoint pasteOffset_;
+    dragdrop::ClipFormat dragFormat_ = 0;
+    // Last: its handlers call into everything above.
+    std::unique_ptr<TElementDragDrop> dropTarget_;
 };
 
 } // namespace zor
