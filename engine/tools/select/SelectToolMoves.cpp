@@ -4,6 +4,7 @@
 
 #include "tools/select/SelectTool.h"
 
+#include "dragdrop/DragDropConst.h"
 #include "editing/commands/AddElementCommand.h"
 #include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelElementCommand.h"
@@ -270,9 +271,13 @@ void TSelectTool::ElementsDropped(TEditService& sender, TCADView& view, int x, i
 }
 
 bool TSelectTool::DraggedTemplet() const {
-    return false;
+    return GetEditService()->DragFormat() == dragdrop::CFTempletElement();
 }
 
-void TSelectTool::StartDrag(const TCADPoint&) {}
+void TSelectTool::StartDrag(const TCADPoint& point) {
+    // Runs until the drop or the cancel; a drop on this view comes back as
+    // ElementsDropped, which moves the selection.
+    GetEditService()->DragSelection(point);
+}
 
 } // namespace zor

@@ -129,7 +129,8 @@ void TSelectTool::CommitTextEdit() {
 std::vector<std::pair<TElement*, std::int32_t>> TSelectTool::ResetGridRows() {
     std::vector<std::pair<TElement*, std::int32_t>> rows;
     for (TElement* element : GetEditService()->Document().GetElements().Items())
-        if (auto* grid = dynamic_cast<TGridElement*>(element)) {
+        if (element->GetKind() == etGrid) {
+            auto* grid = static_cast<TGridElement*>(element);
             rows.emplace_back(grid, grid->GetCurRow());
             grid->SetCurRow(0);
         }

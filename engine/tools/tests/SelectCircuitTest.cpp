@@ -3,8 +3,11 @@
 
 #include "SelectFixture.h"
 
+#include "dragdrop/DragDropConst.h"
+#include "dragdrop/tests/core/DragTestSupport.h"
 #include "editing/commands/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
+#include "model/elements/ElementTrees.h"
 #include "model/geometry/CADGeometries.h"
 
 using namespace zor;
@@ -143,6 +146,29 @@ TEST_F(SelectCircuit, EveryGestureIsOneStepThatUndoAndRedoTakeBackExactly) {
                                   EXPECT_EQ(right->GetBeginIndex(), 0);
                               }};
          }},
+        {"templet drop onto a connector splits it",
+         [this] {
+             TElement* a = Put(Symbol(P(-40, 0), "A"));
+             TElement* b = Put(Symbol(P(40, 0), "B"));
+             Join({P(-30, 0), P(30, 0)}, a, 1, b, 0);
+             // Where a symbol from a library lands, selected, with no port
+             // near another: only the split is left to do.
+             TElement* s = Put(Symbol(P(0, 0), "S"));
+             Select({s});
+             auto data = std::make_shared<dragdrop::test::TestDataObject>();
+             io::MemoryStream templet;
+             SaveTempletToStream(templet, *s);
+             data->Offer(dragdrop::InitTempletFormatEtc(), templet.TakeBytes());
+             return std::pair{[this, data] {
+                                  ScriptDrop(P(0, 0));
+                                  service->DropTarget().StartDrag(data);
+                              },
+                              [this, a, b, s] {
+                                  EXPECT_EQ(Connectors().size(), 2u);
+                                  EXPECT_TRUE(Between(a, s));
+                                  EXPECT_TRUE(Between(s, b));
+                              }};
+         }},
         {"automatic connector",
          [this] {
              TElement* a = Put(Symbol(P(0, 0), "A"));
@@ -278,6 +304,20 @@ TEST_F(SelectCircuit, AnEndAttachedToASymbolStaysAndAFreeEndMoves) {
     EXPECT_EQ(hanging->GetBeginElement(), a);
     driver.Drag(driver.At(-70, 0), driver.At(-70, 15));
     EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(SelectCircuit, AFreePortTakesOneAutomaticConnectorOnly) {
+    // x's right port and y's left port stand on one spot; moved together by
+    // (10, 40) both land on z's one port.
+    TElement* x = Put(Symbol(P(-20, -40), "X"));
+    TElement* y = Put(Symbol(P(0, -40), "Y"));
+    Port(P(0, 3), P(0, -3));
+    auto alone = tool->AutoConnectors({x}, P(10, 40));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->Count(), 3) << "a connector and its two ends";
+    auto both = tool->AutoConnectors({x, y}, P(10, 40));
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->Count(), 3);
 }
 
 // The drawing window makes the select tool current again after every add;

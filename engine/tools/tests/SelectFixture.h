@@ -6,6 +6,7 @@
 #include "GestureDriver.h"
 #include "ToolFixture.h"
 
+#include "dragdrop/tests/qt/ScriptedDragRunner.h"
 #include "editing/commands/CommandList.h"
 #include "model/connectors/ConnectorElement.h"
 #include "tools/select/SelectTool.h"
@@ -20,6 +21,11 @@ protected:
     void SetUp() override {
         ToolTest::SetUp();
         service->GetSnapService().SetMode(0);
+        // A drag that nobody scripted leaves the window at once.
+        runner->Target = &view;
+        runner->Path = {QPoint(0, 0)};
+        runner->DropAtEnd = false;
+        service->SetDragRunner(runner);
         tool = std::make_unique<TSelectTool>();
         server->SetCurrTool(tool.get());
     }
@@ -30,20 +36,19 @@ protected:
         tool.reset();
     }
 
-    // Ends the tool's own drag of the selection with a drop at the world
-    // point, as the drag-and-drop unit reports it.
-    void DropAt(double worldX, double worldY) {
-        const QPoint at = driver.At(worldX, worldY);
-        service->OnElementsDropped(*service, view, at.x(), at.y());
+    // The next drag passes over the window to a drop at the world point.
+    void ScriptDrop(const TCADPoint& to) {
+        runner->Path = {driver.At(to.X, to.Y) + QPoint(5, 5), driver.At(to.X, to.Y)};
+        runner->DropAtEnd = true;
     }
 
-    // Presses on the element at from, moves towards to until the drag starts,
-    // and drops at to.
+    // Presses on the element at from and moves towards to: the drag of the
+    // selection starts and drops at to.
     void DragSelection(const TCADPoint& from, const TCADPoint& to) {
+        ScriptDrop(to);
         driver.Move(driver.At(from.X, from.Y));
         driver.Press(driver.At(from.X, from.Y));
         driver.Move(driver.At((from.X + to.X) / 2, (from.Y + to.Y) / 2));
-        DropAt(to.X, to.Y);
         driver.Release(driver.At(to.X, to.Y));
     }
 
@@ -61,6 +66,7 @@ protected:
     }
 
     GestureDriver driver{view};
+    std::shared_ptr<dragdrop::test::ScriptedDragRunner> runner = std::make_shared<dragdrop::test::ScriptedDragRunner>();
     std::unique_ptr<TSelectTool> tool;
 };
 

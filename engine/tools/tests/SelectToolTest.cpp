@@ -182,6 +182,21 @@ TEST_F(SelectGestures, ArrowKeysMoveTheSelectionOneMillimetreAtAnyZoom) {
     }
 }
 
+TEST_F(SelectGestures, PressingOneOfSeveralSelectedDragsThemAtOnce) {
+    Select({a, b});
+    ScriptDrop(P(-20, -30));
+    const TCADPoint press = P(-17, 5);
+    const int steps = Steps();
+    driver.Press(driver.At(press.X, press.Y));
+    // The drop came inside the press: both moved by the pointer's way.
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_NEAR(b->GetCenter().Y, -35, 2 * Pixel());
+    EXPECT_NEAR(a->GetCenter().Y, -35, 2 * Pixel());
+    driver.Release(driver.At(-20, -30));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(tool->GetState(), TSelectTool::stIdle);
+}
+
 class InPlaceText : public SelectTest {};
 
 TEST_F(InPlaceText, AChangedTextIsOneUndoStepAndAnUnchangedOrEmptiedOneNone) {
