@@ -1,10 +1,14 @@
-// The view as drop target and as drag source: the drop target's handlers and
-// the drag of the selection.
+// The view as drop target and as drag source: the drop target's handlers with
+// the previews and connection marks that follow the pointer, and the drag of
+// the selection.
 
 #include "editing/service/EditService.h"
 #include "editing/service/ElementDataObject.h"
 
 #include "dragdrop/DragDropConst.h"
+#include "io/MemoryStream.h"
+#include "model/elements/ElementTrees.h"
+#include "model/geometry/CADGeometries.h"
 #include "view/CADView.h"
 #include "view/ViewCursors.h"
 
@@ -12,8 +16,32 @@ namespace zor {
 
 namespace {
 
+constexpr int kDragAperture = 3;
+
 bool Offers(const dragdrop::TDataObject& data, const dragdrop::FormatEtc& format) {
     return data.QueryGetData(format) == com::S_OK;
+}
+
+TCADPoint Plus(const TCADPoint& a, const TCADPoint& b) {
+    return MakeCADPoint(a.X + b.X, a.Y + b.Y);
+}
+
+TCADPoint Minus(const TCADPoint& a, const TCADPoint& b) {
+    return MakeCADPoint(a.X - b.X, a.Y - b.Y);
+}
+
+// Where a connection point of element lies in the drawing, moved by offset.
+TCADPoint ConnectionPoint(const TElement& element, int index, const TCADPoint& offset) {
+    TCADPoint stored;
+    element.GetConnectionPoints().GetPoint(index, stored);
+    return Plus(Plus(stored, element.GetCenter()), offset);
+}
+
+bool SelectedOrInside(const TSelectedObjects& selection, const TElement* element) {
+    for (; element; element = element->GetParent())
+        if (selection.Contains(element))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -57,24 +85,173 @@ bool TEditService::DropAccept(const dragdrop::TDataObject& data) const {
            (Offers(data, dragdrop::InitElementsFormatEtc()) || Offers(data, dragdrop::InitTempletFormatEtc()));
 }
 
-bool TEditService::DragEnter(const TElementDragDrop::Read& data, int, int) {
+bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
     view_.setCursor(ScreenCursor(crMoveAll));
+    EndDragPreview();
     dragFormat_ = data.Format;
-    return data.Format != 0;
+    try {
+        io::MemoryStream stream(data.Record);
+        TElements list(&document_);
+        if (data.Format == dragdrop::CFElements())
+            LoadElementsFromStream(stream, &document_, list, true);
+        else if (data.Format == dragdrop::CFTempletElement())
+            LoadTempletFromStream(stream, &document_, &list, true).release();
+        for (TElement* element : list.Items())
+            if (!element->GetParent())
+                draggedTrees_.emplace_back(element);
+        draggedAll_ = list.Items();
+    } catch (const std::exception&) {
+        dragFormat_ = 0;
+    }
+    if (draggedTrees_.empty()) {
+        dragFormat_ = 0;
+        return false;
+    }
+    dragStart_ = lastDragPoint_ = view_.WindowToWorld(x, y);
+    const std::vector<TElement*> trees = Pointers(draggedTrees_);
+    MoveTrees(trees, Plus(Minus(dragStart_, JointCentre(trees)), data.Offset));
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        dragPreviews_.push_back(&NewTempElement());
+    return true;
 }
 
-void TEditService::DragOver(int, int) {
+void TEditService::DragOver(int x, int y) {
+    RemoveDragMarks();
     view_.setCursor(ScreenCursor(crMoveAll));
+    if (draggedTrees_.empty())
+        return;
+    const TCADPoint p = view_.WindowToWorld(x, y);
+    TCADPoint step = Minus(p, lastDragPoint_);
+    SnapElements(draggedAll_, step);
+    lastDragPoint_ = Plus(lastDragPoint_, step);
+    TCADPoint total = Minus(p, dragStart_);
+    SnapElements(draggedAll_, total);
+    // Moved first, so the marks show where the preview is drawn.
+    const std::vector<TElement*> trees = Pointers(draggedTrees_);
+    MoveTrees(trees, step);
+    if (selection_.Count() == 1)
+        MarkDragConnections(*selection_.GetItem(0), total);
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        UpdateTempElement(trees[i], *dragPreviews_[i]);
+}
+
+// A two-port symbol dropped onto connectors would split them: marks show
+// where both its ends meet one. Otherwise the marks show the dragged
+// connection points that meet the drawing's.
+void TEditService::MarkDragConnections(const TElement& selected, const TCADPoint& total) {
+    if (selected.GetKind() == etElement && selected.GetConnectionPoints().GetCount() == 2 &&
+        selected.GetConnectors().Count() == 0) {
+        const TCADPoint ends[2] = {ConnectionPoint(selected, 0, total), ConnectionPoint(selected, 1, total)};
+        TCapturedElement first, second;
+        if (CaptureConnector(ends[0], kDragAperture, first) && CaptureConnector(ends[1], kDragAperture, second)) {
+            for (const TCADPoint& end : ends)
+                dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), end));
+            return;
+        }
+    }
+    MarkConnectionPoints(draggedAll_, {});
+}
+
+void TEditService::MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
+    RemoveDragMarks();
+    const bool elementsFormat = dragFormat_ == dragdrop::CFElements();
+    for (const TElement* element : elements)
+        for (int i = 0; i < element->GetConnectionPoints().GetCount(); ++i) {
+            TCapturedElement record;
+            if (!CaptureConnectionPoint(ConnectionPoint(*element, i, offset), kDragAperture, record))
+                continue;
+            // A drag of the selection does not meet itself.
+            if (elementsFormat && SelectedOrInside(selection_, record.Element))
+                continue;
+            dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), record.Point));
+        }
+}
+
+bool TEditService::CaptureConnectionPoint(const TCADPoint& point, int aperture, TCapturedElement& record) {
+    capture_.SetAperture(aperture);
+    capture_.CapturePoint(point, captureView_, &record);
+    return record.Kind == ckConnectionPoint;
+}
+
+bool TEditService::CaptureConnector(const TCADPoint& point, int aperture, TCapturedElement& record) {
+    TPointGeometry probe;
+    probe.SetPointArray({point});
+    capture_.SetAperture(aperture);
+    capture_.SetCollectAll(false);
+    std::vector<TElement*> found;
+    capture_.CaptureElements(&probe, captureView_, &record, found);
+    for (TElement* element : found) {
+        if (element->GetKind() != etConnector)
+            continue;
+        capture_.CaptureElement(*element, point, true, &record, captureView_);
+        if (record.Kind == ckVertex || record.Kind == ckSegment)
+            return true;
+    }
+    return false;
 }
 
 void TEditService::DragLeave() {
     view_.Refresh(false);
+    EndDragPreview();
 }
 
-bool TEditService::DropElements(const TElementDragDrop::Read&, int x, int y) {
+bool TEditService::DropElements(const TElementDragDrop::Read& data, int x, int y) {
+    EndDragPreview();
+    bool read = true;
+    if (!data.Record.empty()) {
+        const TCADPoint w = Plus(view_.WindowToWorld(x, y), data.Offset);
+        try {
+            if (data.Format == dragdrop::CFElements())
+                DropElementList(data.Record, w);
+            else if (data.Format == dragdrop::CFTempletElement()) {
+                templetBuffer_ = data.Record;
+                Drop(w);
+            }
+        } catch (const std::exception&) {
+            dragFormat_ = 0;
+            read = false;
+        }
+    }
     if (OnElementsDropped)
         OnElementsDropped(*this, view_, x, y);
-    return true;
+    return read;
+}
+
+// The list lands snapped with the centre of its extent on w, grouped when it
+// holds several trees.
+void TEditService::DropElementList(std::span<const std::uint8_t> record, const TCADPoint& w) {
+    std::vector<std::unique_ptr<TElement>> trees = ReadElements(record);
+    if (!enabledEdit_ || trees.empty())
+        return;
+    const std::vector<TElement*> pointers = Pointers(trees);
+    const TCADPoint offset = Minus(w, JointCentre(pointers));
+    TCADPoint snapped = offset;
+    SnapElements(pointers, snapped);
+    LoadElements(std::move(trees), Plus(w, Minus(snapped, offset)));
+    if (selection_.Count() > 1)
+        Combination();
+    view_.setFocus();
+}
+
+void TEditService::RemoveDragMarks() {
+    for (TMarkHandle mark : dragConnectionMarks_)
+        RemoveMark(mark);
+    dragConnectionMarks_.clear();
+}
+
+// Never fails: a preview that could not be erased must not block the next drag.
+void TEditService::EndDragPreview() noexcept {
+    try {
+        RemoveDragMarks();
+        for (TEditTempElement* holder : dragPreviews_) {
+            UpdateTempElement(nullptr, *holder);
+            RemoveTempElement(*holder);
+        }
+    } catch (...) {
+    }
+    dragPreviews_.clear();
+    draggedAll_.clear();
+    draggedTrees_.clear();
 }
 
 } // namespace zor
