@@ -330,9 +330,12 @@ private:
     // Snapping that leaves out what moves.
     bool SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
                             const std::vector<TElement*>& moving);
-    void MarkDragConnections(const TElement& selected, const TCADPoint& total);
+    static bool IsTwoPort(const TElement& element);
+    bool MarkConnectorEnds(const TElement& symbol, const TCADPoint& total);
     void DropElementList(std::span<const std::uint8_t> record, const TCADPoint& point);
     void RemoveDragMarks();
+    // Erases what the holder shows, moves it by offset and draws it again.
+    void MoveTempElement(TEditTempElement& holder, const TCADPoint& offset);
     void EndDragPreview() noexcept;
 
     TCADView& view_;
@@ -378,6 +381,9 @@ private:
     // element of them in record order.
     std::vector<std::unique_ptr<TElement>> draggedTrees_;
     std::vector<TElement*> draggedAll_;
+    // The trees and the members below their direct children: what snapping
+    // is given, each connection point once.
+    std::vector<TElement*> draggedSnapped_;
     std::vector<TEditTempElement*> dragPreviews_;
     std::vector<TMarkHandle> dragConnectionMarks_;
     TCADPoint dragStart_;

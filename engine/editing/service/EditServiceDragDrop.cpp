@@ -12,6 +12,8 @@
 #include "view/CADView.h"
 #include "view/ViewCursors.h"
 
+#include <optional>
+
 namespace zor {
 
 namespace {
@@ -100,6 +102,10 @@ bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
             if (!element->GetParent())
                 draggedTrees_.emplace_back(element);
         draggedAll_ = list.Items();
+        // Snapping looks at the members' connection points itself.
+        for (TElement* element : draggedAll_)
+            if (!element->GetParent() || element->GetParent()->GetParent())
+                draggedSnapped_.push_back(element);
     } catch (const std::exception&) {
         dragFormat_ = 0;
     }
@@ -122,34 +128,44 @@ void TEditService::DragOver(int x, int y) {
         return;
     const TCADPoint p = view_.WindowToWorld(x, y);
     TCADPoint step = Minus(p, lastDragPoint_);
-    SnapElements(draggedAll_, step);
+    SnapElements(draggedSnapped_, step);
     lastDragPoint_ = Plus(lastDragPoint_, step);
-    TCADPoint total = Minus(p, dragStart_);
-    SnapElements(draggedAll_, total);
+    const TElement* selected = selection_.Count() == 1 ? selection_.GetItem(0) : nullptr;
+    // The way from the drag's start serves a two-port symbol's marks alone.
+    std::optional<TCADPoint> total;
+    if (selected && IsTwoPort(*selected)) {
+        total = Minus(p, dragStart_);
+        SnapElements(draggedSnapped_, *total);
+    }
     // Moved first, so the marks show where the preview is drawn.
     const std::vector<TElement*> trees = Pointers(draggedTrees_);
     MoveTrees(trees, step);
-    if (selection_.Count() == 1)
-        MarkDragConnections(*selection_.GetItem(0), total);
-    for (std::size_t i = 0; i < trees.size(); ++i)
-        UpdateTempElement(trees[i], *dragPreviews_[i]);
+    if (selected && !(total && MarkConnectorEnds(*selected, *total)))
+        MarkConnectionPoints(draggedAll_, {});
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        if (dragPreviews_[i]->shown)
+            MoveTempElement(*dragPreviews_[i], step);
+        else
+            UpdateTempElement(trees[i], *dragPreviews_[i]);
+    }
 }
 
-// A two-port symbol dropped onto connectors would split them: marks show
-// where both its ends meet one. Otherwise the marks show the dragged
-// connection points that meet the drawing's.
-void TEditService::MarkDragConnections(const TElement& selected, const TCADPoint& total) {
-    if (selected.GetKind() == etElement && selected.GetConnectionPoints().GetCount() == 2 &&
-        selected.GetConnectors().Count() == 0) {
-        const TCADPoint ends[2] = {ConnectionPoint(selected, 0, total), ConnectionPoint(selected, 1, total)};
-        TCapturedElement first, second;
-        if (CaptureConnector(ends[0], kDragAperture, first) && CaptureConnector(ends[1], kDragAperture, second)) {
-            for (const TCADPoint& end : ends)
-                dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), end));
-            return;
-        }
-    }
-    MarkConnectionPoints(draggedAll_, {});
+// A two-port symbol dropped onto connectors splits them.
+bool TEditService::IsTwoPort(const TElement& element) {
+    return element.GetKind() == etElement && element.GetConnectionPoints().GetCount() == 2 &&
+           element.GetConnectors().Count() == 0;
+}
+
+// Marks both ends of the two-port symbol moved by total when each meets a
+// connector; false, and no marks, otherwise.
+bool TEditService::MarkConnectorEnds(const TElement& symbol, const TCADPoint& total) {
+    const TCADPoint ends[2] = {ConnectionPoint(symbol, 0, total), ConnectionPoint(symbol, 1, total)};
+    TCapturedElement first, second;
+    if (!CaptureConnector(ends[0], kDragAperture, first) || !CaptureConnector(ends[1], kDragAperture, second))
+        return false;
+    for (const TCADPoint& end : ends)
+        dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), end));
+    return true;
 }
 
 void TEditService::MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
@@ -251,6 +267,7 @@ void TEditService::EndDragPreview() noexcept {
     }
     dragPreviews_.clear();
     draggedAll_.clear();
+    draggedSnapped_.clear();
     draggedTrees_.clear();
 }
 
