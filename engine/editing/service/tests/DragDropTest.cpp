@@ -437,3 +437,33 @@ TEST_F(DragTest, DamagedDragDataIsRefusedAndAddsNothing) {
     EXPECT_TRUE(service->DropElements(read, at.x(), at.y()));
     EXPECT_EQ(service->History().Count(), 1);
 }
+
+TEST_F(DragTest, ATwoPortSymbolOverAConnectorMarksBothEnds) {
+    Put(Connector({P(-30, 40), P(30, 40)}));
+    TElement* s = Put(Symbol(P(0, 0), "S"));
+    Put(Symbol(P(0, -40), "T"));
+    Select({s});
+    // The view's own drag of the selection, pressed on the symbol's middle.
+    const TElementDragDrop::Read read = ElementsRead({s}, P(Centre(s->GetRect()).X, Centre(s->GetRect()).Y));
+    const QPoint start = At(view, P(0, 0));
+    ASSERT_TRUE(service->DragEnter(read, start.x(), start.y()));
+    const struct {
+        const char* name;
+        TCADPoint to;
+        std::size_t marks;
+    } steps[] = {
+        {"both ends on the connector", P(0, 40), 2},
+        {"free space", P(0, 20), 0},
+        // Not a connector: the copy's right end meets T's left connection point.
+        {"onto another symbol", P(-20, -40), 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QPoint pixel = At(view, step.to);
+        service->DragOver(pixel.x(), pixel.y());
+        EXPECT_EQ(service->DragConnectionMarks().size(), step.marks);
+        EXPECT_EQ(service->MarkCount(), static_cast<int>(step.marks));
+    }
+    service->DragLeave();
+    EXPECT_EQ(service->MarkCount(), 0);
+}
