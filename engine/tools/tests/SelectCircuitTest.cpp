@@ -320,6 +320,41 @@ TEST_F(SelectCircuit, AFreePortTakesOneAutomaticConnectorOnly) {
     EXPECT_EQ(both->Count(), 3);
 }
 
+// A two-port symbol dragged from another window onto a connector's middle:
+// the drop adds it, and the connector is split at once; one undo gives the
+// single connector back.
+TEST_F(SelectCircuit, ASymbolDroppedFromElsewhereOntoAConnectorSplitsIt) {
+    TElement* a = Put(Symbol(P(-40, 0), "A"));
+    TElement* b = Put(Symbol(P(40, 0), "B"));
+    TConnectorElement* k = Join({P(-30, 0), P(30, 0)}, a, 1, b, 0);
+    TCADViewData otherDocument;
+    TCADView otherView;
+    otherView.SetViewData(&otherDocument);
+    TEditService other(otherView);
+    other.SetDragRunner(runner);
+    const auto symbol = Symbol(P(0, 0), "S");
+    io::MemoryStream templet;
+    SaveTempletToStream(templet, *symbol);
+    auto data = std::make_shared<dragdrop::test::TestDataObject>();
+    data->Offer(dragdrop::InitTempletFormatEtc(), templet.TakeBytes());
+    const auto before = Drawing();
+
+    ScriptDrop(P(0, 0));
+    other.DropTarget().StartDrag(data);
+
+    ASSERT_EQ(service->Selection().Count(), 1);
+    TElement* s = service->Selection().GetItem(0);
+    EXPECT_EQ(Listed(k), 0);
+    EXPECT_EQ(Connectors().size(), 2u);
+    EXPECT_TRUE(Between(a, s));
+    EXPECT_TRUE(Between(s, b));
+    service->History().Undo();
+    EXPECT_EQ(Listed(k), 1);
+    EXPECT_EQ(Connectors().size(), 1u);
+    service->History().Undo();
+    EXPECT_TRUE(Drawing() == before);
+}
+
 // The drawing window makes the select tool current again after every add;
 // the add may come from the select tool's own drop.
 TEST_F(SelectCircuit, AHostSwitchingToTheSelectToolInsideTheAddNoticeIsSafe) {
