@@ -62,6 +62,16 @@ std::int64_t MinItemSize(std::int32_t version) {
     return 4 + 1 + 1 + (version >= 1 ? 1 : 0) + (version >= 2 ? 1 : 0);
 }
 
+// A stream string read straight into the property's text.
+void ReadText(TPropText& text, io::Stream& stream) {
+    const std::int32_t length = stream.ReadInt32();
+    if (length <= 0)
+        return;
+    stream.RequireAvailable(length, 1, "string length");
+    const auto size = static_cast<std::size_t>(length);
+    stream.ReadBuffer(text.Prepare(size), size);
+}
+
 } // namespace
 
 PropertyConversionError::PropertyConversionError(const std::string& propertyName)
@@ -210,18 +220,18 @@ com::Variant TCustomProperties::ValueOf(const Item& item) {
     case TPropKind::Empty: return Variant();
     case TPropKind::Integer: return Variant::FromInt32(std::get<std::int32_t>(item.value));
     case TPropKind::Real: return Variant::FromDouble(std::get<double>(item.value));
-    case TPropKind::Text: return Variant::FromUtf8(std::get<std::string>(item.value));
+    case TPropKind::Text: return Variant::FromUtf8(std::string(std::get<TPropText>(item.value).View()));
     case TPropKind::DateTime: return Variant::FromDate(std::get<double>(item.value));
     case TPropKind::Boolean: return Variant::FromBool(std::get<std::uint8_t>(item.value) != 0);
     case TPropKind::Binary: {
-        const TBinaryData& bytes = std::get<TBinaryData>(item.value);
+        const TBinaryData& bytes = *std::get<TBoxed<TBinaryData>>(item.value);
         if (bytes.empty())
             return Variant();
         SafeArray array(VT_UI1, {{static_cast<std::uint32_t>(bytes.size()), 0}});
         std::copy(bytes.begin(), bytes.end(), array.Data().begin());
         return Variant::FromArray(std::move(array));
     }
-    case TPropKind::Other: return std::get<Variant>(item.value);
+    case TPropKind::Other: return *std::get<TBoxed<Variant>>(item.value);
     }
     throw std::logic_error("Assertion failure: property " + item.name + " of unknown kind " +
                            std::to_string(static_cast<int>(item.kind)));
@@ -237,10 +247,10 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
         if (v.IsArray()) {
             if (v.Type() == (VT_ARRAY | VT_UI1) && v.Array().Dimensions() == 1) {
                 const auto bytes = v.Array().Data();
-                item.value.emplace<TBinaryData>(bytes.begin(), bytes.end());
+                item.value.emplace<TBoxed<TBinaryData>>(TBinaryData(bytes.begin(), bytes.end()));
                 item.kind = TPropKind::Binary;
             } else {
-                item.value.emplace<Variant>(StoredForm(v));
+                item.value.emplace<TBoxed<Variant>>(StoredForm(v));
                 item.kind = TPropKind::Other;
             }
             return;
@@ -284,7 +294,7 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
             item.kind = TPropKind::DateTime;
             return;
         case VT_BSTR:
-            item.value.emplace<std::string>(Utf16ToUtf8(converted.String()));
+            item.value.emplace<TPropText>(Utf16ToUtf8(converted.String()));
             item.kind = TPropKind::Text;
             return;
         case VT_BOOL:
@@ -292,7 +302,7 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
             item.kind = TPropKind::Boolean;
             return;
         default:
-            item.value.emplace<Variant>(StoredForm(converted));
+            item.value.emplace<TBoxed<Variant>>(StoredForm(converted));
             item.kind = TPropKind::Other;
             return;
         }
@@ -323,15 +333,15 @@ void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
     case TPropKind::Integer: stream.WriteInt32(std::get<std::int32_t>(item.value)); break;
     case TPropKind::Real:
     case TPropKind::DateTime: stream.WriteDouble(std::get<double>(item.value)); break;
-    case TPropKind::Text: WriteStreamString(std::get<std::string>(item.value), stream); break;
+    case TPropKind::Text: WriteStreamString(std::get<TPropText>(item.value).View(), stream); break;
     case TPropKind::Boolean: stream.WriteUInt8(std::get<std::uint8_t>(item.value)); break;
     case TPropKind::Binary: {
-        const TBinaryData& bytes = std::get<TBinaryData>(item.value);
+        const TBinaryData& bytes = *std::get<TBoxed<TBinaryData>>(item.value);
         stream.WriteInt32(static_cast<std::int32_t>(bytes.size()));
         stream.Write(bytes.data(), bytes.size());
         break;
     }
-    case TPropKind::Other: WriteVariantToStream(std::get<Variant>(item.value), stream, false); break;
+    case TPropKind::Other: WriteVariantToStream(*std::get<TBoxed<Variant>>(item.value), stream, false); break;
     default: break; // a kind from a damaged record, which has no value bytes
     }
     stream.WriteBool(item.valueShow);
@@ -365,19 +375,19 @@ TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int
     case TPropKind::Integer: item.value.emplace<std::int32_t>(stream.ReadInt32()); break;
     case TPropKind::Real:
     case TPropKind::DateTime: item.value.emplace<double>(stream.ReadDouble()); break;
-    case TPropKind::Text: item.value.emplace<std::string>(ReadStreamString(stream)); break;
+    case TPropKind::Text: ReadText(item.value.emplace<TPropText>(), stream); break;
     case TPropKind::Boolean: item.value.emplace<std::uint8_t>(stream.ReadUInt8()); break;
     case TPropKind::Binary: {
         const std::int32_t length = stream.ReadInt32();
         stream.RequireAvailable(length, 1, "binary property length");
-        TBinaryData& bytes = item.value.emplace<TBinaryData>(static_cast<std::size_t>(length));
+        TBinaryData& bytes = *item.value.emplace<TBoxed<TBinaryData>>(TBinaryData(static_cast<std::size_t>(length)));
         stream.ReadBuffer(bytes.data(), bytes.size());
         break;
     }
     case TPropKind::Other: {
         Variant value;
         ReadVariantFromStream(stream, value, false);
-        item.value.emplace<Variant>(std::move(value));
+        item.value.emplace<TBoxed<Variant>>(std::move(value));
         break;
     }
     default: break;

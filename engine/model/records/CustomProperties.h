@@ -2,6 +2,7 @@
 
 #include "com/Variant.h"
 #include "io/Stream.h"
+#include "model/records/PropertyValue.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -98,11 +99,13 @@ public:
 private:
     struct Item {
         std::string name;
-        TPropKind kind = TPropKind::Empty;
         // int32 (Integer), double (Real, DateTime), text, the Boolean's stored
         // byte (any non-zero byte is true; kept so files re-save unchanged),
         // bytes, other variant.
-        std::variant<std::monostate, std::int32_t, double, std::string, std::uint8_t, TBinaryData, com::Variant> value;
+        std::variant<std::monostate, std::int32_t, double, TPropText, std::uint8_t, TBoxed<TBinaryData>,
+                     TBoxed<com::Variant>>
+            value;
+        TPropKind kind = TPropKind::Empty;
         bool valueShow = true;
         bool isTitles = true;
         bool isReadOnly = true; // never stored

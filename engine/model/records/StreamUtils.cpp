@@ -12,7 +12,7 @@ namespace zor {
 
 using namespace com;
 
-void WriteStreamString(const std::string& text, io::Stream& stream) {
+void WriteStreamString(std::string_view text, io::Stream& stream) {
     stream.WriteInt32(static_cast<std::int32_t>(text.size()));
     stream.WriteBuffer(text.data(), text.size());
 }

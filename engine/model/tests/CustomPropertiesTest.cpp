@@ -69,6 +69,10 @@ const std::vector<StoredItem>& StoredItems() {
         {"Code", Variant::FromInt32(-2), TPropKind::Integer, RecordBytes().I32(-2)},
         {"Length", Variant::FromDouble(2.5), TPropKind::Real, RecordBytes().F64(2.5)},
         {"名称", Variant::FromUtf8("阀 A"), TPropKind::Text, RecordBytes().Str("阀 A")},
+        // The longest text held in place, and the shortest on the heap.
+        {"Note", Variant::FromUtf8(std::string(31, 'n')), TPropKind::Text, RecordBytes().Str(std::string(31, 'n'))},
+        {"Remark", Variant::FromUtf8("两位三通电磁阀，常闭，带手动"), TPropKind::Text,
+         RecordBytes().Str("两位三通电磁阀，常闭，带手动")},
         {"When", Variant::FromDate(45000.25), TPropKind::DateTime, RecordBytes().F64(45000.25)},
         {"On", Variant::FromBool(true), TPropKind::Boolean, RecordBytes().U8(1)},
         {"Blob", ByteArray({7, 8, 9}), TPropKind::Binary, RecordBytes().Raw({3, 0, 0, 0, 7, 8, 9})},
