@@ -199,8 +199,12 @@ void TVecdraft::TakeDown(bool viewGoing) {
     link_->Cut();
     TControlView* view = view_.data();
     if (eventServer_) {
-        // A text tool commits its open edit when it is deactivated.
-        eventServer_->ClearTool();
+        try {
+            // A text tool commits its open edit when it is deactivated.
+            eventServer_->ClearTool();
+        } catch (...) {
+            // Going down goes on: what failed to commit is lost, nothing else.
+        }
         eventServer_.reset();
     }
     if (view) {
