@@ -2,6 +2,8 @@
 
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
+#include "model/document/ConnectorCrossings.h"
 #include "model/elements/Elements.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
@@ -133,6 +135,63 @@ void BM_CrowdedSearchAllPairs(benchmark::State& state) {
     Search(state, Crowded(), csAllPairs);
 }
 
+// The crowded sheet as a document, whose crossings a paint keeps current.
+struct CrowdedDocument {
+    TCADViewData document;
+    std::vector<TConnectorElement*> connectors;
+    TElement* symbol = nullptr;
+
+    CrowdedDocument() {
+        for (const auto& c : Crowded().connectors) {
+            auto copy = std::make_unique<TConnectorElement>();
+            copy->SetGeometry(c->GetGeometry()->Clone());
+            connectors.push_back(static_cast<TConnectorElement*>(document.InsertElement(std::move(copy))));
+        }
+        symbol = document.InsertElement(std::make_unique<TElement>());
+        document.GetConnectorCrossings().Update(sltRoundness);
+    }
+};
+
+CrowdedDocument& Document() {
+    static CrowdedDocument crowded;
+    return crowded;
+}
+
+// Every crossing made again: the first paint, or after a load.
+void BM_CrowdedDocumentWhole(benchmark::State& state) {
+    TConnectorCrossings& crossings = Document().document.GetConnectorCrossings();
+    for (auto _ : state) {
+        crossings.Invalidate();
+        crossings.Update(sltRoundness);
+    }
+}
+
+// One connector moved by a few millimetres and back, then painted.
+void BM_CrowdedDocumentOneMoved(benchmark::State& state) {
+    CrowdedDocument& d = Document();
+    TConnectorCrossings& crossings = d.document.GetConnectorCrossings();
+    int turn = 0;
+    for (auto _ : state) {
+        TConnectorElement& moved = *d.connectors[static_cast<std::size_t>(turn++ % 97) * 13];
+        const double dx = turn % 2 ? 3 : -3;
+        auto& line = static_cast<TPolyLineGeometry&>(*moved.GetGeometry());
+        const TCADPoint first = line.GetFirstPoint();
+        line.SetFirstPoint(MakeCADPoint(first.X + dx, first.Y + dx));
+        moved.Changed();
+        crossings.Update(sltRoundness);
+    }
+}
+
+// Something that is no connector changed: nothing to make again.
+void BM_CrowdedDocumentOtherChanged(benchmark::State& state) {
+    CrowdedDocument& d = Document();
+    TConnectorCrossings& crossings = d.document.GetConnectorCrossings();
+    for (auto _ : state) {
+        d.symbol->Changed();
+        crossings.Update(sltRoundness);
+    }
+}
+
 BENCHMARK(BM_CircuitHops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircuitPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdedHops)->Unit(benchmark::kMillisecond);
@@ -140,5 +199,8 @@ BENCHMARK(BM_CircuitSearchGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircuitSearchAllPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdedSearchGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdedSearchAllPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedDocumentWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedDocumentOneMoved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdedDocumentOtherChanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace

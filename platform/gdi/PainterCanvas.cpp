@@ -390,30 +390,51 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     Stroke(path);
 }
 
+// The painter's own pen and brush draw here rather than strokePath and
+// fillPath, which save and restore the painter around every shape: on a
+// printer each of those would be written out, with the pen again.
 void PainterCanvas::Stroke(const QPainterPath& path) {
     if (pen_.style() == Qt::NoPen)
         return;
+    painter_.setBrush(Qt::NoBrush);
     if (backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque) {
         QPen under = pen_;
         under.setStyle(Qt::SolidLine);
         under.setColor(ToQColor(GetBackgroundColor()));
-        painter_.strokePath(path, under);
+        painter_.setPen(under);
+        painter_.drawPath(path);
     }
-    painter_.strokePath(path, pen_);
+    painter_.setPen(pen_);
+    painter_.drawPath(path);
 }
 
 void PainterCanvas::Fill(const QPainterPath& path) {
     const Brush& brush = GetBrush();
     if (brush.style == BrushStyle::Clear)
         return;
-    if (IsHatch(brush) && GetBackgroundMode() == BackgroundMode::Opaque)
-        painter_.fillPath(path, ToQColor(GetBackgroundColor()));
-    painter_.fillPath(path, ToQBrush(brush));
+    painter_.setPen(Qt::NoPen);
+    if (IsHatch(brush) && GetBackgroundMode() == BackgroundMode::Opaque) {
+        painter_.setBrush(ToQColor(GetBackgroundColor()));
+        painter_.drawPath(path);
+    }
+    painter_.setBrush(ToQBrush(brush));
+    painter_.drawPath(path);
 }
 
 void PainterCanvas::FillAndStroke(const QPainterPath& path) {
-    Fill(path);
-    Stroke(path);
+    const Brush& brush = GetBrush();
+    const bool plain = brush.style != BrushStyle::Clear && pen_.style() != Qt::NoPen &&
+                       !(IsHatch(brush) && GetBackgroundMode() == BackgroundMode::Opaque) &&
+                       !(backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque);
+    if (!plain) {
+        Fill(path);
+        Stroke(path);
+        return;
+    }
+    // One shape, filled then outlined.
+    painter_.setPen(pen_);
+    painter_.setBrush(ToQBrush(brush));
+    painter_.drawPath(path);
 }
 
 void PainterCanvas::DoSetPixel(Point point, Color color) {
@@ -548,9 +569,9 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
     else if ((align & TextAlign::VerticalMask) == TextAlign::Bottom)
         baseline = -metrics.descent();
 
-    if (GetFont().escapement == 0 && image_ && !XorNow()) {
-        // Level text on the screen's image: drawn at its place, with no
-        // painter state of its own to save and restore.
+    if (GetFont().escapement == 0 && !XorNow()) {
+        // Level text: drawn at its place, with no painter state of its own
+        // to save and restore (on a printer each would be written out).
         if (GetBackgroundMode() == BackgroundMode::Opaque)
             painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
                               ToQColor(GetBackgroundColor()));

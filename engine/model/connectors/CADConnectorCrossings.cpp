@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <unordered_set>
 #include <utility>
 
 namespace zor {
@@ -34,28 +35,11 @@ bool IsHorizontal(const TCADPoint& a, const TCADPoint& b) {
     return SameValue(angle, 0) || SameValue(std::fabs(angle), std::numbers::pi);
 }
 
-// The definition of a crossing, shared by every search.
-void TestPair(TLineSegmentRecord& h, const TLineSegmentRecord& v) {
-    TCADPoint x;
-    if (SegmentIntersection(h.Points[0], h.Points[1], v.Points[0], v.Points[1], x) != 1)
-        return;
-    for (const TCADPoint& end : {h.Points[0], h.Points[1], v.Points[0], v.Points[1]})
-        if (SamePathPoint(x, end))
-            return;
-    h.CrossPoints.push_back(x);
-}
-
 void AllPairs(std::vector<TLineSegmentRecord>& s, const std::vector<std::size_t>& hs,
               const std::vector<std::size_t>& vs) {
     for (const std::size_t h : hs)
         for (const std::size_t v : vs)
-            TestPair(s[h], s[v]);
-}
-
-TCADRect BoxOf(const TLineSegmentRecord& s) {
-    const auto [left, right] = std::minmax(s.Points[0].X, s.Points[1].X);
-    const auto [bottom, top] = std::minmax(s.Points[0].Y, s.Points[1].Y);
-    return {left, top, right, bottom};
+            CrossSegment(s[h], s[v]);
 }
 
 bool IsFinite(const TCADRect& b) {
@@ -209,7 +193,7 @@ bool GridSearch(std::vector<TLineSegmentRecord>& s, const std::vector<std::size_
         const TCellRange range = rangeOf(box);
         if (!fits(box, range)) {
             for (const std::size_t v : vs)
-                TestPair(h, s[v]);
+                CrossSegment(h, s[v]);
             continue;
         }
         candidates = everywhere;
@@ -224,7 +208,7 @@ bool GridSearch(std::vector<TLineSegmentRecord>& s, const std::vector<std::size_
             }
         std::sort(candidates.begin(), candidates.end());
         for (const std::size_t i : candidates)
-            TestPair(h, s[vs[i]]);
+            CrossSegment(h, s[vs[i]]);
     }
     return true;
 }
@@ -281,6 +265,22 @@ std::unique_ptr<TGeometry> HoppingSegment(const TLineSegmentRecord& h) {
 
 } // namespace
 
+TCADRect BoxOf(const TLineSegmentRecord& segment) {
+    const auto [left, right] = std::minmax(segment.Points[0].X, segment.Points[1].X);
+    const auto [bottom, top] = std::minmax(segment.Points[0].Y, segment.Points[1].Y);
+    return {left, top, right, bottom};
+}
+
+void CrossSegment(TLineSegmentRecord& h, const TLineSegmentRecord& v) {
+    TCADPoint x;
+    if (SegmentIntersection(h.Points[0], h.Points[1], v.Points[0], v.Points[1], x) != 1)
+        return;
+    for (const TCADPoint& end : {h.Points[0], h.Points[1], v.Points[0], v.Points[1]})
+        if (SamePathPoint(x, end))
+            return;
+    h.CrossPoints.push_back(x);
+}
+
 void FindSegmentCrossings(std::vector<TLineSegmentRecord>& segments, TCrossingSearch search) {
     std::vector<std::size_t> hs;
     std::vector<std::size_t> vs;
@@ -293,38 +293,57 @@ void FindSegmentCrossings(std::vector<TLineSegmentRecord>& segments, TCrossingSe
         AllPairs(segments, hs, vs);
 }
 
+std::vector<TLineSegmentRecord> ConnectorSegments(TConnectorElement& connector, TSpanLineType spanLineType) {
+    std::vector<TLineSegmentRecord> segments;
+    const TCADArrayPoint path = GetConnectorPath(connector);
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        TLineSegmentRecord& segment = segments.emplace_back();
+        segment.Points = {path[k - 1], path[k]};
+        segment.Index = static_cast<int>(k);
+        segment.Connector = &connector;
+        if (spanLineType != sltCross)
+            segment.Orientation = IsHorizontal(path[k - 1], path[k]) ? 0 : 1;
+    }
+    return segments;
+}
+
+void BuildConnectorCrossings(TConnectorElement& connector, const TLineSegmentRecord* segments, std::size_t count) {
+    TGeometries& crossings = connector.GetCrossings();
+    crossings.Clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TLineSegmentRecord& segment = segments[i];
+        Add(crossings,
+            segment.CrossPoints.empty() ? Straight(segment.Points[0], segment.Points[1]) : HoppingSegment(segment));
+    }
+}
+
 void ComputeConnectorCrossings(const TElements& list, TSpanLineType spanLineType) {
+    // Where each connector's segments start; a connector listed twice gets
+    // its parts at its first listing only: its second set of segments
+    // crosses the same points again, which fall into the same hops.
+    struct TStart {
+        TConnectorElement* connector;
+        std::size_t from;
+        bool first;
+    };
+    std::vector<TStart> starts;
     std::vector<TLineSegmentRecord> segments;
     segments.reserve(static_cast<std::size_t>(list.Count()) * 3);
+    std::unordered_set<const TConnectorElement*> seen;
     for (TElement* element : list.Items()) {
         auto* connector =
             element && element->GetKind() == etConnector ? dynamic_cast<TConnectorElement*>(element) : nullptr;
         if (!connector)
             continue;
-        connector->GetCrossings().Clear();
-        const TCADArrayPoint path = GetConnectorPath(*connector);
-        for (std::size_t k = 1; k < path.size(); ++k) {
-            TLineSegmentRecord& segment = segments.emplace_back();
-            segment.Points = {path[k - 1], path[k]};
-            segment.Index = static_cast<int>(k);
-            segment.Connector = connector;
-            if (spanLineType != sltCross)
-                segment.Orientation = IsHorizontal(path[k - 1], path[k]) ? 0 : 1;
-        }
+        starts.push_back({connector, segments.size(), seen.insert(connector).second});
+        for (TLineSegmentRecord& segment : ConnectorSegments(*connector, spanLineType))
+            segments.push_back(std::move(segment));
     }
     FindSegmentCrossings(segments);
-    // Each part is made once, after the search, rather than made plain and
-    // replaced. A connector listed twice gets its parts at its first listing
-    // only; its second set of segments crossed the same points again, which
-    // fall into the same hops.
-    bool building = false;
-    for (const TLineSegmentRecord& segment : segments) {
-        TGeometries& crossings = segment.Connector->GetCrossings();
-        if (segment.Index == 1)
-            building = crossings.GetCount() == 0;
-        if (building)
-            Add(crossings,
-                segment.CrossPoints.empty() ? Straight(segment.Points[0], segment.Points[1]) : HoppingSegment(segment));
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t to = i + 1 < starts.size() ? starts[i + 1].from : segments.size();
+        if (starts[i].first)
+            BuildConnectorCrossings(*starts[i].connector, segments.data() + starts[i].from, to - starts[i].from);
     }
 }
 

@@ -36,6 +36,23 @@ enum TCrossingSearch : std::uint8_t {
     csAuto,
 };
 
+// The bounds of the segment.
+TCADRect BoxOf(const TLineSegmentRecord& segment);
+
+// Adds to h's CrossPoints where v crosses it in a single point that is an end
+// of neither: the definition of a crossing, shared by every search.
+void CrossSegment(TLineSegmentRecord& h, const TLineSegmentRecord& v);
+
+// The connector's path segments, classified for the span line type; no
+// crossings yet.
+std::vector<TLineSegmentRecord> ConnectorSegments(TConnectorElement& connector, TSpanLineType spanLineType);
+
+// Makes the connector's Crossings collection anew from its segments with
+// their crossings: one part per segment, a plain two-point polyline, except
+// that a segment that others cross becomes a collection of straight pieces
+// and half-circle hops, from left to right.
+void BuildConnectorCrossings(TConnectorElement& connector, const TLineSegmentRecord* segments, std::size_t count);
+
 // Fills CrossPoints of every horizontal record: the points where a record of
 // orientation 1 crosses it in a single point that is an end of neither.
 void FindSegmentCrossings(std::vector<TLineSegmentRecord>& segments, TCrossingSearch search = csAuto);

@@ -2,6 +2,7 @@
 
 #include "com/Guid.h"
 #include "model/document/DocumentEditService.h"
+#include "model/document/ConnectorCrossings.h"
 #include "model/document/ElementIndex.h"
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"

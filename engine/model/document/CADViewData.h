@@ -15,6 +15,7 @@ namespace zor {
 
 class IDocumentEditService;
 class ITextMeasurer;
+class TConnectorCrossings;
 class TElementIndex;
 class TPartsListUpdater;
 class TStylePool;
@@ -112,6 +113,9 @@ public:
     // Where the listed elements lie, for painting, capture and snapping; made
     // when first asked and kept current by the notices.
     TElementIndex& GetElementIndex();
+    // The crossings of the listed connectors, made when first asked and
+    // afterwards only where notices say connectors changed.
+    TConnectorCrossings& GetConnectorCrossings();
     // From TElement::Changed: a notice when the document holds the element.
     void ElementChanged(TElement& element);
     // From TElement::SetID: keeps the ID index exact.
@@ -196,6 +200,7 @@ private:
     std::unique_ptr<TPartsListUpdater> partsListUpdater_;
     // After the notices: it leaves them when it goes.
     std::unique_ptr<TElementIndex> elementIndex_;
+    std::unique_ptr<TConnectorCrossings> connectorCrossings_;
 };
 
 } // namespace zor

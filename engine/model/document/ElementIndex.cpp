@@ -297,7 +297,6 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
 }
 
 void TElementIndex::DocumentReplaced() {
-    ++changes_;
     built_ = false;
     pending_.clear();
     // Layers may have gone, and their lists with them.
@@ -305,7 +304,6 @@ void TElementIndex::DocumentReplaced() {
 }
 
 void TElementIndex::ElementAdded(TElement& element) {
-    ++changes_;
     if (!built_ || entries_.count(&element))
         return;
     Insert(element);
@@ -314,7 +312,6 @@ void TElementIndex::ElementAdded(TElement& element) {
 }
 
 void TElementIndex::ElementRemoved(TElement& element) {
-    ++changes_;
     if (!built_)
         return;
     Erase(element);
@@ -324,7 +321,6 @@ void TElementIndex::ElementRemoved(TElement& element) {
 }
 
 void TElementIndex::ElementChanged(TElement& element) {
-    ++changes_;
     if (!built_)
         return;
     // A label's change moves its owner's reach.

@@ -39,10 +39,6 @@ public:
     // The reach of an element the document lists, as last noted; none for others.
     const TCADRect* Reach(const TElement& element) const;
 
-    // Moves on with every notice: what was worked out from the elements
-    // (connector crossings) holds while it stays.
-    std::uint64_t GetChangeCount() const { return changes_; }
-
     void ElementAdded(TElement& element) override;
     void ElementRemoved(TElement& element) override;
     void ElementChanged(TElement& element) override;
@@ -71,7 +67,6 @@ private:
 
     TCADViewData& document_;
     double cellSize_;
-    std::uint64_t changes_ = 0;
     mutable bool built_ = false;
     mutable std::unordered_map<const TElement*, TEntry> entries_;
     mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;

@@ -1,5 +1,7 @@
 #include "ConnectorTestUtil.h"
 
+#include "model/document/CADViewData.h"
+#include "model/document/ConnectorCrossings.h"
 #include "model/elements/Elements.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,90 @@ TEST(ConnectorCrossings, GridSearchOnDegenerateSheets) {
         for (std::size_t i = 0; i < segments.size(); ++i)
             EXPECT_TRUE(SameBits(segments[i].CrossPoints, byGrid[i].CrossPoints));
     }
+}
+
+// After each edit the document's crossings, made again only where notices
+// said, equal the crossings of the whole sheet made from nothing.
+TEST(ConnectorCrossings, TheDocumentsCrossingsFollowEveryEdit) {
+    TCADViewData document;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(0, 200);
+    const auto path = [&] {
+        TCADArrayPoint route;
+        const TCADPoint s = P(coordinate(random), coordinate(random));
+        CalcConnectorRoute(nullptr, nullptr, route, P(coordinate(random), coordinate(random)), s);
+        return route;
+    };
+    std::vector<TConnectorElement*> connectors;
+    for (int i = 0; i < 60; ++i)
+        connectors.push_back(static_cast<TConnectorElement*>(document.InsertElement(Connector(path()))));
+    // A group whose members change with one notice for the group.
+    TElement* group = document.InsertElement(std::make_unique<TElement>());
+    std::vector<TConnectorElement*> members;
+    for (int i = 0; i < 3; ++i)
+        members.push_back(
+            static_cast<TConnectorElement*>(document.InsertElement(Connector(path()), {.parent = group})));
+    TElement* plain = document.InsertElement(Box(50, 50, 60, 60));
+
+    TConnectorCrossings& crossings = document.GetConnectorCrossings();
+    const auto everyParts = [&] {
+        std::vector<std::vector<std::string>> all;
+        for (TElement* element : document.GetElements().Items())
+            if (element->GetKind() == etConnector)
+                all.push_back(Parts(static_cast<TConnectorElement&>(*element)));
+        return all;
+    };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        crossings.Update(sltRoundness);
+        const auto kept = everyParts();
+        ComputeConnectorCrossings(document.GetElements(), sltRoundness);
+        ASSERT_EQ(kept, everyParts());
+    };
+    check("first");
+
+    // A change of something that is no connector makes no hops again.
+    const TGeometry* before = &connectors[0]->GetCrossings().GetItem(0);
+    plain->Changed();
+    crossings.Update(sltRoundness);
+    EXPECT_EQ(before, &connectors[0]->GetCrossings().GetItem(0));
+
+    for (int step = 0; step < 120; ++step) {
+        switch (step % 4) {
+        case 0: { // a connector rerouted
+            TConnectorElement* c = connectors[random() % connectors.size()];
+            c->SetGeometry(Shape<TPolyLineGeometry>(path()));
+            c->Changed();
+            check("rerouted");
+            break;
+        }
+        case 1: { // one gone, one new
+            const std::size_t at = random() % connectors.size();
+            document.EraseElement(connectors[at]);
+            connectors[at] = static_cast<TConnectorElement*>(document.InsertElement(Connector(path())));
+            check("replaced");
+            break;
+        }
+        case 2: // the group's members moved, the group told
+            for (TConnectorElement* member : members)
+                member->SetGeometry(Shape<TPolyLineGeometry>(path()));
+            group->Changed();
+            check("group moved");
+            break;
+        default: { // taken out and brought back
+            const std::size_t at = random() % connectors.size();
+            std::unique_ptr<TElement> out = document.DetachElement(connectors[at]);
+            check("detached");
+            connectors[at] = static_cast<TConnectorElement*>(document.InsertElement(std::move(out)));
+            check("brought back");
+        }
+        }
+    }
+    // Another span line type and a replaced document start from nothing.
+    crossings.Update(sltCross);
+    const auto crossed = everyParts();
+    ComputeConnectorCrossings(document.GetElements(), sltCross);
+    EXPECT_EQ(crossed, everyParts());
 }
 
 } // namespace

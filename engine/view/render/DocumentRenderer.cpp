@@ -5,6 +5,7 @@
 
 #include "model/connectors/CADConnectorCrossings.h"
 #include "model/document/CADViewData.h"
+#include "model/document/ConnectorCrossings.h"
 #include "model/document/ElementIndex.h"
 #include "model/document/Layer.h"
 #include "model/elements/Element.h"
@@ -224,17 +225,13 @@ void TDocumentRenderer::SortIfChanged() {
 }
 
 void TDocumentRenderer::UpdateCrossings() {
-    const TCrossingsKey key{document_, document_->GetElementIndex().GetChangeCount(),
-                            document_->GetElements().GetOrderStamp(), spanLineType_};
-    if (crossingsKey_ == key)
-        return;
-    ComputeConnectorCrossings(document_->GetElements(), spanLineType_);
-    crossingsKey_ = key;
+    document_->GetConnectorCrossings().Update(spanLineType_);
 }
 
 void TDocumentRenderer::PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list) {
     // Crossings among the list's connectors only: the document's are made again next time.
-    crossingsKey_.reset();
+    if (document_)
+        document_->GetConnectorCrossings().Invalidate();
     ComputeConnectorCrossings(list, spanLineType_);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(false);

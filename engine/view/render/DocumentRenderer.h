@@ -10,7 +10,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,8 +110,7 @@ private:
     TCADRect WindowRegion(const gdi::Rect& area) const;
     // Sorts by layer unless nothing was listed anew since the last sort.
     void SortIfChanged();
-    // Computes the crossings of the document's connectors again unless the
-    // document sent no notice since the last time.
+    // Makes the crossings of the document's connectors current.
     void UpdateCrossings();
 
     const TCADViewPort& screen_;
@@ -121,15 +119,6 @@ private:
     const TCADViewData* sortedDocument_ = nullptr;
     std::uint64_t sortedStamp_ = 0;
     std::vector<std::pair<const TLayer*, std::uint64_t>> sortedLayers_;
-    struct TCrossingsKey {
-        const TCADViewData* document = nullptr;
-        std::uint64_t changes = 0;
-        std::uint64_t order = 0;
-        TSpanLineType spanLineType = sltRoundness;
-        bool operator==(const TCrossingsKey&) const = default;
-    };
-    // Unset while the connectors' crossings may not be the document's.
-    std::optional<TCrossingsKey> crossingsKey_;
     TArcShapes arcShapes_;
 };
 
