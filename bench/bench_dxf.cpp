@@ -1,10 +1,12 @@
-// DXF import of a large file into a detached group, and DXF export of a
-// drawing of 100,000 elements.
+// DXF import of a large file into a detached group, beside the outside
+// reader's readfile of the same file, and DXF export of a drawing of 100,000
+// elements.
 //
 // The import reads the file named by ZOR_DXF_BENCH_FILE, made by
 //   /usr/bin/python3 bench/make_dxf_sample.py /tmp/zor_dxf_sample.dxf
-// BM_DXFImportOnce runs the import a single time, for timing the whole
-// process beside another reader of the same file.
+// BM_DXFImportOnce and BM_EzdxfReadfile each read it once in a child process
+// of their own and report its wall time and the child's peak resident memory,
+// so that both readers are measured the same way.
 
 #include "exchange/dxf/DXFExport.h"
 #include "exchange/dxf/DXFImport.h"
@@ -17,10 +19,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace zor;
@@ -29,6 +38,7 @@ namespace {
 
 constexpr int kLayers = 8;
 constexpr int kExportElements = 100'000;
+constexpr const char* kPython = "/usr/bin/python3";
 
 void AddLayers(TCADViewData& document) {
     for (int i = 0; i < kLayers; ++i) {
@@ -69,7 +79,92 @@ void BM_DXFImport(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(elements);
 }
 BENCHMARK(BM_DXFImport)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DXFImport)->Name("BM_DXFImportOnce")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Runs the work in a child process: its seconds (as the child reports them
+// through the pipe, or the wall time of the whole child when it reports
+// nothing) and its peak resident memory, beside the file's size.
+void InChild(benchmark::State& state, const char* path, const std::function<double()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        double seconds = -1;
+        try {
+            seconds = work();
+        } catch (...) {
+            ::_exit(2);
+        }
+        const ssize_t written = ::write(fds[1], &seconds, sizeof seconds);
+        ::_exit(written == sizeof seconds ? 0 : 3);
+    }
+    ::close(fds[1]);
+    double seconds = -1;
+    const bool reported = ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds && seconds >= 0;
+    ::close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        state.SkipWithError("the child failed");
+        return;
+    }
+    state.SetIterationTime(reported ? seconds : wall);
+    const double fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    const double peakMB = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+    state.counters["file_MB"] = fileMB;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["peak_per_file"] = peakMB / fileMB;
+}
+
+void BM_DXFImportOnce(benchmark::State& state) {
+    const char* path = SampleFile(state);
+    if (!path)
+        return;
+    for (auto _ : state)
+        InChild(state, path, [path] {
+            TCADViewData document;
+            AddLayers(document);
+            const auto start = std::chrono::steady_clock::now();
+            TDXFImport import(path, &document);
+            import.Import();
+            const std::unique_ptr<TElement> group = import.TakeGroup();
+            benchmark::DoNotOptimize(group.get());
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+}
+BENCHMARK(BM_DXFImportOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The outside reader on the same file: the time of readfile alone, the peak
+// of the whole interpreter.
+void BM_EzdxfReadfile(benchmark::State& state) {
+    const char* path = SampleFile(state);
+    if (!path)
+        return;
+    if (std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) {
+        state.SkipWithError("python3-ezdxf is not installed");
+        return;
+    }
+    for (auto _ : state)
+        InChild(state, path, [path]() -> double {
+            const char* script = "import sys, time, ezdxf\n"
+                                 "start = time.perf_counter()\n"
+                                 "ezdxf.readfile(sys.argv[1])\n"
+                                 "print(time.perf_counter() - start)\n";
+            const std::string command = std::string(kPython) + " -c '" + script + "' '" + path + "'";
+            std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+            char line[64] = {};
+            if (!pipe || !std::fgets(line, sizeof line, pipe.get()))
+                throw std::runtime_error("no answer");
+            return std::stod(line);
+        });
+}
+BENCHMARK(BM_EzdxfReadfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<TElement> Shape(TCADViewData& document, std::unique_ptr<TSimpleGeometry> geometry,
                                 TCADArrayPoint points, int i) {

@@ -16,9 +16,14 @@ namespace {
 
 constexpr int kSize = 32;
 
+// The view's own: nothing outside the view's module writes here.
 std::map<int, QCursor>& Table() {
     static std::map<int, QCursor> table;
     return table;
+}
+
+void Put(int number, const QCursor& cursor) {
+    Table()[number] = cursor;
 }
 
 QImage Layer(const std::function<void(QPainter&)>& draw) {
@@ -104,13 +109,9 @@ void FourWay(QPainter& p) {
 
 } // namespace
 
-QCursor ScreenCursor(int number) {
+QCursor ViewCursor(int number) {
     const auto found = Table().find(number);
     return found == Table().end() ? QCursor(Qt::ArrowCursor) : found->second;
-}
-
-void SetScreenCursor(int number, const QCursor& cursor) {
-    Table()[number] = cursor;
 }
 
 void LoadViewCursors() {
@@ -119,26 +120,26 @@ void LoadViewCursors() {
         return;
     loaded = true;
     const auto nothing = [](QPainter&) {};
-    SetScreenCursor(crZoomIn, MakeCursor(
-                                  [](QPainter& p) {
-                                      Glass(p);
-                                      p.drawLine(7, 4, 7, 10);
-                                  },
-                                  GlassInside, {7, 7}));
-    SetScreenCursor(crZoomOut, MakeCursor(Glass, GlassInside, {7, 7}));
-    SetScreenCursor(crMoveAll, MakeCursor(
-                                   [](QPainter& p) {
-                                       FourWay(p);
-                                       Pointer(p, 19, 19);
-                                   },
-                                   nothing, {9, 9}));
-    SetScreenCursor(crConPoint, MakeCursor(
-                                    [](QPainter& p) {
-                                        p.drawLine(5, 2, 9, 6);
-                                        p.drawLine(9, 2, 5, 6);
-                                        Pointer(p, 7, 9);
-                                    },
-                                    nothing, {7, 4}));
+    Put(crZoomIn, MakeCursor(
+                      [](QPainter& p) {
+                          Glass(p);
+                          p.drawLine(7, 4, 7, 10);
+                      },
+                      GlassInside, {7, 7}));
+    Put(crZoomOut, MakeCursor(Glass, GlassInside, {7, 7}));
+    Put(crMoveAll, MakeCursor(
+                       [](QPainter& p) {
+                           FourWay(p);
+                           Pointer(p, 19, 19);
+                       },
+                       nothing, {9, 9}));
+    Put(crConPoint, MakeCursor(
+                        [](QPainter& p) {
+                            p.drawLine(5, 2, 9, 6);
+                            p.drawLine(9, 2, 5, 6);
+                            Pointer(p, 7, 9);
+                        },
+                        nothing, {7, 4}));
 }
 
 } // namespace zor

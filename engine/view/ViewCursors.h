@@ -4,19 +4,20 @@
 
 namespace zor {
 
-// Numbers of the view's own cursors in the screen cursor table; the zoom,
-// move and connection-point tools take them by number.
+// Numbers of the view's own cursors; the zoom, move and connection-point
+// tools take them by number. They are numbers in the view's own table: a
+// program that hosts the view keeps its own cursors under its own numbers, so
+// the same number in both never replaces one with the other.
 inline constexpr int crZoomIn = 1;
 inline constexpr int crZoomOut = 2;
 inline constexpr int crMoveAll = 3;
 inline constexpr int crConPoint = 4;
 
-// The process's table of numbered cursors. A number without a cursor gives
-// the arrow. Needs the GUI application.
-QCursor ScreenCursor(int number);
-void SetScreenCursor(int number, const QCursor& cursor);
+// One of the view's cursors; a number without one gives the arrow. Needs the
+// GUI application.
+QCursor ViewCursor(int number);
 
-// Puts the four view cursors into the table (once; later calls do nothing).
+// Puts the four view cursors into the view's table (once; later calls do nothing).
 void LoadViewCursors();
 
 } // namespace zor

@@ -23,6 +23,7 @@ enum TCaptureKind : std::uint8_t {
 // view maps them to its own cursors (ResizeCursor.h).
 enum TCursorNumber : std::int16_t {
     crDefault = 0,
+    crCross = -3,
     crSizeNESW = -6,
     crSizeNS = -7,
     crSizeNWSE = -8,

@@ -32,6 +32,7 @@ std::int16_t ResizeCursor(const TGeometry* geometry, std::uint8_t kind, const TC
 
 Qt::CursorShape CursorShapeFor(std::int16_t number) {
     switch (number) {
+    case crCross: return Qt::CrossCursor;
     case crSizeNESW: return Qt::SizeBDiagCursor;
     case crSizeNS: return Qt::SizeVerCursor;
     case crSizeNWSE: return Qt::SizeFDiagCursor;

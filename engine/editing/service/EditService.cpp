@@ -110,9 +110,11 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
         snap_->SetAperture(kind, apertures[kind]);
     capture_.SetAperture(3);
     document_.SetEditService(this);
+    BindDropTarget();
 }
 
 TEditService::~TEditService() {
+    EndDragPreview();
     if (document_.GetEditService() == this)
         document_.SetEditService(nullptr);
     // Embedded objects that stay in the drawing must not call back into a service that is gone.
@@ -208,10 +210,16 @@ void TEditService::SnapPoint(double& x, double& y) {
 }
 
 bool TEditService::SnapElements(const std::vector<TElement*>& elements, TCADPoint& offset) {
+    // The selection is what moves.
+    return SnapElementsExcept(elements, offset, selection_.Items());
+}
+
+bool TEditService::SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
+                                      const std::vector<TElement*>& moving) {
     UpdateCaptureSteps();
     // The moving elements must not catch themselves.
     std::vector<std::pair<TElement*, bool>> flags;
-    for (TElement* element : selection_.Items()) {
+    for (TElement* element : moving) {
         flags.emplace_back(element, element->GetCapture());
         element->SetCapture(false);
     }

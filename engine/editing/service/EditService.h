@@ -8,6 +8,7 @@
 #include "editing/selection/SelectedObjects.h"
 #include "editing/service/ArrangeModes.h"
 #include "editing/service/EditTempElement.h"
+#include "editing/service/ElementDragDrop.h"
 #include "editing/service/MarkPoint.h"
 #include "editing/service/ViewSelectionPainter.h"
 #include "editing/snap/SnapService.h"
@@ -17,9 +18,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+namespace zor::dragdrop {
+class DragRunner;
+}
 
 namespace zor {
 
@@ -86,6 +92,10 @@ public:
     TElement* AddElement(TElement& removed, const std::string& caption, bool withChildren);
     // All as one step, selected; nothing for an empty list.
     void AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren);
+    // Moves the new element so that the centre of its extent lies on the
+    // point, corrected by snapping, and adds it as one step "元件", selected
+    // alone. While editing is disabled the element is freed and none is returned.
+    TElement* PlaceElement(std::unique_ptr<TElement> element, const TCADPoint& point, bool withChildren);
     // Executes a group the caller pushed already, with updates held.
     void ExecuteGroup(TCommandGroup& group);
     // Deletes the selection with every connector attached to it or to its
@@ -115,6 +125,77 @@ public:
     // step on by (5, -5) from the view's centre. Damaged element data raises
     // its read error and adds nothing. special is not used.
     void Paste(bool special = false);
+
+    // ---- dragging and dropping on the view
+    // Drags the selection out of the view until the drop or the cancel,
+    // offered as elements and as one templet (TElementDataObject); startPoint
+    // is the world point where the drag began. A drop back on this view adds
+    // nothing and reads no data: it only fires OnElementsDropped, with
+    // DragFormat the elements format, so the tool that started the drag moves
+    // the selection itself. Nothing without a selection or while editing is
+    // disabled.
+    void DragSelection(const TCADPoint& startPoint);
+    // True while DragSelection runs.
+    bool Dragging() const { return dropTarget_->Dragging(); }
+    // The drag loop; none gives the window system's. Tests deliver drag
+    // events to the views from inside it.
+    void SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner);
+    // The view's drop target, which calls the handlers below.
+    TElementDragDrop& DropTarget() { return *dropTarget_; }
+    // The format of the data now or last dragged over the view; 0 at first
+    // and after data that could not be read.
+    dragdrop::ClipFormat DragFormat() const { return dragFormat_; }
+
+    // The drop target's handlers; x, y are window pixels. Data offered as
+    // elements or as a templet is accepted while editing is on.
+    bool DropAccept(const dragdrop::TDataObject& data) const;
+    // Decodes the dragged elements and places them at the pointer (plus the
+    // data's offset) for the previews. False when the data cannot be read:
+    // the drag is refused.
+    bool DragEnter(const TElementDragDrop::Read& data, int x, int y);
+    // Moves the previews with the pointer, snapped, and shows connection
+    // marks where the dragged elements would connect.
+    void DragOver(int x, int y);
+    // Erases the previews and marks and frees the dragged elements.
+    void DragLeave();
+    // Adds the dropped elements at the drop point plus the data's offset:
+    // an element list as one group (two undo steps), a templet through the
+    // templet buffer. data is empty for a drag that started on this view.
+    // Fires OnElementsDropped in every case; false when the data could not
+    // be read, and then nothing was added.
+    bool DropElements(const TElementDragDrop::Read& data, int x, int y);
+    // The previews and connection marks of the drag over the view.
+    const std::vector<TEditTempElement*>& DragPreviews() const { return dragPreviews_; }
+    const std::vector<TMarkHandle>& DragConnectionMarks() const { return dragConnectionMarks_; }
+
+    // ---- the templet buffer and element lists from the host
+    // The templet record the next Drop places, with the properties (copied;
+    // none keeps the record's own) and the kind the placed element gets.
+    void SetTempletElement(std::vector<std::uint8_t> record, const ICustomPropertySource* properties,
+                           std::uint8_t kind);
+    // Places a new copy of the buffered templet with its extent's centre on
+    // the snapped point, as one undo step, selected alone. The properties and
+    // kind of SetTempletElement go only to its own bytes: a templet dropped on
+    // the view keeps its own. None while editing is disabled or the buffer is
+    // empty; damage raises its read error and adds nothing.
+    TElement* Drop(const TCADPoint& point);
+    // Moves the element (members too) so that its extent's centre lies on
+    // the snapped point and adds it as one undo step "元件", selected alone.
+    TElement* PlaceElement(std::unique_ptr<TElement> element, const TCADPoint& point, bool withChildren);
+    // The linked trees of an Elements record, of this view's document. Damage
+    // raises its read error and keeps nothing.
+    std::vector<std::unique_ptr<TElement>> ReadElements(std::span<const std::uint8_t> record);
+    // Moves the trees so that the centre of their joint extent lies on point
+    // (no snapping) and adds them as one undo step, selected.
+    void LoadElements(std::vector<std::unique_ptr<TElement>> trees, const TCADPoint& point);
+    // Shows a connection mark wherever a connection point of the elements,
+    // moved by offset, meets a free one of the drawing (for dragged
+    // elements, not one of the selection's).
+    void MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset);
+    // A free connection point within aperture pixels of point.
+    bool CaptureConnectionPoint(const TCADPoint& point, int aperture, TCapturedElement& record);
+    // A connector's vertex or segment within aperture pixels of point.
+    bool CaptureConnector(const TCADPoint& point, int aperture, TCapturedElement& record);
 
     // ---- arranging; each one undo step, repainting once
     void AlignElement(TxAlignElement mode);
@@ -244,6 +325,23 @@ private:
     void DrawGrips();
     void UpdateCaptureSteps();
 
+    void BindDropTarget();
+    // Sockets placed on a listed owner move with it, not twice.
+    static void MoveTrees(const std::vector<TElement*>& trees, const TCADPoint& offset);
+    static std::vector<TElement*> Pointers(const std::vector<std::unique_ptr<TElement>>& elements);
+    // The centre of the elements' joint extent.
+    static TCADPoint JointCentre(const std::vector<TElement*>& elements);
+    // Snapping that leaves out what moves.
+    bool SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
+                            const std::vector<TElement*>& moving);
+    static bool IsTwoPort(const TElement& element);
+    bool MarkConnectorEnds(const TElement& symbol, const TCADPoint& total);
+    void DropElementList(std::span<const std::uint8_t> record, const TCADPoint& point);
+    void RemoveDragMarks();
+    // Erases what the holder shows, moves it by offset and draws it again.
+    void MoveTempElement(TEditTempElement& holder, const TCADPoint& offset);
+    void EndDragPreview() noexcept;
+
     TCADView& view_;
     TCADViewData& document_;
     TOleServices oleServices_;
@@ -276,6 +374,26 @@ private:
     // The view's centre at the last copy or paste, and where the next paste goes from there.
     TCADPoint pasteCentre_;
     TCADPoint pasteOffset_;
+    std::vector<std::uint8_t> templetBuffer_;
+    // The bytes of the last SetTempletElement, which its properties and kind belong to.
+    std::vector<std::uint8_t> templetSet_;
+    TCustomProperties templetProperties_;
+    bool templetHasProperties_ = false;
+    std::uint8_t templetKind_ = 0;
+    dragdrop::ClipFormat dragFormat_ = 0;
+    // The elements dragged over the view: the trees (owned) and every
+    // element of them in record order.
+    std::vector<std::unique_ptr<TElement>> draggedTrees_;
+    std::vector<TElement*> draggedAll_;
+    // The trees and the members below their direct children: what snapping
+    // is given, each connection point once.
+    std::vector<TElement*> draggedSnapped_;
+    std::vector<TEditTempElement*> dragPreviews_;
+    std::vector<TMarkHandle> dragConnectionMarks_;
+    TCADPoint dragStart_;
+    TCADPoint lastDragPoint_;
+    // Last: its handlers call into everything above.
+    std::unique_ptr<TElementDragDrop> dropTarget_;
 };
 
 } // namespace zor

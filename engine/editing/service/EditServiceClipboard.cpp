@@ -7,11 +7,9 @@
 #include "dragdrop/DragDropConst.h"
 #include "dragdrop/DragPayload.h"
 #include "io/MemoryStream.h"
-#include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
 #include "model/geometry/CADFont.h"
-#include "model/geometry/GeometryTransform.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/TextGeometry.h"
 #include "model/geometry/TextLines.h"
@@ -27,8 +25,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
-
-#include <unordered_set>
 
 namespace zor {
 
@@ -73,24 +69,6 @@ std::unique_ptr<TElement> ImageElement(TCADViewData& document, const QImage& pic
     element->SetGeometry(std::move(geometry));
     element->SetStyle(std::move(style));
     return element;
-}
-
-// Sockets placed on a listed owner follow their owner's move.
-void MoveAll(const std::vector<std::unique_ptr<TElement>>& elements, const TCADPoint& offset) {
-    if (offset.X == 0 && offset.Y == 0)
-        return;
-    std::unordered_set<const TElement*> listed;
-    for (const auto& element : elements)
-        listed.insert(element.get());
-    TGeometryTransform move;
-    move.Reset();
-    move.Translate(offset.X, offset.Y);
-    for (const auto& element : elements) {
-        const auto* socket = dynamic_cast<const TConnectorSocketElement*>(element.get());
-        if (socket && listed.contains(socket->GetOwnerElement()))
-            continue;
-        move.TransformElement(*element, false, true, true);
-    }
 }
 
 } // namespace
@@ -141,16 +119,9 @@ std::vector<std::unique_ptr<TElement>> TEditService::ClipboardElements(const TCA
         {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())});
     if (!record)
         throw io::DamagedRecordError("The clipboard holds no elements.");
-    io::MemoryStream stream(std::vector<std::uint8_t>(record->begin(), record->end()));
-    TElements list(&document_);
-    LoadElementsFromStream(stream, &document_, list, true);
-    std::vector<std::unique_ptr<TElement>> trees;
-    for (TElement* element : list.Items())
-        if (!element->GetParent())
-            trees.emplace_back(element);
-    document_.LinkElements(list, false);
-    const TCADRect extent = list.GetRect();
-    shift = MakeCADPoint(centre.X - (extent.Left + extent.Right) / 2, centre.Y - (extent.Top + extent.Bottom) / 2);
+    std::vector<std::unique_ptr<TElement>> trees = ReadElements(*record);
+    const TCADPoint middle = JointCentre(Pointers(trees));
+    shift = MakeCADPoint(centre.X - middle.X, centre.Y - middle.Y);
     return trees;
 }
 
@@ -188,7 +159,7 @@ void TEditService::Paste(bool /*special*/) {
         pasteOffset_ = TCADPoint{};
     pasteCentre_ = centre;
     // Centring and the paste offset in one move.
-    MoveAll(pasted, MakeCADPoint(shift.X + pasteOffset_.X, shift.Y + pasteOffset_.Y));
+    MoveTrees(Pointers(pasted), MakeCADPoint(shift.X + pasteOffset_.X, shift.Y + pasteOffset_.Y));
     pasteOffset_ = MakeCADPoint(pasteOffset_.X + kStep, pasteOffset_.Y - kStep);
     AddElements(std::move(pasted), true);
 }

@@ -115,6 +115,17 @@ void TEditService::UpdateTempElement(const TElement* element, TEditTempElement& 
     DrawHeld(*holder.shown, dmRubberBand);
 }
 
+// A drag moves many previews at every step: they move where they are, not
+// copied again.
+void TEditService::MoveTempElement(TEditTempElement& holder, const TCADPoint& offset) {
+    if (!holder.shown)
+        return;
+    editStyle_.GetAreaProperties().SetFillType(1);
+    DrawHeld(*holder.shown, dmRubberBand);
+    MoveTrees({holder.shown.get()}, offset);
+    DrawHeld(*holder.shown, dmRubberBand);
+}
+
 void TEditService::AddScratchElement(std::unique_ptr<TElement> element) {
     if (!element)
         return;

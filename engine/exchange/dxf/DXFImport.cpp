@@ -1,6 +1,8 @@
 #include "exchange/dxf/DXFImport.h"
 
 #include "com/WideString.h"
+#include "editing/commands/EditContext.h"
+#include "editing/service/EditService.h"
 #include "exchange/dxf/DXFColors.h"
 #include "exchange/dxf/DXFError.h"
 #include "exchange/dxf/DXFNumbers.h"
@@ -12,6 +14,7 @@
 #include "model/elements/Element.h"
 #include "model/geometry/GeometryTransform.h"
 #include "model/styles/ComplexStyle.h"
+#include "view/CADView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,9 @@ void AdoptChild(TElement& parent, std::unique_ptr<TElement> child) {
 TDXFImport::TDXFImport(const std::string& fileName, TCADViewData* document)
     : fileName_(fileName), document_(document), reader_(fileName) {}
 
+TDXFImport::TDXFImport(const std::string& fileName, TEditService& editService)
+    : fileName_(fileName), editService_(&editService), document_(&editService.Document()), reader_(fileName) {}
+
 TDXFImport::~TDXFImport() = default;
 
 std::unique_ptr<TElement> TDXFImport::TakeGroup() {
@@ -66,6 +72,24 @@ std::unique_ptr<TElement> TDXFImport::CloneCounted(const TElement& element, std:
 }
 
 void TDXFImport::Import() {
+    if (editService_ && !editService_->GetEnabledEdit())
+        return;
+    Read();
+    if (editService_)
+        Place();
+}
+
+// Only a file read to its end changes the drawing. The layers change outside
+// the undo step, after the group went in, so a failed add leaves them too.
+void TDXFImport::Place() {
+    TEditService& service = *editService_;
+    const TEditHold hold(service);
+    if (std::unique_ptr<TElement> group = TakeGroup())
+        service.PlaceElement(std::move(group), service.View().GetCenter(), true);
+    ApplyDXFLayers(*document_, layers_);
+}
+
+void TDXFImport::Read() {
     if (!document_)
         return;
     reader_.Restart();

@@ -15,6 +15,7 @@ namespace zor {
 
 class ITextMeasurer;
 class TCADViewData;
+class TEditService;
 class TElement;
 class TStyle;
 
@@ -24,9 +25,12 @@ class TStyle;
 // mapped onto the document's layers.
 //
 // The group is built detached: the importer reads the document's layer count
-// and text measurer but changes nothing of it. Placing the group, and giving
-// the document's layers the file's names (ApplyDXFLayers), are the caller's.
-// A failure raises and frees whatever was built.
+// and text measurer but changes nothing of it until the whole file is read.
+// Made for an edit service, the import then places the group at the view's
+// centre as one undo step and gives the document's layers the file's names,
+// colours and capture flags; made for a bare document, both are the caller's
+// (TakeGroup, ApplyDXFLayers). A failure raises, frees whatever was built and
+// leaves the document, its layers and the undo history as they were.
 class TDXFImport {
 public:
     // Inserts nested deeper than this, or an import making more elements
@@ -38,14 +42,18 @@ public:
     // Opens the file: a failure raises std::system_error. Without a document
     // the import reads nothing.
     TDXFImport(const std::string& fileName, TCADViewData* document);
+    // Into the service's drawing. While its editing is disabled Import does nothing.
+    TDXFImport(const std::string& fileName, TEditService& editService);
     ~TDXFImport();
     TDXFImport(const TDXFImport&) = delete;
     TDXFImport& operator=(const TDXFImport&) = delete;
 
-    // Reads the whole file. A version above AC1018 raises TDXFError with the
-    // version message; damage raises TDXFError "Invalid DXF file.".
+    // Reads the whole file, and places it when made for an edit service. A
+    // version above AC1018 raises TDXFError with the version message; damage
+    // raises TDXFError "Invalid DXF file.".
     void Import();
-    // The group read, named after the file; none when the file gave no element.
+    // The group read, named after the file; none when the file gave no
+    // element or the group was placed.
     std::unique_ptr<TElement> TakeGroup();
     // The file's layers in file order that found a document layer.
     const std::vector<TDXFLayer>& GetLayers() const { return layers_; }
@@ -73,6 +81,8 @@ private:
         TCADPoint BasePoint;
     };
 
+    void Read();
+    void Place();
     void ReadHeader();
     void ReadTables();
     void ReadBlocks();
@@ -106,6 +116,7 @@ private:
     void Count(std::int64_t elements);
 
     std::string fileName_;
+    TEditService* editService_ = nullptr;
     TCADViewData* document_;
     TDXFRead reader_;
     std::vector<TDXFLayer> layers_;

@@ -30,8 +30,9 @@ int NestingDepth(const TElement& element, int limit) {
     return deepest;
 }
 
-void CheckNesting(const TElement& element) {
-    if (NestingDepth(element, kMaxElementNesting) > kMaxElementNesting)
+// limit: how deep below element the record may still nest.
+void CheckNesting(const TElement& element, int limit = kMaxElementNesting) {
+    if (NestingDepth(element, limit) > limit)
         throw std::length_error("Elements nested deeper than " + std::to_string(kMaxElementNesting) +
                                 " cannot be stored");
 }
@@ -94,6 +95,18 @@ void SaveTempletToStream(io::Stream& stream, const TElement& element) {
     com::WriteGuid(TempletGuid, stream);
     stream.WriteInt32(kTreeRecordVersion);
     WriteTree(stream, element, 0);
+}
+
+void SaveTempletToStream(io::Stream& stream, const TElement& root, const std::vector<const TElement*>& children) {
+    // The children sit one level below the root.
+    for (const TElement* child : children)
+        CheckNesting(*child, kMaxElementNesting - 1);
+    com::WriteGuid(TempletGuid, stream);
+    stream.WriteInt32(kTreeRecordVersion);
+    ElementFactory().WriteElement(root, stream, 0);
+    stream.WriteInt32(static_cast<std::int32_t>(children.size()));
+    for (const TElement* child : children)
+        WriteTree(stream, *child, 1);
 }
 
 std::unique_ptr<TElement> LoadTempletFromStream(io::Stream& stream, TCADViewData* document, TElements* list,

@@ -4,6 +4,7 @@
 #include "model/elements/Element.h"
 
 #include <memory>
+#include <vector>
 
 namespace zor {
 
@@ -17,6 +18,10 @@ inline constexpr std::int64_t kMinElementTreeSize = 40 + 4;
 // Labels and children nested deeper than kMaxElementNesting raise
 // std::length_error before anything is written, as they could not be read back.
 void SaveTempletToStream(io::Stream& stream, const TElement& element);
+// One tree of root with the given elements as its children, whatever root's
+// own children and the elements' parents are: several elements travel as one
+// templet under a root made for the purpose.
+void SaveTempletToStream(io::Stream& stream, const TElement& root, const std::vector<const TElement*>& children);
 // A new tree; when list is given, every element of it is added there too
 // (the tree first, in record order) once the whole record has been read.
 // Without keepIDs every element gets ID -1. A wrong GUID raises "Invalid

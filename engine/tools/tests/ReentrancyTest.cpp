@@ -1,7 +1,10 @@
 // Hosts switch tools from inside a tool's handlers: the drawing window returns
 // to its select tool after every add.
 
+#include "GestureDriver.h"
 #include "ToolFixture.h"
+
+#include "tools/select/SelectTool.h"
 
 using namespace zor;
 using namespace zor::test;
@@ -113,6 +116,22 @@ TEST_F(ToolTest, SwitchesNestedInActivateOrDeactivateLeaveOneActiveTool) {
     EXPECT_TRUE(c.IsActive());
     EXPECT_FALSE(a.IsActive());
     EXPECT_FALSE(b.IsActive());
+}
+
+TEST_F(ToolTest, AHostSwitchingToTheRealSelectToolInsideTheAddNoticeIsSafe) {
+    BoxTool box(log);
+    TSelectTool select;
+    service->OnElementAdded = [&](TEditService&, TElement&) { server->SetCurrTool(&select); };
+    server->SetCurrTool(&box);
+    GestureDriver driver(view);
+    driver.Drag(driver.At(0, 0), driver.At(20, 10));
+    ASSERT_NE(box.added, nullptr);
+    EXPECT_EQ(server->GetCurrentTool(), &select);
+    EXPECT_TRUE(select.IsActive());
+    // The select tool works at once: a band around the new box picks it.
+    driver.Drag(driver.At(-10, 20), driver.At(30, -10));
+    EXPECT_TRUE(service->Selection().Contains(box.added));
+    server->SetCurrTool(nullptr);
 }
 
 } // namespace

@@ -364,14 +364,14 @@ TEST_F(ViewTest, RulersShowAndHideWithTheDrawingArea) {
     EXPECT_EQ(view.GetViewPort().GetWindowRect(), (gdi::Rect{0, 0, 600, 400}));
 }
 
-TEST_F(ViewTest, CursorsAreInTheScreenTable) {
+TEST_F(ViewTest, CursorsAreInTheViewsTable) {
     const struct {
         int number;
         QPoint hotSpot;
     } cursors[] = {{crZoomIn, {7, 7}}, {crZoomOut, {7, 7}}, {crMoveAll, {9, 9}}, {crConPoint, {7, 4}}};
     for (const auto& c : cursors) {
         SCOPED_TRACE(c.number);
-        const QCursor cursor = ScreenCursor(c.number);
+        const QCursor cursor = ViewCursor(c.number);
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
         EXPECT_EQ(cursor.hotSpot(), c.hotSpot);
         // Black at the shape, a white rim, transparent elsewhere.
@@ -394,9 +394,9 @@ TEST_F(ViewTest, CursorsAreInTheScreenTable) {
         EXPECT_EQ(shape.pixelIndex(c.hotSpot.x(), c.hotSpot.y()), 1);
         EXPECT_EQ(mask.pixelIndex(31, 31), 0);
     }
-    EXPECT_EQ(ScreenCursor(99).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ViewCursor(99).shape(), Qt::ArrowCursor);
     // Zoom in and out differ by the upright of the plus.
-    EXPECT_NE(ScreenCursor(crZoomIn).bitmap().toImage(), ScreenCursor(crZoomOut).bitmap().toImage());
+    EXPECT_NE(ViewCursor(crZoomIn).bitmap().toImage(), ViewCursor(crZoomOut).bitmap().toImage());
 }
 
 // ---- events

@@ -350,16 +350,29 @@ TEST_F(DXFImportTest, OutlineFillerReplacesOnlyTheOutline) {
 
 class DXFVersionTest : public DXFImportTest, public ::testing::WithParamInterface<const char*> {};
 
+// R12 files end with the point, which gives nothing; the later ones go on
+// with a light polyline, an ellipse, a multi-line text and a hatch.
 TEST_P(DXFVersionTest, ImportsEveryKindOfTheVersion) {
     const auto group = Import(GetParam());
     ASSERT_TRUE(group);
     std::vector<int> kinds;
     for (const TElement* child : group->GetChildren().Items())
         kinds.push_back(child->GetGeometry() ? child->GetGeometry()->GeometryType() : -1);
-    EXPECT_EQ(kinds, (std::vector<int>{gtPolyLine, gtCircle, gtArc, gtPolygon, gtTextGeometry, gtPolygon, -1}));
-    const auto& text = dynamic_cast<const TTextGeometry&>(*group->GetChildren().GetItem(4)->GetGeometry());
-    EXPECT_EQ(text.GetText(), "\xE4\xB8\xAD\xE6\x96\x87 text");
+    std::vector<int> expected{gtPolyLine, gtCircle, gtArc, gtPolygon, gtTextGeometry, gtPolygon, -1};
+    const bool r12 = std::string(GetParam()) == "mixed_r12.dxf";
+    if (!r12)
+        expected.insert(expected.end(), {gtPolygon, gtEllipse, gtTextGeometry, gtGeometries});
+    EXPECT_EQ(kinds, expected);
+    const auto text = [&](int index) {
+        return dynamic_cast<const TTextGeometry&>(*group->GetChildren().GetItem(index)->GetGeometry()).GetText();
+    };
+    EXPECT_EQ(text(4), "\xE4\xB8\xAD\xE6\x96\x87 text");
     EXPECT_EQ(group->GetChildren().GetItem(6)->GetChildren().Count(), 2);
+    if (r12 || kinds != expected)
+        return;
+    EXPECT_EQ(AbsolutePoints(*group->GetChildren().GetItem(7)).size(), 3u);
+    EXPECT_EQ(text(9), "\xE4\xB8\xAD\r\nline");
+    EXPECT_EQ(dynamic_cast<const TGeometries&>(*group->GetChildren().GetItem(10)->GetGeometry()).GetCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DXFVersionTest,

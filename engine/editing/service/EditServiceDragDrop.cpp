@@ -1,0 +1,274 @@
+// The view as drop target and as drag source: the drop target's handlers with
+// the previews and connection marks that follow the pointer, and the drag of
+// the selection.
+
+#include "editing/service/EditService.h"
+#include "editing/service/ElementDataObject.h"
+
+#include "dragdrop/DragDropConst.h"
+#include "io/MemoryStream.h"
+#include "model/elements/ElementTrees.h"
+#include "model/geometry/CADGeometries.h"
+#include "view/CADView.h"
+#include "view/ViewCursors.h"
+
+#include <optional>
+
+namespace zor {
+
+namespace {
+
+constexpr int kDragAperture = 3;
+
+bool Offers(const dragdrop::TDataObject& data, const dragdrop::FormatEtc& format) {
+    return data.QueryGetData(format) == com::S_OK;
+}
+
+TCADPoint Plus(const TCADPoint& a, const TCADPoint& b) {
+    return MakeCADPoint(a.X + b.X, a.Y + b.Y);
+}
+
+TCADPoint Minus(const TCADPoint& a, const TCADPoint& b) {
+    return MakeCADPoint(a.X - b.X, a.Y - b.Y);
+}
+
+// Where a connection point of element lies in the drawing, moved by offset.
+TCADPoint ConnectionPoint(const TElement& element, int index, const TCADPoint& offset) {
+    TCADPoint stored;
+    element.GetConnectionPoints().GetPoint(index, stored);
+    return Plus(Plus(stored, element.GetCenter()), offset);
+}
+
+bool SelectedOrInside(const TSelectedObjects& selection, const TElement* element) {
+    for (; element; element = element->GetParent())
+        if (selection.Contains(element))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TEditService::BindDropTarget() {
+    dropTarget_ = std::make_unique<TElementDragDrop>();
+    TElementDragDrop& target = *dropTarget_;
+    target.OnQueryDrop = [this](dragdrop::TDataObject& data, bool& accept) { accept = DropAccept(data); };
+    target.OnDragEnter = [this](dragdrop::TDataObject& data, dragdrop::KeyState, int x, int y,
+                                dragdrop::TDragDropEffect& effect) {
+        if (!DragEnter(TElementDragDrop::ReadDropData(data), x, y))
+            effect = dragdrop::deNone;
+    };
+    target.OnDragOver = [this](dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect&) { DragOver(x, y); };
+    target.OnDragLeave = [this] { DragLeave(); };
+    target.OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int x, int y,
+                           dragdrop::TDragDropEffect& effect) {
+        if (!DropElements(dropTarget_->TakeDropped(), x, y))
+            effect = dragdrop::deNone;
+    };
+    // The view's own drags show the move cursor.
+    target.OnGiveFeedback = [this](dragdrop::TDragDropEffect, com::HRESULT&) {
+        view_.setCursor(ScreenCursor(crMoveAll));
+    };
+    target.SetControl(&view_);
+}
+
+void TEditService::SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner) {
+    dropTarget_->SetDragRunner(std::move(runner));
+}
+
+void TEditService::DragSelection(const TCADPoint& startPoint) {
+    const std::vector<TElement*> selected = Selected();
+    if (!enabledEdit_ || selected.empty() || dropTarget_->Dragging())
+        return;
+    dropTarget_->StartDrag(std::make_shared<TElementDataObject>(view_, startPoint, selected));
+}
+
+bool TEditService::DropAccept(const dragdrop::TDataObject& data) const {
+    return enabledEdit_ &&
+           (Offers(data, dragdrop::InitElementsFormatEtc()) || Offers(data, dragdrop::InitTempletFormatEtc()));
+}
+
+bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
+    view_.setCursor(ScreenCursor(crMoveAll));
+    EndDragPreview();
+    dragFormat_ = data.Format;
+    try {
+        io::MemoryStream stream(data.Record);
+        TElements list(&document_);
+        if (data.Format == dragdrop::CFElements())
+            LoadElementsFromStream(stream, &document_, list, true);
+        else if (data.Format == dragdrop::CFTempletElement())
+            LoadTempletFromStream(stream, &document_, &list, true).release();
+        for (TElement* element : list.Items())
+            if (!element->GetParent())
+                draggedTrees_.emplace_back(element);
+        draggedAll_ = list.Items();
+        // Snapping looks at the members' connection points itself.
+        for (TElement* element : draggedAll_)
+            if (!element->GetParent() || element->GetParent()->GetParent())
+                draggedSnapped_.push_back(element);
+    } catch (const std::exception&) {
+        dragFormat_ = 0;
+    }
+    if (draggedTrees_.empty()) {
+        dragFormat_ = 0;
+        return false;
+    }
+    dragStart_ = lastDragPoint_ = view_.WindowToWorld(x, y);
+    const std::vector<TElement*> trees = Pointers(draggedTrees_);
+    MoveTrees(trees, Plus(Minus(dragStart_, JointCentre(trees)), data.Offset));
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        dragPreviews_.push_back(&NewTempElement());
+    return true;
+}
+
+void TEditService::DragOver(int x, int y) {
+    RemoveDragMarks();
+    view_.setCursor(ScreenCursor(crMoveAll));
+    if (draggedTrees_.empty())
+        return;
+    const TCADPoint p = view_.WindowToWorld(x, y);
+    TCADPoint step = Minus(p, lastDragPoint_);
+    SnapElements(draggedSnapped_, step);
+    lastDragPoint_ = Plus(lastDragPoint_, step);
+    const TElement* selected = selection_.Count() == 1 ? selection_.GetItem(0) : nullptr;
+    // The way from the drag's start serves a two-port symbol's marks alone.
+    std::optional<TCADPoint> total;
+    if (selected && IsTwoPort(*selected)) {
+        total = Minus(p, dragStart_);
+        SnapElements(draggedSnapped_, *total);
+    }
+    // Moved first, so the marks show where the preview is drawn.
+    const std::vector<TElement*> trees = Pointers(draggedTrees_);
+    MoveTrees(trees, step);
+    if (selected && !(total && MarkConnectorEnds(*selected, *total)))
+        MarkConnectionPoints(draggedAll_, {});
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        if (dragPreviews_[i]->shown)
+            MoveTempElement(*dragPreviews_[i], step);
+        else
+            UpdateTempElement(trees[i], *dragPreviews_[i]);
+    }
+}
+
+// A two-port symbol dropped onto connectors splits them.
+bool TEditService::IsTwoPort(const TElement& element) {
+    return element.GetKind() == etElement && element.GetConnectionPoints().GetCount() == 2 &&
+           element.GetConnectors().Count() == 0;
+}
+
+// Marks both ends of the two-port symbol moved by total when each meets a
+// connector; false, and no marks, otherwise.
+bool TEditService::MarkConnectorEnds(const TElement& symbol, const TCADPoint& total) {
+    const TCADPoint ends[2] = {ConnectionPoint(symbol, 0, total), ConnectionPoint(symbol, 1, total)};
+    TCapturedElement first, second;
+    if (!CaptureConnector(ends[0], kDragAperture, first) || !CaptureConnector(ends[1], kDragAperture, second))
+        return false;
+    for (const TCADPoint& end : ends)
+        dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), end));
+    return true;
+}
+
+void TEditService::MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
+    RemoveDragMarks();
+    const bool elementsFormat = dragFormat_ == dragdrop::CFElements();
+    for (const TElement* element : elements)
+        for (int i = 0; i < element->GetConnectionPoints().GetCount(); ++i) {
+            TCapturedElement record;
+            if (!CaptureConnectionPoint(ConnectionPoint(*element, i, offset), kDragAperture, record))
+                continue;
+            // A drag of the selection does not meet itself.
+            if (elementsFormat && SelectedOrInside(selection_, record.Element))
+                continue;
+            dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), record.Point));
+        }
+}
+
+bool TEditService::CaptureConnectionPoint(const TCADPoint& point, int aperture, TCapturedElement& record) {
+    capture_.SetAperture(aperture);
+    capture_.CapturePoint(point, captureView_, &record);
+    return record.Kind == ckConnectionPoint;
+}
+
+bool TEditService::CaptureConnector(const TCADPoint& point, int aperture, TCapturedElement& record) {
+    TPointGeometry probe;
+    probe.SetPointArray({point});
+    capture_.SetAperture(aperture);
+    capture_.SetCollectAll(false);
+    std::vector<TElement*> found;
+    capture_.CaptureElements(&probe, captureView_, &record, found);
+    for (TElement* element : found) {
+        if (element->GetKind() != etConnector)
+            continue;
+        capture_.CaptureElement(*element, point, true, &record, captureView_);
+        if (record.Kind == ckVertex || record.Kind == ckSegment)
+            return true;
+    }
+    return false;
+}
+
+void TEditService::DragLeave() {
+    view_.Refresh(false);
+    EndDragPreview();
+}
+
+bool TEditService::DropElements(const TElementDragDrop::Read& data, int x, int y) {
+    EndDragPreview();
+    bool read = true;
+    if (!data.Record.empty()) {
+        const TCADPoint w = Plus(view_.WindowToWorld(x, y), data.Offset);
+        try {
+            if (data.Format == dragdrop::CFElements())
+                DropElementList(data.Record, w);
+            else if (data.Format == dragdrop::CFTempletElement()) {
+                templetBuffer_ = data.Record;
+                Drop(w);
+            }
+        } catch (const std::exception&) {
+            dragFormat_ = 0;
+            read = false;
+        }
+    }
+    if (OnElementsDropped)
+        OnElementsDropped(*this, view_, x, y);
+    return read;
+}
+
+// The list lands snapped with the centre of its extent on w, grouped when it
+// holds several trees.
+void TEditService::DropElementList(std::span<const std::uint8_t> record, const TCADPoint& w) {
+    std::vector<std::unique_ptr<TElement>> trees = ReadElements(record);
+    if (!enabledEdit_ || trees.empty())
+        return;
+    const std::vector<TElement*> pointers = Pointers(trees);
+    const TCADPoint offset = Minus(w, JointCentre(pointers));
+    TCADPoint snapped = offset;
+    SnapElements(pointers, snapped);
+    LoadElements(std::move(trees), Plus(w, Minus(snapped, offset)));
+    if (selection_.Count() > 1)
+        Combination();
+    view_.setFocus();
+}
+
+void TEditService::RemoveDragMarks() {
+    for (TMarkHandle mark : dragConnectionMarks_)
+        RemoveMark(mark);
+    dragConnectionMarks_.clear();
+}
+
+// Never fails: a preview that could not be erased must not block the next drag.
+void TEditService::EndDragPreview() noexcept {
+    try {
+        RemoveDragMarks();
+        for (TEditTempElement* holder : dragPreviews_) {
+            UpdateTempElement(nullptr, *holder);
+            RemoveTempElement(*holder);
+        }
+    } catch (...) {
+    }
+    dragPreviews_.clear();
+    draggedAll_.clear();
+    draggedSnapped_.clear();
+    draggedTrees_.clear();
+}
+
+} // namespace zor

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/drawing/RectangleTool.h"
+
+namespace zor {
+
+// The rectangle tool that always draws squares.
+class TSquareTool : public TRectangleTool {
+public:
+    std::string GetToolName() const override { return "TSquareTool"; }
+
+protected:
+    TCADPoint Constrain(const TCADPoint& start, const TCADPoint& point, bool shift) const override;
+    std::string Caption() const override { return "正方形"; }
+};
+
+} // namespace zor

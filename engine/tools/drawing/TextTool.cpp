@@ -1,0 +1,151 @@
+#include "tools/drawing/TextTool.h"
+
+#include "editing/service/EditService.h"
+#include "gdi/FontMapper.h"
+#include "model/geometry/TextGeometry.h"
+#include "model/geometry/TextLines.h"
+#include "model/styles/ComplexStyle.h"
+#include "tools/drawing/DrawingStyles.h"
+#include "tools/drawing/ShapeConstraints.h"
+#include "tools/drawing/TextBoxSize.h"
+#include "view/CADView.h"
+#include "view/render/CanvasFont.h"
+
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zor {
+
+namespace {
+
+TAlignment EditorAlignment(TTextHorizontalAlign align) {
+    switch (align) {
+    case thaCenter: return taCenter;
+    case thaRight: return taRightJustify;
+    default: return taLeftJustify;
+    }
+}
+
+TTextGeometry& TextOf(TElement& element) {
+    return static_cast<TTextGeometry&>(*element.GetGeometry());
+}
+
+TComplexStyle& StyleOf(TElement& element) {
+    return static_cast<TComplexStyle&>(*element.GetStyle());
+}
+
+} // namespace
+
+TTextTool::TTextTool() = default;
+
+TTextTool::~TTextTool() = default;
+
+void TTextTool::Activate(TEditService& editService) {
+    if (IsActive())
+        return;
+    TRubberBandTool::Activate(editService);
+    drawing_ = false;
+    preview_ = std::make_unique<TElement>();
+    preview_->SetGeometry(std::make_unique<TTextGeometry>());
+    preview_->SetStyle(std::make_unique<TComplexStyle>());
+}
+
+void TTextTool::Deactivate() {
+    if (!IsActive())
+        return;
+    TRubberBandTool::Deactivate();
+    drawing_ = false;
+    Commit();
+    // A host may have made this tool current again from the add's notice;
+    // that activation keeps what it set up.
+    if (IsActive())
+        return;
+    preview_.reset();
+    editing_ = false;
+    GetEditService()->View().HideTextEditor();
+}
+
+void TTextTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
+                          double& worldY, double& worldZ) {
+    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+    if (!IsActive() || drawing_)
+        return;
+    TextOf(*preview_).SetText({});
+    TCADView& view = GetEditService()->View();
+    if (editing_ && view.TextEditorShowing() && !view.TextEditor().toPlainText().isEmpty()) {
+        // The press that ends an edit starts no new box.
+        Commit();
+        return;
+    }
+    view.HideTextEditor();
+    editing_ = false;
+    pressPixel_ = QPoint(x, y);
+    start_ = MakeCADPoint(worldX, worldY);
+    drawing_ = true;
+}
+
+void TTextTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
+                          double& worldZ) {
+    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+    if (!drawing_)
+        return;
+    SetBox(MakeCADPoint(worldX, worldY));
+    ShowRubberBand(*preview_);
+}
+
+void TTextTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
+                        double& worldY, double& worldZ) {
+    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+    if (!drawing_)
+        return;
+    EraseRubberBand();
+    TEditService& service = *GetEditService();
+    if (worldX != start_.X || worldY != start_.Y) {
+        SetBox(MakeCADPoint(worldX, worldY));
+        // A drag up or to the left gives the corners the other way round.
+        const QRect box(QPoint(std::min(pressPixel_.x(), x), std::min(pressPixel_.y(), y)),
+                        QSize(std::abs(x - pressPixel_.x()), std::abs(y - pressPixel_.y())));
+        const TTextStyleProperties& text = StyleOf(*preview_).GetTextProperties();
+        TCADView& view = service.View();
+        view.ShowTextEditor(box, gdi::ToQFont(ToCanvasFont(text.GetFont())),
+                            EditorAlignment(text.GetHorizontalAlign()));
+        view.TextEditor().clear();
+        view.TextEditor().setFocus(Qt::OtherFocusReason);
+        editing_ = true;
+    }
+    ClearRubberBands();
+    drawing_ = false;
+}
+
+void TTextTool::Commit() {
+    TEditService& service = *GetEditService();
+    TCADView& view = service.View();
+    if (!editing_ || !preview_ || !view.TextEditorShowing())
+        return;
+    editing_ = false;
+    const std::string text = WithStoredLineBreaks(view.TextEditor().toPlainText().toStdString());
+    if (text.empty())
+        return;
+    TTextGeometry& geometry = TextOf(*preview_);
+    geometry.SetText(text);
+    const TTextBoxSize size = TextBoxSize(text, StyleOf(*preview_).GetTextProperties().GetFont().GetSize());
+    geometry.SetAxis1(MakeCADPoint3D(geometry.GetAxis1().X, view.PixelsToWorld(size.height), geometry.GetAxis1().Z));
+    geometry.SetAxis2(
+        MakeCADPoint3D(-view.PixelsToWorld(size.width) * 3 / 5, geometry.GetAxis2().Y, geometry.GetAxis2().Z));
+    view.HideTextEditor();
+    std::unique_ptr<TElement> element = preview_->Clone();
+    TComplexStyle& style = StyleOf(*element);
+    style.GetLineProperties().SetLineType(kNoOutline);
+    style.GetLineProperties().SetColor(0);
+    style.GetAreaProperties().SetFillType(kNoFill);
+    style.GetAreaProperties().SetColor(kWhiteFill);
+    service.AddElement(std::move(element), "文本", false);
+}
+
+void TTextTool::SetBox(const TCADPoint& current) {
+    TextOf(*preview_).SetPointArray(WindowRectanglePoints(start_, current, GetEditService()->View().GetRotation()));
+}
+
+} // namespace zor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tools/CADTool.h"
+
+namespace zor {
+
+// Shifts the view by a dragged distance, at the release: the drawing point
+// under the press comes under the release point. The view does not follow
+// the pointer while dragging. No snapping; the context menu is allowed.
+class TViewMoveTool : public TCADTool {
+public:
+    std::string GetToolName() const override { return "TViewMoveTool"; }
+    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
+                   double& worldY, double& worldZ) override;
+    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
+                 double& worldZ) override;
+    void Activate(TEditService& editService) override;
+
+private:
+    TCADPoint startPoint_{};
+    bool pressed_ = false;
+};
+
+} // namespace zor

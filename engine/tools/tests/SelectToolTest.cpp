@@ -1,0 +1,280 @@
+// The select tool on plain elements: picking, the band, grips, the arrow
+// keys, texts edited in place and the parts list's rows.
+
+#include "SelectFixture.h"
+
+#include "com/Variant.h"
+#include "model/geometry/CADGeometries.h"
+#include "model/geometry/TextGeometry.h"
+#include "model/grid/GridElement.h"
+#include "view/VirtualKeys.h"
+
+#include <QPlainTextEdit>
+
+#include <numbers>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+using Picks = std::vector<std::string>;
+
+class SelectGestures : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        a = Put(Plain(RectangleAround(P(-60, 0), 10, 5)));
+        b = Put(Plain(RectangleAround(P(-20, 0), 10, 5)));
+        c = Put(Plain(Shape<TPolyLineGeometry>({P(0, -2), P(30, -2), P(60, -2)})));
+    }
+
+    // A point of a box's top edge away from its corners and middle, which
+    // are grips once the box is selected.
+    QPoint OnTop(TElement* box) {
+        const TCADRect r = box->GetRect();
+        return driver.At(r.Left + 3, r.Top);
+    }
+
+    Picks Picked() const {
+        Picks names;
+        for (TElement* element : service->Selection().Items())
+            names.push_back(element == a ? "a" : element == b ? "b" : element == c ? "c" : "?");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TElement* a = nullptr;
+    TElement* b = nullptr;
+    TElement* c = nullptr;
+};
+
+TEST_F(SelectGestures, ClicksAndBandsPickWhatAUserExpects) {
+    struct Row {
+        const char* name;
+        double rotation; // degrees
+        std::function<void()> before;
+        std::function<void()> gesture;
+        Picks expected;
+    };
+    const std::vector<Row> rows = {
+        {"click", 0, nullptr, [this] { driver.Click(OnTop(b)); }, {"b"}},
+        {"shift click adds",
+         0,
+         [this] { Select({a}); },
+         [this] { driver.Click(OnTop(b), Qt::LeftButton, Qt::ShiftModifier); },
+         {"a", "b"}},
+        {"ctrl click takes out",
+         0,
+         [this] {
+             Select({a, b});
+         },
+         [this] { driver.Click(OnTop(a), Qt::LeftButton, Qt::ControlModifier); },
+         {"b"}},
+        {"ctrl click adds",
+         0,
+         [this] { Select({a}); },
+         [this] { driver.Click(OnTop(b), Qt::LeftButton, Qt::ControlModifier); },
+         {"a", "b"}},
+        {"empty click clears",
+         0,
+         [this] {
+             Select({a, b});
+         },
+         [this] { driver.Click(driver.At(0, 40)); },
+         {}},
+        // The band holds b wholly and the polyline by half: only b.
+        {"band", 0, nullptr, [this] { driver.Drag(driver.At(-35, 20), driver.At(30, -20)); }, {"b"}},
+        {"band on a turned view",
+         30,
+         nullptr,
+         [this] {
+             // The window's box around b: on a turned view it holds b, and a
+             // band drawn along the world's axes through its corners would not.
+             const TCADRect r = b->GetRect();
+             QRect box;
+             for (const TCADPoint& corner :
+                  {P(r.Left, r.Top), P(r.Right, r.Top), P(r.Left, r.Bottom), P(r.Right, r.Bottom)})
+                 box |= QRect(driver.At(corner.X, corner.Y), QSize(1, 1));
+             driver.Drag(box.topLeft() - QPoint(4, 4), box.bottomRight() + QPoint(4, 4));
+         },
+         {"b"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.SetRotation(row.rotation * std::numbers::pi / 180);
+        service->Selection().Clear();
+        if (row.before)
+            row.before();
+        const int steps = Steps();
+        row.gesture();
+        EXPECT_EQ(Picked(), row.expected);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(tool->GetState(), TSelectTool::stIdle);
+    }
+}
+
+TEST_F(SelectGestures, AGripResizesAboutTheOppositeCornerAndAZeroFactorChangesNothing) {
+    struct Row {
+        const char* name;
+        TCADPoint to;
+        Qt::KeyboardModifiers mods;
+        bool changes;
+        TCADRect expected;
+    };
+    // b spans (-30, -5) to (-10, 5); its top right corner is dragged, the
+    // bottom left one stays.
+    const Row rows[] = {
+        {"wider", P(0, 5), {}, true, {-30, 5, 0, -5}},
+        {"shift keeps proportions", P(0, 6), Qt::ShiftModifier, true, {-30, 10, 0, -5}},
+        {"flipped", P(-50, 5), {}, true, {-50, 5, -30, -5}},
+        {"onto the anchor", P(-30, -5), {}, false, {-30, 5, -10, -5}},
+        {"zero width", P(-30, 10), {}, false, {-30, 5, -10, -5}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select({b});
+        const auto before = Bytes();
+        const int steps = Steps();
+        driver.Drag(driver.At(-10, 5), driver.At(row.to.X, row.to.Y), row.mods);
+        const TCADRect r = b->GetRect();
+        const double tolerance = 2 * Pixel();
+        EXPECT_NEAR(std::min(r.Left, r.Right), row.expected.Left, tolerance);
+        EXPECT_NEAR(std::max(r.Left, r.Right), row.expected.Right, tolerance);
+        EXPECT_NEAR(std::max(r.Top, r.Bottom), row.expected.Top, tolerance);
+        EXPECT_NEAR(std::min(r.Top, r.Bottom), row.expected.Bottom, tolerance);
+        EXPECT_EQ(Steps(), steps + (row.changes ? 1 : 0));
+        if (row.changes) {
+            service->History().Undo();
+            EXPECT_EQ(Bytes(), before);
+        }
+    }
+}
+
+TEST_F(SelectGestures, ArrowKeysMoveTheSelectionOneMillimetreAtAnyZoom) {
+    for (const double scale : {0.25, 3.0}) {
+        SCOPED_TRACE(scale);
+        view.SetDisplayScale(scale);
+        Select({b});
+        const TCADRect before = b->GetRect();
+        driver.Key(Qt::Key_Right);
+        driver.Key(Qt::Key_Up);
+        driver.Key(Qt::Key_Up);
+        const TCADRect after = b->GetRect();
+        EXPECT_DOUBLE_EQ(after.Left - before.Left, 1.0);
+        EXPECT_DOUBLE_EQ(after.Top - before.Top, 2.0);
+        driver.Key(Qt::Key_Left);
+        driver.Key(Qt::Key_Down);
+        driver.Key(Qt::Key_Down);
+        EXPECT_DOUBLE_EQ(b->GetRect().Left, before.Left);
+        EXPECT_DOUBLE_EQ(b->GetRect().Top, before.Top);
+    }
+    // Nothing selected, or editing disabled: nothing moves, the host still
+    // gets the key.
+    for (const bool selected : {false, true}) {
+        Select(selected ? std::vector<TElement*>{b} : std::vector<TElement*>{});
+        service->SetEnabledEdit(!selected);
+        const int steps = Steps();
+        seen.key = 0;
+        driver.Key(Qt::Key_Left);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(seen.key, VK_LEFT);
+    }
+}
+
+TEST_F(SelectGestures, PressingOneOfSeveralSelectedDragsThemAtOnce) {
+    Select({a, b});
+    ScriptDrop(P(-20, -30));
+    const TCADPoint press = P(-17, 5);
+    const int steps = Steps();
+    driver.Press(driver.At(press.X, press.Y));
+    // The drop came inside the press: both moved by the pointer's way.
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_NEAR(b->GetCenter().Y, -35, 2 * Pixel());
+    EXPECT_NEAR(a->GetCenter().Y, -35, 2 * Pixel());
+    driver.Release(driver.At(-20, -30));
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(tool->GetState(), TSelectTool::stIdle);
+}
+
+class InPlaceText : public SelectTest {};
+
+TEST_F(InPlaceText, AChangedTextIsOneUndoStepAndAnUnchangedOrEmptiedOneNone) {
+    struct Row {
+        const char* name;
+        std::string stored;
+        QString typed;
+        int steps;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"changed", "Hello", "Hello world", 1, "Hello world"},
+        {"changed lines", "one\r\ntwo", "one\nthree", 1, "one\r\nthree"},
+        {"unchanged", "Hello", "Hello", 0, "Hello"},
+        {"unchanged lines", "one\r\ntwo", "one\ntwo", 0, "one\r\ntwo"},
+        {"emptied", "Hello", "", 0, "Hello"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Restart();
+        TElement* text = Put(TextElement(P(0, 0), row.stored));
+        const QPoint on = driver.At(-6, 3);
+        driver.DoubleClick(on);
+        ASSERT_TRUE(view.TextEditorShowing());
+        EXPECT_EQ(view.TextEditor().toPlainText(), QString::fromStdString(row.stored).replace("\r\n", "\n"));
+        view.TextEditor().setPlainText(row.typed);
+        const int steps = Steps();
+        driver.Click(driver.At(0, 60));
+        EXPECT_FALSE(view.TextEditorShowing());
+        EXPECT_EQ(Steps(), steps + row.steps);
+        EXPECT_EQ(static_cast<TTextGeometry*>(text->GetGeometry())->GetText(), row.after);
+        if (row.steps) {
+            service->History().Undo();
+            EXPECT_EQ(static_cast<TTextGeometry*>(text->GetGeometry())->GetText(), row.stored);
+        }
+    }
+}
+
+class PartsListHover : public SelectTest {
+protected:
+    // A symbol the parts list shows, with a title column.
+    void Part(const TCADPoint& at, const std::u16string& code) {
+        TElement* symbol = Put(Symbol(at, "K"));
+        symbol->SetShowInDetailList(true);
+        symbol->GetProperties().SetValue("Code", com::Variant::FromString(code));
+        symbol->GetProperties().SetIsTitles(symbol->GetProperties().IndexOfName("Code"), true);
+    }
+};
+
+TEST_F(PartsListHover, TheRowUnderThePointerShowsAndOnlyARowChangeRebuilds) {
+    Part(P(-60, 40), u"K1");
+    Part(P(-60, 0), u"K2");
+    auto* first = service->DrawElementListGrid(P(0, 40));
+    auto* second = service->DrawElementListGrid(P(0, -40));
+    ASSERT_TRUE(first && second);
+    ASSERT_GT(first->GetCellRowCount(), 1);
+    service->Selection().Clear();
+    TStyleGeometry* cell = first->GetCell(1, 0);
+    ASSERT_TRUE(cell);
+    const TCADRect r = TGridElement::GetGeometryRect(*cell);
+    const QPoint onRow = driver.At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+
+    const auto refreshes = [&] { return std::count(log.begin(), log.end(), "host:AfterRefresh"); };
+    driver.Move(driver.At(150, 0)); // the pointer enters the window
+    driver.Move(onRow);
+    EXPECT_EQ(first->GetCurRow(), 1);
+    const auto afterFirst = refreshes();
+    driver.Move(onRow + QPoint(1, 0));
+    EXPECT_EQ(refreshes(), afterFirst) << "the same row again rebuilds nothing";
+
+    // Every grid loses its row when the pointer leaves, the second one too.
+    second->SetCurRow(2);
+    driver.Move(driver.At(150, 0));
+    EXPECT_EQ(first->GetCurRow(), 0);
+    EXPECT_EQ(second->GetCurRow(), 0);
+    const auto afterLeave = refreshes();
+    driver.Move(driver.At(151, 0));
+    EXPECT_EQ(refreshes(), afterLeave);
+}
+
+} // namespace

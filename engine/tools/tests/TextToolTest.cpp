@@ -1,0 +1,177 @@
+// The text tool: a dragged box, the in-place editor, and the text element
+// sized to what was typed.
+
+#include "DrawingFixture.h"
+
+#include "model/geometry/TextGeometry.h"
+#include "model/styles/ComplexStyle.h"
+#include "tools/drawing/TextBoxSize.h"
+#include "tools/drawing/TextTool.h"
+
+#include <QPlainTextEdit>
+
+using namespace zor;
+using namespace zor::test;
+
+namespace {
+
+class TextToolTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        Use(tool);
+    }
+
+    void OpenBox() {
+        gesture.Drag(At(-20, 10), At(20, -10));
+        ASSERT_TRUE(view.TextEditorShowing());
+    }
+    // The press that ends the edit.
+    void PressElsewhere() { gesture.Click(At(40, 40)); }
+
+    const TTextGeometry& Text(const TElement* element) const {
+        return dynamic_cast<const TTextGeometry&>(*element->GetGeometry());
+    }
+
+    TTextTool tool;
+};
+
+TEST_F(TextToolTest, TheBoxFollowsTheTypedTextAtTheZoomOfTheMoment) {
+    struct Case {
+        const char* what;
+        double scale;
+        // Typed with Enter between the lines, or put into the editor as it stands.
+        QStringList typed;
+        QString pasted;
+        std::string stored;
+        int width;  // pixels: columns * 9 * 2 / 3 of the widest line
+        int height; // pixels: lines * 9
+    };
+    const Case cases[] = {
+        {"three lines, the later ones trimmed", 1, {" ab", "  cdefg  ", "h"}, {}, " ab\r\n  cdefg  \r\nh", 30, 27},
+        {"line feeds", 1, {}, "ab\ncd", "ab\r\ncd", 12, 18},
+        {"carriage return and line feed", 1, {}, "ab\r\ncd", "ab\r\ncd", 12, 18},
+        {"half the zoom", 0.5, {"abc"}, {}, "abc", 18, 9},
+        {"wide characters count twice", 1, {}, QString::fromUtf8("中文ab"), "中文ab", 36, 9},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        view.SetDisplayScale(c.scale);
+        view.SetCenter(MakeCADPoint(0, 0));
+        OpenBox();
+        for (int i = 0; i < c.typed.size(); ++i) {
+            if (i > 0)
+                gesture.Key(Qt::Key_Return);
+            gesture.Type(c.typed[i]);
+        }
+        if (!c.pasted.isEmpty())
+            view.TextEditor().setPlainText(c.pasted);
+        PressElsewhere();
+
+        ASSERT_EQ(ElementCount(), 1) << c.what;
+        EXPECT_FALSE(view.TextEditorShowing()) << c.what;
+        const TTextGeometry& text = Text(Last());
+        EXPECT_EQ(text.GetText(), c.stored) << c.what;
+        ExpectPointNear(text.GetCenter(), MakeCADPoint(0, 0), c.what, 1e-9);
+        ExpectPointNear(text.GetAxis1(), MakeCADPoint(0, c.height * 0.25 / c.scale), c.what, 1e-9);
+        ExpectPointNear(text.GetAxis2(), MakeCADPoint(-c.width * 0.25 / c.scale * 3 / 5, 0), c.what, 1e-9);
+        // The press that ended the edit started no box.
+        EXPECT_FALSE(tool.IsDrawing()) << c.what;
+    }
+}
+
+TEST_F(TextToolTest, TheElementIsAnUnframedTextSelectedAloneAndTheToolStays) {
+    OpenBox();
+    gesture.Type("Hi");
+    PressElsewhere();
+    ASSERT_EQ(ElementCount(), 1);
+    const auto* style = dynamic_cast<const TComplexStyle*>(Last()->GetStyle());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetLineProperties().GetLineType(), kNoOutline);
+    EXPECT_EQ(style->GetLineProperties().GetColor(), 0);
+    EXPECT_EQ(style->GetAreaProperties().GetFillType(), kNoFill);
+    EXPECT_EQ(style->GetAreaProperties().GetColor(), 0xFFFFFF);
+    EXPECT_EQ(LastCaption(), "添加文本");
+    ASSERT_EQ(service->Selection().Count(), 1);
+    EXPECT_EQ(service->Selection().GetItem(0), Last());
+    EXPECT_EQ(server->GetCurrentTool(), &tool);
+}
+
+TEST_F(TextToolTest, NothingIsAddedWithoutADragOrWithoutText) {
+    gesture.Click(At(0, 0));
+    EXPECT_FALSE(view.TextEditorShowing());
+    OpenBox();
+    PressElsewhere();
+    EXPECT_FALSE(view.TextEditorShowing());
+    EXPECT_EQ(ElementCount(), 0);
+    EXPECT_EQ(service->History().Count(), 0);
+    OpenBox();
+    server->SetCurrTool(nullptr);
+    EXPECT_FALSE(view.TextEditorShowing());
+    EXPECT_EQ(ElementCount(), 0);
+}
+
+TEST_F(TextToolTest, TheEditorCoversTheBoxWhicheverWayItWasDragged) {
+    const QPoint a = At(-20, 10);
+    const QPoint b = At(20, -10);
+    const QRect box(a, QSize(b.x() - a.x(), b.y() - a.y()));
+    for (const auto& [from, to] : {std::pair{a, b}, {b, a}, {QPoint(a.x(), b.y()), QPoint(b.x(), a.y())}}) {
+        gesture.Drag(from, to);
+        ASSERT_TRUE(view.TextEditorShowing());
+        EXPECT_EQ(view.TextEditor().geometry(), box);
+        view.HideTextEditor();
+    }
+}
+
+TEST_F(TextToolTest, SwitchingToolsAddsTheTextOnceAlsoWhenTheHostSwitchesInTheAddNotice) {
+    LoggingTool select(log, "select");
+    struct Case {
+        const char* what;
+        bool hostSwitches;
+        bool byPress;
+    };
+    const Case cases[] = {
+        {"the host switches", false, false},
+        {"the host switches, and again in the notice", true, false},
+        {"the ending press, the host switching in the notice", true, true},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Use(tool);
+        int notices = 0;
+        service->OnElementAdded = [&](TEditService&, TElement&) {
+            ++notices;
+            if (c.hostSwitches)
+                server->SetCurrTool(&select);
+        };
+        OpenBox();
+        gesture.Type("Hello");
+        if (c.byPress)
+            PressElsewhere();
+        else
+            server->SetCurrTool(&select);
+
+        EXPECT_EQ(notices, 1) << c.what;
+        ASSERT_EQ(ElementCount(), 1) << c.what;
+        EXPECT_EQ(Text(Last()).GetText(), "Hello") << c.what;
+        EXPECT_EQ(server->GetCurrentTool(), &select) << c.what;
+        EXPECT_TRUE(select.IsActive()) << c.what;
+        EXPECT_FALSE(tool.IsActive()) << c.what;
+        EXPECT_FALSE(view.TextEditorShowing()) << c.what;
+        service->OnElementAdded = nullptr;
+        server->SetCurrTool(nullptr);
+    }
+}
+
+TEST(TextBoxSize, WideCharactersCountTwoAndBrokenBytesOne) {
+    EXPECT_EQ(TextColumns("abc"), 3);
+    EXPECT_EQ(TextColumns("中文"), 4);
+    EXPECT_EQ(TextColumns("ｶﾀｶﾅ"), 4); // halfwidth forms are narrow
+    EXPECT_EQ(TextColumns("ＡＢ"), 4); // fullwidth forms are wide
+    EXPECT_EQ(TextColumns("é"), 1);
+    EXPECT_EQ(TextColumns("\xE4\xB8"), 2); // a cut sequence: its bytes one each
+    EXPECT_EQ(TextBoxSize("", 9).height, 0);
+    EXPECT_EQ(TextBoxSize("ab\r\n", 9).height, 9);
+}
+
+} // namespace
