@@ -92,10 +92,6 @@ public:
     TElement* AddElement(TElement& removed, const std::string& caption, bool withChildren);
     // All as one step, selected; nothing for an empty list.
     void AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren);
-    // Moves the new element so that the centre of its extent lies on the
-    // point, corrected by snapping, and adds it as one step "元件", selected
-    // alone. While editing is disabled the element is freed and none is returned.
-    TElement* PlaceElement(std::unique_ptr<TElement> element, const TCADPoint& point, bool withChildren);
     // Executes a group the caller pushed already, with updates held.
     void ExecuteGroup(TCommandGroup& group);
     // Deletes the selection with every connector attached to it or to its
@@ -181,6 +177,7 @@ public:
     TElement* Drop(const TCADPoint& point);
     // Moves the element (members too) so that its extent's centre lies on
     // the snapped point and adds it as one undo step "元件", selected alone.
+    // While editing is disabled the element is freed and none is returned.
     TElement* PlaceElement(std::unique_ptr<TElement> element, const TCADPoint& point, bool withChildren);
     // The linked trees of an Elements record, of this view's document. Damage
     // raises its read error and keeps nothing.

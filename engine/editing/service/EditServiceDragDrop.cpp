@@ -66,7 +66,7 @@ void TEditService::BindDropTarget() {
     };
     // The view's own drags show the move cursor.
     target.OnGiveFeedback = [this](dragdrop::TDragDropEffect, com::HRESULT&) {
-        view_.setCursor(ScreenCursor(crMoveAll));
+        view_.setCursor(ViewCursor(crMoveAll));
     };
     target.SetControl(&view_);
 }
@@ -88,7 +88,7 @@ bool TEditService::DropAccept(const dragdrop::TDataObject& data) const {
 }
 
 bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
-    view_.setCursor(ScreenCursor(crMoveAll));
+    view_.setCursor(ViewCursor(crMoveAll));
     EndDragPreview();
     dragFormat_ = data.Format;
     try {
@@ -123,7 +123,7 @@ bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
 
 void TEditService::DragOver(int x, int y) {
     RemoveDragMarks();
-    view_.setCursor(ScreenCursor(crMoveAll));
+    view_.setCursor(ViewCursor(crMoveAll));
     if (draggedTrees_.empty())
         return;
     const TCADPoint p = view_.WindowToWorld(x, y);

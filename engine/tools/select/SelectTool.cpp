@@ -3,6 +3,8 @@
 
 #include "tools/select/SelectTool.h"
 
+#include "tools/ToolCursors.h"
+
 #include "editing/capture/ResizeCursor.h"
 #include "editing/commands/Command.h"
 #include "editing/commands/CommandGroup.h"
@@ -12,7 +14,6 @@
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
 #include "view/CADView.h"
-#include "view/ViewCursors.h"
 #include "view/VirtualKeys.h"
 
 #include <cmath>
@@ -232,12 +233,7 @@ void TSelectTool::ShowHover(const TCADPoint& point) {
 }
 
 void TSelectTool::SetCursor(int number) {
-    if (number > 0)
-        View().setCursor(ScreenCursor(number));
-    else if (number == kCrossCursor)
-        View().setCursor(Qt::CrossCursor);
-    else
-        View().setCursor(CursorShapeFor(static_cast<std::int16_t>(number)));
+    ShowToolCursor(View(), static_cast<std::int16_t>(number));
 }
 
 void TSelectTool::FreeClones() {

@@ -73,7 +73,7 @@ public:
 
 private:
     // The class library's cross cursor.
-    static constexpr int kCrossCursor = -3;
+    static constexpr int kCrossCursor = crCross;
 
     // ---- hit tests (SelectTool.cpp)
     bool PointHit(const TCADPoint& point, int aperture, bool collectAll);

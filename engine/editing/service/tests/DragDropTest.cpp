@@ -195,16 +195,7 @@ TEST_F(ServiceTest, SeveralDraggedElementsTravelAsOneTempletUnderANewRoot) {
     const TCADPoint centre = Centre(list.GetRect());
     ExpectPointNear(read.Offset, P(centre.X - 5, centre.Y - 5));
     EXPECT_EQ(read.Offset.X, data.Offset().X);
-    io::MemoryStream record(read.Record);
-    TElements loaded(&document);
-    LoadElementsFromStream(record, &document, loaded, true);
-    int trees = 0;
-    for (TElement* e : loaded.Items())
-        if (!e->GetParent()) {
-            ++trees;
-            delete e;
-        }
-    EXPECT_EQ(trees, 3);
+    EXPECT_EQ(service->ReadElements(read.Record).size(), 3u);
 
     // One element is its own templet.
     TElementDataObject single(view, P(0, 0), {b});
