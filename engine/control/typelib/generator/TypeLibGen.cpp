@@ -350,21 +350,30 @@ void WriteHeader(const Model& model, std::ostream& out) {
     out << "\n} // namespace zor::com\n";
 }
 
-// Test helpers: IDispatch served from the table and every other member
-// answering E_NOTIMPL, so a test object overrides only what it exercises.
+// Bases with IDispatch served from the table and every other member answering
+// E_NOTIMPL: XStub plainly, for test objects that override only what they
+// exercise; XUnavailable with the error text "not available", for objects
+// whose remaining members are not built.
 void WriteStubs(const Model& model, std::ostream& out, const std::string& headerName) {
     out << "// Generated from VecdraftControl.typelib; edit that file instead.\n#pragma once\n\n#include \"typelib/"
-        << headerName << "\"\n\nnamespace zor::vecdraft {\n\n";
+        << headerName << "\"\n\n#include \"com/ComObject.h\"\n\nnamespace zor::vecdraft {\n\n"
+        << "inline HRESULT ReportUnavailable(const GUID& iid) noexcept {\n"
+        << "    return ComObject::ReportError(iid, E_NOTIMPL, u\"not available\");\n}\n\n";
     for (const Type& t : model.Types()) {
         if (t.what != "interface" && t.what != "events")
             continue;
         const std::string cls = t.what == "events" ? model.HandlerName(t) : t.Name();
-        out << "class " << cls << "Stub : public DualDispatch<" << cls
-            << "> {\npublic:\n    using BaseInterface = DualDispatch<" << cls << ">;\n\n";
-        for (const Member& m : t.what == "events" ? t.members : model.AllMembers(t)) {
-            out << "    " << model.Signature(m, false) << " override { return E_NOTIMPL; }\n";
-        }
-        out << "\nprotected:\n    ~" << cls << "Stub() = default;\n};\n\n";
+        const std::vector<Member> members = t.what == "events" ? t.members : model.AllMembers(t);
+        const auto write = [&](const std::string& name, const std::string& answer) {
+            out << "class " << name << " : public DualDispatch<" << cls
+                << "> {\npublic:\n    using BaseInterface = DualDispatch<" << cls << ">;\n\n";
+            for (const Member& m : members)
+                out << "    " << model.Signature(m, false) << " override { return " << answer << "; }\n";
+            out << "\nprotected:\n    ~" << name << "() = default;\n};\n\n";
+        };
+        write(cls + "Stub", "E_NOTIMPL");
+        if (t.what == "interface")
+            write(cls + "Unavailable", "ReportUnavailable(" + model.IidName(t) + ")");
     }
     out << "} // namespace zor::vecdraft\n";
 }

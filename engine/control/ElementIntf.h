@@ -1,0 +1,40 @@
+#pragma once
+
+#include "control/ControlLink.h"
+#include "typelib/VecdraftControlStubs.h"
+
+#include <cstdint>
+
+namespace zor {
+
+class TElement;
+
+// An element as a host sees it. It holds the element's ID and address
+// beside the link, and resolves them through the control's drawing on every
+// call, so an element that left the drawing, or a control that is gone,
+// fails the call instead of reaching freed memory.
+class TElementIntf final : public com::ComImpl<vecdraft::IElementUnavailable> {
+public:
+    TElementIntf(TControlLinkPtr link, TElement& element);
+
+    com::HRESULT get_ElementType(vecdraft::TxElementType* result) override;
+    // The element's ID: a token the control resolves, never an address.
+    com::HRESULT get_Handle(std::int32_t* result) override;
+    com::HRESULT get_ID(std::int32_t* result) override;
+
+private:
+    // com::OleSysError with RPC_E_DISCONNECTED when the element is gone.
+    TElement& Resolve() const;
+
+    TControlLinkPtr link_;
+    std::int32_t id_;
+    const TElement* element_;
+};
+
+// Makes the wrapper of an element for a host.
+class TElementIntfFactory {
+public:
+    static com::ComPtr<vecdraft::IElement> CreateIntf(const TControlLinkPtr& link, TElement& element);
+};
+
+} // namespace zor

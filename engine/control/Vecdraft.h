@@ -1,0 +1,104 @@
+#pragma once
+
+#include "com/ConnectionPoint.h"
+#include "control/ControlLink.h"
+#include "control/ControlView.h"
+#include "control/api/ControlWindow.h"
+#include "typelib/VecdraftControlStubs.h"
+#include "view/InputRecords.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+class TCADEventServer;
+class TCADTool;
+class TCADViewData;
+class TDesktopOleServices;
+class TEditService;
+
+// The view's shift state as hosts receive it: left button 1, right button 2,
+// Shift 4, Ctrl 8, middle button 16, Alt 32; a double click is not passed.
+std::int32_t ShiftStateToInt(TShiftState shift);
+
+// The drawing control a host creates: one view with its document, edit
+// service, event server and tools, the members of IVecdraft and the events
+// of IVecdraftEvents fired to the host's sink. Members not built here answer
+// E_NOTIMPL with the text "not available".
+//
+// The engine goes down in one order, whether the host releases the control
+// or first deletes the widget the view lives in: no more events, the current
+// tool cleared (which commits an open text edit), the view's handlers
+// detached, then the tools, the edit service and the document. Wrappers
+// handed out before then fail their calls with RPC_E_DISCONNECTED.
+class TVecdraft final : public com::ComImpl<vecdraft::IVecdraftUnavailable, com::IConnectionPointContainer,
+                                            vecdraft::IControlWindow, vecdraft::IControlTools> {
+public:
+    // Needs the host's QApplication (com::OleSysError with E_UNEXPECTED
+    // without one); the view has no parent until SetContainer.
+    explicit TVecdraft(com::ServerModule* module = nullptr);
+    ~TVecdraft() override;
+
+    // ---- IVecdraft
+    // An unknown name leaves no tool current and fails with E_INVALIDARG.
+    com::HRESULT SetCurrTool(const com::BString& toolName) override;
+    com::HRESULT get_DisplayScale(double* result) override;
+    com::HRESULT get_LayerCount(std::int32_t* result) override;
+    com::HRESULT get_Layers(std::int32_t index, vecdraft::ILayer** result) override;
+    com::HRESULT DrawConnectorSocket(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;
+
+    // ---- IConnectionPointContainer: the one point is IVecdraftEvents
+    com::HRESULT FindConnectionPoint(const com::GUID& iid, com::IConnectionPoint** point) override;
+
+    // ---- IControlWindow
+    com::HRESULT SetContainer(QWidget* container) override;
+    com::HRESULT GetWindow(QWidget** window) override;
+
+    // ---- IControlTools
+    com::HRESULT GetToolCount(std::int32_t* count) override;
+    com::HRESULT GetToolName(std::int32_t index, com::BString* name) override;
+    com::HRESULT GetCurrentToolName(com::BString* name) override;
+
+    // ---- the engine, for members and wrappers; each throws
+    // com::OleSysError with RPC_E_DISCONNECTED once the engine is down.
+    TCADView& View() const;
+    TCADViewData& Document() const;
+    TEditService& EditService() const;
+    TCADEventServer& EventServer() const;
+    const std::vector<std::unique_ptr<TCADTool>>& Tools() const { return tools_; }
+    const TControlLinkPtr& Link() const { return link_; }
+
+    // The layers of a new drawing: eight, only the first visible,
+    // capturable and printed.
+    static void AddStandardLayers(TCADViewData& document);
+
+private:
+    void InitializeControl();
+    void EventSinkChanged(com::IUnknown* sink);
+    void InstallForwarders(TCADView& view);
+    // Fires through the sink when one is connected; nothing leaves.
+    template <class Fire>
+    void FireEvent(Fire fire) noexcept;
+    // viewGoing: the view is being destroyed already and is left to it.
+    void TakeDown(bool viewGoing);
+    void CheckAlive() const;
+
+    QPointer<TControlView> view_;
+    com::ComPtr<vecdraft::IVecdraftEvents> eventSink_;
+    std::unique_ptr<TDesktopOleServices> oleServices_;
+    std::unique_ptr<TEditService> editService_;
+    std::unique_ptr<TCADEventServer> eventServer_;
+    std::unique_ptr<TCADViewData> document_;
+    std::vector<std::unique_ptr<TCADTool>> tools_;
+    std::string printerName_;
+    TControlLinkPtr link_;
+    QPointer<QObject> containerFollower_;
+    com::ConnectionPoint events_;
+};
+
+} // namespace zor
