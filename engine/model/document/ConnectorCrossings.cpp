@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zor {
 
@@ -61,6 +62,13 @@ TConnectorCrossings::TCells TConnectorCrossings::CellsOf(const TCADRect& box) co
     return count > kMaxCells ? TCells{0, 0, 0, 0, true} : cells;
 }
 
+template <class Visit>
+void TConnectorCrossings::ForEachCell(const TCells& cells, Visit visit) {
+    for (std::int64_t x = cells.left; x <= cells.right; ++x)
+        for (std::int64_t y = cells.bottom; y <= cells.top; ++y)
+            visit(Key(x, y));
+}
+
 void TConnectorCrossings::Collect(const TGrid& grid, const TCADRect& box, std::vector<TRef>& found) const {
     found = grid.everywhere;
     const TCells cells = CellsOf(box);
@@ -68,12 +76,11 @@ void TConnectorCrossings::Collect(const TGrid& grid, const TCADRect& box, std::v
         for (const auto& [key, refs] : grid.cells)
             found.insert(found.end(), refs.begin(), refs.end());
     } else {
-        for (std::int64_t x = cells.left; x <= cells.right; ++x)
-            for (std::int64_t y = cells.bottom; y <= cells.top; ++y) {
-                const auto at = grid.cells.find(Key(x, y));
-                if (at != grid.cells.end())
-                    found.insert(found.end(), at->second.begin(), at->second.end());
-            }
+        ForEachCell(cells, [&](std::int64_t key) {
+            const auto at = grid.cells.find(key);
+            if (at != grid.cells.end())
+                found.insert(found.end(), at->second.begin(), at->second.end());
+        });
     }
     const auto order = [](const TRef& a, const TRef& b) {
         return a.connector != b.connector ? std::less<>()(a.connector, b.connector) : a.segment < b.segment;
@@ -110,35 +117,63 @@ void TConnectorCrossings::Whole() {
     ComputeConnectorCrossings(document_.GetElements(), spanLineType_);
     for (TElement* element : document_.GetElements().Items()) {
         TConnectorElement* connector = element ? AsConnector(*element) : nullptr;
-        if (connector && !segments_.count(connector))
-            Take(*connector);
+        // Filed without noting whose hops they cross: all were just made.
+        if (connector && !segments_.count(connector)) {
+            std::vector<TLineSegmentRecord> segments = ConnectorSegments(*connector, spanLineType_);
+            for (std::size_t k = 0; k < segments.size(); ++k)
+                File(segments[k], {connector, static_cast<std::int32_t>(k)});
+            segments_[connector] = std::move(segments);
+        }
     }
-    // Take noted every connector for hops already made.
-    crossed_.clear();
     whole_ = false;
+}
+
+void TConnectorCrossings::File(const TLineSegmentRecord& segment, const TRef& ref) {
+    TGrid& grid = GridOf(segment);
+    const TCells cells = CellsOf(BoxOf(segment));
+    if (cells.everywhere)
+        grid.everywhere.push_back(ref);
+    else
+        ForEachCell(cells, [&](std::int64_t key) { grid.cells[key].push_back(ref); });
+}
+
+void TConnectorCrossings::Unfile(const TLineSegmentRecord& segment, const TRef& ref) {
+    const auto erase = [](std::vector<TRef>& refs, const TRef& gone) {
+        const auto at = std::find(refs.begin(), refs.end(), gone);
+        if (at != refs.end()) {
+            *at = refs.back();
+            refs.pop_back();
+        }
+    };
+    TGrid& grid = GridOf(segment);
+    const TCells cells = CellsOf(BoxOf(segment));
+    if (cells.everywhere) {
+        erase(grid.everywhere, ref);
+        return;
+    }
+    ForEachCell(cells, [&](std::int64_t key) {
+        const auto cell = grid.cells.find(key);
+        if (cell == grid.cells.end())
+            return;
+        erase(cell->second, ref);
+        if (cell->second.empty())
+            grid.cells.erase(cell);
+    });
+}
+
+void TConnectorCrossings::NoteCrossed(const TLineSegmentRecord& segment) {
+    if (segment.Orientation == 0)
+        return;
+    Collect(horizontals_, BoxOf(segment), scratch_);
+    for (const TRef& h : scratch_)
+        crossed_.insert(h.connector);
 }
 
 void TConnectorCrossings::Take(TConnectorElement& connector) {
     std::vector<TLineSegmentRecord> segments = ConnectorSegments(connector, spanLineType_);
-    std::vector<TRef> over;
     for (std::size_t k = 0; k < segments.size(); ++k) {
-        const TLineSegmentRecord& segment = segments[k];
-        const TCADRect box = BoxOf(segment);
-        const TRef ref{&connector, static_cast<std::int32_t>(k)};
-        TGrid& grid = GridOf(segment);
-        const TCells cells = CellsOf(box);
-        if (cells.everywhere) {
-            grid.everywhere.push_back(ref);
-        } else {
-            for (std::int64_t x = cells.left; x <= cells.right; ++x)
-                for (std::int64_t y = cells.bottom; y <= cells.top; ++y)
-                    grid.cells[Key(x, y)].push_back(ref);
-        }
-        if (segment.Orientation != 0) {
-            Collect(horizontals_, box, over);
-            for (const TRef& h : over)
-                crossed_.insert(h.connector);
-        }
+        File(segments[k], {&connector, static_cast<std::int32_t>(k)});
+        NoteCrossed(segments[k]);
     }
     crossed_.insert(&connector);
     segments_[&connector] = std::move(segments);
@@ -148,38 +183,9 @@ void TConnectorCrossings::Drop(TConnectorElement& connector) {
     const auto found = segments_.find(&connector);
     if (found == segments_.end())
         return;
-    const auto erase = [](std::vector<TRef>& refs, const TRef& ref) {
-        const auto at = std::find(refs.begin(), refs.end(), ref);
-        if (at != refs.end()) {
-            *at = refs.back();
-            refs.pop_back();
-        }
-    };
-    std::vector<TRef> over;
     for (std::size_t k = 0; k < found->second.size(); ++k) {
-        const TLineSegmentRecord& segment = found->second[k];
-        const TCADRect box = BoxOf(segment);
-        const TRef ref{&connector, static_cast<std::int32_t>(k)};
-        TGrid& grid = GridOf(segment);
-        const TCells cells = CellsOf(box);
-        if (cells.everywhere) {
-            erase(grid.everywhere, ref);
-        } else {
-            for (std::int64_t x = cells.left; x <= cells.right; ++x)
-                for (std::int64_t y = cells.bottom; y <= cells.top; ++y) {
-                    const auto cell = grid.cells.find(Key(x, y));
-                    if (cell == grid.cells.end())
-                        continue;
-                    erase(cell->second, ref);
-                    if (cell->second.empty())
-                        grid.cells.erase(cell);
-                }
-        }
-        if (segment.Orientation != 0) {
-            Collect(horizontals_, box, over);
-            for (const TRef& h : over)
-                crossed_.insert(h.connector);
-        }
+        Unfile(found->second[k], {&connector, static_cast<std::int32_t>(k)});
+        NoteCrossed(found->second[k]);
     }
     segments_.erase(found);
 }

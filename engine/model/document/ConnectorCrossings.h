@@ -56,10 +56,17 @@ private:
     };
 
     void Whole();
+    template <class Visit>
+    static void ForEachCell(const TCells& cells, Visit visit);
+    // Puts the segment on its grid under the reference, or takes it off.
+    void File(const TLineSegmentRecord& segment, const TRef& ref);
+    void Unfile(const TLineSegmentRecord& segment, const TRef& ref);
+    // Notes the connectors whose horizontals a segment of another direction lies over.
+    void NoteCrossed(const TLineSegmentRecord& segment);
     // The connectors of the element and of its members.
     void Touch(TElement& element);
     // Takes the connector's segments off the grids, noting the connectors
-    // whose horizontals they lay over.
+    // whose horizontals they lay over; Take puts them on anew.
     void Drop(TConnectorElement& connector);
     void Take(TConnectorElement& connector);
     void Cross(TConnectorElement& connector);
@@ -80,6 +87,8 @@ private:
     std::unordered_set<TConnectorElement*> touched_;
     // Make the hops again.
     std::unordered_set<TConnectorElement*> crossed_;
+    // Segments found near one segment; kept to keep its room.
+    std::vector<TRef> scratch_;
 };
 
 } // namespace zor

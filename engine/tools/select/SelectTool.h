@@ -72,9 +72,6 @@ public:
     std::unique_ptr<TCommandGroup> AutoConnectors(const std::vector<TElement*>& elements, const TCADPoint& offset);
 
 private:
-    // The class library's cross cursor.
-    static constexpr int kCrossCursor = crCross;
-
     // ---- hit tests (SelectTool.cpp)
     bool PointHit(const TCADPoint& point, int aperture, bool collectAll);
     bool BandCapture(const TCADPoint& from, const TCADPoint& to);

@@ -211,7 +211,7 @@ void TSelectTool::Hover(const TCADPoint& point) {
     const bool onPoint = ConnectionPointTest(point, hit);
     if (onPoint && connectionPointEditing_ == 1) {
         ShowHover(hit.Point);
-        SetCursor(kCrossCursor);
+        SetCursor(crCross);
     }
     if (service.GetAutoConnector() || onPoint)
         return;
