@@ -48,4 +48,14 @@ com::ComPtr<vecdraft::IElement> TElementIntfFactory::CreateIntf(const TControlLi
     return com::MakeObject<TElementIntf>(link, element);
 }
 
+TElement& TElementIntfFactory::ResolveHandle(const TControlLinkPtr& link, vecdraft::IElement* element) {
+    if (!element)
+        throw com::OleSysError("No element was given", com::E_POINTER);
+    // Only our own wrappers are trusted to say which element they stand for.
+    auto* wrapper = dynamic_cast<TElementIntf*>(element);
+    if (!wrapper || wrapper->Link() != link)
+        throw com::OleSysError("The element does not belong to this drawing control", com::E_INVALIDARG);
+    return wrapper->Resolve();
+}
+
 } // namespace zor

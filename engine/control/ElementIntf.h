@@ -22,9 +22,11 @@ public:
     com::HRESULT get_Handle(std::int32_t* result) override;
     com::HRESULT get_ID(std::int32_t* result) override;
 
-private:
     // com::OleSysError with RPC_E_DISCONNECTED when the element is gone.
     TElement& Resolve() const;
+    const TControlLinkPtr& Link() const { return link_; }
+
+private:
 
     TControlLinkPtr link_;
     std::int32_t id_;
@@ -35,6 +37,11 @@ private:
 class TElementIntfFactory {
 public:
     static com::ComPtr<vecdraft::IElement> CreateIntf(const TControlLinkPtr& link, TElement& element);
+    // The element behind a handle a host passes back in: one of this
+    // control's wrappers whose element is still in its drawing. Anything
+    // else throws com::OleSysError (E_POINTER for nil, E_INVALIDARG for a
+    // wrapper of another control or another library).
+    static TElement& ResolveHandle(const TControlLinkPtr& link, vecdraft::IElement* element);
 };
 
 } // namespace zor

@@ -52,6 +52,26 @@ public:
     com::HRESULT get_Layers(std::int32_t index, vecdraft::ILayer** result) override;
     com::HRESULT DrawConnectorSocket(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;
 
+    // ---- IVecdraft, view, editing and selection members (VecdraftView.cpp, VecdraftEditing.cpp)
+
+    // ---- end of view, editing and selection members
+
+
+    // ---- IVecdraft, document members (VecdraftDocument.cpp)
+
+    // ---- end of document members
+
+
+    // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)
+
+    // ---- end of creation, exchange and print members
+
+
+    // ---- IVecdraft, content members handing out the object model (VecdraftContent.cpp)
+
+    // ---- end of content members
+
+
     // ---- IConnectionPointContainer: the one point is IVecdraftEvents
     com::HRESULT FindConnectionPoint(const com::GUID& iid, com::IConnectionPoint** point) override;
 
@@ -96,6 +116,26 @@ private:
     std::unique_ptr<TCADViewData> document_;
     std::vector<std::unique_ptr<TCADTool>> tools_;
     std::string printerName_;
+
+    // ---- state of the view, editing and selection members
+
+    // ---- end of view state
+
+
+    // ---- state of the document members
+
+    // ---- end of document state
+
+
+    // ---- state of the creation, exchange and print members
+
+    // ---- end of creation, exchange and print state
+
+
+    // ---- state of the content members
+
+    // ---- end of content state
+
     TControlLinkPtr link_;
     QPointer<QObject> containerFollower_;
     com::ConnectionPoint events_;
