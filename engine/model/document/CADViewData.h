@@ -67,6 +67,11 @@ public:
 
     // Version of the last document record read; 0 until one was read.
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
+
+    // Changes that leave no undo step (a property or style put from a host)
+    // still need saving; whoever saves, loads or starts a drawing clears it.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
     // Every element; adding and removing go through ElementsChanged. Above
     // the model, elements come and go through the door below.
     TElements& GetElements() { return elements_; }
@@ -185,6 +190,7 @@ private:
     double pageWidth_ = 0;
     double pageHeight_ = 0;
     bool printLandscape_ = true;
+    bool modified_ = false;
     double printerPaperHeight_ = 297.0;
     double printerPaperWidth_ = 210.0;
     std::int32_t printPaperSize_ = 0;
