@@ -22,6 +22,11 @@ public:
     com::HRESULT get_Handle(std::int32_t* result) override;
     com::HRESULT get_ID(std::int32_t* result) override;
 
+    // ---- style, properties and points of the element (ElementIntfStyle.cpp)
+
+    // ---- end of style, properties and points
+
+
     // com::OleSysError with RPC_E_DISCONNECTED when the element is gone.
     TElement& Resolve() const;
     const TControlLinkPtr& Link() const { return link_; }
