@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -87,6 +88,32 @@ TEST_F(ControlMembersTest, RotationIsDegreesForTheHostAndRadiansInTheView) {
     double degrees = 0;
     ASSERT_EQ(control->get_Rotation(&degrees), S_OK);
     EXPECT_NEAR(degrees, 90, 1e-12);
+}
+
+TEST_F(ControlMembersTest, NavigationMembersPassTheirArgumentsToTheView) {
+    TCADView& view = control->View();
+    ASSERT_EQ(control->SetCenter(50, 60, 7), S_OK);
+    const TCADPoint centre = view.GetCenter();
+    const double pixel = view.GetDisplayZoom();
+    EXPECT_NEAR(centre.X, 50, pixel);
+    EXPECT_NEAR(centre.Y, 60, pixel);
+
+    ASSERT_EQ(control->Pan(10, -4, 99), S_OK);
+    EXPECT_NEAR(std::abs(view.GetCenter().X - centre.X), 10, pixel);
+    EXPECT_NEAR(std::abs(view.GetCenter().Y - centre.Y), 4, pixel);
+
+    const double scale = view.GetDisplayScale();
+    ASSERT_EQ(control->Zoom(com::VARIANT_FALSE), S_OK);
+    EXPECT_DOUBLE_EQ(view.GetDisplayScale(), scale * view.GetZoomFactor());
+    ASSERT_EQ(control->Zoom(3), S_OK);
+    EXPECT_DOUBLE_EQ(view.GetDisplayScale(), scale);
+
+    for (const com::VARIANT_BOOL show : {com::VARIANT_TRUE, com::VARIANT_FALSE}) {
+        ASSERT_EQ(control->ShowGrid(show), S_OK);
+        EXPECT_EQ(view.GetDisplayGrid(), show != 0);
+        ASSERT_EQ(control->ShowRuler(show), S_OK);
+        EXPECT_EQ(view.GetDisplayRuler(), show != 0);
+    }
 }
 
 TEST_F(ControlMembersTest, SelectActsOnTheElementOrTheWholeDrawing) {
