@@ -163,12 +163,12 @@ TElement* TElements::FindByID(std::int32_t id) const {
     return nullptr;
 }
 
-TCADRect TElements::GetRect() const {
-    if (items_.empty())
+TCADRect TElements::RectOf(const std::vector<TElement*>& items) {
+    if (items.empty())
         return {};
-    TCADRect rect = items_.front()->GetRect();
-    for (std::size_t i = 1; i < items_.size(); ++i)
-        UnionCADRect(rect, rect, items_[i]->GetRect());
+    TCADRect rect = items.front()->GetRect();
+    for (std::size_t i = 1; i < items.size(); ++i)
+        UnionCADRect(rect, rect, items[i]->GetRect());
     return rect;
 }
 
