@@ -154,21 +154,23 @@ public:
 
     // ---- end of view, editing and selection members
 
-
     // ---- IVecdraft, document members (VecdraftDocument.cpp)
 
     // ---- end of document members
-
 
     // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)
 
     // ---- end of creation, exchange and print members
 
-
     // ---- IVecdraft, content members handing out the object model (VecdraftContent.cpp)
+    // Live lists: they show later changes of the drawing and the selection.
+    com::HRESULT get_Elements(vecdraft::IElements** result) override;
+    com::HRESULT get_Selection(vecdraft::IElements** result) override;
+    // The titles of the drawing's properties, gathered anew by each call,
+    // as one list that serves as titles and checked titles alike.
+    com::HRESULT get_AllTitles(vecdraft::ITitles** result) override;
 
     // ---- end of content members
-
 
     // ---- IConnectionPointContainer: the one point is IVecdraftEvents
     com::HRESULT FindConnectionPoint(const com::GUID& iid, com::IConnectionPoint** point) override;
@@ -223,18 +225,17 @@ private:
 
     // ---- end of view state
 
-
     // ---- state of the document members
 
     // ---- end of document state
-
 
     // ---- state of the creation, exchange and print members
 
     // ---- end of creation, exchange and print state
 
-
     // ---- state of the content members
+    // The list the titles of the last AllTitles work on.
+    std::vector<std::string> allTitles_;
 
     // ---- end of content state
 

@@ -192,8 +192,7 @@ TElement* TElements::FindByID(std::int32_t id) const {
     return nullptr;
 }
 
-TCADRect TElements::GetRect() const {
-    const std::vector<TElement*>& items = Items();
+TCADRect TElements::RectOf(const std::vector<TElement*>& items) {
     if (items.empty())
         return {};
     TCADRect rect = items.front()->GetRect();

@@ -77,7 +77,9 @@ public:
 
     // The empty rectangle for an empty list; otherwise the first element's
     // rectangle united with each later one.
-    TCADRect GetRect() const;
+    TCADRect GetRect() const { return RectOf(Items()); }
+    // The same for any sequence of elements.
+    static TCADRect RectOf(const std::vector<TElement*>& items);
 
     // Exchanges the elements of two lists; documents and notices stay.
     void Swap(TElements& other);
