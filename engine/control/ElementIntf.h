@@ -78,7 +78,13 @@ public:
     com::HRESULT put_BConnectorCode(com::VARIANT_BOOL value) override;
 
     // ---- style, properties and points of the element (ElementIntfStyle.cpp)
-
+    // Each read hands out a new wrapper that finds the element through this
+    // one, so it fails once the element left the drawing.
+    com::HRESULT get_Style(vecdraft::IStyle** result) override;
+    com::HRESULT get_Properties(vecdraft::IProperties** result) override;
+    com::HRESULT get_ConnectionPoints(vecdraft::IPoints** result) override;
+    // The element, found anew on every call, for the wrappers above.
+    std::function<TElement&()> Finder();
     // ---- end of style, properties and points
 
     // com::OleSysError with RPC_E_DISCONNECTED when the element is gone.

@@ -3,11 +3,19 @@
 #include "com/Unknown.h"
 
 #include <cstdint>
+#include <string>
 
 namespace zor::com {
 
 // 0x00BBGGRR.
 using OLE_COLOR = std::uint32_t;
+// Win32 BOOL: 0 false, anything else true.
+using BOOL = std::int32_t;
+
+// A currency value: the amount times 10000 (12.5 is 125000).
+struct CY {
+    std::int64_t int64 = 0;
+};
 
 inline constexpr GUID IID_IPicture{0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 inline constexpr GUID IID_IFont{0xBEF6E002, 0xA874, 0x101A, {0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
@@ -22,9 +30,24 @@ protected:
     ~IPicture() = default;
 };
 
+// The members of the standard font object that hosts use: name, size in
+// points as currency, and the four style switches.
 class IFont : public IUnknown {
 public:
     using BaseInterface = IUnknown;
+
+    virtual HRESULT get_Name(std::u16string* result) = 0;
+    virtual HRESULT put_Name(const std::u16string& name) = 0;
+    virtual HRESULT get_Size(CY* result) = 0;
+    virtual HRESULT put_Size(CY size) = 0;
+    virtual HRESULT get_Bold(BOOL* result) = 0;
+    virtual HRESULT put_Bold(BOOL bold) = 0;
+    virtual HRESULT get_Italic(BOOL* result) = 0;
+    virtual HRESULT put_Italic(BOOL italic) = 0;
+    virtual HRESULT get_Underline(BOOL* result) = 0;
+    virtual HRESULT put_Underline(BOOL underline) = 0;
+    virtual HRESULT get_Strikethrough(BOOL* result) = 0;
+    virtual HRESULT put_Strikethrough(BOOL strikethrough) = 0;
 
 protected:
     ~IFont() = default;

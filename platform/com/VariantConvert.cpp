@@ -396,4 +396,55 @@ std::string VariantToUtf8(const Variant& value) {
     return TextOf(value.Deref());
 }
 
+namespace {
+
+bool IsNumberType(VARTYPE type) {
+    switch (type) {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_BOOL:
+    case VT_R4:
+    case VT_R8:
+    case VT_DATE:
+    case VT_CY: return true;
+    default: return false;
+    }
+}
+
+// Long double holds every 64-bit integer exactly; currency stays scaled
+// until it meets a value that is not currency.
+bool SameNumber(const Number& a, const Number& b) {
+    using Kind = Number::Kind;
+    const auto exact = [](const Number& n) -> long double {
+        switch (n.kind) {
+        case Kind::Signed: return static_cast<long double>(n.i);
+        case Kind::Unsigned: return static_cast<long double>(n.u);
+        case Kind::Real: return static_cast<long double>(n.d);
+        case Kind::Currency: return static_cast<long double>(n.i) / kCurrencyScale;
+        }
+        return 0;
+    };
+    if (a.kind == Kind::Currency && b.kind == Kind::Currency)
+        return a.i == b.i;
+    return exact(a) == exact(b);
+}
+
+} // namespace
+
+bool VariantValuesEqual(const Variant& a, const Variant& b) {
+    const Variant& x = a.Deref();
+    const Variant& y = b.Deref();
+    if (IsNumberType(x.Type()) && IsNumberType(y.Type()))
+        return SameNumber(NumberOf(x, VT_R8), NumberOf(y, VT_R8));
+    return x == y;
+}
+
 } // namespace zor::com

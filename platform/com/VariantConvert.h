@@ -51,4 +51,11 @@ Variant VariantChangeType(const Variant& value, VARTYPE target);
 // The text a double converts to, for callers that print numbers the same way.
 std::string FormatDouble(double value);
 
+// Whether two values are the same, as a value put decides whether anything
+// changes: numbers (Booleans, dates and currency among them) compare by value
+// with numbers, strings exactly with strings, Empty only with Empty and Null
+// only with Null; values of different kinds differ. Other kinds compare as
+// stored. References are followed.
+bool VariantValuesEqual(const Variant& a, const Variant& b);
+
 } // namespace zor::com
