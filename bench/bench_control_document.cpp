@@ -1,7 +1,7 @@
 // Opening and saving a drawing of about 100,000 elements through the
 // control's members, side by side with one memcpy of the file's bytes: for a
-// binary format the copy is the floor. The control's view is not shown, so
-// the refresh after a load paints into no window.
+// binary format the copy is the floor. The control's view is not shown; a
+// load still repaints its back buffer, as it does for a host.
 
 #include "SheetFixture.h"
 
@@ -79,6 +79,21 @@ void BM_LoadFromFile(benchmark::State& state) {
     Counters(state, file);
 }
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+
+// The same with the view's repaint held: what reading and replacing the
+// drawing cost alone.
+void BM_LoadFromFileHeld(benchmark::State& state) {
+    DrawingFile& file = TheFile();
+    const std::u16string path = file.path.toStdU16String();
+    TCADView& view = file.control->View();
+    view.BeginUpdate();
+    for (auto _ : state)
+        if (file.control->LoadFromFile(path) != com::S_OK)
+            state.SkipWithError("load failed");
+    view.EndUpdate();
+    Counters(state, file);
+}
+BENCHMARK(BM_LoadFromFileHeld)->Unit(benchmark::kMillisecond);
 
 void BM_SaveToFile(benchmark::State& state) {
     DrawingFile& file = TheFile();
