@@ -3,6 +3,7 @@
 #include "com/WideString.h"
 #include "control/DrawingFile.h"
 #include "control/Vecdraft.h"
+#include "dragdrop/DragDropConst.h"
 #include "editing/service/EditService.h"
 #include "exchange/files/SaveFileStream.h"
 #include "io/MemoryStream.h"
@@ -106,6 +107,10 @@ protected:
         service.AddScratchElement(control->Document().GetElements().GetItem(0)->Clone());
         preview = &service.NewTempElement();
         service.UpdateTempElement(control->Document().GetElements().GetItem(1), *preview);
+        io::MemoryStream dragged;
+        SaveElementsToStream(dragged, control->Document().GetElements());
+        ASSERT_TRUE(service.DragEnter({dragged.TakeBytes(), dragdrop::CFElements(), {}}, 50, 50));
+        ASSERT_FALSE(service.DragPreviews().empty());
     }
     // Undo, redo and a paint reach nothing that is gone.
     void UseEverything() {
@@ -246,6 +251,7 @@ TEST_F(ControlDocument, LoadingAndNewLetGoOfEverythingThatPointedIntoTheOldDrawi
         EXPECT_EQ(service.MarkCount(), 0) << c.name;
         EXPECT_EQ(service.ScratchElementCount(), 0) << c.name;
         EXPECT_EQ(preview->shown, nullptr) << c.name;
+        EXPECT_TRUE(service.DragPreviews().empty()) << c.name;
         EXPECT_FALSE(IsChange()) << c.name;
         EXPECT_EQ(control->View().GetUpdateCount(), 0) << c.name;
         UseEverything();
