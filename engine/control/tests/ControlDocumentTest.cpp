@@ -259,6 +259,20 @@ TEST_F(ControlDocument, LoadingAndNewLetGoOfEverythingThatPointedIntoTheOldDrawi
     }
 }
 
+TEST_F(ControlDocument, ASaveEndsTheHistoryAndKeepsTheSelection) {
+    BusyDrawing();
+    const QByteArray before = Record();
+    ASSERT_EQ(control->SaveToFile(Host(Path("saved.zord"))), S_OK) << TakeError();
+    TEditService& service = control->EditService();
+    EXPECT_TRUE(service.History().NothingToUndo());
+    EXPECT_TRUE(service.History().NothingToRedo());
+    EXPECT_EQ(service.RemovedElements().Count(), 0);
+    EXPECT_EQ(service.Selection().Count(), 2);
+    EXPECT_EQ(Record(), before);
+    UseEverything();
+    EXPECT_EQ(Elements(), 2);
+}
+
 TEST_F(ControlDocument, IsChangeFollowsTheHistoryAndTheModifiedFlag) {
     const QString path = Path("change.zord");
     TCADViewData& document = control->Document();
