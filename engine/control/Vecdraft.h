@@ -155,7 +155,27 @@ public:
     // ---- end of view, editing and selection members
 
     // ---- IVecdraft, document members (VecdraftDocument.cpp)
-
+    // The drawing file is the document record, then the grid size (a
+    // little-endian double); a save goes to a temporary file that replaces
+    // the target only once all of it is written.
+    com::HRESULT get_PageWidth(double* result) override;
+    com::HRESULT put_PageWidth(double value) override;
+    com::HRESULT get_PageHeight(double* result) override;
+    // Exactly 297 also turns off connection-point editing of the select tool.
+    com::HRESULT put_PageHeight(double value) override;
+    // Empties the undo history and clears the modified flag; a failure
+    // leaves the file as it was.
+    com::HRESULT SaveToFile(const com::BString& fileName) override;
+    // A missing file changes nothing and succeeds; a failure leaves the
+    // drawing, its history and selection as they were.
+    com::HRESULT LoadFromFile(const com::BString& fileName) override;
+    com::HRESULT New() override;
+    // The history can undo, or a change that leaves no undo step was made.
+    com::HRESULT get_IsChange(com::VARIANT_BOOL* result) override;
+    // An Elements record placed around the view's centre as one undo step.
+    com::HRESULT LoadElements(const com::Variant& elementsData) override;
+    // The same file as SaveToFile; the history and the modified flag stay.
+    com::HRESULT SaveCopyToFile(const com::BString& fileName) override;
     // ---- end of document members
 
     // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)

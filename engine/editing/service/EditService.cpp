@@ -173,6 +173,19 @@ void TEditService::ExecuteGroup(TCommandGroup& group) {
     }
 }
 
+void TEditService::ReleaseDrawing() {
+    const TEditHold held(*this);
+    EndDragPreview();
+    ClearMarks();
+    scratch_.clear();
+    for (const auto& holder : tempElements_)
+        holder->shown.reset();
+    selection_.Clear();
+    // The commands go before the elements they refer to.
+    history_.Clear();
+    removed_.Clear();
+}
+
 std::vector<TElement*> TEditService::Selected() const {
     return selection_.Items();
 }

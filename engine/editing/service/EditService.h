@@ -83,6 +83,13 @@ public:
     bool GetShowTempElements() const { return showTempElements_; }
     void SetShowTempElements(bool value) { showTempElements_ = value; }
 
+    // Before the drawing is replaced (New, a load): lets go of everything that
+    // points into it, so nothing is left to reach freed elements. Empties the
+    // selection, the undo history and the removed elements, takes away every
+    // mark and the previews of a drag, and frees the scratch elements and the
+    // copies the previews show (the holders stay with the tools that own them).
+    void ReleaseDrawing();
+
     // ---- adding and deleting
     // Adds a new element (with its members when withChildren) as one undo
     // step and selects it alone. While editing is disabled the element is

@@ -294,7 +294,7 @@ void TCADViewData::SaveToStream(io::Stream& stream) const {
     recordSize_ = stream.Position() - start;
 }
 
-void TCADViewData::LoadFromStream(io::Stream& stream) {
+void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(std::int32_t)>& beforeReplace) {
     // Read into lists of their own, so that a failure leaves this drawing,
     // and everything that points into it, as it was. The new elements and
     // layers belong to this document from the start.
@@ -320,6 +320,8 @@ void TCADViewData::LoadFromStream(io::Stream& stream) {
         stylePool_ = &styles;
         ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
     }
+    if (beforeReplace)
+        beforeReplace(loaded.loadedVersion_);
 
     // Linking works on the document's own lists: the kinds look at their
     // document, and find IDs in the document's index.

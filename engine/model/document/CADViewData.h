@@ -9,6 +9,7 @@
 #include "model/math/CADTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zor {
@@ -154,8 +155,10 @@ public:
     // their values. On failure this drawing stays as it was and the error is
     // an io::DamagedRecordError: "Invalid ZOR CAD file.", "Cannot load older
     // version of ZOR CAD file. Ver:" or "Cannot load ZOR CAD file. Ver:" with
-    // the version, or a damaged-record message.
-    void LoadFromStream(io::Stream& stream);
+    // the version, or a damaged-record message. beforeReplace runs once the
+    // record is read, with its version, before anything of this drawing
+    // changes: what follows the record in a file can still refuse the load.
+    void LoadFromStream(io::Stream& stream, const std::function<void(std::int32_t version)>& beforeReplace = {});
 
     // Resolves the stored references of freshly read elements: layers (when
     // placeOnLayers is set; an unknown layer index leaves the element on no

@@ -1,0 +1,411 @@
+#include "com/ErrorInfo.h"
+#include "com/SafeArray.h"
+#include "com/WideString.h"
+#include "control/DrawingFile.h"
+#include "control/Vecdraft.h"
+#include "dragdrop/DragDropConst.h"
+#include "editing/service/EditService.h"
+#include "exchange/files/SaveFileStream.h"
+#include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/ElementTrees.h"
+#include "tools/select/SelectTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace zor {
+namespace {
+
+using com::BString;
+using com::S_OK;
+using com::VARIANT_BOOL;
+
+QByteArray DoubleBytes(double value) {
+    QByteArray bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+class ControlDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        container.resize(480, 360);
+        container.show();
+        control = com::MakeObject<TVecdraft>();
+        ASSERT_EQ(control->SetContainer(&container), S_OK);
+    }
+
+    QString Path(const char* name) const { return dir.filePath(name); }
+    static BString Host(const QString& path) { return path.toStdU16String(); }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static std::string TakeError() { return com::Utf16ToUtf8(com::TakeErrorDescription()); }
+
+    void Socket(double x, double y) {
+        com::ComPtr<vecdraft::IElement> element;
+        ASSERT_EQ(control->DrawConnectorSocket({x, y, 0}, element.Put()), S_OK);
+        ASSERT_TRUE(element);
+    }
+    int Elements() const { return control->Document().GetElements().Count(); }
+    bool IsChange() const {
+        VARIANT_BOOL changed = 1;
+        EXPECT_EQ(control->get_IsChange(&changed), S_OK);
+        EXPECT_TRUE(changed == com::VARIANT_TRUE || changed == com::VARIANT_FALSE) << changed;
+        return changed != 0;
+    }
+    // The document record of the drawing as it stands, without the grid size.
+    QByteArray Record() const {
+        io::MemoryStream stream;
+        control->View().SaveToStream(stream);
+        return QByteArray(reinterpret_cast<const char*>(stream.Bytes().data()),
+                          static_cast<qsizetype>(stream.Bytes().size()));
+    }
+    // A drawing of three sockets on a 300 x 200 page, as a record.
+    QByteArray ThreeSocketRecord() {
+        Socket(10, 10);
+        Socket(20, 10);
+        Socket(30, 10);
+        control->put_PageWidth(300);
+        control->put_PageHeight(200);
+        const QByteArray record = Record();
+        control->New();
+        return record;
+    }
+    // Three sockets, the last taken out again by an undo, the other two
+    // selected: a selection, a history that can undo and redo, an element
+    // waiting in the removed store, with a mark, a scratch element and a
+    // preview shown.
+    void BusyDrawing() {
+        Socket(10, 10);
+        Socket(20, 20);
+        Socket(30, 30);
+        TEditService& service = control->EditService();
+        service.History().Undo();
+        service.SelectAll();
+        ASSERT_EQ(Elements(), 2);
+        ASSERT_EQ(service.RemovedElements().Count(), 1);
+        service.AddMark(service.PointMarkTemplate(), MakeCADPoint(5, 5));
+        service.AddScratchElement(control->Document().GetElements().GetItem(0)->Clone());
+        preview = &service.NewTempElement();
+        service.UpdateTempElement(control->Document().GetElements().GetItem(1), *preview);
+        io::MemoryStream dragged;
+        SaveElementsToStream(dragged, control->Document().GetElements());
+        ASSERT_TRUE(service.DragEnter({dragged.TakeBytes(), dragdrop::CFElements(), {}}, 50, 50));
+        ASSERT_FALSE(service.DragPreviews().empty());
+    }
+    // Undo, redo and a paint reach nothing that is gone.
+    void UseEverything() {
+        TEditService& service = control->EditService();
+        service.History().Undo();
+        service.History().Redo();
+        container.repaint();
+        control->View().repaint();
+    }
+
+    QTemporaryDir dir;
+    QWidget container;
+    com::ComPtr<TVecdraft> control;
+    TEditTempElement* preview = nullptr;
+};
+
+TEST_F(ControlDocument, AFileIsTheRecordThenTheGridSizeAndASaveOverALongerFileLeavesNoTail) {
+    Socket(10, 10);
+    control->View().SetGridSize(7.5);
+    const QString path = Path("circuit.zord");
+    Write(path, QByteArray(1 << 20, 'x'));
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    EXPECT_EQ(Read(path), Record() + DoubleBytes(7.5));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"circuit.zord"});
+
+    ASSERT_EQ(control->SaveCopyToFile(Host(Path("backup.zord"))), S_OK) << TakeError();
+    EXPECT_EQ(Read(Path("backup.zord")), Read(path));
+}
+
+TEST_F(ControlDocument, TheGridSizeIsReadOnlyAfterANewerRecordAndWhatFollowsItIsIgnored) {
+    const QByteArray record = ThreeSocketRecord();
+    QByteArray version4 = record;
+    const std::int32_t four = 4;
+    std::memcpy(version4.data() + 16, &four, sizeof four);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        double grid;
+    };
+    const Case cases[] = {
+        {"grid size", record + DoubleBytes(3), 3},
+        {"tail of an older, longer file", record + DoubleBytes(2.5) + QByteArray(100, '\x7f'), 2.5},
+        {"version 4", version4, 10},
+        {"version 4 with bytes after it", version4 + DoubleBytes(2), 10},
+    };
+    for (const Case& c : cases) {
+        control->View().SetGridSize(10);
+        control->put_PageWidth(100);
+        control->put_PageHeight(100);
+        const QString path = Path("case.zord");
+        Write(path, c.bytes);
+        ASSERT_EQ(control->LoadFromFile(Host(path)), S_OK) << c.name << ": " << TakeError();
+        EXPECT_EQ(Elements(), 3) << c.name;
+        EXPECT_EQ(control->View().GetGridSize(), c.grid) << c.name;
+        double width = 0, height = 0;
+        control->get_PageWidth(&width);
+        control->get_PageHeight(&height);
+        EXPECT_EQ(width, 300) << c.name;
+        EXPECT_EQ(height, 200) << c.name;
+    }
+}
+
+TEST_F(ControlDocument, AFailedLoadReportsTheReadersTextAndLeavesTheDrawingItsHistoryAndSelection) {
+    const QByteArray record = ThreeSocketRecord();
+    QByteArray wrongGuid = record + DoubleBytes(1);
+    wrongGuid[0] = static_cast<char>(wrongGuid[0] ^ 0x55);
+    QByteArray version6 = record + DoubleBytes(1);
+    const std::int32_t six = 6;
+    std::memcpy(version6.data() + 16, &six, sizeof six);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wrong GUID", wrongGuid, "Invalid ZOR CAD file."},
+        {"newer version", version6, "Cannot load ZOR CAD file. Ver:6"},
+        {"grid size missing", record, "Invalid ZOR CAD file: the grid size is missing."},
+        {"grid size cut short", record + DoubleBytes(1).left(5), "Invalid ZOR CAD file: the grid size is missing."},
+        {"grid size not a number", record + DoubleBytes(std::nan("")),
+         "Invalid ZOR CAD file: the grid size is not a finite number."},
+        {"grid size infinite", record + DoubleBytes(-std::numeric_limits<double>::infinity()),
+         "Invalid ZOR CAD file: the grid size is not a finite number."},
+        {"record cut short", record.left(record.size() - 30), ""},
+    };
+    BusyDrawing();
+    control->View().SetGridSize(6);
+    TEditService& service = control->EditService();
+    for (const Case& c : cases) {
+        const QString path = Path("damaged.zord");
+        Write(path, c.bytes);
+        const QByteArray before = Record();
+        EXPECT_NE(control->LoadFromFile(Host(path)), S_OK) << c.name;
+        const std::string error = TakeError();
+        if (!c.message.empty())
+            EXPECT_EQ(error, c.message) << c.name;
+        else
+            EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(Record(), before) << c.name;
+        EXPECT_EQ(control->View().GetGridSize(), 6) << c.name;
+        EXPECT_EQ(service.Selection().Count(), 2) << c.name;
+        EXPECT_FALSE(service.History().NothingToUndo()) << c.name;
+        EXPECT_EQ(service.MarkCount(), 1) << c.name;
+    }
+    UseEverything();
+    service.History().Redo();
+    EXPECT_EQ(Elements(), 3);
+    service.History().Undo();
+    service.History().Undo();
+    EXPECT_EQ(Elements(), 1);
+}
+
+TEST_F(ControlDocument, LoadingAndNewLetGoOfEverythingThatPointedIntoTheOldDrawing) {
+    Socket(40, 40);
+    const QString path = Path("one.zord");
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    struct Case {
+        const char* name;
+        int elements;
+        std::function<com::HRESULT()> replace;
+    };
+    const Case cases[] = {
+        {"load", 1, [&] { return control->LoadFromFile(Host(path)); }},
+        {"new", 0, [&] { return control->New(); }},
+    };
+    for (const Case& c : cases) {
+        control->New();
+        BusyDrawing();
+        control->Document().SetModified(true);
+        ASSERT_EQ(c.replace(), S_OK) << c.name << ": " << TakeError();
+        TEditService& service = control->EditService();
+        EXPECT_EQ(Elements(), c.elements) << c.name;
+        EXPECT_EQ(control->Document().GetLayers().Count(), 8) << c.name;
+        EXPECT_EQ(service.Selection().Count(), 0) << c.name;
+        EXPECT_TRUE(service.History().NothingToUndo()) << c.name;
+        EXPECT_TRUE(service.History().NothingToRedo()) << c.name;
+        EXPECT_EQ(service.RemovedElements().Count(), 0) << c.name;
+        EXPECT_EQ(service.MarkCount(), 0) << c.name;
+        EXPECT_EQ(service.ScratchElementCount(), 0) << c.name;
+        EXPECT_EQ(preview->shown, nullptr) << c.name;
+        EXPECT_TRUE(service.DragPreviews().empty()) << c.name;
+        EXPECT_FALSE(IsChange()) << c.name;
+        EXPECT_EQ(control->View().GetUpdateCount(), 0) << c.name;
+        UseEverything();
+        service.RemoveTempElement(*preview);
+    }
+}
+
+TEST_F(ControlDocument, ASaveEndsTheHistoryAndKeepsTheSelection) {
+    BusyDrawing();
+    const QByteArray before = Record();
+    ASSERT_EQ(control->SaveToFile(Host(Path("saved.zord"))), S_OK) << TakeError();
+    TEditService& service = control->EditService();
+    EXPECT_TRUE(service.History().NothingToUndo());
+    EXPECT_TRUE(service.History().NothingToRedo());
+    EXPECT_EQ(service.RemovedElements().Count(), 0);
+    EXPECT_EQ(service.Selection().Count(), 2);
+    EXPECT_EQ(Record(), before);
+    UseEverything();
+    EXPECT_EQ(Elements(), 2);
+}
+
+TEST_F(ControlDocument, IsChangeFollowsTheHistoryAndTheModifiedFlag) {
+    const QString path = Path("change.zord");
+    TCADViewData& document = control->Document();
+    EXPECT_FALSE(IsChange());
+    Socket(10, 10);
+    EXPECT_TRUE(IsChange());
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    EXPECT_FALSE(IsChange());
+    EXPECT_EQ(control->EditService().RemovedElements().Count(), 0);
+
+    document.SetModified(true);
+    EXPECT_TRUE(IsChange());
+    ASSERT_EQ(control->SaveCopyToFile(Host(Path("copy.zord"))), S_OK) << TakeError();
+    EXPECT_TRUE(document.IsModified());
+    Socket(20, 10);
+    ASSERT_EQ(control->SaveCopyToFile(Host(Path("copy.zord"))), S_OK) << TakeError();
+    EXPECT_FALSE(control->EditService().History().NothingToUndo());
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(IsChange());
+
+    document.SetModified(true);
+    ASSERT_EQ(control->LoadFromFile(Host(path)), S_OK) << TakeError();
+    EXPECT_FALSE(IsChange());
+    EXPECT_EQ(Elements(), 2);
+}
+
+TEST_F(ControlDocument, AFailedSaveReportsWhyAndChangesNothing) {
+    Socket(10, 10);
+    EXPECT_NE(control->SaveToFile(Host(Path("no such folder/a.zord"))), S_OK);
+    EXPECT_NE(TakeError().find("no such folder/a.zord"), std::string::npos);
+    EXPECT_TRUE(IsChange());
+    EXPECT_NE(control->SaveCopyToFile(Host(Path("no such folder/a.zord"))), S_OK);
+    EXPECT_NE(TakeError().find("Cannot create"), std::string::npos);
+}
+
+// Stands for a save cut off once the temporary file is written, before it
+// replaces the target.
+class CutOffBeforeRename final : public TSaveFileStream {
+public:
+    using TSaveFileStream::TSaveFileStream;
+    void Write(const void* buffer, std::size_t n) override {
+        TSaveFileStream::Write(buffer, n);
+        throw std::runtime_error("cut off");
+    }
+};
+
+TEST_F(ControlDocument, ASaveCutOffBeforeTheRenameLeavesTheOldFile) {
+    const QString path = Path("kept.zord");
+    Socket(10, 10);
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    const QByteArray old = Read(path);
+    Socket(20, 10);
+    {
+        CutOffBeforeRename file(path);
+        EXPECT_THROW(SaveDrawing(control->View(), file), std::runtime_error);
+    }
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.zord"});
+}
+
+TEST_F(ControlDocument, LoadingAMissingFileSucceedsAndChangesNothing) {
+    Socket(10, 10);
+    const QByteArray before = Record();
+    EXPECT_EQ(control->LoadFromFile(Host(Path("missing.zord"))), S_OK) << TakeError();
+    EXPECT_EQ(control->LoadFromFile(BString()), S_OK) << TakeError();
+    EXPECT_EQ(Record(), before);
+    EXPECT_TRUE(IsChange());
+}
+
+TEST_F(ControlDocument, PageHeightOf297ExactlyTurnsConnectionPointEditingOff) {
+    auto* select = dynamic_cast<TSelectTool*>(control->Tools().front().get());
+    ASSERT_NE(select, nullptr);
+    for (const double height : {296.0, 297.0001, 297.0}) {
+        select->SetConnectionPointEditing(1);
+        ASSERT_EQ(control->put_PageHeight(height), S_OK);
+        EXPECT_EQ(select->GetConnectionPointEditing(), height == 297 ? 0 : 1) << height;
+        double read = 0;
+        control->get_PageHeight(&read);
+        EXPECT_EQ(read, height);
+        EXPECT_EQ(control->Document().GetPageHeight(), height);
+    }
+    ASSERT_EQ(control->put_PageWidth(420), S_OK);
+    EXPECT_EQ(control->Document().GetPageWidth(), 420);
+    EXPECT_EQ(select->GetConnectionPointEditing(), 0);
+}
+
+com::Variant ByteArray(const io::MemoryStream& stream) {
+    com::SafeArray array(com::VT_UI1, {{static_cast<std::uint32_t>(stream.Bytes().size()), 0}});
+    std::memcpy(array.Data().data(), stream.Bytes().data(), stream.Bytes().size());
+    return com::Variant::FromArray(std::move(array));
+}
+
+TEST_F(ControlDocument, LoadElementsPlacesTheListAroundTheCentreAsOneStepOrFailsWithTheReadersText) {
+    Socket(10, 10);
+    Socket(30, 10);
+    io::MemoryStream record;
+    SaveElementsToStream(record, control->Document().GetElements());
+    control->New();
+
+    ASSERT_EQ(control->LoadElements(ByteArray(record)), S_OK) << TakeError();
+    EXPECT_EQ(Elements(), 2);
+    const TCADRect extent = control->Document().GetElements().GetRect();
+    const TCADPoint centre = control->View().GetCenter();
+    EXPECT_NEAR((extent.Left + extent.Right) / 2, centre.X, 1e-6);
+    EXPECT_NEAR((extent.Top + extent.Bottom) / 2, centre.Y, 1e-6);
+    control->EditService().History().Undo();
+    EXPECT_EQ(Elements(), 0);
+
+    io::MemoryStream wrongGuid(record.Bytes());
+    wrongGuid.Seek(0);
+    wrongGuid.WriteUInt8(static_cast<std::uint8_t>(record.Bytes()[0] ^ 0x55));
+    io::MemoryStream cutShort(std::vector<std::uint8_t>(record.Bytes().begin(), record.Bytes().end() - 20));
+    struct Case {
+        const char* name;
+        com::Variant data;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wrong GUID", ByteArray(wrongGuid), "Invalid Elements file."},
+        {"cut short", ByteArray(cutShort), ""},
+        {"not an array", com::Variant::FromUtf8("elements"), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(control->LoadElements(c.data), S_OK) << c.name;
+        const std::string error = TakeError();
+        if (!c.message.empty())
+            EXPECT_EQ(error, c.message) << c.name;
+        else
+            EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(Elements(), 0) << c.name;
+    }
+}
+
+} // namespace
+} // namespace zor
