@@ -95,18 +95,24 @@ TEST_F(HostTest, ANewControlHasEightLayersOnlyTheFirstInUseHalfScaleAndTheToolsI
     EXPECT_EQ(CurrentTool(host.Tools()), "TSelectTool");
 }
 
-TEST_F(HostTest, MembersNotBuiltYetSaySoThroughTheGuard) {
+TEST_F(HostTest, AFailingMemberSaysWhyThroughTheGuard) {
     TVecdraftHost host;
     ASSERT_EQ(host.Create(container.get()), S_OK) << LastError();
-    EXPECT_EQ(host.Control()->New(), E_NOTIMPL);
-    EXPECT_EQ(LastError(), "not available");
+    ComPtr<ILayer> layer;
+    const HRESULT early = host.Control()->get_Layers(99, layer.Put());
+    EXPECT_LT(early, 0);
+    EXPECT_EQ(layer.Get(), nullptr);
+    const std::string text = LastError();
+    EXPECT_FALSE(text.empty());
     // Through late binding the text arrives with the code.
+    std::vector<Variant> args{Variant::FromInt32(99)};
+    DispParams params{args};
+    Variant result;
     ExcepInfo info;
-    DispParams params{};
-    EXPECT_EQ(host.Control()->Invoke(237, GUID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &info, nullptr),
+    EXPECT_EQ(host.Control()->Invoke(241, GUID_NULL, 0, DISPATCH_PROPERTYGET, &params, &result, &info, nullptr),
               DISP_E_EXCEPTION);
-    EXPECT_EQ(info.scode, E_NOTIMPL);
-    EXPECT_EQ(info.description, u"not available");
+    EXPECT_EQ(info.scode, early);
+    EXPECT_EQ(com::Utf16ToUtf8(info.description), text);
 }
 
 TEST_F(HostTest, SetCurrToolFindsToolsByNameWithoutCase) {
