@@ -3,6 +3,7 @@
 #include "com/OleSysError.h"
 #include "control/ControlTools.h"
 #include "control/ElementIntf.h"
+#include "control/IntfConvert.h"
 #include "control/LayerIntf.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -309,7 +310,9 @@ HRESULT TVecdraft::get_Layers(std::int32_t index, ILayer** result) {
         if (!result)
             return E_POINTER;
         *result = nullptr;
-        TLayer* layer = Document().GetLayers().GetItem(index);
+        const TLayers& layers = Document().GetLayers();
+        CheckListIndex(index, layers.Count());
+        TLayer* layer = layers.GetItem(index);
         *result = com::MakeObject<TLayerIntf>(link_, *layer).Detach();
         return S_OK;
     });

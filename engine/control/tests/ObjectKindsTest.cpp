@@ -244,6 +244,11 @@ TEST_F(ObjectKinds, AnOleObjectTravelsThroughItsStreamAndABadStreamKeepsTheObjec
     const com::ComPtr<IOleElement> a = Wrap(first).As<IOleElement>();
     const com::ComPtr<IOleElement> b = Wrap(second).As<IOleElement>();
 
+    EXPECT_TRUE(com::Failed(b->DoVerb(0)));
+    EXPECT_EQ(LastError(), "There is no object");
+    EXPECT_TRUE(com::Failed(a->DoVerb(3)));
+    EXPECT_EQ(LastError(), "The object has no verb 3");
+
     com::Variant empty = com::Variant::FromInt32(7);
     ASSERT_EQ(b->SaveToStream(&empty), com::S_OK);
     EXPECT_TRUE(empty.IsNull()) << "no object gives Null";
