@@ -1,0 +1,146 @@
+// Templets a host hands the control and drops, as a host's event sink hears them.
+
+#include "../../editing/tests/SampleDrawing.h"
+
+#include "com/ErrorInfo.h"
+#include "control/Vecdraft.h"
+#include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/ElementTrees.h"
+#include "model/records/StreamUtils.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using com::ComPtr;
+using com::E_INVALIDARG;
+using com::HRESULT;
+using com::S_OK;
+using com::Variant;
+using vecdraft::IElement;
+using vecdraft::TxElementType;
+
+// Notes the ID of each element the control announces.
+class TAddRecorder final : public com::ComImpl<vecdraft::IVecdraftEventsHandlerStub> {
+public:
+    HRESULT OnElementAfterAdd(IElement* element) override {
+        std::int32_t id = -1;
+        EXPECT_EQ(element->get_ID(&id), S_OK);
+        added.push_back(id);
+        return S_OK;
+    }
+    std::vector<std::int32_t> added;
+};
+
+class ControlTemplet : public ::testing::Test {
+protected:
+    ControlTemplet() {
+        container.resize(480, 360);
+        container.show();
+        EXPECT_EQ(control->SetContainer(&container), S_OK);
+        EXPECT_EQ(control->FindConnectionPoint(vecdraft::DIID_IVecdraftEvents, point.Put()), S_OK);
+        EXPECT_EQ(point->Advise(sink->Unknown(), &cookie), S_OK);
+    }
+    ~ControlTemplet() override { point->Unadvise(cookie); }
+
+    static Variant Record(const TElement& element) {
+        io::MemoryStream stream;
+        SaveTempletToStream(stream, element);
+        Variant record;
+        MemoryStreamToVariant(stream, record);
+        return record;
+    }
+    int TopElements() const {
+        int count = 0;
+        for (const TElement* element : control->Document().GetElements().Items())
+            count += element->GetParent() ? 0 : 1;
+        return count;
+    }
+    // The element the drop made, with its ID.
+    std::pair<ComPtr<IElement>, std::int32_t> DropAt(double x, double y) {
+        ComPtr<IElement> element;
+        EXPECT_EQ(control->Drop({x, y, 0}, element.Put()), S_OK) << com::Utf16ToUtf8(com::TakeErrorDescription());
+        std::int32_t id = -1;
+        if (element)
+            element->get_ID(&id);
+        return {element, id};
+    }
+
+    QWidget container;
+    ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
+    ComPtr<TAddRecorder> sink = com::MakeObject<TAddRecorder>();
+    ComPtr<com::IConnectionPoint> point;
+    std::uint32_t cookie = 0;
+};
+
+TEST_F(ControlTemplet, WithoutATempletADropAddsNothing) {
+    const auto [element, id] = DropAt(10, 10);
+    EXPECT_FALSE(element);
+    EXPECT_EQ(TopElements(), 0);
+    EXPECT_TRUE(sink->added.empty());
+}
+
+TEST_F(ControlTemplet, EachDropAddsACopyThatTheSinkHearsOfBeforeTheDropReturns) {
+    // One element, so one event a drop.
+    const auto box = test::Plain(test::RectangleAround(test::P(0, 0), 10, 5));
+    ASSERT_EQ(control->SetTempletElement(Record(*box), nullptr, vecdraft::etElement), S_OK);
+    const auto [first, firstID] = DropAt(40, 60);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sink->added, std::vector<std::int32_t>{firstID});
+    const auto [second, secondID] = DropAt(120, 60);
+    ASSERT_TRUE(second);
+    EXPECT_NE(secondID, firstID);
+    EXPECT_EQ(sink->added, (std::vector<std::int32_t>{firstID, secondID}));
+    EXPECT_EQ(TopElements(), 2);
+    TxElementType kind = vecdraft::etGeometry;
+    EXPECT_EQ(second->get_ElementType(&kind), S_OK);
+    EXPECT_EQ(kind, vecdraft::etElement);
+}
+
+// A kind outside the list, or one the templet's class cannot carry, is
+// refused and leaves the templet set before; what is accepted drops with its
+// kind and reads back with it.
+TEST_F(ControlTemplet, OnlyKindsTheTempletsClassCarriesAreTaken) {
+    ComPtr<IElement> socket;
+    ASSERT_EQ(control->DrawConnectorSocket({0, 0, 0}, socket.Put()), S_OK);
+    const Variant socketRecord = Record(*control->Document().GetElements().GetItem(0));
+    const Variant plainRecord = Record(*test::Symbol(test::P(0, 0), "V1"));
+    struct Case {
+        const char* templet;
+        std::int32_t kind;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"plain", 0, true},    {"plain", 1, true},  {"plain", 3, true},   {"plain", 2, false},
+        {"plain", 4, false},   {"plain", 7, false}, {"plain", 9, false},  {"plain", -1, false},
+        {"plain", 257, false}, {"socket", 5, true}, {"socket", 1, false}, {"socket", 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templet) + " as kind " + std::to_string(c.kind));
+        const Variant& record = std::string(c.templet) == "plain" ? plainRecord : socketRecord;
+        // Set before: a refusal must leave it.
+        ASSERT_EQ(control->SetTempletElement(plainRecord, nullptr, vecdraft::etKey), S_OK);
+        const HRESULT hr = control->SetTempletElement(record, nullptr, static_cast<TxElementType>(c.kind));
+        EXPECT_EQ(hr, c.taken ? S_OK : E_INVALIDARG);
+        const auto [dropped, id] = DropAt(50, 50);
+        ASSERT_TRUE(dropped);
+        const TElement* element = control->Document().FindElement(id);
+        ASSERT_TRUE(element);
+        const auto expected = static_cast<std::uint8_t>(c.taken ? c.kind : std::int32_t{etKey});
+        EXPECT_EQ(element->GetKind(), expected);
+        io::MemoryStream stream;
+        SaveTempletToStream(stream, *element);
+        stream.Seek(0);
+        EXPECT_EQ(LoadTempletFromStream(stream, &control->Document(), nullptr, false)->GetKind(), expected);
+    }
+}
+
+} // namespace
+} // namespace zor
