@@ -91,7 +91,8 @@ public:
                                    com::IPicture** result) override;
 
     // Print does nothing. PrintOut with no printer name prints nothing; a
-    // printer name matches an installed printer's without regard to case.
+    // printer name matches an installed printer's without regard to case;
+    // deviceMode is empty or holds a TxDeviceMode's bytes.
     com::HRESULT Print(std::int32_t param) override;
     com::HRESULT get_PrintPageFrame(com::VARIANT_BOOL* result) override;
     com::HRESULT put_PrintPageFrame(com::VARIANT_BOOL value) override;

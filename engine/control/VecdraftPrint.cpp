@@ -5,12 +5,16 @@
 
 #include "com/OleSysError.h"
 #include "control/SelectionList.h"
+#include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
+#include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
+#include "model/records/StreamUtils.h"
 #include "view/CADView.h"
 
 #include <QPrinterInfo>
 
+#include <optional>
 #include <string>
 
 namespace zor {
@@ -36,6 +40,27 @@ std::string InstalledPrinter(const std::string& name) {
         if (installed.compare(wanted, Qt::CaseInsensitive) == 0)
             return installed.toStdString();
     return {};
+}
+
+// The settings a host gives with its print job; none for an empty variant,
+// or a handle of the old kind, which means nothing here.
+std::optional<TPrinterSettings> HostPrinterSettings(const com::Variant& deviceMode) {
+    const com::Variant& value = deviceMode.Deref();
+    if (!value.IsArray())
+        return std::nullopt;
+    io::MemoryStream bytes;
+    VariantToMemoryStream(value, bytes);
+    const std::optional<vecdraft::TxDeviceMode> mode = vecdraft::TxDeviceMode::FromBytes(bytes.Bytes());
+    if (!mode ||
+        (mode->orientation != TPrinterSettings::poPortrait && mode->orientation != TPrinterSettings::poLandscape))
+        throw com::OleSysError("The device mode holds no printer settings this control reads", com::E_INVALIDARG);
+    TPrinterSettings settings;
+    settings.paperSize = mode->paperSize;
+    settings.paperWidth = mode->paperWidth;
+    settings.paperLength = mode->paperLength;
+    settings.orientation = static_cast<TPrinterSettings::TOrientation>(mode->orientation);
+    settings.copies = mode->copies;
+    return settings;
 }
 
 // A getter of a plain value.
@@ -74,16 +99,14 @@ HRESULT TVecdraft::PrintOut(vecdraft::TxPrintOutRange range, std::int32_t fromPa
         if (range < vecdraft::tPrintAll || range > vecdraft::tPrintCurrentView)
             return ReportError(IID_IVecdraft, com::E_INVALIDARG,
                                u"There is no print range " + com::Utf8ToUtf16(std::to_string(range)));
-        // A handle of the old kind means nothing here; settings in an array are not read yet.
-        if (deviceMode.Deref().IsArray())
-            return ReportError(IID_IVecdraft, com::E_NOTIMPL,
-                               u"Printer settings in a device mode are not read; the drawing's are used without one");
         const std::string wanted = com::Utf16ToUtf8(printerName);
         const std::string installed = InstalledPrinter(wanted);
         TElements selection;
         FillSelectionList(EditService().Selection(), selection);
+        const std::optional<TPrinterSettings> settings = HostPrinterSettings(deviceMode);
         View().PrintOut(static_cast<TPrintOutRange>(range), fromPage, toPage, fitToPaper != 0,
-                        installed.empty() ? wanted : installed, copies, &selection, nullptr, orientation);
+                        installed.empty() ? wanted : installed, copies, &selection, settings ? &*settings : nullptr,
+                        orientation);
         return com::S_OK;
     });
 }

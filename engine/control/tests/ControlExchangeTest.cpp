@@ -9,6 +9,7 @@
 #include "com/SafeArray.h"
 #include "control/PictureIntf.h"
 #include "control/Vecdraft.h"
+#include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
@@ -300,6 +301,31 @@ TEST_F(ControlPrint, AnA4PageAtRealSizeTakesOneSheetOfA4AndFourOfA5) {
     ASSERT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_FALSE, u"PDF", 1, noDeviceMode, 0), S_OK)
         << LastError();
     EXPECT_EQ(Printed(), (std::pair<int, QString>{4, "420 x 595"}));
+}
+
+// The host's settings take the place of the drawing's.
+TEST_F(ControlPrint, ADeviceModeGivesThePaperAndBadOnesAreRefused) {
+    ZOR_REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+    ASSERT_EQ(control->put_PrintPaperSize(vecdraft::tPaperSizeA4), S_OK);
+    const auto deviceMode = [](const std::vector<std::uint8_t>& bytes) {
+        io::MemoryStream stream(bytes);
+        Variant mode;
+        MemoryStreamToVariant(stream, mode);
+        return mode;
+    };
+    vecdraft::TxDeviceMode a5{.paperSize = 11, .orientation = 2};
+    ASSERT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_TRUE, u"PDF", 1, deviceMode(a5.Bytes()), 0),
+              S_OK)
+        << LastError();
+    EXPECT_EQ(Printed(), (std::pair<int, QString>{1, "595 x 420"}));
+
+    std::vector<std::uint8_t> cut = a5.Bytes();
+    cut.pop_back();
+    vecdraft::TxDeviceMode sideways = a5;
+    sideways.orientation = 3;
+    for (const auto& bytes : {cut, sideways.Bytes()})
+        EXPECT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_TRUE, u"PDF", 1, deviceMode(bytes), 0),
+                  E_INVALIDARG);
 }
 
 TEST_F(ControlPrint, NoPrinterNamePrintsNothingAndABadRangeIsRefused) {
