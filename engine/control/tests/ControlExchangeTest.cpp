@@ -221,8 +221,8 @@ TEST_F(ControlExchange, PicturesOfHostSizesRefuseSizesNoBitmapCanHave) {
     EXPECT_TRUE(drawn) << "the picture shows the elements";
 
     // Damage reading the records fails and keeps nothing.
-    std::vector<std::uint8_t> cut = elements.Bytes();
-    cut.resize(cut.size() - 5);
+    const std::vector<std::uint8_t>& whole = elements.Bytes();
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
     EXPECT_NE(control->GetElementsBitmap(Bytes(io::MemoryStream(cut)), 64, 48, picture.Put()), S_OK);
     EXPECT_FALSE(picture);
 
