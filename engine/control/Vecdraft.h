@@ -53,14 +53,110 @@ public:
     com::HRESULT DrawConnectorSocket(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;
 
     // ---- IVecdraft, view, editing and selection members (VecdraftView.cpp, VecdraftEditing.cpp)
+    // The view
+    com::HRESULT Resize() override;
+    com::HRESULT SetCenter(double x, double y, double z) override;
+    com::HRESULT Fit() override;
+    // The view pans in its plane: deltaZ is not used.
+    com::HRESULT Pan(double deltaX, double deltaY, double deltaZ) override;
+    com::HRESULT Zoom(com::VARIANT_BOOL zoomOut) override;
+    com::HRESULT WindowToWorld(std::int32_t windowX, std::int32_t windowY, double* worldX, double* worldY,
+                               double* worldZ) override;
+    com::HRESULT WorldToWindow(double worldX, double worldY, double worldZ, std::int32_t* windowX,
+                               std::int32_t* windowY) override;
+    com::HRESULT get_BackgroundColor(com::OLE_COLOR* result) override;
+    com::HRESULT put_BackgroundColor(com::OLE_COLOR value) override;
+    com::HRESULT put_DisplayScale(double value) override;
+    com::HRESULT get_DisplayZoom(double* result) override;
+    // Degrees; the view keeps radians.
+    com::HRESULT get_Rotation(double* result) override;
+    com::HRESULT put_Rotation(double value) override;
+    com::HRESULT get_UseThread(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_UseThread(com::VARIANT_BOOL value) override;
+    com::HRESULT get_ZoomFactor(double* result) override;
+    com::HRESULT put_ZoomFactor(double value) override;
+    com::HRESULT Flush() override;
+    com::HRESULT get_AutoRePaint(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_AutoRePaint(com::VARIANT_BOOL value) override;
+    com::HRESULT get_DoubleBuffered(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_DoubleBuffered(com::VARIANT_BOOL value) override;
+    com::HRESULT get_Center(vecdraft::TxCADPoint* result) override;
+    com::HRESULT put_Center(vecdraft::TxCADPoint value) override;
+    com::HRESULT Refresh(com::VARIANT_BOOL refreshAll) override;
+    com::HRESULT ShowRuler(com::VARIANT_BOOL show) override;
+    com::HRESULT get_GridSize(double* result) override;
+    com::HRESULT put_GridSize(double value) override;
+    com::HRESULT ShowGrid(com::VARIANT_BOOL show) override;
+    // The selection's bounds for faSelection (nothing selected: no change),
+    // the page width for faPageWidth, any other value as the view takes it.
+    com::HRESULT FitTo(vecdraft::TxFitArea area) override;
+    com::HRESULT get_OriginPoint(vecdraft::TxCADPoint* result) override;
+    com::HRESULT put_OriginPoint(vecdraft::TxCADPoint value) override;
+    com::HRESULT get_SnapGrid(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_SnapGrid(com::VARIANT_BOOL value) override;
+    // Hold and release painting and the selection's refreshes; a release
+    // without a hold changes no count.
+    com::HRESULT BeginUpdate() override;
+    com::HRESULT EndUpdate() override;
+    com::HRESULT get_Enabled(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_Enabled(com::VARIANT_BOOL value) override;
+    // A put replaces the whole snap mode: engine bits without a host bit go.
+    com::HRESULT get_SnapTypes(vecdraft::TxSnapType* result) override;
+    com::HRESULT put_SnapTypes(vecdraft::TxSnapType value) override;
+    com::HRESULT get_SpanLineType(vecdraft::TxSpanLineType* result) override;
+    com::HRESULT put_SpanLineType(vecdraft::TxSpanLineType value) override;
+
+    // The view as a plain window (VecdraftWidget.cpp): the reading order is
+    // the widget's layout direction; what Qt has no meaning for is kept.
+    com::HRESULT get_AlignDisabled(com::VARIANT_BOOL* result) override;
+    com::HRESULT get_VisibleDockClientCount(std::int32_t* result) override;
+    com::HRESULT DrawTextBiDiModeFlagsReadingOnly(std::int32_t* result) override;
+    com::HRESULT InitiateAction() override;
+    com::HRESULT IsRightToLeft(com::VARIANT_BOOL* result) override;
+    com::HRESULT UseRightToLeftReading(com::VARIANT_BOOL* result) override;
+    com::HRESULT UseRightToLeftScrollBar(com::VARIANT_BOOL* result) override;
+    com::HRESULT SetSubComponent(com::VARIANT_BOOL isSubComponent) override;
+
+    // Editing
+    com::HRESULT Delete() override;
+    com::HRESULT SelectAll() override;
+    com::HRESULT Combination() override;
+    com::HRESULT UnCombination(std::int32_t index) override;
+    com::HRESULT ShowStyle() override;
+    com::HRESULT Copy() override;
+    com::HRESULT Paste(com::VARIANT_BOOL special) override;
+    com::HRESULT Rotate(double degree) override;
+    // One step with painting and the selection held, refreshing each once.
+    com::HRESULT Redo() override;
+    com::HRESULT Undo() override;
+    com::HRESULT Mirror(std::int32_t xAxis, std::int32_t yAxis) override;
+    com::HRESULT AlignElement(vecdraft::TxAlignElement align) override;
+    com::HRESULT get_EnableRedo(com::VARIANT_BOOL* result) override;
+    com::HRESULT get_EnableUndo(com::VARIANT_BOOL* result) override;
+    com::HRESULT Inching(vecdraft::TxCADPoint offset) override;
+    com::HRESULT SameSize(vecdraft::TxSameSizeType mode) override;
+    com::HRESULT SpaceElement(std::int32_t mode) override;
+    com::HRESULT Cut() override;
+    com::HRESULT get_AutoConnector(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_AutoConnector(com::VARIANT_BOOL value) override;
+    com::HRESULT get_EnabledEdit(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_EnabledEdit(com::VARIANT_BOOL value) override;
+    com::HRESULT ValidateConnections(com::VARIANT_BOOL show, std::int32_t* result) override;
+    com::HRESULT get_LockElementGroup(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_LockElementGroup(com::VARIANT_BOOL value) override;
+
+    // Selection: saSelect and saDeselect need an element of this drawing;
+    // saSelectAll and saDeselectAll read none; other actions do nothing.
+    com::HRESULT Select(vecdraft::IElement* element, vecdraft::TxSelectAction action) override;
+    com::HRESULT get_ElementListGridVisible(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_ElementListGridVisible(com::VARIANT_BOOL value) override;
+    com::HRESULT get_ElementListGridCount(std::int32_t* result) override;
 
     // ---- end of view, editing and selection members
-
 
     // ---- IVecdraft, document members (VecdraftDocument.cpp)
 
     // ---- end of document members
-
 
     // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)
     // Kinds 0 to 7, and only one the templet's class carries (a plain element
@@ -113,11 +209,15 @@ public:
 
     // ---- end of creation, exchange and print members
 
-
     // ---- IVecdraft, content members handing out the object model (VecdraftContent.cpp)
+    // Live lists: they show later changes of the drawing and the selection.
+    com::HRESULT get_Elements(vecdraft::IElements** result) override;
+    com::HRESULT get_Selection(vecdraft::IElements** result) override;
+    // The titles of the drawing's properties, gathered anew by each call,
+    // as one list that serves as titles and checked titles alike.
+    com::HRESULT get_AllTitles(vecdraft::ITitles** result) override;
 
     // ---- end of content members
-
 
     // ---- IConnectionPointContainer: the one point is IVecdraftEvents
     com::HRESULT FindConnectionPoint(const com::GUID& iid, com::IConnectionPoint** point) override;
@@ -165,21 +265,24 @@ private:
     std::string printerName_;
 
     // ---- state of the view, editing and selection members
+    // Kept for the host only: painting does not depend on them.
+    bool autoRePaint_ = true;
+    bool doubleBuffered_ = true;
+    bool subComponent_ = false;
 
     // ---- end of view state
-
 
     // ---- state of the document members
 
     // ---- end of document state
 
-
     // ---- state of the creation, exchange and print members
 
     // ---- end of creation, exchange and print state
 
-
     // ---- state of the content members
+    // The list the titles of the last AllTitles work on.
+    std::vector<std::string> allTitles_;
 
     // ---- end of content state
 

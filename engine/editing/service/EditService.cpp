@@ -157,6 +157,10 @@ TCommand* TEditService::RunGroup(std::unique_ptr<TCommandGroup> group) {
     return &Run(std::move(group), true);
 }
 
+TCommand& TEditService::Execute(std::unique_ptr<TCommand> command) {
+    return Run(std::move(command), true);
+}
+
 void TEditService::ExecuteGroup(TCommandGroup& group) {
     try {
         const TEditHold held(*this);

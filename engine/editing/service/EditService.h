@@ -94,6 +94,9 @@ public:
     void AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren);
     // Executes a group the caller pushed already, with updates held.
     void ExecuteGroup(TCommandGroup& group);
+    // Pushes a command the caller made and executes it with updates held
+    // (an empty group too); one that fails is taken out of the history again.
+    TCommand& Execute(std::unique_ptr<TCommand> command);
     // Deletes the selection with every connector attached to it or to its
     // members, or the selected connection point, or passes the key to the
     // in-place text editor while it shows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LifeToken.h"
 #include "io/Stream.h"
 #include "model/elements/Elements.h"
 #include "model/math/CADTypes.h"
@@ -46,6 +47,8 @@ public:
     const TElements& GetElements() const { return elements_; }
 
     virtual bool IsEmpty() const { return elements_.Count() == 0; }
+    // Expires when the layer is freed.
+    std::weak_ptr<TLayer> Watch() { return life_.Watch(*this); }
     // Index in the document's layer list; -1 without a document.
     int GetID() const;
     // Sets the element's layer (and its children's) and lists it here.
@@ -73,6 +76,7 @@ private:
     bool useDefaultStyle_ = false;
     std::unique_ptr<TComplexStyle> defaultStyle_;
     TElements elements_;
+    TLifeToken<TLayer> life_;
 };
 
 // The fewest bytes a layer record can have: an empty name, the flags, a style

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LifeToken.h"
 #include "io/Stream.h"
 #include "model/elements/Elements.h"
 #include "model/geometry/Geometry.h"
@@ -134,6 +135,8 @@ public:
 
     // Tells the document, when it holds the element.
     void Changed();
+    // Expires when the element is freed.
+    std::weak_ptr<TElement> Watch() { return life_.Watch(*this); }
 
     // With children: their rectangle; else the geometry's extent; else empty.
     TCADRect GetRect() const;
@@ -208,6 +211,7 @@ private:
     // Its own style, or one it shares and has not changed.
     std::unique_ptr<TStyle> style_;
     std::shared_ptr<const TStyle> sharedStyle_;
+    TLifeToken<TElement> life_;
     std::unique_ptr<TGeometry> geometry_;
     std::string name_;
     TCustomProperties properties_;

@@ -14,9 +14,32 @@ void TElementRange::Unite(const TCADRect& rect) {
 }
 
 void TElementRange::UnitePoints(const TCADArrayPoint& stored) {
-    TCADArrayPoint points = stored;
-    PointsToAbsolute(points);
-    Unite(PointsBounds(points));
+    UnitePoints(stored.data(), stored.size());
+}
+
+// Extents are asked for all the time (painting, hit tests, exports): the
+// points are made absolute one by one, with the same sums as the stored
+// array turned absolute, instead of in a copy.
+void TElementRange::UnitePoints(const TCADPoint* stored, std::size_t count) {
+    if (count == 0) {
+        Unite({});
+        return;
+    }
+    const TCADPoint& first = stored[0];
+    TCADRect r{first.X, first.Y, first.X, first.Y};
+    for (std::size_t i = 1; i < count; ++i) {
+        const double x = stored[i].X + first.X;
+        const double y = stored[i].Y + first.Y;
+        if (x < r.Left)
+            r.Left = x;
+        if (x > r.Right)
+            r.Right = x;
+        if (y < r.Bottom)
+            r.Bottom = y;
+        if (y > r.Top)
+            r.Top = y;
+    }
+    Unite(r);
 }
 
 void TElementRange::VisitPoint(TPointGeometry& geometry) {
@@ -35,9 +58,16 @@ void TElementRange::VisitPolygon(TPolygonGeometry& geometry) {
 void TElementRange::VisitRectangle(TRectangleGeometry& geometry) {
     if (!geometry.HasPoints(3))
         return;
-    TPolygonGeometry corners;
-    corners.SetPointArray(RectangleToPolygon(geometry.GetPointArray()));
-    corners.Accept(*this);
+    // The corners stored relative to the first, as a polygon of them holds them.
+    const TCADArrayPoint& r = geometry.GetPointArray();
+    const TCADPoint& c = r[0];
+    TCADPoint corners[4] = {PointAdd(PointAdd(c, r[1]), r[2]), PointAdd(PointSub(c, r[1]), r[2]),
+                            PointSub(PointSub(c, r[1]), r[2]), PointSub(PointAdd(c, r[1]), r[2])};
+    for (std::size_t i = 1; i < 4; ++i) {
+        corners[i].X -= corners[0].X;
+        corners[i].Y -= corners[0].Y;
+    }
+    UnitePoints(corners, 4);
 }
 
 void TElementRange::VisitCircle(TCircleGeometry& geometry) {

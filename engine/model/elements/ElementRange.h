@@ -3,6 +3,8 @@
 #include "model/geometry/GeometryVisitor.h"
 #include "model/math/CADTypes.h"
 
+#include <cstddef>
+
 namespace zor {
 
 // The world extent of every geometry accepted since creation; starts empty.
@@ -23,6 +25,7 @@ public:
 private:
     void Unite(const TCADRect& rect);
     void UnitePoints(const TCADArrayPoint& stored);
+    void UnitePoints(const TCADPoint* stored, std::size_t count);
 
     TCADRect range_{};
 };

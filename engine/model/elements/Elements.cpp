@@ -37,45 +37,68 @@ std::uint64_t NextOrderStamp() {
 
 } // namespace
 
-TElements::TElements(TCADViewData* document) : document_(document), orderStamp_(NextOrderStamp()) {}
-
-void TElements::Reordered() {
-    orderStamp_ = NextOrderStamp();
-}
+TElements::TElements(TCADViewData* document) : document_(document) {}
 
 TElements::~TElements() = default;
 
+const std::vector<TElement*>& TElements::NoItems() {
+    static const std::vector<TElement*> none;
+    return none;
+}
+
+TElements::TBody& TElements::Body() const {
+    if (!body_)
+        body_ = std::make_unique<TBody>();
+    return *body_;
+}
+
+// A stamp is made only when one is asked for: a change just forgets it.
+std::uint64_t TElements::GetOrderStamp() const {
+    TBody& body = Body();
+    if (body.orderStamp == 0)
+        body.orderStamp = NextOrderStamp();
+    return body.orderStamp;
+}
+
+void TElements::Reordered() {
+    if (body_)
+        body_->orderStamp = 0;
+}
+
 void TElements::SetDocument(TCADViewData* document) {
     document_ = document;
-    for (TElement* element : items_)
+    for (TElement* element : Items())
         element->SetDocument(document);
 }
 
 void TElements::Indexed(TElement* element) {
-    if (index_)
-        index_->Set(element, index_->Get(element) + 1);
+    if (body_ && body_->index)
+        body_->index->Set(element, body_->index->Get(element) + 1);
 }
 
 void TElements::Unindexed(TElement* element) {
-    if (!index_)
+    if (!body_ || !body_->index)
         return;
-    const int count = index_->Get(element);
+    auto& index = *body_->index;
+    const int count = index.Get(element);
     if (count > 1)
-        index_->Set(element, count - 1);
+        index.Set(element, count - 1);
     else
-        index_->Erase(element);
+        index.Erase(element);
 }
 
 bool TElements::Contains(const TElement* element) const {
-    if (items_.size() < kIndexFrom)
+    const std::vector<TElement*>& items = Items();
+    if (items.size() < kIndexFrom)
         return IndexOf(element) >= 0;
-    if (!index_) {
-        index_ = std::make_unique<TFlatMap<const TElement*, int>>();
-        index_->Reserve(items_.size());
-        for (const TElement* item : items_)
-            index_->Set(item, index_->Get(item) + 1);
+    auto& index = body_->index;
+    if (!index) {
+        index = std::make_unique<TFlatMap<const TElement*, int>>();
+        index->Reserve(items.size());
+        for (const TElement* item : items)
+            index->Set(item, index->Get(item) + 1);
     }
-    return index_->Get(element) != 0;
+    return index->Get(element) != 0;
 }
 
 int TElements::Add(TElement* element) {
@@ -91,16 +114,17 @@ int TElements::Add(TElement* element) {
 
 // A list that gets one element mostly gets a few: room for them at once.
 void TElements::Append(TElement* element) {
-    if (items_.capacity() == 0)
-        items_.reserve(4);
-    items_.push_back(element);
+    std::vector<TElement*>& items = Body().items;
+    if (items.capacity() == 0)
+        items.reserve(4);
+    items.push_back(element);
 }
 
 void TElements::Insert(int index, TElement* element) {
     if (index < 0 || index >= Count())
         Append(element);
     else
-        items_.insert(items_.begin() + index, element);
+        body_->items.insert(body_->items.begin() + index, element);
     Indexed(element);
     Reordered();
     if (OnChange)
@@ -109,8 +133,9 @@ void TElements::Insert(int index, TElement* element) {
 
 void TElements::Delete(int index) {
     CheckIndex(index, Count());
-    TElement* element = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
+    std::vector<TElement*>& items = body_->items;
+    TElement* element = items[static_cast<std::size_t>(index)];
+    items.erase(items.begin() + index);
     Unindexed(element);
     Reordered();
     if (OnChange)
@@ -124,66 +149,70 @@ void TElements::Remove(TElement* element) {
 }
 
 void TElements::Clear() {
-    items_.clear();
-    index_.reset();
+    if (!body_)
+        return;
+    body_->items.clear();
+    body_->index.reset();
     Reordered();
 }
 
 void TElements::Move(int fromIndex, int toIndex) {
     CheckIndex(fromIndex, Count());
     CheckIndex(toIndex, Count());
-    TElement* element = items_[static_cast<std::size_t>(fromIndex)];
-    items_.erase(items_.begin() + fromIndex);
-    items_.insert(items_.begin() + toIndex, element);
+    std::vector<TElement*>& items = body_->items;
+    TElement* element = items[static_cast<std::size_t>(fromIndex)];
+    items.erase(items.begin() + fromIndex);
+    items.insert(items.begin() + toIndex, element);
     Reordered();
 }
 
 TElement* TElements::GetItem(int index) const {
     CheckIndex(index, Count());
-    return items_[static_cast<std::size_t>(index)];
+    return body_->items[static_cast<std::size_t>(index)];
 }
 
 int TElements::IndexOf(const TElement* element) const {
+    const std::vector<TElement*>& items = Items();
     // An element listed once is looked for from the end: edits of many
     // elements (deleting everything) mostly take them from there, and a long
     // list walked from the front for each would make such an edit quadratic.
-    if (items_.size() >= kIndexFrom && Contains(element) && index_->Get(element) == 1) {
-        const auto found = std::find(items_.rbegin(), items_.rend(), element);
-        if (found != items_.rend())
-            return static_cast<int>(items_.rend() - found) - 1;
+    if (items.size() >= kIndexFrom && Contains(element) && body_->index->Get(element) == 1) {
+        const auto found = std::find(items.rbegin(), items.rend(), element);
+        if (found != items.rend())
+            return static_cast<int>(items.rend() - found) - 1;
     }
-    const auto found = std::find(items_.begin(), items_.end(), element);
-    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+    const auto found = std::find(items.begin(), items.end(), element);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
 TElement* TElements::FindByID(std::int32_t id) const {
-    for (TElement* element : items_)
+    for (TElement* element : Items())
         if (element->GetID() == id)
             return element;
     return nullptr;
 }
 
-TCADRect TElements::GetRect() const {
-    if (items_.empty())
+TCADRect TElements::RectOf(const std::vector<TElement*>& items) {
+    if (items.empty())
         return {};
-    TCADRect rect = items_.front()->GetRect();
-    for (std::size_t i = 1; i < items_.size(); ++i)
-        UnionCADRect(rect, rect, items_[i]->GetRect());
+    TCADRect rect = items.front()->GetRect();
+    for (std::size_t i = 1; i < items.size(); ++i)
+        UnionCADRect(rect, rect, items[i]->GetRect());
     return rect;
 }
 
 void TElements::Swap(TElements& other) {
-    items_.swap(other.items_);
-    index_.swap(other.index_);
+    body_.swap(other.body_);
     Reordered();
     other.Reordered();
 }
 
 void TElements::SaveToStream(io::Stream& stream, int depth) const {
-    stream.WriteInt32(io::StoredCount(items_.size()));
+    const std::vector<TElement*>& items = Items();
+    stream.WriteInt32(io::StoredCount(items.size()));
     com::WriteGuid(ElementListGuid, stream);
     stream.WriteInt32(kElementListVersion);
-    for (const TElement* element : items_)
+    for (const TElement* element : items)
         ElementFactory().WriteElement(*element, stream, depth);
 }
 
@@ -207,14 +236,17 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
 
     // Fresh elements cannot be listed already: no search.
     Clear();
-    items_.reserve(read.size());
+    if (read.empty())
+        return;
+    std::vector<TElement*>& items = Body().items;
+    items.reserve(read.size());
     for (auto& element : read) {
-        items_.push_back(element.release());
+        items.push_back(element.release());
         // A listener may have asked for membership, which builds the index.
-        Indexed(items_.back());
+        Indexed(items.back());
         Reordered();
         if (OnChange)
-            OnChange(items_.back(), false);
+            OnChange(items.back(), false);
     }
 }
 

@@ -66,18 +66,20 @@ public:
     // Drawing order, without notice; std::out_of_range outside 0..Count-1.
     void Move(int fromIndex, int toIndex);
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return body_ ? static_cast<int>(body_->items.size()) : 0; }
     // std::out_of_range outside 0..Count-1.
     TElement* GetItem(int index) const;
     int IndexOf(const TElement* element) const;
     bool Contains(const TElement* element) const;
     // The first element with that ID, or none.
     TElement* FindByID(std::int32_t id) const;
-    const std::vector<TElement*>& Items() const { return items_; }
+    const std::vector<TElement*>& Items() const { return body_ ? body_->items : NoItems(); }
 
     // The empty rectangle for an empty list; otherwise the first element's
     // rectangle united with each later one.
-    TCADRect GetRect() const;
+    TCADRect GetRect() const { return RectOf(Items()); }
+    // The same for any sequence of elements.
+    static TCADRect RectOf(const std::vector<TElement*>& items);
 
     // Exchanges the elements of two lists; documents and notices stay.
     void Swap(TElements& other);
@@ -85,7 +87,7 @@ public:
     // Changes whenever the list's members or their order change, and is never
     // the same for two lists: what keeps positions of a list can tell when
     // they are out of date.
-    std::uint64_t GetOrderStamp() const { return orderStamp_; }
+    std::uint64_t GetOrderStamp() const;
 
     // Element list record: count, GUID, version 1, each element in factory
     // form. Depth: the element records around this list.
@@ -97,6 +99,20 @@ public:
     void LoadFromStream(io::Stream& stream, int depth = 0);
 
 private:
+    // What a list holds once an element came into it (or its stamp was
+    // asked): most lists of an element (labels, children, connectors) stay
+    // empty, and then cost no more than a pointer.
+    struct TBody {
+        std::vector<TElement*> items;
+        // How often each element is listed: made when a long list is first
+        // searched for membership and kept up to date from then on.
+        std::unique_ptr<TFlatMap<const TElement*, int>> index;
+        // 0 while no stamp was handed out since the last change.
+        std::uint64_t orderStamp = 0;
+    };
+
+    static const std::vector<TElement*>& NoItems();
+    TBody& Body() const;
     void Indexed(TElement* element);
     void Unindexed(TElement* element);
     void Reordered();
@@ -104,11 +120,7 @@ private:
     void Append(TElement* element);
 
     TCADViewData* document_;
-    std::vector<TElement*> items_;
-    // How often each element is listed: made when a long list is first
-    // searched for membership and kept up to date from then on.
-    mutable std::unique_ptr<TFlatMap<const TElement*, int>> index_;
-    std::uint64_t orderStamp_;
+    mutable std::unique_ptr<TBody> body_;
 };
 
 } // namespace zor

@@ -2,6 +2,7 @@
 
 #include "model/geometry/Geometry.h"
 
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -24,6 +25,8 @@ public:
     // Frees the child; std::out_of_range outside 0..Count-1.
     void Delete(int index);
     void Clear() { children_.clear(); }
+    // Hands every child to the caller and leaves the collection empty.
+    std::vector<std::unique_ptr<TGeometry>> TakeAll() { return std::exchange(children_, {}); }
     int GetCount() const { return static_cast<int>(children_.size()); }
     // std::out_of_range outside 0..Count-1.
     TGeometry& GetItem(int index) const;

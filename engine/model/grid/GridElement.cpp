@@ -22,6 +22,7 @@
 #include <limits>
 #include <numeric>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -96,7 +97,12 @@ TTextGeometry& TextOf(TStyleGeometry& cell) {
 }
 
 void SetFrame(TTextGeometry& text, double left, double top, double width, double height) {
-    text.SetPointArray({{left + width / 2, top - height / 2, 0}, {0, height / 2, 0}, {-width / 2, 0, 0}});
+    // Copied into the cell's own array, which keeps its room between layouts.
+    thread_local TCADArrayPoint frame(3);
+    frame[0] = {left + width / 2, top - height / 2, 0};
+    frame[1] = {0, height / 2, 0};
+    frame[2] = {-width / 2, 0, 0};
+    text.SetPointArray(frame);
 }
 
 } // namespace
@@ -319,8 +325,36 @@ TCADRect TGridElement::GetGeometryRect(TGeometry& geometry) {
     return range.GetRange();
 }
 
+// A layout after an edit mostly rewrites the texts of as many cells as
+// before: taking the old cells again spares tens of thousands of small
+// objects made and freed on every edit of a long parts list.
+class TGridElement::TSpareCells {
+public:
+    explicit TSpareCells(std::vector<std::unique_ptr<TGeometry>> cells) : cells_(std::move(cells)) {}
+
+    // The next old cell that is a text in a style of style's class, or null.
+    std::unique_ptr<TStyleGeometry> Take(const TStyle& style) {
+        while (next_ < cells_.size()) {
+            std::unique_ptr<TGeometry>& cell = cells_[next_++];
+            auto* styled = dynamic_cast<TStyleGeometry*>(cell.get());
+            if (!styled || typeid(*styled) != typeid(TStyleGeometry) || !styled->GetStyle() ||
+                styled->GetStyle()->StyleType() != style.StyleType() || !styled->GetGeometry() ||
+                typeid(*styled->GetGeometry()) != typeid(TTextGeometry))
+                continue;
+            cell.release();
+            return std::unique_ptr<TStyleGeometry>(styled);
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<TGeometry>> cells_;
+    std::size_t next_ = 0;
+};
+
 std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
-                                                           double& minHeight, double& minWidth) const {
+                                                           double& minHeight, double& minWidth,
+                                                           TSpareCells* spare) const {
     ITextMeasurer& measurer = Measurer();
     TCADFont font;
     font.Assign(style.GetTextProperties().GetFont());
@@ -329,12 +363,18 @@ std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& te
     const double width = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
     const double height = std::max(measurer.PixelsToWorld(size.Y), minHeight);
 
-    auto geometry = std::make_unique<TTextGeometry>();
-    geometry->SetText(text);
-    SetFrame(*geometry, 0, 0, width, height);
-    auto cell = std::make_unique<TStyleGeometry>();
-    cell->SetGeometry(std::move(geometry));
-    cell->SetStyle(style.Clone());
+    std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(style) : nullptr;
+    if (cell) {
+        cell->GetStyle()->Assign(style);
+        TextOf(*cell).SetText(text);
+    } else {
+        cell = std::make_unique<TStyleGeometry>();
+        auto geometry = std::make_unique<TTextGeometry>();
+        geometry->SetText(text);
+        cell->SetGeometry(std::move(geometry));
+        cell->SetStyle(style.Clone());
+    }
+    SetFrame(TextOf(*cell), 0, 0, width, height);
     minWidth = width;
     minHeight = height;
     return cell;
@@ -346,7 +386,8 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
     const TCADRect rect = collection.GetCount() > 0 ? GetGeometryRect(collection)
                                                     : MakeCADRect(origin_.X, origin_.Y, origin_.X, origin_.Y);
     origin_ = MakeCADPoint(rect.Left, rect.Top);
-    ClearCells();
+    TSpareCells spare(collection.TakeAll());
+    cellRows_ = cellColumns_ = 0;
     if (checkedTitles_.empty())
         checkedTitles_ = titles_;
 
@@ -358,18 +399,18 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
     std::vector<TCellRow> table;
     table.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
     double minHeight = kMinCellHeight;
-    table.push_back(MakeHeaderRow(style, minHeight));
+    table.push_back(MakeHeaderRow(style, minHeight, spare));
     const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
     const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
     rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
     for (int r = 0; r < rows_.Count(); ++r)
-        table.push_back(MakeDataRow(r, *rowStyle, textColor, minHeight));
+        table.push_back(MakeDataRow(r, *rowStyle, textColor, minHeight, spare));
     PlaceCells(table, rect.Left, rect.Top);
 }
 
 // A header cell is never narrower than the one to its left. The shown titles
 // become the checked titles.
-TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, double& minHeight) {
+TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare) {
     const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
     header->GetTextProperties().GetFont().SetStyle(fsBold);
     const TNameSet checked(checkedTitles_);
@@ -378,7 +419,7 @@ TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, d
     columnWidths_.clear();
     double minWidth = 0;
     const auto addColumn = [&](const std::string& title) {
-        row.push_back(MakeTextCell(title, *header, minHeight, minWidth));
+        row.push_back(MakeTextCell(title, *header, minHeight, minWidth, &spare));
         columnWidths_.push_back(minWidth);
     };
     for (const std::string& title : titles_) {
@@ -393,8 +434,8 @@ TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, d
     return row;
 }
 
-TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, std::int32_t textColor,
-                                                 double& minHeight) {
+TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, std::int32_t textColor, double& minHeight,
+                                                 TSpareCells& spare) {
     TElement& element = *rows_.GetItem(r);
     const bool current = curRow_ != 0 && curRow_ == r + 1;
     const std::int32_t color = current ? kCurrentRowColor : textColor;
@@ -409,14 +450,14 @@ TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, st
     const TCustomProperties& properties = element.GetProperties();
     const auto addCell = [&](std::size_t column, const std::string& text) {
         double minWidth = columnWidths_[column];
-        row.push_back(MakeTextCell(text, style, minHeight, minWidth));
+        row.push_back(MakeTextCell(text, style, minHeight, minWidth, &spare));
         columnWidths_[column] = std::max(columnWidths_[column], minWidth);
     };
     for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
         const int index = properties.IndexOfName(checkedTitles_[c]);
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueText(GridValue(properties, checkedTitles_[c]));
+            text = GridValueText(GridValueAt(properties, index));
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];

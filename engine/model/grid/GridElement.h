@@ -111,11 +111,14 @@ public:
     std::unique_ptr<TElements> GetCurRowElements() const;
     // The world extent of a geometry.
     static TCADRect GetGeometryRect(TGeometry& geometry);
+    // Cells of an earlier layout, handed out again in order.
+    class TSpareCells;
     // A new cell at (0, 0) (its frame runs to (width, -height)): a style
-    // geometry with a clone of style and a text geometry holding text, at
+    // geometry with a copy of style and a text geometry holding text, at
     // least minWidth wide and minHeight high; both are set to the cell's size.
+    // A spare cell of the right classes is rewritten instead of made anew.
     std::unique_ptr<TStyleGeometry> MakeTextCell(const std::string& text, const TComplexStyle& style, double& minHeight,
-                                                 double& minWidth) const;
+                                                 double& minWidth, TSpareCells* spare = nullptr) const;
     // Frees every child of the element's geometry and empties the cell table.
     void ClearCells();
 
@@ -135,8 +138,8 @@ private:
     void SortRows();
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
-    TCellRow MakeHeaderRow(const TComplexStyle& style, double& minHeight);
-    TCellRow MakeDataRow(int row, TComplexStyle& style, std::int32_t textColor, double& minHeight);
+    TCellRow MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare);
+    TCellRow MakeDataRow(int row, TComplexStyle& style, std::int32_t textColor, double& minHeight, TSpareCells& spare);
     void PlaceCells(std::vector<TCellRow>& table, double left, double top);
     TGeometries& Collection();
     ITextMeasurer& Measurer() const;

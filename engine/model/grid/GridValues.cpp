@@ -10,8 +10,11 @@
 namespace zor {
 
 com::Variant GridValue(const TCustomProperties& properties, std::string_view name) {
-    const int index = properties.IndexOfName(name);
-    if (index < 0 || properties.GetKind(index) > TPropKind::Other)
+    return GridValueAt(properties, properties.IndexOfName(name));
+}
+
+com::Variant GridValueAt(const TCustomProperties& properties, int index) {
+    if (index < 0 || index >= properties.GetCount() || properties.GetKind(index) > TPropKind::Other)
         return com::Variant::FromString(u"");
     return properties.GetValueAt(index);
 }

@@ -12,6 +12,8 @@ class TCustomProperties;
 // A property's value as the parts list reads it: an item of a kind a damaged
 // file left without a value reads as empty, so the drawing still lists.
 com::Variant GridValue(const TCustomProperties& properties, std::string_view name);
+// The same for the item at index; an index outside the list reads as empty.
+com::Variant GridValueAt(const TCustomProperties& properties, int index);
 
 // A property value as the parts list shows it (the shared variant-to-text
 // conversion); a value without a text form (a byte array, an invalid date)

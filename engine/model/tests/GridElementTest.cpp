@@ -545,4 +545,36 @@ TEST(GridDocument, SavesLoadsAndLaysOutToTheSameCellsAtAnyZoomAndWithoutAView) {
     EXPECT_EQ(RowTexts(*loaded, 1), (Strings{"V1,2", "Pump 200", "12.5", "2"}));
 }
 
+// A layout rewrites the cells of the one before: whatever that one left
+// (more rows, a bold header, the current row's blue, a foreign child), the
+// result equals a first layout of the same drawing.
+TEST(GridDocument, ALayoutOverAnEarlierOneEqualsAFirstLayout) {
+    const auto fill = [](TGridDocument& drawing) {
+        TGridElement* grid = drawing.Grid();
+        static_cast<TComplexStyle*>(grid->GetStyle())->GetTextProperties().GetFont().SetColor(0x123456);
+        drawing.Symbol({{"Code", Text("V1")}, {"Model", Text("Pump 200")}, {"Price", Variant::FromDouble(3)}});
+        drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("Valve\r\nwith two lines")}});
+        grid->UpdateRows();
+        return grid;
+    };
+    TGridDocument fresh;
+    TGridElement* expected = fill(fresh);
+    expected->GetCheckedTitles() = {"Code", "Model"};
+    expected->UpdateLayout(nullptr);
+
+    TGridDocument edited;
+    TGridElement* grid = fill(edited);
+    grid->SetCurRow(2);
+    grid->UpdateLayout(nullptr);
+    ASSERT_EQ(grid->GetCellColumnCount(), 3);
+    ASSERT_EQ(FontColor(grid->GetCell(2, 0)->GetStyle()), 0xFF0000);
+    std::unique_ptr<TGeometry> foreign = std::make_unique<TTextGeometry>();
+    static_cast<TCollectionGeometry*>(grid->GetGeometry())->Insert(0, foreign);
+    grid->SetCurRow(0);
+    grid->GetCheckedTitles() = {"Code", "Model"};
+    grid->UpdateLayout(nullptr);
+
+    EXPECT_EQ(Written(*grid->GetGeometry()), Written(*expected->GetGeometry()));
+}
+
 } // namespace

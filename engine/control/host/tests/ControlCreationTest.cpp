@@ -98,12 +98,12 @@ TEST_F(HostTest, ANewControlHasEightLayersOnlyTheFirstInUseHalfScaleAndTheToolsI
 TEST_F(HostTest, MembersNotBuiltYetSaySoThroughTheGuard) {
     TVecdraftHost host;
     ASSERT_EQ(host.Create(container.get()), S_OK) << LastError();
-    EXPECT_EQ(host.Control()->Fit(), E_NOTIMPL);
+    EXPECT_EQ(host.Control()->New(), E_NOTIMPL);
     EXPECT_EQ(LastError(), "not available");
     // Through late binding the text arrives with the code.
     ExcepInfo info;
     DispParams params{};
-    EXPECT_EQ(host.Control()->Invoke(203, GUID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &info, nullptr),
+    EXPECT_EQ(host.Control()->Invoke(237, GUID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &info, nullptr),
               DISP_E_EXCEPTION);
     EXPECT_EQ(info.scode, E_NOTIMPL);
     EXPECT_EQ(info.description, u"not available");

@@ -52,8 +52,7 @@ TEST_F(HostTest, WrappersOutlivingTheControlFailClearly) {
     ASSERT_EQ(control->DrawConnectorSocket({5, 5, 0}, socket.Put()), S_OK);
     std::int32_t handle = 0;
     EXPECT_EQ(socket->get_Handle(&handle), S_OK);
-    EXPECT_EQ(socket->get_Name(nullptr), E_NOTIMPL);
-    EXPECT_EQ(LastError(), "not available");
+    EXPECT_EQ(socket->get_Name(nullptr), E_POINTER);
     control.Reset();
     EXPECT_EQ(socket->get_Handle(&handle), RPC_E_DISCONNECTED);
     EXPECT_EQ(LastError(), "The drawing control is gone");
