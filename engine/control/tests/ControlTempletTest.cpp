@@ -1,9 +1,11 @@
-// Templets a host hands the control and drops, as a host's event sink hears them.
+// Templets a host hands the control and drops, as a host's event sink hears
+// them, and the elements the control makes at a point.
 
 #include "../../editing/tests/SampleDrawing.h"
 
 #include "com/ErrorInfo.h"
 #include "control/Vecdraft.h"
+#include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
@@ -140,6 +142,35 @@ TEST_F(ControlTemplet, OnlyKindsTheTempletsClassCarriesAreTaken) {
         stream.Seek(0);
         EXPECT_EQ(LoadTempletFromStream(stream, &control->Document(), nullptr, false)->GetKind(), expected);
     }
+}
+
+// Each comes as its kind's own interface; none when there is nothing to make.
+TEST_F(ControlTemplet, ConnectorsAndGridsComeAsTheirOwnInterfaces) {
+    ComPtr<vecdraft::IGridElement> grid;
+    ASSERT_EQ(control->DrawElementListGrid({100, 100, 0}, grid.Put()), S_OK);
+    EXPECT_FALSE(grid) << "an empty drawing lists nothing";
+
+    ComPtr<vecdraft::IConnectorElement> connector;
+    ASSERT_EQ(control->DrawConnector({10, 10, 0}, {60, 40, 0}, connector.Put()), S_OK)
+        << com::Utf16ToUtf8(com::TakeErrorDescription());
+    ASSERT_TRUE(connector);
+    TxElementType kind = vecdraft::etGeometry;
+    EXPECT_EQ(connector->get_ElementType(&kind), S_OK);
+    EXPECT_EQ(kind, vecdraft::etConnector);
+
+    ASSERT_EQ(control->SetTempletElement(Record(*test::Symbol(test::P(0, 0), "V1")), nullptr, vecdraft::etElement),
+              S_OK);
+    DropAt(120, 60);
+    ASSERT_EQ(control->DrawElementListGrid({100, 100, 0}, grid.Put()), S_OK)
+        << com::Utf16ToUtf8(com::TakeErrorDescription());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->get_ElementType(&kind), S_OK);
+    EXPECT_EQ(kind, vecdraft::etGrid);
+    EXPECT_EQ(TopElements(), 3);
+
+    control->EditService().SetEnabledEdit(false);
+    ASSERT_EQ(control->DrawConnector({10, 10, 0}, {60, 40, 0}, connector.Put()), S_OK);
+    EXPECT_FALSE(connector);
 }
 
 } // namespace
