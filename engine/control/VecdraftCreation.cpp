@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zor {
 
@@ -33,46 +34,51 @@ TCADPoint ToPoint(const TxCADPoint& point) {
     return MakeCADPoint3D(point.x, point.y, point.z);
 }
 
-// A host's property list as the engine copies it; each failed call ends the
-// copy with the host's own error.
+// A host's property list, read whole before anything is changed: a call the
+// host fails ends the member with the host's error and leaves the templet
+// as it was.
 class THostProperties final : public ICustomPropertySource {
 public:
-    explicit THostProperties(vecdraft::IProperties& properties) : properties_(properties) {}
-
-    int GetCount() const override {
+    explicit THostProperties(vecdraft::IProperties& properties) {
         std::int32_t count = 0;
-        Check(properties_.get_Count(&count));
-        return count;
+        Check(properties.get_Count(&count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            TItem item;
+            BString name;
+            Check(properties.get_Names(i, &name));
+            item.name = com::Utf16ToUtf8(name);
+            Check(properties.get_Values(name, &item.value));
+            com::VARIANT_BOOL flag = 0;
+            Check(properties.get_ValueShow(i, &flag));
+            item.valueShow = flag != 0;
+            Check(properties.get_IsTitles(i, &flag));
+            item.isTitles = flag != 0;
+            items_.push_back(std::move(item));
+        }
     }
-    std::string GetName(int index) const override { return com::Utf16ToUtf8(Name(index)); }
-    com::Variant GetValue(int index) const override {
-        com::Variant value;
-        Check(properties_.get_Values(Name(index), &value));
-        return value;
-    }
-    bool GetValueShow(int index) const override {
-        com::VARIANT_BOOL show = 0;
-        Check(properties_.get_ValueShow(index, &show));
-        return show != 0;
-    }
-    bool GetIsTitles(int index) const override {
-        com::VARIANT_BOOL titles = 0;
-        Check(properties_.get_IsTitles(index, &titles));
-        return titles != 0;
-    }
+
+    int GetCount() const override { return static_cast<int>(items_.size()); }
+    std::string GetName(int index) const override { return items_.at(static_cast<std::size_t>(index)).name; }
+    com::Variant GetValue(int index) const override { return items_.at(static_cast<std::size_t>(index)).value; }
+    bool GetValueShow(int index) const override { return items_.at(static_cast<std::size_t>(index)).valueShow; }
+    bool GetIsTitles(int index) const override { return items_.at(static_cast<std::size_t>(index)).isTitles; }
 
 private:
-    BString Name(int index) const {
-        BString name;
-        Check(properties_.get_Names(index, &name));
-        return name;
-    }
+    struct TItem {
+        std::string name;
+        com::Variant value;
+        bool valueShow = false;
+        bool isTitles = false;
+    };
+
     static void Check(HRESULT hr) {
-        if (com::Failed(hr))
-            throw OleSysError(com::Utf16ToUtf8(com::TakeErrorDescription()), hr);
+        if (!com::Failed(hr))
+            return;
+        const std::string text = com::Utf16ToUtf8(com::TakeErrorDescription());
+        throw OleSysError(text.empty() ? "The templet's property list could not be read" : text, hr);
     }
 
-    vecdraft::IProperties& properties_;
+    std::vector<TItem> items_;
 };
 
 // The kind of the templet's top element, which fixes its class; none when the

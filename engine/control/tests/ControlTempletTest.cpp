@@ -144,6 +144,75 @@ TEST_F(ControlTemplet, OnlyKindsTheTempletsClassCarriesAreTaken) {
     }
 }
 
+// A property list a host made for itself; a locked one fails to give values.
+class THostList final : public com::ComImpl<vecdraft::IPropertiesStub> {
+public:
+    struct TItem {
+        std::u16string name;
+        Variant value;
+        bool show;
+    };
+    THostList(std::vector<TItem> items, bool locked) : items_(std::move(items)), locked_(locked) {}
+
+    HRESULT get_Count(std::int32_t* count) override {
+        *count = static_cast<std::int32_t>(items_.size());
+        return S_OK;
+    }
+    HRESULT get_Names(std::int32_t index, com::BString* name) override {
+        *name = items_.at(static_cast<std::size_t>(index)).name;
+        return S_OK;
+    }
+    HRESULT get_Values(const com::BString& name, Variant* value) override {
+        if (locked_)
+            return ReportError(vecdraft::IID_IProperties, com::E_ACCESSDENIED, u"the list is locked");
+        for (const TItem& item : items_)
+            if (item.name == name)
+                *value = item.value;
+        return S_OK;
+    }
+    HRESULT get_ValueShow(std::int32_t index, com::VARIANT_BOOL* show) override {
+        *show = items_.at(static_cast<std::size_t>(index)).show ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT get_IsTitles(std::int32_t, com::VARIANT_BOOL* titles) override {
+        *titles = com::VARIANT_FALSE;
+        return S_OK;
+    }
+
+private:
+    std::vector<TItem> items_;
+    bool locked_;
+};
+
+// The drop copies the host's list; a list that fails to read leaves the
+// templet set before as it was.
+TEST_F(ControlTemplet, TheHostsPropertiesGoWithTheTempletAndAFailingListChangesNothing) {
+    const std::vector<THostList::TItem> items = {{u"Code", Variant::FromUtf8("V1"), true},
+                                                 {u"Pressure", Variant::FromInt32(6), false}};
+    const auto small = test::Plain(test::RectangleAround(test::P(0, 0), 10, 5));
+    ASSERT_EQ(
+        control->SetTempletElement(Record(*small), com::MakeObject<THostList>(items, false).Get(), vecdraft::etKey),
+        S_OK)
+        << com::Utf16ToUtf8(com::TakeErrorDescription());
+    const auto large = test::Plain(test::RectangleAround(test::P(0, 0), 40, 20));
+    EXPECT_EQ(
+        control->SetTempletElement(Record(*large), com::MakeObject<THostList>(items, true).Get(), vecdraft::etGeometry),
+        com::E_ACCESSDENIED);
+    EXPECT_EQ(com::Utf16ToUtf8(com::TakeErrorDescription()), "the list is locked");
+
+    const auto [dropped, id] = DropAt(50, 50);
+    const TElement* element = control->Document().FindElement(id);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->GetKind(), etKey);
+    EXPECT_NEAR(CADRectWidth(element->GetRect()), 20, 0.01);
+    const TCustomProperties& properties = element->GetProperties();
+    ASSERT_EQ(properties.GetCount(), 2);
+    EXPECT_EQ(properties.GetValue("Code"), Variant::FromUtf8("V1"));
+    EXPECT_EQ(properties.GetValue("Pressure"), Variant::FromInt32(6));
+    EXPECT_TRUE(properties.GetValueShow(0));
+    EXPECT_FALSE(properties.GetValueShow(1));
+}
+
 // Each comes as its kind's own interface; none when there is nothing to make.
 TEST_F(ControlTemplet, ConnectorsAndGridsComeAsTheirOwnInterfaces) {
     ComPtr<vecdraft::IGridElement> grid;
