@@ -179,6 +179,53 @@ public:
     // ---- end of document members
 
     // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)
+    // Kinds 0 to 7, and only one the templet's class carries (a plain element
+    // takes 0, 1 and 3); E_INVALIDARG otherwise, and the buffer stays as it was.
+    com::HRESULT SetTempletElement(const com::Variant& elementData, vecdraft::IProperties* properties,
+                                   vecdraft::TxElementType elementType) override;
+    com::HRESULT Drop(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;
+    com::HRESULT DrawConnector(vecdraft::TxCADPoint begin, vecdraft::TxCADPoint end,
+                               vecdraft::IConnectorElement** result) override;
+    com::HRESULT DrawElementListGrid(vecdraft::TxCADPoint point, vecdraft::IGridElement** result) override;
+    com::HRESULT DrawOleElement(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;
+
+    // Pictures: a type outside 0 to 3, a range outside 0 to 2 and sizes
+    // below one pixel or too large fail with E_INVALIDARG; the selection's
+    // picture with nothing selected fails. Files are written beside the
+    // target and renamed over it.
+    com::HRESULT SaveAs(const com::BString& fileName, vecdraft::TxSaveType saveType) override;
+    com::HRESULT SaveAsEx(const com::BString& fileName, vecdraft::TxSaveType saveType,
+                          vecdraft::TxSaveAsRange range) override;
+    // lineTypes: the DXF names of the line types 0 to 8 (an array with those indexes).
+    com::HRESULT ExportDXF(const com::BString& fileName, com::Variant* lineTypes) override;
+    com::HRESULT ImportDXF(const com::BString& fileName) override;
+    com::HRESULT SaveElementToBmp(vecdraft::IElement* element, const com::BString& fileName, std::int32_t width,
+                                  std::int32_t height) override;
+    com::HRESULT GetTempletElementBitmap(const com::Variant& elementData, std::int32_t width, std::int32_t height,
+                                         com::IPicture** result) override;
+    com::HRESULT GetElementsBitmap(const com::Variant& elementsData, std::int32_t width, std::int32_t height,
+                                   com::IPicture** result) override;
+
+    // Print does nothing. PrintOut with no printer name prints nothing; a
+    // printer name matches an installed printer's without regard to case;
+    // deviceMode is empty or holds a TxDeviceMode's bytes.
+    com::HRESULT Print(std::int32_t param) override;
+    com::HRESULT get_PrintPageFrame(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_PrintPageFrame(com::VARIANT_BOOL value) override;
+    com::HRESULT PrintPreview(com::VARIANT_BOOL value, std::int32_t param) override;
+    com::HRESULT PrintOut(vecdraft::TxPrintOutRange range, std::int32_t fromPage, std::int32_t toPage,
+                          com::VARIANT_BOOL fitToPaper, const com::BString& printerName, std::int32_t copies,
+                          const com::Variant& deviceMode, std::int32_t orientation) override;
+    com::HRESULT get_PrintLandscape(com::VARIANT_BOOL* result) override;
+    com::HRESULT put_PrintLandscape(com::VARIANT_BOOL value) override;
+    com::HRESULT get_Printer(com::BString* result) override;
+    com::HRESULT put_Printer(const com::BString& value) override;
+    com::HRESULT get_PrinterPaperWidth(double* result) override;
+    com::HRESULT put_PrinterPaperWidth(double value) override;
+    com::HRESULT get_PrinterPaperHeight(double* result) override;
+    com::HRESULT put_PrinterPaperHeight(double value) override;
+    com::HRESULT get_PrintPaperSize(vecdraft::TxPrintPaperSizes* result) override;
+    com::HRESULT put_PrintPaperSize(vecdraft::TxPrintPaperSizes value) override;
 
     // ---- end of creation, exchange and print members
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "com/Unknown.h"
+#include "com/VarType.h"
+#include "io/Stream.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,16 @@ inline constexpr GUID IID_IFont{0xBEF6E002, 0xA874, 0x101A, {0x8B, 0xBA, 0x00, 0
 class IPicture : public IUnknown {
 public:
     using BaseInterface = IUnknown;
+
+    static constexpr std::int16_t PICTYPE_BITMAP = 1;
+
+    virtual HRESULT get_Type(std::int16_t* type) = 0;
+    // In hundredths of a millimetre, at 96 pixels per inch.
+    virtual HRESULT get_Width(std::int32_t* width) = 0;
+    virtual HRESULT get_Height(std::int32_t* height) = 0;
+    // Writes the picture as a BMP file at the stream's position; size gets
+    // the bytes written (may be null). saveMemCopy is not used.
+    virtual HRESULT SaveAsFile(io::Stream* stream, VARIANT_BOOL saveMemCopy, std::int32_t* size) = 0;
 
 protected:
     ~IPicture() = default;

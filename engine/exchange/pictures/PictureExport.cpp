@@ -55,8 +55,13 @@ QString PictureFileName(const QString& fileName, std::int32_t saveType) {
     // The extension starts at the last dot of the last path part.
     const qsizetype slash = fileName.lastIndexOf('/');
     const qsizetype dot = fileName.lastIndexOf('.');
-    const qsizetype stem = dot > slash ? dot : fileName.size();
-    return fileName.left(stem) + QLatin1String(extension);
+    if (dot <= slash)
+        return fileName + QLatin1String(extension);
+    const QStringView own = QStringView(fileName).mid(dot);
+    if (saveType == stTIFF &&
+        (own.compare(u".tif", Qt::CaseInsensitive) == 0 || own.compare(u".tiff", Qt::CaseInsensitive) == 0))
+        return fileName;
+    return fileName.left(dot) + QLatin1String(extension);
 }
 
 QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictureSource& source) {
@@ -67,21 +72,30 @@ QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictu
         gdi::EmfCanvas canvas(source.width, source.height, kFourPixelsPerMillimetre);
         if (source.paint)
             source.paint(canvas);
-        const QByteArray& metafile = canvas.Bytes();
-        TSaveFileStream file(target);
-        file.Write(metafile.data(), static_cast<std::size_t>(metafile.size()));
-        file.Commit();
-        return target;
+        WriteMetafileFile(target, canvas.Bytes());
+    } else {
+        WriteBitmapFile(target, saveType, PaintBitmap(source));
     }
-    const TDib bitmap = TDib::FromImage(PaintBitmap(source));
-    TSaveFileStream file(target);
+    return target;
+}
+
+void WriteBitmapFile(const QString& path, std::int32_t saveType, const QImage& bitmap) {
+    if (saveType != stBMP && saveType != stJPG && saveType != stTIFF)
+        throw TExportError("There is no bitmap file type " + std::to_string(saveType));
+    const TDib dib = TDib::FromImage(bitmap);
+    TSaveFileStream file(path);
     switch (saveType) {
-    case stBMP: WriteBitmapAsBmp(file, bitmap); break;
-    case stJPG: WriteBitmapAsJpeg(file, bitmap, kJpegQuality); break;
-    default: WriteBitmapAsTiff(file, bitmap); break;
+    case stBMP: WriteBitmapAsBmp(file, dib); break;
+    case stJPG: WriteBitmapAsJpeg(file, dib, kJpegQuality); break;
+    default: WriteBitmapAsTiff(file, dib); break;
     }
     file.Commit();
-    return target;
+}
+
+void WriteMetafileFile(const QString& path, const QByteArray& metafile) {
+    TSaveFileStream file(path);
+    file.Write(metafile.data(), static_cast<std::size_t>(metafile.size()));
+    file.Commit();
 }
 
 } // namespace zor

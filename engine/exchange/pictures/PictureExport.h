@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -29,7 +31,9 @@ struct TPictureSource {
 };
 
 // The name with the format's extension (".bmp", ".jpg", ".tif", ".wmf") in
-// place of its own, or added when it has none; unchanged for another type.
+// place of the extension of its last path part, or added when that has none;
+// a TIFF name ending in ".tif" or ".tiff" (any case) keeps it. Unchanged for
+// another type.
 QString PictureFileName(const QString& fileName, std::int32_t saveType);
 
 // Draws the source and writes it in the format under PictureFileName: BMP,
@@ -40,5 +44,11 @@ QString PictureFileName(const QString& fileName, std::int32_t saveType);
 // for the picture, a painting error, a file that cannot be written) an
 // existing file stays as it was.
 QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictureSource& source);
+
+// The writers under SavePicture, for pictures drawn already; the name is
+// taken as it stands. WriteBitmapFile writes BMP, JPEG or TIFF and throws
+// TExportError for another type.
+void WriteBitmapFile(const QString& path, std::int32_t saveType, const QImage& bitmap);
+void WriteMetafileFile(const QString& path, const QByteArray& metafile);
 
 } // namespace zor

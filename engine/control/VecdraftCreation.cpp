@@ -1,0 +1,173 @@
+// The creation members: the templet a host drops, and the elements the edit
+// service makes at a point.
+
+#include "control/Vecdraft.h"
+
+#include "com/ErrorInfo.h"
+#include "com/OleSysError.h"
+#include "control/ElementIntf.h"
+#include "editing/service/EditService.h"
+#include "io/MemoryStream.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/ElementTrees.h"
+#include "model/grid/GridElement.h"
+#include "model/ole/OleElement.h"
+#include "model/records/CustomProperties.h"
+#include "model/records/StreamUtils.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+using com::BString;
+using com::HRESULT;
+using com::OleSysError;
+using vecdraft::IID_IVecdraft;
+using vecdraft::TxCADPoint;
+
+namespace {
+
+TCADPoint ToPoint(const TxCADPoint& point) {
+    return MakeCADPoint3D(point.x, point.y, point.z);
+}
+
+// A host's property list, read whole before anything is changed: a call the
+// host fails ends the member with the host's error and leaves the templet
+// as it was.
+class THostProperties final : public ICustomPropertySource {
+public:
+    explicit THostProperties(vecdraft::IProperties& properties) {
+        std::int32_t count = 0;
+        Check(properties.get_Count(&count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            TItem item;
+            BString name;
+            Check(properties.get_Names(i, &name));
+            item.name = com::Utf16ToUtf8(name);
+            Check(properties.get_Values(name, &item.value));
+            com::VARIANT_BOOL flag = 0;
+            Check(properties.get_ValueShow(i, &flag));
+            item.valueShow = flag != 0;
+            Check(properties.get_IsTitles(i, &flag));
+            item.isTitles = flag != 0;
+            items_.push_back(std::move(item));
+        }
+    }
+
+    int GetCount() const override { return static_cast<int>(items_.size()); }
+    std::string GetName(int index) const override { return items_.at(static_cast<std::size_t>(index)).name; }
+    com::Variant GetValue(int index) const override { return items_.at(static_cast<std::size_t>(index)).value; }
+    bool GetValueShow(int index) const override { return items_.at(static_cast<std::size_t>(index)).valueShow; }
+    bool GetIsTitles(int index) const override { return items_.at(static_cast<std::size_t>(index)).isTitles; }
+
+private:
+    struct TItem {
+        std::string name;
+        com::Variant value;
+        bool valueShow = false;
+        bool isTitles = false;
+    };
+
+    static void Check(HRESULT hr) {
+        if (!com::Failed(hr))
+            return;
+        const std::string text = com::Utf16ToUtf8(com::TakeErrorDescription());
+        throw OleSysError(text.empty() ? "The templet's property list could not be read" : text, hr);
+    }
+
+    std::vector<TItem> items_;
+};
+
+// The kind of the templet's top element, which fixes its class; none when the
+// record does not read (Drop then reports why).
+std::optional<std::uint8_t> TempletClassKind(TCADViewData& document, const std::vector<std::uint8_t>& record) {
+    if (record.empty())
+        return std::nullopt;
+    try {
+        io::MemoryStream stream(record);
+        return LoadTempletFromStream(stream, &document, nullptr, false)->GetKind();
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+// A plain element changes between the plain kinds; every other class keeps its own.
+bool ClassCarriesKind(std::uint8_t classKind, std::uint8_t kind) {
+    return IsPlainElementKind(classKind) ? IsPlainElementKind(kind) : kind == classKind;
+}
+
+// The wrapper of a new element as the interface its kind offers.
+template <class Wanted>
+HRESULT HandOut(const TControlLinkPtr& link, TElement* element, Wanted** result) {
+    if (!element)
+        return com::S_OK;
+    return TElementIntfFactory::CreateIntf(link, *element)
+        ->QueryInterface(com::IidOf<Wanted>, reinterpret_cast<void**>(result));
+}
+
+} // namespace
+
+HRESULT TVecdraft::SetTempletElement(const com::Variant& elementData, vecdraft::IProperties* properties,
+                                     vecdraft::TxElementType elementType) {
+    return Guard(IID_IVecdraft, [&] {
+        if (static_cast<std::int32_t>(elementType) < etGeometry ||
+            static_cast<std::int32_t>(elementType) > kLastElementKind)
+            return ReportError(IID_IVecdraft, com::E_INVALIDARG,
+                               u"There is no element kind " + com::Utf8ToUtf16(std::to_string(elementType)));
+        const auto kind = static_cast<std::uint8_t>(elementType);
+        io::MemoryStream stream;
+        VariantToMemoryStream(elementData, stream);
+        std::vector<std::uint8_t> record = stream.TakeBytes();
+        const std::optional<std::uint8_t> classKind = TempletClassKind(Document(), record);
+        if (classKind && !ClassCarriesKind(*classKind, kind))
+            return ReportError(IID_IVecdraft, com::E_INVALIDARG,
+                               u"A templet element of kind " + com::Utf8ToUtf16(std::to_string(*classKind)) +
+                                   u" cannot take the kind " + com::Utf8ToUtf16(std::to_string(kind)));
+        std::optional<THostProperties> source;
+        if (properties)
+            source.emplace(*properties);
+        EditService().SetTempletElement(std::move(record), source ? &*source : nullptr, kind);
+        return com::S_OK;
+    });
+}
+
+HRESULT TVecdraft::Drop(TxCADPoint point, vecdraft::IElement** result) {
+    return Guard(IID_IVecdraft, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        return HandOut(link_, EditService().Drop(ToPoint(point)), result);
+    });
+}
+
+HRESULT TVecdraft::DrawConnector(TxCADPoint begin, TxCADPoint end, vecdraft::IConnectorElement** result) {
+    return Guard(IID_IVecdraft, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        return HandOut(link_, EditService().DrawConnector(ToPoint(begin), ToPoint(end)), result);
+    });
+}
+
+HRESULT TVecdraft::DrawElementListGrid(TxCADPoint point, vecdraft::IGridElement** result) {
+    return Guard(IID_IVecdraft, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        return HandOut(link_, EditService().DrawElementListGrid(ToPoint(point)), result);
+    });
+}
+
+HRESULT TVecdraft::DrawOleElement(TxCADPoint point, vecdraft::IElement** result) {
+    return Guard(IID_IVecdraft, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        return HandOut(link_, EditService().DrawOleElement(ToPoint(point)), result);
+    });
+}
+
+} // namespace zor

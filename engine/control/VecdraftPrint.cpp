@@ -1,0 +1,161 @@
+// The print members: the document's printer settings, the printer by name,
+// and printing on it.
+
+#include "control/Vecdraft.h"
+
+#include "com/OleSysError.h"
+#include "control/SelectionList.h"
+#include "control/api/PrinterDeviceMode.h"
+#include "editing/service/EditService.h"
+#include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
+#include "model/records/StreamUtils.h"
+#include "view/CADView.h"
+
+#include <QPrinterInfo>
+
+#include <optional>
+#include <string>
+
+namespace zor {
+
+using com::BString;
+using com::HRESULT;
+using com::VARIANT_BOOL;
+using vecdraft::IID_IVecdraft;
+
+namespace {
+
+VARIANT_BOOL ToVariantBool(bool value) {
+    return value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+}
+
+// The installed printer of that name, compared without regard to case, in
+// its own spelling; empty when none is.
+std::string InstalledPrinter(const std::string& name) {
+    if (name.empty())
+        return {};
+    const QString wanted = QString::fromStdString(name);
+    for (const QString& installed : QPrinterInfo::availablePrinterNames())
+        if (installed.compare(wanted, Qt::CaseInsensitive) == 0)
+            return installed.toStdString();
+    return {};
+}
+
+// The settings a host gives with its print job; none for an empty variant,
+// or a handle of the old kind, which means nothing here.
+std::optional<TPrinterSettings> HostPrinterSettings(const com::Variant& deviceMode) {
+    const com::Variant& value = deviceMode.Deref();
+    if (!value.IsArray())
+        return std::nullopt;
+    io::MemoryStream bytes;
+    VariantToMemoryStream(value, bytes);
+    const std::optional<vecdraft::TxDeviceMode> mode = vecdraft::TxDeviceMode::FromBytes(bytes.Bytes());
+    if (!mode ||
+        (mode->orientation != TPrinterSettings::poPortrait && mode->orientation != TPrinterSettings::poLandscape))
+        throw com::OleSysError("The device mode holds no printer settings this control reads", com::E_INVALIDARG);
+    TPrinterSettings settings;
+    settings.paperSize = mode->paperSize;
+    settings.paperWidth = mode->paperWidth;
+    settings.paperLength = mode->paperLength;
+    settings.orientation = static_cast<TPrinterSettings::TOrientation>(mode->orientation);
+    settings.copies = mode->copies;
+    return settings;
+}
+
+// A getter of a plain value.
+template <class T, class Get>
+HRESULT GetValue(T* result, Get get) {
+    return TVecdraft::Guard(IID_IVecdraft, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = get();
+        return com::S_OK;
+    });
+}
+
+} // namespace
+
+HRESULT TVecdraft::Print(std::int32_t) {
+    return com::S_OK;
+}
+
+HRESULT TVecdraft::get_PrintPageFrame(VARIANT_BOOL* result) {
+    return GetValue(result, [&] { return ToVariantBool(View().GetPrintPageFrame()); });
+}
+
+HRESULT TVecdraft::put_PrintPageFrame(VARIANT_BOOL value) {
+    return Guard(IID_IVecdraft, [&] { View().SetPrintPageFrame(value != 0); });
+}
+
+HRESULT TVecdraft::PrintPreview(VARIANT_BOOL value, std::int32_t) {
+    return Guard(IID_IVecdraft, [&] { EditService().SetPrintPreview(value != 0); });
+}
+
+HRESULT TVecdraft::PrintOut(vecdraft::TxPrintOutRange range, std::int32_t fromPage, std::int32_t toPage,
+                            VARIANT_BOOL fitToPaper, const BString& printerName, std::int32_t copies,
+                            const com::Variant& deviceMode, std::int32_t orientation) {
+    return Guard(IID_IVecdraft, [&] {
+        if (range < vecdraft::tPrintAll || range > vecdraft::tPrintCurrentView)
+            return ReportError(IID_IVecdraft, com::E_INVALIDARG,
+                               u"There is no print range " + com::Utf8ToUtf16(std::to_string(range)));
+        const std::string wanted = com::Utf16ToUtf8(printerName);
+        const std::string installed = InstalledPrinter(wanted);
+        TElements selection;
+        FillSelectionList(EditService().Selection(), selection);
+        const std::optional<TPrinterSettings> settings = HostPrinterSettings(deviceMode);
+        View().PrintOut(static_cast<TPrintOutRange>(range), fromPage, toPage, fitToPaper != 0,
+                        installed.empty() ? wanted : installed, copies, &selection, settings ? &*settings : nullptr,
+                        orientation);
+        return com::S_OK;
+    });
+}
+
+HRESULT TVecdraft::get_PrintLandscape(VARIANT_BOOL* result) {
+    return GetValue(result, [&] { return ToVariantBool(Document().GetPrintLandscape()); });
+}
+
+HRESULT TVecdraft::put_PrintLandscape(VARIANT_BOOL value) {
+    return Guard(IID_IVecdraft, [&] { Document().SetPrintLandscape(value != 0); });
+}
+
+HRESULT TVecdraft::get_Printer(BString* result) {
+    return GetValue(result, [&] { return com::Utf8ToUtf16(printerName_); });
+}
+
+HRESULT TVecdraft::put_Printer(const BString& value) {
+    return Guard(IID_IVecdraft, [&] {
+        TCADView& view = View();
+        printerName_ = com::Utf16ToUtf8(value);
+        // A name no printer has is kept for the host and changes nothing else.
+        if (const std::string installed = InstalledPrinter(printerName_); !installed.empty())
+            view.GetPrinter().SelectPrinter(installed);
+    });
+}
+
+HRESULT TVecdraft::get_PrinterPaperWidth(double* result) {
+    return GetValue(result, [&] { return Document().GetPrinterPaperWidth(); });
+}
+
+HRESULT TVecdraft::put_PrinterPaperWidth(double value) {
+    return Guard(IID_IVecdraft, [&] { Document().SetPrinterPaperWidth(value); });
+}
+
+HRESULT TVecdraft::get_PrinterPaperHeight(double* result) {
+    return GetValue(result, [&] { return Document().GetPrinterPaperHeight(); });
+}
+
+HRESULT TVecdraft::put_PrinterPaperHeight(double value) {
+    return Guard(IID_IVecdraft, [&] { Document().SetPrinterPaperHeight(value); });
+}
+
+HRESULT TVecdraft::get_PrintPaperSize(vecdraft::TxPrintPaperSizes* result) {
+    return GetValue(result, [&] { return static_cast<vecdraft::TxPrintPaperSizes>(Document().GetPrintPaperSize()); });
+}
+
+HRESULT TVecdraft::put_PrintPaperSize(vecdraft::TxPrintPaperSizes value) {
+    // The printer maps the Windows paper code to its page size when it prints.
+    return Guard(IID_IVecdraft, [&] { Document().SetPrintPaperSize(value); });
+}
+
+} // namespace zor
