@@ -1,9 +1,11 @@
 #include "control/ConnectorElementIntf.h"
 
 #include "control/IntfConvert.h"
+#include "control/PointsIntf.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/geometry/SimpleGeometry.h"
 
 #include <string>
 
@@ -23,6 +25,28 @@ HRESULT TConnectorElementFace::EndElement(vecdraft::IElement** result, bool begi
                                          : "The connector is not attached at its end",
                                    com::E_FAIL);
         *result = TElementIntfFactory::CreateIntf(Outer().Link(), *end).Detach();
+        return com::S_OK;
+    });
+}
+
+namespace {
+
+TCADPoints& PathOf(TElement& connector) {
+    auto* path = dynamic_cast<TPolyLineGeometry*>(connector.GetGeometry());
+    if (!path)
+        throw com::OleSysError("The connector's path is not a polyline", com::E_FAIL);
+    return path->GetPoints();
+}
+
+} // namespace
+
+HRESULT TConnectorElementFace::get_Points(vecdraft::IPoints** result) {
+    return TElementIntf::Member([&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        PathOf(Outer().ResolveAs<TConnectorElement>());
+        *result = com::MakeObject<TPointsIntf>(Outer().Link(), Outer().Finder(), PathOf).Detach();
         return com::S_OK;
     });
 }

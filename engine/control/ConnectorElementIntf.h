@@ -17,6 +17,9 @@ public:
     // One undo step; fails for an element of another control and for a
     // connection point the element does not have.
     com::HRESULT ConnectTo(vecdraft::IElement* element, std::int32_t pointIndex, com::VARIANT_BOOL begin) override;
+    // The connector's path; changes go straight into it. Fails when the
+    // path is not a polyline.
+    com::HRESULT get_Points(vecdraft::IPoints** result) override;
 
 private:
     com::HRESULT EndElement(vecdraft::IElement** result, bool begin);

@@ -3,6 +3,7 @@
 #include "com/WideString.h"
 #include "control/ElementsIntf.h"
 #include "control/IntfConvert.h"
+#include "control/StyleIntf.h"
 #include "control/Vecdraft.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
@@ -72,6 +73,19 @@ HRESULT TLayerIntf::get_Elements(vecdraft::IElements** result) {
         ref_.Resolve();
         auto items = [ref = ref_]() -> const std::vector<TElement*>& { return ref.Resolve().GetElements().Items(); };
         *result = com::MakeObject<TElementsIntf>(ref_.Link(), items).Detach();
+        return com::S_OK;
+    });
+}
+
+HRESULT TLayerIntf::get_DefaultStyle(vecdraft::IStyle** result) {
+    return Guard(vecdraft::IID_ILayer, [&] {
+        if (!result)
+            return com::E_POINTER;
+        *result = nullptr;
+        ref_.Resolve();
+        TStyleSource source{[ref = ref_]() -> const TStyle* { return &std::as_const(ref.Resolve()).GetDefaultStyle(); },
+                            [ref = ref_]() -> TStyle* { return &ref.Resolve().GetDefaultStyle(); }};
+        *result = com::MakeObject<TStyleIntf>(ref_.Link(), std::move(source)).Detach();
         return com::S_OK;
     });
 }

@@ -25,6 +25,7 @@ public:
     com::HRESULT put_Name(const com::BString& name) override;
     com::HRESULT get_UseDefaultStyle(com::VARIANT_BOOL* result) override;
     com::HRESULT put_UseDefaultStyle(com::VARIANT_BOOL value) override;
+    com::HRESULT get_DefaultStyle(vecdraft::IStyle** result) override;
     com::HRESULT get_Printed(com::VARIANT_BOOL* result) override;
     com::HRESULT put_Printed(com::VARIANT_BOOL value) override;
     com::HRESULT get_ID(std::int32_t* result) override;

@@ -17,36 +17,22 @@ void Check(com::HRESULT hr) {
 
 } // namespace
 
-int TPropertiesSource::GetCount() const {
+TPropertiesSource::TPropertiesSource(vecdraft::IProperties& properties) {
     std::int32_t count = 0;
-    Check(properties_.get_Count(&count));
-    return count;
-}
-
-std::string TPropertiesSource::GetName(int index) const {
-    com::BString name;
-    Check(properties_.get_Names(index, &name));
-    return com::Utf16ToUtf8(name);
-}
-
-com::Variant TPropertiesSource::GetValue(int index) const {
-    com::BString name;
-    Check(properties_.get_Names(index, &name));
-    com::Variant value;
-    Check(properties_.get_Values(name, &value));
-    return value;
-}
-
-bool TPropertiesSource::GetValueShow(int index) const {
-    com::VARIANT_BOOL value = com::VARIANT_FALSE;
-    Check(properties_.get_ValueShow(index, &value));
-    return value != com::VARIANT_FALSE;
-}
-
-bool TPropertiesSource::GetIsTitles(int index) const {
-    com::VARIANT_BOOL value = com::VARIANT_FALSE;
-    Check(properties_.get_IsTitles(index, &value));
-    return value != com::VARIANT_FALSE;
+    Check(properties.get_Count(&count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        TItem item;
+        com::BString name;
+        Check(properties.get_Names(i, &name));
+        item.name = com::Utf16ToUtf8(name);
+        Check(properties.get_Values(name, &item.value));
+        com::VARIANT_BOOL flag = com::VARIANT_FALSE;
+        Check(properties.get_ValueShow(i, &flag));
+        item.valueShow = flag != com::VARIANT_FALSE;
+        Check(properties.get_IsTitles(i, &flag));
+        item.isTitles = flag != com::VARIANT_FALSE;
+        items_.push_back(std::move(item));
+    }
 }
 
 } // namespace zor

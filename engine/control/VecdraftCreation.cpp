@@ -6,6 +6,7 @@
 #include "com/ErrorInfo.h"
 #include "com/OleSysError.h"
 #include "control/ElementIntf.h"
+#include "control/PropertiesSource.h"
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
 #include "model/connectors/ConnectorElement.h"
@@ -33,53 +34,6 @@ namespace {
 TCADPoint ToPoint(const TxCADPoint& point) {
     return MakeCADPoint3D(point.x, point.y, point.z);
 }
-
-// A host's property list, read whole before anything is changed: a call the
-// host fails ends the member with the host's error and leaves the templet
-// as it was.
-class THostProperties final : public ICustomPropertySource {
-public:
-    explicit THostProperties(vecdraft::IProperties& properties) {
-        std::int32_t count = 0;
-        Check(properties.get_Count(&count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            TItem item;
-            BString name;
-            Check(properties.get_Names(i, &name));
-            item.name = com::Utf16ToUtf8(name);
-            Check(properties.get_Values(name, &item.value));
-            com::VARIANT_BOOL flag = 0;
-            Check(properties.get_ValueShow(i, &flag));
-            item.valueShow = flag != 0;
-            Check(properties.get_IsTitles(i, &flag));
-            item.isTitles = flag != 0;
-            items_.push_back(std::move(item));
-        }
-    }
-
-    int GetCount() const override { return static_cast<int>(items_.size()); }
-    std::string GetName(int index) const override { return items_.at(static_cast<std::size_t>(index)).name; }
-    com::Variant GetValue(int index) const override { return items_.at(static_cast<std::size_t>(index)).value; }
-    bool GetValueShow(int index) const override { return items_.at(static_cast<std::size_t>(index)).valueShow; }
-    bool GetIsTitles(int index) const override { return items_.at(static_cast<std::size_t>(index)).isTitles; }
-
-private:
-    struct TItem {
-        std::string name;
-        com::Variant value;
-        bool valueShow = false;
-        bool isTitles = false;
-    };
-
-    static void Check(HRESULT hr) {
-        if (!com::Failed(hr))
-            return;
-        const std::string text = com::Utf16ToUtf8(com::TakeErrorDescription());
-        throw OleSysError(text.empty() ? "The templet's property list could not be read" : text, hr);
-    }
-
-    std::vector<TItem> items_;
-};
 
 // The kind of the templet's top element, which fixes its class; none when the
 // record does not read (Drop then reports why).
@@ -126,7 +80,7 @@ HRESULT TVecdraft::SetTempletElement(const com::Variant& elementData, vecdraft::
             return ReportError(IID_IVecdraft, com::E_INVALIDARG,
                                u"A templet element of kind " + com::Utf8ToUtf16(std::to_string(*classKind)) +
                                    u" cannot take the kind " + com::Utf8ToUtf16(std::to_string(kind)));
-        std::optional<THostProperties> source;
+        std::optional<TPropertiesSource> source;
         if (properties)
             source.emplace(*properties);
         EditService().SetTempletElement(std::move(record), source ? &*source : nullptr, kind);

@@ -423,5 +423,51 @@ TEST_F(ObjectModel, ConnectToIsOneStepAndUnattachedEndsFail) {
     EXPECT_TRUE(PointsEqual(line.GetCenter(), P(30, 10)));
 }
 
+TEST_F(ObjectModel, AConnectorsPathAndALayersDefaultStyleAreLiveWrappers) {
+    TConnectorElement& line = Put(Connector({P(0, 0), P(20, 0), P(20, 10)}));
+    const com::ComPtr<IConnectorElement> connector = Wrap(line).As<IConnectorElement>();
+    com::ComPtr<vecdraft::IPoints> path;
+    ASSERT_EQ(connector->get_Points(path.Put()), com::S_OK) << LastError();
+    std::int32_t count = 0;
+    ASSERT_EQ(path->get_Count(&count), com::S_OK);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(path->Add({30, 10, 0}), com::S_OK);
+    EXPECT_EQ(static_cast<TSimpleGeometry*>(line.GetGeometry())->GetPoints().GetCount(), 4);
+
+    com::ComPtr<vecdraft::IStyle> style;
+    com::ComPtr<vecdraft::ILayer> layer;
+    ASSERT_EQ(control->get_Layers(0, layer.Put()), com::S_OK);
+    ASSERT_EQ(layer->get_DefaultStyle(style.Put()), com::S_OK) << LastError();
+    Document().SetModified(false);
+    ASSERT_EQ(style->put_LineColor(0x00FF00), com::S_OK) << LastError();
+    EXPECT_EQ(Layer(0).GetDefaultStyle().GetLineProperties().GetColor(), 0x00FF00);
+    EXPECT_TRUE(Document().IsModified());
+
+    Service().Selection().Clear();
+    Document().EraseElement(&line);
+    EXPECT_EQ(path->get_Count(&count), com::RPC_E_DISCONNECTED);
+}
+
+// A put that leaves no undo step still asks for a save, until one is made.
+TEST_F(ObjectModel, AHostsPropertyPutMakesTheDrawingChangedUntilSaved) {
+    TElement& box = Box(P(0, 0));
+    com::VARIANT_BOOL changed = com::VARIANT_TRUE;
+    ASSERT_EQ(control->get_IsChange(&changed), com::S_OK);
+    EXPECT_EQ(changed, com::VARIANT_FALSE);
+    com::ComPtr<vecdraft::IProperties> properties;
+    ASSERT_EQ(Wrap(box)->get_Properties(properties.Put()), com::S_OK) << LastError();
+    ASSERT_EQ(properties->put_Values(u"Model", com::Variant::FromUtf8("Pump 200")), com::S_OK) << LastError();
+    EXPECT_EQ(Steps(), 0);
+    ASSERT_EQ(control->get_IsChange(&changed), com::S_OK);
+    EXPECT_EQ(changed, com::VARIANT_TRUE);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zor_changed_" + std::to_string(::getpid()) + ".zord");
+    ASSERT_EQ(control->SaveToFile(com::Utf8ToUtf16(file.string())), com::S_OK) << LastError();
+    std::filesystem::remove(file);
+    ASSERT_EQ(control->get_IsChange(&changed), com::S_OK);
+    EXPECT_EQ(changed, com::VARIANT_FALSE);
+}
+
 } // namespace
 } // namespace zor::test
