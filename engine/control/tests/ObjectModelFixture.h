@@ -59,6 +59,7 @@ protected:
     T& Put(std::unique_ptr<T> element, TElementPlace place = {}, bool onLayer = true) {
         if (onLayer && !place.layer && !place.labelOwner && !place.parent)
             place.layer = &Layer(0);
+        element->SetDocument(&Document());
         T& placed = *element;
         Document().InsertElement(std::move(element), place);
         return placed;

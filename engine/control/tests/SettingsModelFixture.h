@@ -3,6 +3,8 @@
 // A real control with its drawing, and host wrappers over elements put into
 // that drawing directly.
 
+#include "ObjectModelFixture.h"
+
 #include "../../model/tests/ConnectorTestUtil.h"
 
 #include "com/ErrorInfo.h"
@@ -36,34 +38,15 @@ private:
     const TElement* element_;
 };
 
-class ObjectModelTest : public ::testing::Test {
+// The object model's fixture, with the names these tests use.
+class ObjectModelTest : public ObjectModel {
 protected:
-    void SetUp() override {
-        container.resize(480, 360);
-        container.show();
-        control = com::MakeObject<TVecdraft>();
-        ASSERT_EQ(control->SetContainer(&container), com::S_OK);
-    }
     void TearDown() override { control.Reset(); }
-
-    TCADViewData& Document() { return control->Document(); }
-    TEditService& Edit() { return control->EditService(); }
-
-    template <class T>
-    T& Put(std::unique_ptr<T> element) {
-        element->SetDocument(&Document());
-        return *static_cast<T*>(
-            Document().InsertElement(std::move(element), {.layer = Document().GetLayers().GetItem(0)}));
+    TEditService& Edit() { return Service(); }
+    using ObjectModel::Box;
+    static std::unique_ptr<TElement> Box(double left, double bottom, double right, double top) {
+        return test::Box(left, bottom, right, top);
     }
-    com::ComPtr<vecdraft::IElement> Wrap(TElement& element) {
-        return TElementIntfFactory::CreateIntf(control->Link(), element);
-    }
-
-    // The text of the last failure on this thread.
-    static std::string LastError() { return com::Utf16ToUtf8(com::TakeErrorDescription()); }
-
-    QWidget container;
-    com::ComPtr<TVecdraft> control;
 };
 
 } // namespace zor::test
