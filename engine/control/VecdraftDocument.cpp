@@ -9,6 +9,8 @@
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/records/StreamUtils.h"
+#include "tools/CADEventServer.h"
+#include "tools/CADTool.h"
 #include "tools/select/SelectTool.h"
 
 #include <QFileInfo>
@@ -29,6 +31,37 @@ QString FileNameOf(const BString& fileName) {
 
 // The page size that still shows connection points as editable ends there.
 constexpr double kPageHeightWithoutPointEditing = 297;
+
+// A host may replace the drawing from inside a view event, in the middle of
+// a gesture: the current tool lets go of what it holds of the old drawing
+// (an open text is committed to it) before anything else is released, and
+// starts afresh on the new one.
+class TToolRestart {
+public:
+    explicit TToolRestart(TCADEventServer& server) : server_(server) {}
+    TToolRestart(const TToolRestart&) = delete;
+    TToolRestart& operator=(const TToolRestart&) = delete;
+    ~TToolRestart() {
+        if (!stopped_)
+            return;
+        try {
+            server_.SetCurrTool(tool_);
+        } catch (...) {
+            // The drawing is in place; the host can choose a tool again.
+        }
+    }
+
+    void Stop() {
+        tool_ = server_.GetCurrentTool();
+        stopped_ = true;
+        server_.SetCurrTool(nullptr);
+    }
+
+private:
+    TCADEventServer& server_;
+    TCADTool* tool_ = nullptr;
+    bool stopped_ = false;
+};
 
 } // namespace
 
@@ -94,7 +127,11 @@ HRESULT TVecdraft::LoadFromFile(const BString& fileName) {
         io::FileStream file(LocalFileName(name), io::FileStream::Mode::Read);
         TEditService& service = EditService();
         const TEditHold held(service);
-        ReadDrawing(View(), file, [&] { service.ReleaseDrawing(); });
+        TToolRestart tool(EventServer());
+        ReadDrawing(View(), file, [&] {
+            tool.Stop();
+            service.ReleaseDrawing();
+        });
         Document().SetModified(false);
         return S_OK;
     });
@@ -104,6 +141,8 @@ HRESULT TVecdraft::New() {
     return Guard(IID_IVecdraft, [&] {
         TEditService& service = EditService();
         const TEditHold held(service);
+        TToolRestart tool(EventServer());
+        tool.Stop();
         service.ReleaseDrawing();
         View().ClearDocument();
         AddStandardLayers(Document());

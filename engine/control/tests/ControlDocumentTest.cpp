@@ -1,3 +1,5 @@
+#include "../../tools/tests/GestureDriver.h"
+
 #include "com/ErrorInfo.h"
 #include "com/SafeArray.h"
 #include "com/WideString.h"
@@ -404,6 +406,46 @@ TEST_F(ControlDocument, LoadElementsPlacesTheListAroundTheCentreAsOneStepOrFails
         else
             EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_EQ(Elements(), 0) << c.name;
+    }
+}
+
+// A host that opens a drawing from inside a view event: the gesture under
+// way ends with the old drawing, and the tool works on the new one.
+TEST_F(ControlDocument, ReplacingTheDrawingInTheMiddleOfAGestureEndsTheGesture) {
+    Socket(40, 40);
+    const QString path = Path("one.zord");
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    struct Case {
+        const char* name;
+        int elements;
+        std::function<com::HRESULT()> replace;
+    };
+    const Case cases[] = {
+        {"load", 1, [&] { return control->LoadFromFile(Host(path)); }},
+        {"new", 0, [&] { return control->New(); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(control->New(), S_OK);
+        Socket(40, 40);
+        ASSERT_EQ(control->SetCurrTool(u"SelectTool"), S_OK);
+        control->View().FitTo(0);
+        test::GestureDriver gesture(control->View());
+        const QPoint from = gesture.At(40, 40);
+        gesture.Move(from);
+        gesture.Press(from);
+        gesture.Move(from + QPoint(10, 10));
+        gesture.Move(from + QPoint(20, 20));
+        ASSERT_EQ(c.replace(), S_OK) << c.name << ": " << TakeError();
+        gesture.Move(from + QPoint(30, 30));
+        gesture.Release(from + QPoint(30, 30));
+        EXPECT_EQ(Elements(), c.elements) << c.name;
+        EXPECT_TRUE(control->EditService().History().NothingToUndo()) << c.name;
+        BString tool;
+        ASSERT_EQ(control->GetCurrentToolName(&tool), S_OK);
+        EXPECT_EQ(tool, u"TSelectTool") << c.name;
+        // The tool is ready for the next gesture on the new drawing.
+        gesture.Drag(gesture.At(0, 0), gesture.At(5, 5));
+        container.repaint();
     }
 }
 
