@@ -4,8 +4,7 @@
 // each of 10,000 symbols, through IVecdraft.Elements, IElements.Items and
 // the element's members (a new wrapper per element, as hosts get them).
 // BM_EngineReadsEveryElement: the same values read from the engine objects;
-// with argument 0 without the properties, to set against the host's reads
-// while the host cannot read properties yet.
+// with argument 0 without the properties.
 
 #include "PartsListFixture.h"
 #include "SheetFixture.h"
@@ -58,8 +57,6 @@ void BM_HostReadsEveryElement(benchmark::State& state) {
             element->get_Center(&centre);
             benchmark::DoNotOptimize(name);
             benchmark::DoNotOptimize(centre);
-            // Served once the properties wrapper is built; until then the
-            // member answers "not available" and nothing more is read.
             com::ComPtr<vecdraft::IProperties> properties;
             if (element->get_Properties(properties.Put()) != com::S_OK || !properties)
                 continue;
