@@ -11,6 +11,7 @@
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
+#include "model/geometry/TextGeometry.h"
 #include "tools/select/SelectTool.h"
 
 #include <QDir>
@@ -446,6 +447,35 @@ TEST_F(ControlDocument, ReplacingTheDrawingInTheMiddleOfAGestureEndsTheGesture) 
         // The tool is ready for the next gesture on the new drawing.
         gesture.Drag(gesture.At(0, 0), gesture.At(5, 5));
         container.repaint();
+    }
+}
+
+// A text being typed when the drawing is replaced goes with the old drawing;
+// the next click starts a text on the new one.
+TEST_F(ControlDocument, ReplacingTheDrawingWhileATextIsTypedLeavesTheTextBehind) {
+    const QString path = Path("empty.zord");
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    const std::function<com::HRESULT()> replacements[] = {[&] { return control->LoadFromFile(Host(path)); },
+                                                          [&] { return control->New(); }};
+    for (const auto& replace : replacements) {
+        ASSERT_EQ(control->New(), S_OK);
+        ASSERT_EQ(control->SetCurrTool(u"TextTool"), S_OK);
+        control->View().FitTo(0);
+        test::GestureDriver gesture(control->View());
+        gesture.Drag(gesture.At(20, 40), gesture.At(60, 30));
+        gesture.Type("Valve");
+        ASSERT_EQ(replace(), S_OK) << TakeError();
+        EXPECT_EQ(Elements(), 0);
+        gesture.Type("more");
+        gesture.Drag(gesture.At(20, 80), gesture.At(60, 70));
+        gesture.Type("Pump");
+        ASSERT_EQ(control->SetCurrTool(u"SelectTool"), S_OK);
+        container.repaint();
+        ASSERT_EQ(Elements(), 1);
+        const auto* text =
+            dynamic_cast<const TTextGeometry*>(control->Document().GetElements().GetItem(0)->GetGeometry());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetText(), "Pump");
     }
 }
 
