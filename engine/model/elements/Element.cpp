@@ -359,7 +359,7 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
         if (version < 0 || version > kElementRecordVersion)
             throw io::DamagedRecordError("Damaged element record: version " + std::to_string(version));
     }
-    loadedVersion_ = version;
+    loadedVersion_ = static_cast<std::uint8_t>(version);
     if (version > 5)
         id_ = stream.ReadInt32();
     SetKind(stream.ReadUInt8());

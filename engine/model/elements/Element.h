@@ -222,11 +222,12 @@ private:
     // Declared after the array: destroyed first, while the array still exists.
     TCADPoints connectionPoints_{connectionPointArray_};
     double angle_ = 0;
-    std::int32_t loadedVersion_ = 0;
     mutable std::int32_t layerID_ = -1;
     mutable std::int32_t parentID_ = -1;
     std::int32_t id_ = -1;
     std::int16_t bConnectorCode_ = 0;
+    // 0..kElementRecordVersion: a byte, so that the small fields fill one word less.
+    std::uint8_t loadedVersion_ = 0;
     std::uint8_t kind_;
     std::uint8_t spare1_ = 1;
     std::uint8_t spare2_ = 1;

@@ -17,11 +17,11 @@ std::unique_ptr<TGeometry> TSimpleGeometry::DoClone() const {
 }
 
 void TSimpleGeometry::DoSaveToStream(io::Stream& stream, int) const {
-    view_.SaveToStream(stream);
+    WritePointArray(points_, stream);
 }
 
 void TSimpleGeometry::DoLoadFromStream(io::Stream& stream, const TGeometryReadContext& context) {
-    view_.LoadFromStream(stream);
+    ReadPointArray(points_, stream);
     if (context.HasPointPad()) {
         std::uint8_t pad[8];
         stream.ReadBuffer(pad, sizeof pad);

@@ -23,8 +23,8 @@ public:
 
     TCADPoint GetFirstPoint() const { return PointAt(0); }
     void SetFirstPoint(const TCADPoint& point) { SetPointAt(0, point); }
-    // Edits the stored points in place.
-    TCADPoints& GetPoints() { return view_; }
+    // Edits the stored points in place, for as long as the list lives.
+    TCADPoints GetPoints() { return TCADPoints::Editing(points_); }
     TCADArrayPoint& GetPointArray() { return points_; }
     const TCADArrayPoint& GetPointArray() const { return points_; }
     void CopyPointsTo(TCADArrayPoint& points) const { points = points_; }
@@ -48,9 +48,9 @@ protected:
     void DoLoadFromStream(io::Stream& stream, const TGeometryReadContext& context) override;
 
 private:
+    // No list kept beside the array: a drawing holds many geometries, and a
+    // list is made when one is asked for.
     TCADArrayPoint points_;
-    // Declared after the array: destroyed first, while the array still exists.
-    TCADPoints view_{points_};
     bool visible_ = true;
 };
 

@@ -4,12 +4,20 @@
 
 namespace zor {
 
-TCADPoints::TCADPoints() : owned_(std::make_unique<TCADArrayPoint>()), points_(owned_.get()) {}
+TCADPoints::TCADPoints() : TCADPoints(*new TCADArrayPoint, kOwned) {}
 
-TCADPoints::TCADPoints(TCADArrayPoint& points) : points_(&points) {}
+TCADPoints::TCADPoints(TCADArrayPoint& points) : TCADPoints(points, 0) {}
+
+TCADPoints::TCADPoints(TCADArrayPoint& points, std::uintptr_t flags)
+    : array_(reinterpret_cast<std::uintptr_t>(&points) | flags) {
+    static_assert(alignof(TCADArrayPoint) > kFlags, "the low bits of an array's address carry the flags");
+}
 
 TCADPoints::~TCADPoints() {
-    points_->clear();
+    if (Owns())
+        delete Points();
+    else if (!(array_ & kKeep))
+        Points()->clear();
 }
 
 bool TCADPoints::InRange(int index) const {
@@ -17,47 +25,47 @@ bool TCADPoints::InRange(int index) const {
 }
 
 int TCADPoints::GetCount() const {
-    return static_cast<int>(points_->size());
+    return static_cast<int>(Points()->size());
 }
 
 void TCADPoints::GetPoint(int index, TCADPoint& point) const {
     if (InRange(index))
-        point = (*points_)[static_cast<std::size_t>(index)];
+        point = (*Points())[static_cast<std::size_t>(index)];
 }
 
 void TCADPoints::SetPoint(int index, const TCADPoint& point) {
     if (InRange(index))
-        (*points_)[static_cast<std::size_t>(index)] = point;
+        (*Points())[static_cast<std::size_t>(index)] = point;
 }
 
 void TCADPoints::Add(const TCADPoint& point) {
     const TCADPoint copy = point; // point may live in the array that grows
-    points_->push_back(copy);
+    Points()->push_back(copy);
 }
 
 void TCADPoints::Insert(int index, const TCADPoint& point) {
     const TCADPoint copy = point;
     if (index < 0 || index > GetCount())
         index = GetCount();
-    points_->insert(points_->begin() + index, copy);
+    Points()->insert(Points()->begin() + index, copy);
 }
 
 void TCADPoints::Delete(int index) {
     if (InRange(index))
-        points_->erase(points_->begin() + index);
+        Points()->erase(Points()->begin() + index);
 }
 
 void TCADPoints::Clear() {
-    points_->clear();
+    Points()->clear();
 }
 
 void TCADPoints::Assign(const TCADPoints& other) {
     if (&other != this)
-        *points_ = *other.points_;
+        *Points() = *other.Points();
 }
 
 void TCADPoints::Sort(const TCADPointCompare& compare) {
-    if (points_->empty())
+    if (Points()->empty())
         return;
     QuickSort(0, GetCount() - 1, compare);
 }
@@ -65,7 +73,7 @@ void TCADPoints::Sort(const TCADPointCompare& compare) {
 // The scans stop at the partition's ends: with a consistent comparison they never
 // get there, with an inconsistent one they would otherwise run off the array.
 void TCADPoints::QuickSort(std::ptrdiff_t l, std::ptrdiff_t r, const TCADPointCompare& compare) {
-    TCADArrayPoint& a = *points_;
+    TCADArrayPoint& a = *Points();
     const auto at = [&a](std::ptrdiff_t k) -> TCADPoint& { return a[static_cast<std::size_t>(k)]; };
     std::ptrdiff_t i = 0;
     do {
@@ -95,16 +103,24 @@ void TCADPoints::QuickSort(std::ptrdiff_t l, std::ptrdiff_t r, const TCADPointCo
 }
 
 void TCADPoints::SaveToStream(io::Stream& stream) const {
-    stream.WriteInt32(io::StoredCount(points_->size()));
-    stream.WriteBuffer(points_->data(), points_->size() * sizeof(TCADPoint));
+    WritePointArray(*Points(), stream);
 }
 
 void TCADPoints::LoadFromStream(io::Stream& stream) {
+    ReadPointArray(*Points(), stream);
+}
+
+void WritePointArray(const TCADArrayPoint& points, io::Stream& stream) {
+    stream.WriteInt32(io::StoredCount(points.size()));
+    stream.WriteBuffer(points.data(), points.size() * sizeof(TCADPoint));
+}
+
+void ReadPointArray(TCADArrayPoint& points, io::Stream& stream) {
     const std::int32_t count = stream.ReadInt32();
     stream.RequireAvailable(count, sizeof(TCADPoint), "point count");
     TCADArrayPoint loaded(static_cast<std::size_t>(count));
     stream.ReadBuffer(loaded.data(), loaded.size() * sizeof(TCADPoint));
-    *points_ = std::move(loaded);
+    points = std::move(loaded);
 }
 
 } // namespace zor

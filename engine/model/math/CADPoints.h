@@ -3,8 +3,8 @@
 #include "io/Stream.h"
 #include "model/math/CADTypes.h"
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace zor {
 
@@ -19,12 +19,15 @@ public:
     TCADPoints();
     // Borrowing list; the caller keeps the array alive for the list's lifetime.
     explicit TCADPoints(TCADArrayPoint& points);
-    // Empties the array it works on, also a borrowed one.
+    // A borrowing list that leaves the array as it is when it goes: for an
+    // owner that hands out a list on demand instead of keeping one.
+    static TCADPoints Editing(TCADArrayPoint& points) { return TCADPoints(points, kKeep); }
+    // Empties the array it works on, also a borrowed one (but for Editing).
     ~TCADPoints();
     TCADPoints(const TCADPoints&) = delete;
     TCADPoints& operator=(const TCADPoints&) = delete;
 
-    bool Owns() const { return owned_ != nullptr; }
+    bool Owns() const { return (array_ & kOwned) != 0; }
     int GetCount() const;
     // Out-of-range reads leave point untouched; out-of-range writes are ignored.
     void GetPoint(int index, TCADPoint& point) const;
@@ -35,8 +38,8 @@ public:
     void Delete(int index);
     void Clear();
     void Assign(const TCADPoints& other);
-    TCADArrayPoint& GetPointArray() { return *points_; }
-    const TCADArrayPoint& GetPointArray() const { return *points_; }
+    TCADArrayPoint& GetPointArray() { return *Points(); }
+    const TCADArrayPoint& GetPointArray() const { return *Points(); }
     // Quicksort; not stable.
     void Sort(const TCADPointCompare& compare);
 
@@ -46,11 +49,23 @@ public:
     void LoadFromStream(io::Stream& stream);
 
 private:
+    TCADPoints(TCADArrayPoint& points, std::uintptr_t flags);
     bool InRange(int index) const;
     void QuickSort(std::ptrdiff_t l, std::ptrdiff_t r, const TCADPointCompare& compare);
 
-    std::unique_ptr<TCADArrayPoint> owned_;
-    TCADArrayPoint* points_;
+    // The array's address with flags in its low bits (an array's address is
+    // aligned, so they are free): one word, as every element holds a list.
+    static constexpr std::uintptr_t kOwned = 1;
+    static constexpr std::uintptr_t kKeep = 2;
+    static constexpr std::uintptr_t kFlags = kOwned | kKeep;
+    TCADArrayPoint* Points() const { return reinterpret_cast<TCADArrayPoint*>(array_ & ~kFlags); }
+
+    std::uintptr_t array_;
 };
+
+// The list record of a bare array: int32 count, then the points.
+void WritePointArray(const TCADArrayPoint& points, io::Stream& stream);
+// Leaves the array unchanged when the record is damaged or short.
+void ReadPointArray(TCADArrayPoint& points, io::Stream& stream);
 
 } // namespace zor
