@@ -31,11 +31,11 @@ HRESULT TConnectorElementFace::EndElement(vecdraft::IElement** result, bool begi
 
 namespace {
 
-TCADPoints& PathOf(TElement& connector) {
+TCADArrayPoint& PathOf(TElement& connector) {
     auto* path = dynamic_cast<TPolyLineGeometry*>(connector.GetGeometry());
     if (!path)
         throw com::OleSysError("The connector's path is not a polyline", com::E_FAIL);
-    return path->GetPoints();
+    return path->GetPointArray();
 }
 
 } // namespace

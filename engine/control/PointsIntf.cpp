@@ -20,9 +20,10 @@ TPointsIntf::TPointsIntf(TControlLinkPtr link, TElementFinder element, TListOf l
     : ComImpl(link->Module()), link_(std::move(link)), element_(std::move(element)), list_(std::move(list)) {}
 
 com::ComPtr<vecdraft::IPoints> TPointsIntf::ConnectionPoints(TControlLinkPtr link, TElementFinder element) {
-    auto points = com::MakeObject<TPointsIntf>(std::move(link), std::move(element), [](TElement& owner) -> TCADPoints& {
-        return owner.GetConnectionPoints();
-    });
+    auto points =
+        com::MakeObject<TPointsIntf>(std::move(link), std::move(element), [](TElement& owner) -> TCADArrayPoint& {
+            return owner.GetConnectionPoints().GetPointArray();
+        });
     points->connectionPoints_ = true;
     return points;
 }
@@ -31,7 +32,7 @@ HRESULT TPointsIntf::get_Count(std::int32_t* result) {
     return Guard(vecdraft::IID_IPoints, [&] {
         if (!result)
             return com::E_POINTER;
-        *result = list_(element_()).GetCount();
+        *result = static_cast<std::int32_t>(list_(element_()).size());
         return com::S_OK;
     });
 }
@@ -40,7 +41,7 @@ HRESULT TPointsIntf::get_Items(std::int32_t index, vecdraft::TxCADPoint* result)
     return Guard(vecdraft::IID_IPoints, [&] {
         if (!result)
             return com::E_POINTER;
-        const TCADPoints& points = list_(element_());
+        const TCADPoints points = TCADPoints::Editing(list_(element_()));
         if (index < 0 || index >= points.GetCount())
             throw com::OleSysError("Point index " + std::to_string(index) + " is outside the list of " +
                                        std::to_string(points.GetCount()),
@@ -55,7 +56,7 @@ HRESULT TPointsIntf::get_Items(std::int32_t index, vecdraft::TxCADPoint* result)
 HRESULT TPointsIntf::Add(vecdraft::TxCADPoint point) {
     return Guard(vecdraft::IID_IPoints, [&] {
         TElement& element = element_();
-        list_(element).Add({point.x, point.y, point.z});
+        TCADPoints::Editing(list_(element)).Add({point.x, point.y, point.z});
         element.Changed();
         link_->Control().Document().SetModified(true);
     });
@@ -64,7 +65,7 @@ HRESULT TPointsIntf::Add(vecdraft::TxCADPoint point) {
 HRESULT TPointsIntf::Delete(std::int32_t index) {
     return Guard(vecdraft::IID_IPoints, [&] {
         TElement& element = element_();
-        TCADPoints& points = list_(element);
+        TCADPoints points = TCADPoints::Editing(list_(element));
         if (index < 0 || index >= points.GetCount())
             return;
         if (connectionPoints_) {
@@ -84,7 +85,7 @@ HRESULT TPointsIntf::get_Points(com::Variant* result) {
     return Guard(vecdraft::IID_IPoints, [&] {
         if (!result)
             return com::E_POINTER;
-        const TCADArrayPoint& points = list_(element_()).GetPointArray();
+        const TCADArrayPoint& points = list_(element_());
         com::SafeArray array(com::VT_R8, {{static_cast<std::uint32_t>(points.size() * 3), 0}});
         static_assert(sizeof(TCADPoint) == 3 * sizeof(double), "a point is its three doubles");
         if (!points.empty())

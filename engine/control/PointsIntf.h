@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/ControlLink.h"
+#include "model/math/CADTypes.h"
 #include "typelib/VecdraftControlStubs.h"
 
 #include <functional>
@@ -18,7 +19,8 @@ class TElement;
 class TPointsIntf final : public com::ComImpl<vecdraft::IPointsUnavailable> {
 public:
     using TElementFinder = std::function<TElement&()>;
-    using TListOf = std::function<TCADPoints&(TElement&)>;
+    // The point array the list edits (through a list made for each call).
+    using TListOf = std::function<TCADArrayPoint&(TElement&)>;
 
     // The list `list` gives of the element `element` finds.
     TPointsIntf(TControlLinkPtr link, TElementFinder element, TListOf list);
