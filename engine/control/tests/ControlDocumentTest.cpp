@@ -26,6 +26,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -122,6 +123,21 @@ protected:
         service.History().Redo();
         container.repaint();
         control->View().repaint();
+    }
+
+    // The two ways the drawing is replaced: loading a saved drawing of one
+    // socket, and New; each with the element count it leaves.
+    struct Replacement {
+        const char* name;
+        int elements;
+        std::function<com::HRESULT()> replace;
+    };
+    std::vector<Replacement> Replacements() {
+        Socket(40, 40);
+        const QString path = Path("one.zord");
+        EXPECT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+        return {{"load", 1, [this, path] { return control->LoadFromFile(Host(path)); }},
+                {"new", 0, [this] { return control->New(); }}};
     }
 
     QTemporaryDir dir;
@@ -227,19 +243,7 @@ TEST_F(ControlDocument, AFailedLoadReportsTheReadersTextAndLeavesTheDrawingItsHi
 }
 
 TEST_F(ControlDocument, LoadingAndNewLetGoOfEverythingThatPointedIntoTheOldDrawing) {
-    Socket(40, 40);
-    const QString path = Path("one.zord");
-    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
-    struct Case {
-        const char* name;
-        int elements;
-        std::function<com::HRESULT()> replace;
-    };
-    const Case cases[] = {
-        {"load", 1, [&] { return control->LoadFromFile(Host(path)); }},
-        {"new", 0, [&] { return control->New(); }},
-    };
-    for (const Case& c : cases) {
+    for (const Replacement& c : Replacements()) {
         control->New();
         BusyDrawing();
         control->Document().SetModified(true);
@@ -413,19 +417,7 @@ TEST_F(ControlDocument, LoadElementsPlacesTheListAroundTheCentreAsOneStepOrFails
 // A host that opens a drawing from inside a view event: the gesture under
 // way ends with the old drawing, and the tool works on the new one.
 TEST_F(ControlDocument, ReplacingTheDrawingInTheMiddleOfAGestureEndsTheGesture) {
-    Socket(40, 40);
-    const QString path = Path("one.zord");
-    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
-    struct Case {
-        const char* name;
-        int elements;
-        std::function<com::HRESULT()> replace;
-    };
-    const Case cases[] = {
-        {"load", 1, [&] { return control->LoadFromFile(Host(path)); }},
-        {"new", 0, [&] { return control->New(); }},
-    };
-    for (const Case& c : cases) {
+    for (const Replacement& c : Replacements()) {
         ASSERT_EQ(control->New(), S_OK);
         Socket(40, 40);
         ASSERT_EQ(control->SetCurrTool(u"SelectTool"), S_OK);
