@@ -2,6 +2,7 @@
 
 #include "com/VariantConvert.h"
 #include "com/WideString.h"
+#include "control/IntfConvert.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
@@ -21,10 +22,6 @@ using com::Variant;
 using com::VARIANT_BOOL;
 
 namespace {
-
-VARIANT_BOOL Bool(bool value) {
-    return value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
-}
 
 // The label of owner that shows the property `name`: the first whose
 // LabelName matches without regard to case; none without an owner.
@@ -195,7 +192,7 @@ HRESULT TPropertiesIntf::GetFlag(std::int32_t index, VARIANT_BOOL* result, bool 
     return Run([&](const TTarget& target) {
         if (!result)
             return com::E_POINTER;
-        *result = Bool((target.list.*get)(index));
+        *result = ToVariantBool((target.list.*get)(index));
         return com::S_OK;
     });
 }
@@ -238,7 +235,7 @@ HRESULT TPropertiesIntf::get_IsLabel(const BString& name, VARIANT_BOOL* result) 
         const std::string key = com::Utf16ToUtf8(name);
         // A name not in the list has no flag to read.
         const int index = target.list.IndexOfName(key);
-        *result = Bool(index >= 0 && LabelOf(target.owner, key) && target.list.GetIsLabel(index));
+        *result = ToVariantBool(index >= 0 && LabelOf(target.owner, key) && target.list.GetIsLabel(index));
         return com::S_OK;
     });
 }

@@ -6,6 +6,7 @@
 #include "com/ErrorInfo.h"
 #include "com/OleSysError.h"
 #include "control/ElementIntf.h"
+#include "control/IntfConvert.h"
 #include "control/PropertiesSource.h"
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
@@ -30,10 +31,6 @@ using vecdraft::IID_IVecdraft;
 using vecdraft::TxCADPoint;
 
 namespace {
-
-TCADPoint ToPoint(const TxCADPoint& point) {
-    return MakeCADPoint3D(point.x, point.y, point.z);
-}
 
 // The kind of the templet's top element, which fixes its class; none when the
 // record does not read (Drop then reports why).
@@ -93,7 +90,7 @@ HRESULT TVecdraft::Drop(TxCADPoint point, vecdraft::IElement** result) {
         if (!result)
             return com::E_POINTER;
         *result = nullptr;
-        return HandOut(link_, EditService().Drop(ToPoint(point)), result);
+        return HandOut(link_, EditService().Drop(FromTxPoint(point)), result);
     });
 }
 
@@ -102,7 +99,7 @@ HRESULT TVecdraft::DrawConnector(TxCADPoint begin, TxCADPoint end, vecdraft::ICo
         if (!result)
             return com::E_POINTER;
         *result = nullptr;
-        return HandOut(link_, EditService().DrawConnector(ToPoint(begin), ToPoint(end)), result);
+        return HandOut(link_, EditService().DrawConnector(FromTxPoint(begin), FromTxPoint(end)), result);
     });
 }
 
@@ -111,7 +108,7 @@ HRESULT TVecdraft::DrawElementListGrid(TxCADPoint point, vecdraft::IGridElement*
         if (!result)
             return com::E_POINTER;
         *result = nullptr;
-        return HandOut(link_, EditService().DrawElementListGrid(ToPoint(point)), result);
+        return HandOut(link_, EditService().DrawElementListGrid(FromTxPoint(point)), result);
     });
 }
 
@@ -120,7 +117,7 @@ HRESULT TVecdraft::DrawOleElement(TxCADPoint point, vecdraft::IElement** result)
         if (!result)
             return com::E_POINTER;
         *result = nullptr;
-        return HandOut(link_, EditService().DrawOleElement(ToPoint(point)), result);
+        return HandOut(link_, EditService().DrawOleElement(FromTxPoint(point)), result);
     });
 }
 

@@ -10,7 +10,6 @@ using com::VARIANT_BOOL;
 using member::Get;
 using member::IsTrue;
 using member::Run;
-using member::VariantBool;
 
 namespace {
 
@@ -83,15 +82,15 @@ HRESULT TVecdraft::AlignElement(vecdraft::TxAlignElement align) {
 }
 
 HRESULT TVecdraft::get_EnableRedo(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(!EditService().History().NothingToRedo()); });
+    return Get(result, [&] { return ToVariantBool(!EditService().History().NothingToRedo()); });
 }
 
 HRESULT TVecdraft::get_EnableUndo(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(!EditService().History().NothingToUndo()); });
+    return Get(result, [&] { return ToVariantBool(!EditService().History().NothingToUndo()); });
 }
 
 HRESULT TVecdraft::Inching(vecdraft::TxCADPoint offset) {
-    return Run([&] { EditService().Inching(member::EnginePoint(offset)); });
+    return Run([&] { EditService().Inching(FromTxPoint(offset)); });
 }
 
 HRESULT TVecdraft::SameSize(vecdraft::TxSameSizeType mode) {
@@ -107,7 +106,7 @@ HRESULT TVecdraft::Cut() {
 }
 
 HRESULT TVecdraft::get_AutoConnector(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(EditService().GetAutoConnector()); });
+    return Get(result, [&] { return ToVariantBool(EditService().GetAutoConnector()); });
 }
 
 HRESULT TVecdraft::put_AutoConnector(VARIANT_BOOL value) {
@@ -115,7 +114,7 @@ HRESULT TVecdraft::put_AutoConnector(VARIANT_BOOL value) {
 }
 
 HRESULT TVecdraft::get_EnabledEdit(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(EditService().GetEnabledEdit()); });
+    return Get(result, [&] { return ToVariantBool(EditService().GetEnabledEdit()); });
 }
 
 HRESULT TVecdraft::put_EnabledEdit(VARIANT_BOOL value) {
@@ -127,7 +126,7 @@ HRESULT TVecdraft::ValidateConnections(VARIANT_BOOL show, std::int32_t* result) 
 }
 
 HRESULT TVecdraft::get_LockElementGroup(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(EditService().GetLockElementGroup()); });
+    return Get(result, [&] { return ToVariantBool(EditService().GetLockElementGroup()); });
 }
 
 HRESULT TVecdraft::put_LockElementGroup(VARIANT_BOOL value) {
@@ -149,7 +148,7 @@ HRESULT TVecdraft::Select(vecdraft::IElement* element, vecdraft::TxSelectAction 
 }
 
 HRESULT TVecdraft::get_ElementListGridVisible(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(EditService().GetElementListGridVisible()); });
+    return Get(result, [&] { return ToVariantBool(EditService().GetElementListGridVisible()); });
 }
 
 HRESULT TVecdraft::put_ElementListGridVisible(VARIANT_BOOL value) {

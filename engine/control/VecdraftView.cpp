@@ -13,7 +13,6 @@ using com::VARIANT_BOOL;
 using member::Get;
 using member::IsTrue;
 using member::Run;
-using member::VariantBool;
 using vecdraft::TxCADPoint;
 
 namespace {
@@ -124,7 +123,7 @@ HRESULT TVecdraft::put_Rotation(double value) {
 }
 
 HRESULT TVecdraft::get_UseThread(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(View().GetUseThread()); });
+    return Get(result, [&] { return ToVariantBool(View().GetUseThread()); });
 }
 
 HRESULT TVecdraft::put_UseThread(VARIANT_BOOL value) {
@@ -160,11 +159,11 @@ HRESULT TVecdraft::put_DoubleBuffered(VARIANT_BOOL value) {
 }
 
 HRESULT TVecdraft::get_Center(TxCADPoint* result) {
-    return Get(result, [&] { return member::HostPoint(View().GetCenter()); });
+    return Get(result, [&] { return ToTxPoint(View().GetCenter()); });
 }
 
 HRESULT TVecdraft::put_Center(TxCADPoint value) {
-    return Run([&] { View().SetCenter(member::EnginePoint(value)); });
+    return Run([&] { View().SetCenter(FromTxPoint(value)); });
 }
 
 HRESULT TVecdraft::Refresh(VARIANT_BOOL refreshAll) {
@@ -202,15 +201,15 @@ HRESULT TVecdraft::FitTo(vecdraft::TxFitArea area) {
 }
 
 HRESULT TVecdraft::get_OriginPoint(TxCADPoint* result) {
-    return Get(result, [&] { return member::HostPoint(View().GetOriginPoint()); });
+    return Get(result, [&] { return ToTxPoint(View().GetOriginPoint()); });
 }
 
 HRESULT TVecdraft::put_OriginPoint(TxCADPoint value) {
-    return Run([&] { View().SetOriginPoint(member::EnginePoint(value)); });
+    return Run([&] { View().SetOriginPoint(FromTxPoint(value)); });
 }
 
 HRESULT TVecdraft::get_SnapGrid(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(EditService().GetSnapGrid()); });
+    return Get(result, [&] { return ToVariantBool(EditService().GetSnapGrid()); });
 }
 
 HRESULT TVecdraft::put_SnapGrid(VARIANT_BOOL value) {
@@ -234,7 +233,7 @@ HRESULT TVecdraft::EndUpdate() {
 }
 
 HRESULT TVecdraft::get_Enabled(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(View().isEnabled()); });
+    return Get(result, [&] { return ToVariantBool(View().isEnabled()); });
 }
 
 HRESULT TVecdraft::put_Enabled(VARIANT_BOOL value) {

@@ -11,7 +11,6 @@ using com::HRESULT;
 using com::VARIANT_BOOL;
 using member::Get;
 using member::Run;
-using member::VariantBool;
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr std::int32_t kDrawTextRtlReading = 0x20000;
 HRESULT TVecdraft::get_AlignDisabled(VARIANT_BOOL* result) {
     return Get(result, [&] {
         const QLayout* layout = View().layout();
-        return VariantBool(layout && !layout->isEnabled());
+        return ToVariantBool(layout && !layout->isEnabled());
     });
 }
 
@@ -47,18 +46,18 @@ HRESULT TVecdraft::InitiateAction() {
 }
 
 HRESULT TVecdraft::IsRightToLeft(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(View().isRightToLeft()); });
+    return Get(result, [&] { return ToVariantBool(View().isRightToLeft()); });
 }
 
 HRESULT TVecdraft::UseRightToLeftReading(VARIANT_BOOL* result) {
-    return Get(result, [&] { return VariantBool(View().isRightToLeft()); });
+    return Get(result, [&] { return ToVariantBool(View().isRightToLeft()); });
 }
 
 HRESULT TVecdraft::UseRightToLeftScrollBar(VARIANT_BOOL* result) {
     // Whatever the reading order, the answer is where the bar really is.
     return Get(result, [&] {
         TCADView& view = View();
-        return VariantBool(view.VertScrollBar().Bar().x() < view.ClientRect().x());
+        return ToVariantBool(view.VertScrollBar().Bar().x() < view.ClientRect().x());
     });
 }
 
