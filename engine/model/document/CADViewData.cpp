@@ -152,7 +152,7 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
 // list hears of it, so listeners see it complete.
 void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex) {
     if (place.withMembers)
-        for (TElement* child : element.GetChildren().Items())
+        for (TElement* child : std::as_const(element).GetChildren().Items())
             if (child->GetParent() == &element && !elements_.Contains(child))
                 ListInDocument(*child, place, index, layerIndex);
     TLayer* layer = place.layer ? place.layer : (element.GetParent() ? element.GetParent()->GetLayer() : nullptr);
@@ -192,7 +192,7 @@ std::unique_ptr<TElement> TCADViewData::DetachElement(TElement* element, bool wi
 
 void TCADViewData::UnlistFromDocument(TElement& element, bool withMembers) {
     if (withMembers)
-        for (TElement* child : element.GetChildren().Items())
+        for (TElement* child : std::as_const(element).GetChildren().Items())
             if (child->GetParent() == &element && elements_.Contains(child))
                 UnlistFromDocument(*child, true);
     for (TLayer* layer : layers_.Items())

@@ -35,7 +35,7 @@ void ForEachConnector(TElement& element, Visit visit, int depth = 0) {
         visit(*connector);
     // Groups are not nested beyond the limit, but a damaged tree must not run away.
     if (depth < kMaxElementNesting)
-        for (TElement* child : element.GetChildren().Items())
+        for (TElement* child : std::as_const(element).GetChildren().Items())
             ForEachConnector(*child, visit, depth + 1);
 }
 

@@ -42,27 +42,56 @@ void WriteEmptyElementList(io::Stream& stream) {
 TElement::TElement(TCADViewData* document) : TElement(document, etGeometry) {}
 
 TElement::TElement(TCADViewData* document, std::uint8_t kind)
-    : document_(document),
-      labels_(document),
-      connectors_(document),
-      children_(document),
-      kind_(kind),
-      showInDetailList_(ShowsInDetailListOnCreation(kind)) {}
+    : document_(document), kind_(kind), showInDetailList_(ShowsInDetailListOnCreation(kind)) {}
 
 TElement::~TElement() {
+    if (!extras_)
+        return;
     ForgetConnectors();
-    for (TElement* child : Distinct(children_))
+    for (TElement* child : Distinct(extras_->children))
         if (child->parent_ == this)
             delete child;
-    children_.Clear();
+    extras_->children.Clear();
     FreeLabels();
+}
+
+TElement::TExtras& TElement::MadeExtras() {
+    if (!extras_)
+        extras_ = std::make_unique<TExtras>(document_);
+    return *extras_;
+}
+
+// Never freed, so that elements freed during exit can still read it.
+const TElement::TExtras& TElement::NoExtras() {
+    static const TExtras& none = *new TExtras(nullptr);
+    return none;
+}
+
+bool TElement::HasCopiedExtras() const {
+    if (!extras_)
+        return false;
+    const TExtras& extras = *extras_;
+    return !extras.name.empty() || extras.properties.GetCount() > 0 || extras.labels.Count() > 0 ||
+           extras.children.Count() > 0 || !extras.connectionPointArray.empty();
+}
+
+template <class T>
+void TElement::StoreExtra(T TExtras::*part, T value) {
+    if (extras_ || !value.empty())
+        MadeExtras().*part = std::move(value);
+}
+
+void TElement::SetName(const std::string& name) {
+    StoreExtra(&TExtras::name, name);
 }
 
 // Connectors and sockets that refer to this element lose the reference, so
 // none points at freed memory.
 void TElement::ForgetConnectors() {
-    const std::vector<TElement*> connectors = connectors_.Items();
-    connectors_.Clear();
+    if (!extras_)
+        return;
+    const std::vector<TElement*> connectors = extras_->connectors.Items();
+    extras_->connectors.Clear();
     for (TElement* connector : connectors)
         connector->ForgetReference(*this);
 }
@@ -79,7 +108,7 @@ void TElement::SetID(std::int32_t id) {
 TElement& TElement::AddChild(std::unique_ptr<TElement> child) {
     TElement& added = *child;
     added.SetParent(this);
-    children_.Add(child.release());
+    MadeExtras().children.Add(child.release());
     return added;
 }
 
@@ -96,13 +125,15 @@ void TElement::SetKind(std::uint8_t kind) {
 
 void TElement::SetDocument(TCADViewData* document) {
     document_ = document;
-    labels_.SetDocument(document);
-    children_.SetDocument(document);
+    if (!extras_)
+        return;
+    extras_->labels.SetDocument(document);
+    extras_->children.SetDocument(document);
 }
 
 void TElement::SetLayer(TLayer* layer) {
     layer_ = layer;
-    for (TElement* child : children_.Items())
+    for (TElement* child : Extras().children.Items())
         child->SetLayer(layer);
 }
 
@@ -141,7 +172,7 @@ void TElement::PushStyleToChildren() {
     const auto* complex = dynamic_cast<const TComplexStyle*>(style_.get());
     if (!complex)
         return;
-    for (TElement* child : children_.Items())
+    for (TElement* child : Extras().children.Items())
         complex->AssignTo(child->GetStyle());
 }
 
@@ -154,7 +185,7 @@ void TElement::SetShowInDetailList(bool value) {
 
 void TElement::SetAngle(double angle) {
     angle_ = angle;
-    for (TElement* child : children_.Items())
+    for (TElement* child : Extras().children.Items())
         child->SetAngle(angle);
 }
 
@@ -178,8 +209,8 @@ void TElement::Changed() {
 }
 
 TCADRect TElement::GetRect() const {
-    if (children_.Count() > 0)
-        return children_.GetRect();
+    if (const TElements& children = Extras().children; children.Count() > 0)
+        return children.GetRect();
     if (geometry_) {
         TElementRange range;
         geometry_->Accept(range);
@@ -203,15 +234,17 @@ std::unique_ptr<TElement> TElement::NewOfSameKind() const {
 }
 
 void TElement::AdoptLabel(TElement* label) {
-    labels_.Add(label);
+    MadeExtras().labels.Add(label);
     label->SetParent(this);
     label->SetLabelOwner(this);
 }
 
 void TElement::FreeLabels() {
-    for (TElement* label : Distinct(labels_))
+    if (!extras_)
+        return;
+    for (TElement* label : Distinct(extras_->labels))
         delete label;
-    labels_.Clear();
+    extras_->labels.Clear();
 }
 
 void TElement::Assign(const TElement& other) {
@@ -228,35 +261,41 @@ void TElement::Assign(const TElement& other) {
             SetStyleUnhooked(StyleFactory().CreateStyle(source->StyleType()));
         style_->Assign(*source);
     }
-    properties_.Assign(other.properties_);
-
-    FreeLabels();
-    for (const TElement* label : other.labels_.Items())
-        AdoptLabel(label->Clone().release());
-
     spare1_ = other.spare1_;
     showInDetailList_ = other.showInDetailList_;
-    connectionPoints_.Assign(other.connectionPoints_);
-    ForgetConnectors();
-
-    if (children_.Count() == other.children_.Count()) {
-        for (int i = 0; i < children_.Count(); ++i) {
-            TElement* child = children_.GetItem(i);
-            child->Assign(*other.children_.GetItem(i));
-            child->SetParent(this);
-        }
-    } else if (children_.Count() == 0) {
-        for (const TElement* child : other.children_.Items()) {
-            TElement* copy = child->Clone().release();
-            copy->SetParent(this);
-            children_.Add(copy);
-        }
-    }
-
+    if (extras_ || other.HasCopiedExtras())
+        AssignExtras(other.Extras());
     lockWidth_ = other.GetLockWidth();
     lockHeight_ = other.GetLockHeight();
     angle_ = other.angle_;
-    name_ = other.name_;
+}
+
+void TElement::AssignExtras(const TExtras& from) {
+    TExtras& to = MadeExtras();
+    to.properties.Assign(from.properties);
+
+    FreeLabels();
+    for (const TElement* label : from.labels.Items())
+        AdoptLabel(label->Clone().release());
+
+    to.connectionPoints.Assign(from.connectionPoints);
+    ForgetConnectors();
+
+    TElements& children = to.children;
+    if (children.Count() == from.children.Count()) {
+        for (int i = 0; i < children.Count(); ++i) {
+            TElement* child = children.GetItem(i);
+            child->Assign(*from.children.GetItem(i));
+            child->SetParent(this);
+        }
+    } else if (children.Count() == 0) {
+        for (const TElement* child : from.children.Items()) {
+            TElement* copy = child->Clone().release();
+            copy->SetParent(this);
+            children.Add(copy);
+        }
+    }
+    to.name = from.name;
 }
 
 std::unique_ptr<TElement> TElement::Clone() const {
@@ -266,21 +305,24 @@ std::unique_ptr<TElement> TElement::Clone() const {
         copy->SetGeometry(geometry_->Clone());
     if (const TStyle* style = GetStyle())
         copy->SetStyle(style->Clone());
-    copy->properties_.Assign(properties_);
-    for (const TElement* label : labels_.Items())
-        copy->AdoptLabel(label->Clone().release());
     copy->SetSpare1(spare1_);
     copy->SetShowInDetailList(showInDetailList_);
-    copy->connectionPoints_.Assign(connectionPoints_);
-    for (const TElement* child : children_.Items()) {
-        TElement* childCopy = child->Clone().release();
-        childCopy->SetParent(copy.get());
-        copy->children_.Add(childCopy);
+    if (HasCopiedExtras()) {
+        TExtras& to = copy->MadeExtras();
+        to.properties.Assign(extras_->properties);
+        for (const TElement* label : extras_->labels.Items())
+            copy->AdoptLabel(label->Clone().release());
+        to.connectionPoints.Assign(extras_->connectionPoints);
+        for (const TElement* child : extras_->children.Items()) {
+            TElement* childCopy = child->Clone().release();
+            childCopy->SetParent(copy.get());
+            to.children.Add(childCopy);
+        }
+        to.name = extras_->name;
     }
     copy->lockWidth_ = lockWidth_;
     copy->lockHeight_ = lockHeight_;
     copy->SetAngle(angle_);
-    copy->name_ = name_;
     return copy;
 }
 
@@ -310,18 +352,18 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
         },
         [](io::Stream& part) { part.WriteBool(false); });
     WriteOrDefault(
-        stream, [&](io::Stream& part) { properties_.SaveToStream(part); },
+        stream, [&](io::Stream& part) { Extras().properties.SaveToStream(part); },
         [](io::Stream& part) { TCustomProperties().SaveToStream(part); });
     if (depth + 1 > kMaxElementNesting) {
         // Labels this deep could not be read back.
         WriteEmptyElementList(stream);
     } else {
         WriteOrDefault(
-            stream, [&](io::Stream& part) { labels_.SaveToStream(part, depth + 1); }, WriteEmptyElementList);
+            stream, [&](io::Stream& part) { Extras().labels.SaveToStream(part, depth + 1); }, WriteEmptyElementList);
     }
     stream.WriteUInt8(spare1_);
     stream.WriteBool(showInDetailList_);
-    connectionPoints_.SaveToStream(stream);
+    WritePointArray(Extras().connectionPointArray, stream);
     stream.WriteInt32(layerID_);
     stream.WriteBool(capture_);
     stream.WriteBool(visible_);
@@ -330,7 +372,7 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
     stream.WriteBool(lockWidth_);
     stream.WriteBool(lockHeight_);
     stream.WriteDouble(angle_);
-    WriteStreamString(name_, stream);
+    WriteStreamString(Extras().name, stream);
     WriteOrDefault(
         stream, [&](io::Stream& part) { SaveTail(part); }, [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });
 }
@@ -375,19 +417,28 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
         else
             SetStyleUnhooked(StyleFactory().ReadStyle(stream));
     }
-    properties_.LoadFromStream(stream);
+    TCustomProperties properties;
+    properties.LoadFromStream(stream);
+    if (extras_ || properties.GetCount() > 0)
+        MadeExtras().properties = std::move(properties);
 
     FreeLabels();
-    labels_.LoadFromStream(stream, depth + 1);
-    for (TElement* label : labels_.Items()) {
-        label->SetParent(this);
-        label->SetLabelOwner(this);
+    TElements labels(document_);
+    labels.LoadFromStream(stream, depth + 1);
+    if (labels.Count() > 0) {
+        MadeExtras().labels.Swap(labels);
+        for (TElement* label : extras_->labels.Items()) {
+            label->SetParent(this);
+            label->SetLabelOwner(this);
+        }
     }
 
     spare1_ = stream.ReadUInt8();
     if (version > 0) {
         showInDetailList_ = stream.ReadBool();
-        connectionPoints_.LoadFromStream(stream);
+        TCADArrayPoint points;
+        ReadPointArray(points, stream);
+        StoreExtra(&TExtras::connectionPointArray, std::move(points));
     }
     layerID_ = stream.ReadInt32();
     capture_ = stream.ReadBool();
@@ -402,10 +453,7 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
         lockHeight_ = true;
     }
     angle_ = version >= 3 ? stream.ReadDouble() : 0.0;
-    if (version >= 4)
-        ReadStreamString(name_, stream);
-    else
-        name_.clear();
+    StoreExtra(&TExtras::name, version >= 4 ? ReadStreamString(stream) : std::string());
 }
 
 void TElement::SaveTail(io::Stream&) const {}

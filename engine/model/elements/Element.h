@@ -67,8 +67,8 @@ public:
     std::int32_t GetID() const { return id_; }
     // The document's ID index follows.
     void SetID(std::int32_t id);
-    const std::string& GetName() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
+    const std::string& GetName() const { return Extras().name; }
+    void SetName(const std::string& name);
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
 
     TCADViewData* GetDocument() const { return document_; }
@@ -95,21 +95,21 @@ public:
     // Frees the old style and hooks the new one: its changes are pushed into
     // the children when it is a complex style.
     void SetStyle(std::unique_ptr<TStyle> style);
-    TCustomProperties& GetProperties() { return properties_; }
-    const TCustomProperties& GetProperties() const { return properties_; }
-    TCADPoints& GetConnectionPoints() { return connectionPoints_; }
-    const TCADPoints& GetConnectionPoints() const { return connectionPoints_; }
+    TCustomProperties& GetProperties() { return MadeExtras().properties; }
+    const TCustomProperties& GetProperties() const { return Extras().properties; }
+    TCADPoints& GetConnectionPoints() { return MadeExtras().connectionPoints; }
+    const TCADPoints& GetConnectionPoints() const { return Extras().connectionPoints; }
     // Builds a tree that no document holds yet: the element takes the child
     // (as a member whose Parent it is) or the label. Documents take elements
     // through their door instead.
     TElement& AddChild(std::unique_ptr<TElement> child);
     TElement& AddLabel(std::unique_ptr<TElement> label);
-    TElements& GetLabels() { return labels_; }
-    const TElements& GetLabels() const { return labels_; }
-    TElements& GetChildren() { return children_; }
-    const TElements& GetChildren() const { return children_; }
-    TElements& GetConnectors() { return connectors_; }
-    const TElements& GetConnectors() const { return connectors_; }
+    TElements& GetLabels() { return MadeExtras().labels; }
+    const TElements& GetLabels() const { return Extras().labels; }
+    TElements& GetChildren() { return MadeExtras().children; }
+    const TElements& GetChildren() const { return Extras().children; }
+    TElements& GetConnectors() { return MadeExtras().connectors; }
+    const TElements& GetConnectors() const { return Extras().connectors; }
 
     std::uint8_t GetSpare1() const { return spare1_; }
     void SetSpare1(std::uint8_t value) { spare1_ = value; }
@@ -136,7 +136,7 @@ public:
     // Tells the document, when it holds the element.
     void Changed();
     // Expires when the element is freed.
-    std::weak_ptr<TElement> Watch() { return life_.Watch(*this); }
+    std::weak_ptr<TElement> Watch() { return MadeExtras().life.Watch(*this); }
 
     // With children: their rectangle; else the geometry's extent; else empty.
     TCADRect GetRect() const;
@@ -197,6 +197,34 @@ protected:
     virtual void LoadTail(io::Stream& stream);
 
 private:
+    // What most elements of a drawing leave empty (a shape inside a symbol
+    // has no name, properties, labels, connectors, children or connection
+    // points, and is never watched): made when first asked for to change.
+    struct TExtras {
+        explicit TExtras(TCADViewData* document) : labels(document), connectors(document), children(document) {}
+
+        std::string name;
+        TCustomProperties properties;
+        TElements labels;
+        TElements connectors;
+        TElements children;
+        TCADArrayPoint connectionPointArray;
+        // Declared after the array: destroyed first, while the array still exists.
+        TCADPoints connectionPoints{connectionPointArray};
+        TLifeToken<TElement> life;
+    };
+
+    // The element's extras, or a shared empty set for reading.
+    const TExtras& Extras() const { return extras_ ? *extras_ : NoExtras(); }
+    TExtras& MadeExtras();
+    static const TExtras& NoExtras();
+    // Whether the extras hold anything a copy takes.
+    bool HasCopiedExtras() const;
+    void AssignExtras(const TExtras& from);
+    // An empty value makes no extras.
+    template <class T>
+    void StoreExtra(T TExtras::*part, T value);
+
     void ReadFields(io::Stream& stream, int depth);
     void PushStyleToChildren();
     void AdoptLabel(TElement* label);
@@ -211,16 +239,8 @@ private:
     // Its own style, or one it shares and has not changed.
     std::unique_ptr<TStyle> style_;
     std::shared_ptr<const TStyle> sharedStyle_;
-    TLifeToken<TElement> life_;
     std::unique_ptr<TGeometry> geometry_;
-    std::string name_;
-    TCustomProperties properties_;
-    TElements labels_;
-    TElements connectors_;
-    TElements children_;
-    TCADArrayPoint connectionPointArray_;
-    // Declared after the array: destroyed first, while the array still exists.
-    TCADPoints connectionPoints_{connectionPointArray_};
+    std::unique_ptr<TExtras> extras_;
     double angle_ = 0;
     mutable std::int32_t layerID_ = -1;
     mutable std::int32_t parentID_ = -1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -74,7 +75,7 @@ struct TreeReader {
 // The tree in record order: the element, then each child's tree.
 void AddTree(TElement* element, TElements& list) {
     list.Add(element);
-    for (TElement* child : element->GetChildren().Items())
+    for (TElement* child : std::as_const(*element).GetChildren().Items())
         AddTree(child, list);
 }
 

@@ -41,28 +41,23 @@ TElements::TElements(TCADViewData* document) : document_(document) {}
 
 TElements::~TElements() = default;
 
-const std::vector<TElement*>& TElements::NoItems() {
-    static const std::vector<TElement*> none;
-    return none;
-}
-
-TElements::TBody& TElements::Body() const {
-    if (!body_)
-        body_ = std::make_unique<TBody>();
-    return *body_;
+TElements::TLookup& TElements::Lookup() const {
+    if (!lookup_)
+        lookup_ = std::make_unique<TLookup>();
+    return *lookup_;
 }
 
 // A stamp is made only when one is asked for: a change just forgets it.
 std::uint64_t TElements::GetOrderStamp() const {
-    TBody& body = Body();
-    if (body.orderStamp == 0)
-        body.orderStamp = NextOrderStamp();
-    return body.orderStamp;
+    TLookup& lookup = Lookup();
+    if (lookup.orderStamp == 0)
+        lookup.orderStamp = NextOrderStamp();
+    return lookup.orderStamp;
 }
 
 void TElements::Reordered() {
-    if (body_)
-        body_->orderStamp = 0;
+    if (lookup_)
+        lookup_->orderStamp = 0;
 }
 
 void TElements::SetDocument(TCADViewData* document) {
@@ -72,14 +67,14 @@ void TElements::SetDocument(TCADViewData* document) {
 }
 
 void TElements::Indexed(TElement* element) {
-    if (body_ && body_->index)
-        body_->index->Set(element, body_->index->Get(element) + 1);
+    if (lookup_ && lookup_->index)
+        lookup_->index->Set(element, lookup_->index->Get(element) + 1);
 }
 
 void TElements::Unindexed(TElement* element) {
-    if (!body_ || !body_->index)
+    if (!lookup_ || !lookup_->index)
         return;
-    auto& index = *body_->index;
+    auto& index = *lookup_->index;
     const int count = index.Get(element);
     if (count > 1)
         index.Set(element, count - 1);
@@ -88,14 +83,13 @@ void TElements::Unindexed(TElement* element) {
 }
 
 bool TElements::Contains(const TElement* element) const {
-    const std::vector<TElement*>& items = Items();
-    if (items.size() < kIndexFrom)
+    if (items_.size() < kIndexFrom)
         return IndexOf(element) >= 0;
-    auto& index = body_->index;
+    auto& index = Lookup().index;
     if (!index) {
         index = std::make_unique<TFlatMap<const TElement*, int>>();
-        index->Reserve(items.size());
-        for (const TElement* item : items)
+        index->Reserve(items_.size());
+        for (const TElement* item : items_)
             index->Set(item, index->Get(item) + 1);
     }
     return index->Get(element) != 0;
@@ -114,17 +108,16 @@ int TElements::Add(TElement* element) {
 
 // A list that gets one element mostly gets a few: room for them at once.
 void TElements::Append(TElement* element) {
-    std::vector<TElement*>& items = Body().items;
-    if (items.capacity() == 0)
-        items.reserve(4);
-    items.push_back(element);
+    if (items_.capacity() == 0)
+        items_.reserve(4);
+    items_.push_back(element);
 }
 
 void TElements::Insert(int index, TElement* element) {
     if (index < 0 || index >= Count())
         Append(element);
     else
-        body_->items.insert(body_->items.begin() + index, element);
+        items_.insert(items_.begin() + index, element);
     Indexed(element);
     Reordered();
     if (OnChange)
@@ -133,9 +126,8 @@ void TElements::Insert(int index, TElement* element) {
 
 void TElements::Delete(int index) {
     CheckIndex(index, Count());
-    std::vector<TElement*>& items = body_->items;
-    TElement* element = items[static_cast<std::size_t>(index)];
-    items.erase(items.begin() + index);
+    TElement* element = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
     Unindexed(element);
     Reordered();
     if (OnChange)
@@ -149,34 +141,32 @@ void TElements::Remove(TElement* element) {
 }
 
 void TElements::Clear() {
-    if (!body_)
-        return;
-    body_->items.clear();
-    body_->index.reset();
+    items_.clear();
+    if (lookup_)
+        lookup_->index.reset();
     Reordered();
 }
 
 void TElements::Move(int fromIndex, int toIndex) {
     CheckIndex(fromIndex, Count());
     CheckIndex(toIndex, Count());
-    std::vector<TElement*>& items = body_->items;
-    TElement* element = items[static_cast<std::size_t>(fromIndex)];
-    items.erase(items.begin() + fromIndex);
-    items.insert(items.begin() + toIndex, element);
+    TElement* element = items_[static_cast<std::size_t>(fromIndex)];
+    items_.erase(items_.begin() + fromIndex);
+    items_.insert(items_.begin() + toIndex, element);
     Reordered();
 }
 
 TElement* TElements::GetItem(int index) const {
     CheckIndex(index, Count());
-    return body_->items[static_cast<std::size_t>(index)];
+    return items_[static_cast<std::size_t>(index)];
 }
 
 int TElements::IndexOf(const TElement* element) const {
-    const std::vector<TElement*>& items = Items();
+    const std::vector<TElement*>& items = items_;
     // An element listed once is looked for from the end: edits of many
     // elements (deleting everything) mostly take them from there, and a long
     // list walked from the front for each would make such an edit quadratic.
-    if (items.size() >= kIndexFrom && Contains(element) && body_->index->Get(element) == 1) {
+    if (items.size() >= kIndexFrom && Contains(element) && lookup_->index->Get(element) == 1) {
         const auto found = std::find(items.rbegin(), items.rend(), element);
         if (found != items.rend())
             return static_cast<int>(items.rend() - found) - 1;
@@ -202,7 +192,8 @@ TCADRect TElements::RectOf(const std::vector<TElement*>& items) {
 }
 
 void TElements::Swap(TElements& other) {
-    body_.swap(other.body_);
+    items_.swap(other.items_);
+    std::swap(lookup_, other.lookup_);
     Reordered();
     other.Reordered();
 }
@@ -238,15 +229,14 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
     Clear();
     if (read.empty())
         return;
-    std::vector<TElement*>& items = Body().items;
-    items.reserve(read.size());
+    items_.reserve(read.size());
     for (auto& element : read) {
-        items.push_back(element.release());
+        items_.push_back(element.release());
         // A listener may have asked for membership, which builds the index.
-        Indexed(items.back());
+        Indexed(items_.back());
         Reordered();
         if (OnChange)
-            OnChange(items.back(), false);
+            OnChange(items_.back(), false);
     }
 }
 

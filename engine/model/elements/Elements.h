@@ -66,14 +66,14 @@ public:
     // Drawing order, without notice; std::out_of_range outside 0..Count-1.
     void Move(int fromIndex, int toIndex);
 
-    int Count() const { return body_ ? static_cast<int>(body_->items.size()) : 0; }
+    int Count() const { return static_cast<int>(items_.size()); }
     // std::out_of_range outside 0..Count-1.
     TElement* GetItem(int index) const;
     int IndexOf(const TElement* element) const;
     bool Contains(const TElement* element) const;
     // The first element with that ID, or none.
     TElement* FindByID(std::int32_t id) const;
-    const std::vector<TElement*>& Items() const { return body_ ? body_->items : NoItems(); }
+    const std::vector<TElement*>& Items() const { return items_; }
 
     // The empty rectangle for an empty list; otherwise the first element's
     // rectangle united with each later one.
@@ -99,20 +99,16 @@ public:
     void LoadFromStream(io::Stream& stream, int depth = 0);
 
 private:
-    // What a list holds once an element came into it (or its stamp was
-    // asked): most lists of an element (labels, children, connectors) stay
-    // empty, and then cost no more than a pointer.
-    struct TBody {
-        std::vector<TElement*> items;
-        // How often each element is listed: made when a long list is first
-        // searched for membership and kept up to date from then on.
+    // What few lists need: made when a long list is first searched for
+    // membership, or when a stamp is asked for.
+    struct TLookup {
+        // How often each element is listed, kept up to date once made.
         std::unique_ptr<TFlatMap<const TElement*, int>> index;
         // 0 while no stamp was handed out since the last change.
         std::uint64_t orderStamp = 0;
     };
 
-    static const std::vector<TElement*>& NoItems();
-    TBody& Body() const;
+    TLookup& Lookup() const;
     void Indexed(TElement* element);
     void Unindexed(TElement* element);
     void Reordered();
@@ -120,7 +116,9 @@ private:
     void Append(TElement* element);
 
     TCADViewData* document_;
-    mutable std::unique_ptr<TBody> body_;
+    // Inline: a list that holds elements costs one allocation, its array.
+    std::vector<TElement*> items_;
+    mutable std::unique_ptr<TLookup> lookup_;
 };
 
 } // namespace zor

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace zor {
 
@@ -181,7 +182,7 @@ void TGeometryTransform::TransformElementAt(TElement& element, bool inverse, boo
     // Children read their locks from the same top group, so composing for
     // them would give these matrices again.
     if (withChildren && depth < kMaxElementNesting)
-        for (TElement* child : element.GetChildren().Items())
+        for (TElement* child : std::as_const(element).GetChildren().Items())
             TransformElementAt(*child, inverse, true, false, depth + 1);
     // After the children: a group's centre is that of their extent.
     StoreConnectionPoints(element, connectionPoints, pointMatrix_);
@@ -191,7 +192,7 @@ void TGeometryTransform::TransformSockets(TElement& element, bool inverse, int d
     // Sockets may be listed in a loop (owners come from files).
     if (depth >= kMaxElementNesting)
         return;
-    const std::vector<TElement*>& connectors = element.GetConnectors().Items();
+    const std::vector<TElement*>& connectors = std::as_const(element).GetConnectors().Items();
     if (std::none_of(connectors.begin(), connectors.end(),
                      [](const TElement* e) { return e->GetKind() == etConnectorSocket; }))
         return;
@@ -227,9 +228,9 @@ std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element) {
 }
 
 void StoreConnectionPoints(TElement& element, const std::vector<TCADPoint>& absolute, const TCADMatrix& pointMatrix) {
-    TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
-    if (points.empty() || absolute.empty())
+    if (std::as_const(element).GetConnectionPoints().GetCount() == 0 || absolute.empty())
         return;
+    TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
     const TCADPoint centre = element.GetCenter();
     for (std::size_t i = 0; i < points.size() && i < absolute.size(); ++i) {
         const TCADPoint mapped = TransformPoint(absolute[i], pointMatrix);
@@ -247,7 +248,7 @@ std::vector<TCADPoint> LabelCentres(const TElement& element) {
 }
 
 void MoveLabels(TElement& element, const std::vector<TCADPoint>& centres, const TCADMatrix& pointMatrix) {
-    const std::vector<TElement*>& labels = element.GetLabels().Items();
+    const std::vector<TElement*>& labels = std::as_const(element).GetLabels().Items();
     for (std::size_t i = 0; i < labels.size() && i < centres.size(); ++i) {
         const TCADPoint moved = TransformPoint(centres[i], pointMatrix);
         TGeometryTransform shift;

@@ -117,8 +117,8 @@ public:
     void Add(TElement& element) {
         std::string key;
         for (const std::string& name : names_)
-            AppendGroupKey(GridValue(element.GetProperties(), name), key);
-        const std::string code = ElementCode(element.GetProperties());
+            AppendGroupKey(GridValue(std::as_const(element).GetProperties(), name), key);
+        const std::string code = ElementCode(std::as_const(element).GetProperties());
         const auto [found, isNew] = rows_.try_emplace(std::move(key), grid_.rows_.Count());
         if (!isNew) {
             const auto row = static_cast<std::size_t>(found->second);
@@ -210,7 +210,7 @@ void TGridElement::UpdateRows() {
             if (!CanBePart(*element))
                 continue;
             // Elements left out of the rows still bring their titles.
-            const TCustomProperties& properties = element->GetProperties();
+            const TCustomProperties& properties = std::as_const(*element).GetProperties();
             for (int i = 0; i < properties.GetCount(); ++i) {
                 const std::string& name = properties.GetName(i);
                 if (properties.GetIsTitles(i) && CanBeTitle(name) && foundNames.Insert(name))
@@ -251,7 +251,7 @@ void TGridElement::SortRows() {
         if (byCount)
             keys.push_back(TGridSortKey::Number(GroupCount(r)));
         else
-            keys.emplace_back(GridValue(rows_.GetItem(r)->GetProperties(), sortKey_), collator);
+            keys.emplace_back(GridValue(std::as_const(*rows_.GetItem(r)).GetProperties(), sortKey_), collator);
     }
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
@@ -447,7 +447,7 @@ TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, st
         own->GetTextProperties().GetFont().SetColor(color);
 
     TCellRow row;
-    const TCustomProperties& properties = element.GetProperties();
+    const TCustomProperties& properties = std::as_const(element).GetProperties();
     const auto addCell = [&](std::size_t column, const std::string& text) {
         double minWidth = columnWidths_[column];
         row.push_back(MakeTextCell(text, style, minHeight, minWidth, &spare));
@@ -509,11 +509,11 @@ std::unique_ptr<TElements> TGridElement::GetCurRowElements() const {
         return list;
     std::vector<com::Variant> values;
     for (const std::string& name : names)
-        values.push_back(GridValue(element->GetProperties(), name));
+        values.push_back(GridValue(std::as_const(*element).GetProperties(), name));
     for (TElement* candidate : GetDocument()->GetElements().Items()) {
         bool alike = true;
         for (std::size_t i = 1; i < names.size() && alike; ++i)
-            alike = GridValuesEqual(GridValue(candidate->GetProperties(), names[i]), values[i]);
+            alike = GridValuesEqual(GridValue(std::as_const(*candidate).GetProperties(), names[i]), values[i]);
         if (alike)
             list->Add(candidate);
     }

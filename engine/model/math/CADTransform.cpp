@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace zor {
 
@@ -120,7 +121,7 @@ using TConnectorVisit = std::function<void(TElement& element, TConnectorElement&
 void WalkConnectors(TElement& element, bool nested, int depth, const TConnectorVisit& visit) {
     if (depth > kMaxElementNesting)
         return;
-    for (TElement* entry : element.GetConnectors().Items()) {
+    for (TElement* entry : std::as_const(element).GetConnectors().Items()) {
         if (entry->GetKind() == etConnectorSocket) {
             if (entry != &element)
                 WalkConnectors(*entry, false, depth + 1, visit);
@@ -128,7 +129,7 @@ void WalkConnectors(TElement& element, bool nested, int depth, const TConnectorV
             visit(element, *connector, nested);
         }
     }
-    for (TElement* child : element.GetChildren().Items())
+    for (TElement* child : std::as_const(element).GetChildren().Items())
         WalkConnectors(*child, true, depth + 1, visit);
 }
 
@@ -170,7 +171,8 @@ void MoveElementPoint(TElement& element, int index, const TCADPoint& offset) {
     std::vector<TCADPoint> labelCentres;
     std::vector<TCADPoint> connectionPoints;
     if (line && points.size() == 2 &&
-        (element.GetConnectionPoints().GetCount() > 0 || element.GetLabels().Count() > 0)) {
+        (std::as_const(element).GetConnectionPoints().GetCount() > 0 ||
+         std::as_const(element).GetLabels().Count() > 0)) {
         TCADArrayPoint absolute = points;
         PointsToAbsolute(absolute);
         const TCADPoint fixed = absolute[1 - index];

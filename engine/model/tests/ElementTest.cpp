@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,6 +257,31 @@ TEST(ElementCopies, AssignPairsChildrenOfEqualCountsFillsAnEmptyGroupAndOtherwis
     uneven.Assign(source);
     ASSERT_EQ(uneven.GetChildren().Count(), 1);
     EXPECT_EQ(uneven.GetChildren().GetItem(0)->GetName(), "kept");
+}
+
+// Most elements keep no name, properties, labels or connection points: a full
+// element that takes a plain one's state, by a copy or by reading its record,
+// must not keep any of its own.
+TEST(ElementCopies, APlainSourceLeavesNothingOfAFullElement) {
+    const TElement plain;
+    const ByteVec plainBytes = SavedElement(plain);
+    const std::pair<const char*, std::function<void(TElement&)>> ways[] = {
+        {"assign", [&](TElement& e) { e.Assign(plain); }},
+        {"read",
+         [&](TElement& e) {
+             io::MemoryStream stream(plainBytes);
+             e.LoadFromStream(stream);
+         }},
+    };
+    for (const auto& [way, takePlain] : ways) {
+        TElement e;
+        e.SetName("B1");
+        e.GetProperties().SetValue("Code", com::Variant::FromUtf8("B1"));
+        e.AddLabel(std::make_unique<TElement>());
+        e.GetConnectionPoints().Add(MakeCADPoint(1, 2));
+        takePlain(e);
+        EXPECT_EQ(SavedElement(e), plainBytes) << way;
+    }
 }
 
 std::unique_ptr<TElement> GroupWithLineStyledChild(TElement*& child) {

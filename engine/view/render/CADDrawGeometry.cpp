@@ -262,14 +262,14 @@ void TDrawGeometry::DrawElement(TElement& element) {
             shape = &crossings;
     }
     DrawGeometry(shape);
-    for (TElement* child : element.GetChildren().Items())
+    for (TElement* child : std::as_const(element).GetChildren().Items())
         if (!skipMember_ || !skipMember_(*child))
             DrawElement(*child);
-    for (TElement* label : element.GetLabels().Items())
+    for (TElement* label : std::as_const(element).GetLabels().Items())
         DrawElement(*label);
 
     if (drawConnectionPoints_ && mode_ != dmRubberBand) {
-        const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
+        const TCADArrayPoint& points = std::as_const(element).GetConnectionPoints().GetPointArray();
         if (!points.empty()) {
             const TCADPoint center = element.GetCenter();
             for (const TCADPoint& point : points)
