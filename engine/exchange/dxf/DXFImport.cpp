@@ -240,16 +240,15 @@ void TDXFImport::ReadEntities() {
     while (!reader_.IsValue("ENDSEC") && reader_.NextRecord(0, record)) {
         std::unique_ptr<TElement> element = ReadEntity(record, false);
         lastGaveElement = element != nullptr;
-        if (!element)
-            continue;
-        ApplyEntityGroups(*element, record);
-        AdoptChild(*group, std::move(element));
+        if (element)
+            AdoptChild(*group, std::move(element));
     }
     const TElements& children = group->GetChildren();
     if (children.Count() == 0)
         return;
-    if (children.Count() == 1 && lastGaveElement && children.GetItem(0)->GetStyle())
-        group->SetStyle(children.GetItem(0)->GetStyle()->Clone());
+    const TElement& first = *children.GetItem(0);
+    if (children.Count() == 1 && lastGaveElement && first.GetStyle())
+        group->SetStyle(first.GetStyle()->Clone());
     else
         group->SetStyle(std::make_unique<TComplexStyle>());
     group->SetName(fileName_);
@@ -258,22 +257,63 @@ void TDXFImport::ReadEntities() {
 
 // Colour and line type of a top-level entity; its layer only decides the
 // colour by layer, as placing the group puts every element on one layer.
-void TDXFImport::ApplyEntityGroups(TElement& element, const TGroupTable& record) const {
-    TStyle* style = element.GetStyle();
-    if (!style)
-        return;
-    const TDXFLayer* layer = FindLayer(record.ValueOf(8));
+TDXFLook TDXFImport::EntityLook(const TGroupTable& record) const {
+    TDXFLook look;
     if (const std::optional<double> number = record.RealOf(62)) {
         const std::int32_t color = ClampToInt32(*number);
         if (color == 0)
-            style->GetLineProperties().SetColor(0);
-        else if (color == kByLayer && layer)
-            style->GetLineProperties().SetColor(layer->Color);
-        else if (color > 0 && color != kByLayer)
-            style->GetLineProperties().SetColor(DXFColor(color));
+            look.Color = 0;
+        else if (color != kByLayer && color > 0)
+            look.Color = DXFColor(color);
+        else if (color == kByLayer)
+            if (const TDXFLayer* layer = FindLayer(record.ValueOf(8)))
+                look.Color = layer->Color;
     }
     if (record.Has(6))
-        style->GetLineProperties().SetLineType(LineTypeOfDXFName(record.ValueOf(6)));
+        look.LineType = LineTypeOfDXFName(record.ValueOf(6));
+    return look;
+}
+
+// The group of an insert takes a new style with the insert's look; a look
+// that changes it pushes the style into the group's children, so they take
+// it over their own. Block definitions carry no style of their own.
+void TDXFImport::StyleInsert(TElement& copy, std::size_t definition) {
+    const std::shared_ptr<const TStyle>& group = styles_.Get({.Look = entityStyle_.Look});
+    if (entityStyle_.Look.ChangesNewStyle()) {
+        const std::vector<std::shared_ptr<const TStyle>>& pushed = PushedStyles(definition, *group);
+        const TElements& children = copy.GetChildren();
+        for (int i = 0; i < children.Count(); ++i) {
+            TElement& child = *children.GetItem(i);
+            if (pushed[static_cast<std::size_t>(i)])
+                child.SetSharedStyle(pushed[static_cast<std::size_t>(i)]);
+            else if (child.GetChildren().Count() > 0 && static_cast<const TElement&>(child).GetStyle())
+                // Through the child's own style, which pushes itself on.
+                static_cast<const TComplexStyle&>(*group).AssignTo(child.GetStyle());
+        }
+    }
+    copy.SetSharedStyle(group);
+}
+
+// The styles of the definition's children once the group's style was pushed
+// into them; none for a child without a style or with children of its own.
+const std::vector<std::shared_ptr<const TStyle>>& TDXFImport::PushedStyles(std::size_t definition,
+                                                                           const TStyle& group) {
+    std::vector<std::shared_ptr<const TStyle>>& pushed = pushedStyles_[{definition, &group}];
+    const TElements& children = definitions_[definition].Resolved->GetChildren();
+    if (pushed.size() == static_cast<std::size_t>(children.Count()))
+        return pushed;
+    pushed.clear();
+    for (const TElement* child : children.Items()) {
+        const TStyle* style = child->GetStyle();
+        if (!style || child->GetChildren().Count() > 0) {
+            pushed.emplace_back();
+            continue;
+        }
+        std::unique_ptr<TStyle> own = style->Clone();
+        static_cast<const TComplexStyle&>(group).AssignTo(own.get());
+        pushed.push_back(std::move(own));
+    }
+    return pushed;
 }
 
 } // namespace zor

@@ -2,10 +2,13 @@
 
 #include "exchange/dxf/DXFLayers.h"
 #include "exchange/dxf/DXFRead.h"
+#include "exchange/dxf/DXFStyles.h"
 #include "exchange/dxf/GroupTable.h"
+#include "model/geometry/GeometryTransform.h"
 #include "model/math/CADTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -92,7 +95,12 @@ private:
     void Resolve(std::size_t definition, int depth);
     int FindDefinition(const std::string& name) const;
     const TDXFLayer* FindLayer(const std::string& name) const;
-    void ApplyEntityGroups(TElement& element, const TGroupTable& record) const;
+    // Colour and line type of a top-level entity.
+    TDXFLook EntityLook(const TGroupTable& record) const;
+    // The insert's style, pushed into the children as setting it on the
+    // group would push it.
+    void StyleInsert(TElement& copy, std::size_t definition);
+    const std::vector<std::shared_ptr<const TStyle>>& PushedStyles(std::size_t definition, const TStyle& group);
 
     // Entities, in DXFImportEntities.cpp.
     std::unique_ptr<TElement> ReadEntity(const TGroupTable& record, bool inBlock);
@@ -127,6 +135,15 @@ private:
     // Upper-cased name of the containing block to its nested inserts.
     std::unordered_map<std::string, std::vector<std::size_t>> insertsByBlock_;
     std::unique_ptr<TElement> group_;
+    TDXFStyles styles_;
+    // Reused by every insert, so that its operations keep their storage.
+    TGeometryTransform placement_;
+    // The style of the entity being read: the kind's reader sets the base,
+    // the entity's groups the look.
+    TDXFStyleKey entityStyle_;
+    // Per definition and group style that pushes itself into the children:
+    // the styles they take, by child.
+    std::map<std::pair<std::size_t, const TStyle*>, std::vector<std::shared_ptr<const TStyle>>> pushedStyles_;
     std::int64_t elementCount_ = 0;
     std::int64_t maxElements_ = kMaxElements;
 };

@@ -27,7 +27,6 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kBulgeArcStepDegrees = 10;
-// Line type 9 draws no line: texts get no frame.
 
 double Radians(double degrees) {
     return std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
@@ -36,28 +35,6 @@ double Radians(double degrees) {
 const std::string& KindOf(const TGroupTable& record) {
     static const std::string none;
     return record.Count() > 0 ? record.PairAt(0).Text : none;
-}
-
-std::unique_ptr<TComplexStyle> SolidStyle() {
-    auto style = std::make_unique<TComplexStyle>();
-    style->GetAreaProperties().SetFillType(0);
-    return style;
-}
-
-std::unique_ptr<TComplexStyle> TextStyle() {
-    auto style = std::make_unique<TComplexStyle>();
-    style->GetLineProperties().SetLineType(kNoOutline);
-    style->GetTextProperties().SetHorizontalAlign(thaLeft);
-    style->GetTextProperties().SetVerticalAlign(tvaTop);
-    return style;
-}
-
-// The font takes the height in pixels of a world height at display scale 1,
-// keeping the sign that says whether it is a character or a cell height.
-void ResizeFont(TCADFont& font, double height) {
-    const std::int64_t pixels = std::min<std::int64_t>(std::llabs(ClampToInt32(height * kReferencePixelsPerMillimetre)),
-                                                       std::numeric_limits<std::int32_t>::max());
-    font.SetHeight(static_cast<std::int32_t>(font.GetHeight() > 0 ? pixels : -pixels));
 }
 
 // Texts are measured in the default font of a screen canvas.
@@ -112,13 +89,16 @@ std::unique_ptr<TElement> TDXFImport::ReadEntity(const TGroupTable& record, bool
     const auto reader = kReaders.find(kind);
     if (reader == kReaders.end() || (inBlock && kind == "INSERT"))
         return nullptr;
+    entityStyle_ = {};
+    if (!inBlock)
+        entityStyle_.Look = EntityLook(record);
     std::unique_ptr<TElement> element = (this->*reader->second)(record);
     if (!element)
         return nullptr;
     if (element->GetName().empty())
         element->SetName(record.ValueOf(5));
-    if (!element->GetStyle())
-        element->SetStyle(std::make_unique<TComplexStyle>());
+    if (!static_cast<const TElement&>(*element).GetStyle())
+        element->SetSharedStyle(styles_.Get(entityStyle_));
     return element;
 }
 
@@ -169,7 +149,7 @@ std::unique_ptr<TElement> TDXFImport::ReadSolid(const TGroupTable& record) {
         point = Flipped(point, sign);
     auto element = NewElement();
     element->SetGeometry(Stored(std::make_unique<TPolygonGeometry>(), points));
-    element->SetStyle(SolidStyle());
+    entityStyle_.Base = TDXFStyleKey::Solid;
     return element;
 }
 
@@ -255,15 +235,14 @@ std::unique_ptr<TElement> TDXFImport::ReadText(const TGroupTable& record) {
     const std::string text = record.ValueOf(1);
     const TCADPoint at = Flipped(RecordPoint(record, 10), ExtrusionSign(record));
     const double height = record.RealOr(40, 0);
-    auto style = TextStyle();
-    ResizeFont(style->GetTextProperties().GetFont(), height);
+    entityStyle_.Base = TDXFStyleKey::Text;
+    entityStyle_.SetTextHeight(height);
     ITextMeasurer& measurer = Measurer();
     const double width =
         measurer.PixelsToWorld(measurer.MeasureText(ScreenFont(), text).X) * measurer.GetDisplayScale();
 
     auto element = NewElement();
     element->SetGeometry(TextFrame(text, MakeCADPoint(at.X + width / 2, at.Y + height / 2), width, height));
-    element->SetStyle(std::move(style));
     return element;
 }
 
@@ -285,20 +264,19 @@ std::unique_ptr<TElement> TDXFImport::ReadMText(const TGroupTable& record) {
         if (height == 0)
             height = measurer.PixelsToWorld(size.Y);
     }
-    auto style = TextStyle();
-    ResizeFont(style->GetTextProperties().GetFont(), height);
+    entityStyle_.Base = TDXFStyleKey::Text;
+    entityStyle_.SetTextHeight(height);
     std::int32_t attachment = record.IntegerOr(71, 1);
     if (attachment < 1 || attachment > 9)
         attachment = 1;
     const int column = (attachment - 1) % 3;
     const int row = (attachment - 1) / 3;
-    style->GetTextProperties().SetHorizontalAlign(static_cast<TTextHorizontalAlign>(column));
-    style->GetTextProperties().SetVerticalAlign(static_cast<TTextVerticalAlign>(row));
+    entityStyle_.HorizontalAlign = static_cast<TTextHorizontalAlign>(column);
+    entityStyle_.VerticalAlign = static_cast<TTextVerticalAlign>(row);
     const TCADPoint center = MakeCADPoint(at.X + (1 - column) * width / 2, at.Y + (row - 1) * height / 2);
 
     auto element = NewElement();
     element->SetGeometry(TextFrame(text, center, width, height));
-    element->SetStyle(std::move(style));
     return element;
 }
 
@@ -308,7 +286,7 @@ std::unique_ptr<TElement> TDXFImport::ReadHatch(const TGroupTable& record) {
     auto geometry = std::make_unique<TGeometries>();
     auto element = NewElement();
     if (record.IntegerOr(70, 0) == 1) {
-        element->SetStyle(SolidStyle());
+        entityStyle_.Base = TDXFStyleKey::Solid;
         const double sign = ExtrusionSign(record);
         int index = record.IndexOfCode(91);
         const std::int32_t paths = record.IntegerOr(91, 0);
@@ -378,9 +356,10 @@ std::unique_ptr<TElement> TDXFImport::ReadInsert(const TGroupTable& record) {
     if (!block.Resolved)
         return nullptr;
     std::unique_ptr<TElement> copy = CloneCounted(*block.Resolved, block.ResolvedSize);
-    TGeometryTransform transform;
-    RecordInsertPlacement(transform, record);
-    transform.TransformElement(*copy, false, true, true);
+    placement_.Reset();
+    RecordInsertPlacement(placement_, record);
+    placement_.TransformElement(*copy, false, true, true);
+    StyleInsert(*copy, static_cast<std::size_t>(index));
     return copy;
 }
 

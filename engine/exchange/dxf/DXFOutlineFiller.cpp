@@ -152,7 +152,7 @@ std::unique_ptr<TElement> FillOutline(std::unique_ptr<TElement> block, TCADViewD
     polygon->SetGeometry(std::move(geometry));
     auto style = std::make_unique<TAreaStyle>();
     style->GetAreaProperties().SetFillType(0);
-    polygon->SetStyle(std::move(style));
+    polygon->SetSharedStyle(std::move(style));
 
     auto result = std::make_unique<TElement>(document);
     block->GetChildren().Clear();

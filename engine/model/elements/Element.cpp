@@ -143,10 +143,19 @@ void TElement::SetGeometry(std::unique_ptr<TGeometry> geometry) {
 
 TStyle* TElement::GetStyle() {
     if (!style_ && sharedStyle_) {
-        style_ = sharedStyle_->Clone();
-        sharedStyle_.reset();
+        std::unique_ptr<TStyle> own = sharedStyle_->Clone();
+        if (hookSharedStyle_)
+            SetStyle(std::move(own));
+        else
+            SetStyleUnhooked(std::move(own));
     }
     return style_.get();
+}
+
+void TElement::SetSharedStyle(std::shared_ptr<const TStyle> style) {
+    style_.reset();
+    sharedStyle_ = std::move(style);
+    hookSharedStyle_ = true;
 }
 
 void TElement::SetStyle(std::unique_ptr<TStyle> style) {
@@ -303,8 +312,10 @@ std::unique_ptr<TElement> TElement::Clone() const {
     copy->SetKind(kind_);
     if (geometry_)
         copy->SetGeometry(geometry_->Clone());
-    if (const TStyle* style = GetStyle())
-        copy->SetStyle(style->Clone());
+    if (!style_ && sharedStyle_)
+        copy->SetSharedStyle(sharedStyle_);
+    else if (style_)
+        copy->SetStyle(style_->Clone());
     copy->SetSpare1(spare1_);
     copy->SetShowInDetailList(showInDetailList_);
     if (HasCopiedExtras()) {
@@ -411,6 +422,7 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
         geometry_ = GeometryFactory().ReadGeometry(stream, {version, 0});
     style_.reset();
     sharedStyle_.reset();
+    hookSharedStyle_ = false;
     if (stream.ReadUInt8() != 0) {
         if (TStylePool* pool = document_ ? document_->GetStylePool() : nullptr)
             sharedStyle_ = pool->Read(stream);

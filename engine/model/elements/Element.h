@@ -95,6 +95,10 @@ public:
     // Frees the old style and hooks the new one: its changes are pushed into
     // the children when it is a complex style.
     void SetStyle(std::unique_ptr<TStyle> style);
+    // Shares a style that no one changes any more, as many elements of an
+    // import carry the same one. The copy GetStyle makes before the first
+    // change is hooked as SetStyle hooks.
+    void SetSharedStyle(std::shared_ptr<const TStyle> style);
     TCustomProperties& GetProperties() { return MadeExtras().properties; }
     const TCustomProperties& GetProperties() const { return Extras().properties; }
     TCADPoints& GetConnectionPoints() { return MadeExtras().connectionPoints; }
@@ -151,7 +155,8 @@ public:
     // ShowInDetailList, connection points, children, locks, angle and name;
     // empties the connector list. Kinds that add data extend it.
     virtual void Assign(const TElement& other);
-    // A copy without ID, layer, parent and connectors. Kinds that add data extend it.
+    // A copy without ID, layer, parent and connectors; a shared style stays
+    // shared. Kinds that add data extend it.
     virtual std::unique_ptr<TElement> Clone() const;
 
     // Element record, version 6; refreshes LayerID and ParentID. Parts that
@@ -256,6 +261,8 @@ private:
     bool visible_ = true;
     bool lockWidth_ = false;
     bool lockHeight_ = false;
+    // The shared style is hooked once it is copied: it stands for one set by SetStyle.
+    bool hookSharedStyle_ = false;
 };
 
 // Whether a parts list could take a row from the element: symbols and

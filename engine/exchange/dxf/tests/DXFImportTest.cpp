@@ -348,6 +348,38 @@ TEST_F(DXFImportTest, OutlineFillerReplacesOnlyTheOutline) {
     ExpectPoint(AbsolutePoints(*lone.GetChildren().GetItem(1))[0], 25, 5);
 }
 
+// Entities drawn alike share one style until one of them changes: the change
+// stays its own, and a change of an insert's group still reaches its children.
+TEST_F(DXFImportTest, EntitiesDrawnAlikeChangeAlone) {
+    TTempFolder folder;
+    const auto group = ImportDXF(folder.Write("alike.dxf", AlikeEntitiesDXF()), *document_);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildren().Count(), 4);
+    TElement& first = *group->GetChildren().GetItem(0);
+    const TElement& second = *group->GetChildren().GetItem(1);
+    TElement& line = *group->GetChildren().GetItem(2);
+    const TElement& otherLine = *group->GetChildren().GetItem(3);
+    ASSERT_EQ(first.GetChildren().Count(), 2);
+    for (const TElement* insert : std::initializer_list<const TElement*>{&first, &second})
+        for (const TElement* child : insert->GetChildren().Items())
+            EXPECT_EQ(LineColor(*child), DXFColor(1));
+
+    line.GetStyle()->GetLineProperties().SetColor(0x123456);
+    EXPECT_EQ(LineColor(line), 0x123456);
+    EXPECT_EQ(LineColor(otherLine), DXFColor(3));
+
+    first.GetStyle()->GetLineProperties().SetColor(0x654321);
+    for (const TElement* child : first.GetChildren().Items())
+        EXPECT_EQ(LineColor(*child), 0x654321) << "the group's change reaches its children";
+    EXPECT_EQ(LineColor(second), DXFColor(1));
+    for (const TElement* child : second.GetChildren().Items())
+        EXPECT_EQ(LineColor(*child), DXFColor(1));
+
+    first.GetChildren().GetItem(1)->GetStyle()->GetLineProperties().SetLineType(4);
+    EXPECT_EQ(first.GetChildren().GetItem(0)->GetStyle()->GetLineProperties().GetLineType(), 0);
+    EXPECT_EQ(second.GetChildren().GetItem(1)->GetStyle()->GetLineProperties().GetLineType(), 0);
+}
+
 class DXFVersionTest : public DXFImportTest, public ::testing::WithParamInterface<const char*> {};
 
 // R12 files end with the point, which gives nothing; the later ones go on

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DXFTestFiles.h"
 #include "exchange/dxf/DXFImport.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
@@ -34,6 +35,18 @@ inline std::unique_ptr<TElement> ImportDXF(const std::string& path, TCADViewData
     TDXFImport import(path, &document);
     import.Import();
     return import.TakeGroup();
+}
+
+// Two red inserts of a block with a line and a circle, then two green lines.
+inline std::string AlikeEntitiesDXF() {
+    return DXFLines({"0",  "SECTION",  "2",  "BLOCKS", "0",  "BLOCK", "2",  "B",      "10", "0",      "20", "0",
+                     "0",  "LINE",     "10", "0",      "20", "0",     "11", "1",      "21", "0",      "0",  "CIRCLE",
+                     "10", "0",        "20", "0",      "40", "1",     "0",  "ENDBLK", "0",  "ENDSEC", "0",  "SECTION",
+                     "2",  "ENTITIES", "0",  "INSERT", "2",  "B",     "10", "0",      "20", "0",      "62", "1",
+                     "0",  "INSERT",   "2",  "B",      "10", "5",     "20", "0",      "62", "1",      "0",  "LINE",
+                     "10", "0",        "20", "0",      "11", "1",     "21", "1",      "62", "3",      "0",  "LINE",
+                     "10", "0",        "20", "0",      "11", "2",     "21", "2",      "62", "3",      "0",  "ENDSEC",
+                     "0",  "EOF"});
 }
 
 // The element's geometry points in absolute form; none without a simple geometry.

@@ -76,6 +76,28 @@ TEST_F(DXFPlacingTest, OneUndoStepAtTheViewCentre) {
     ExpectEachOnOneLayer();
 }
 
+// Inserts and entities drawn alike share styles: undone, the import leaves
+// no element; redone and then changed, each element changes alone.
+TEST_F(DXFPlacingTest, BlocksAndAlikeEntitiesUndoAndRedoWhole) {
+    TTempFolder folder;
+    Import(folder.Write("alike.dxf", AlikeEntitiesDXF()));
+    ASSERT_EQ(document.GetElements().Count(), 1 + 2 * 3 + 2);
+    const std::vector<std::uint8_t> imported = Bytes();
+
+    service->History().Undo();
+    EXPECT_EQ(document.GetElements().Count(), 0);
+    service->History().Redo();
+    EXPECT_EQ(Bytes(), imported);
+    ExpectEachOnOneLayer();
+
+    TElement& group = *service->Selection().Items()[0];
+    TElement& line = *group.GetChildren().GetItem(2);
+    line.GetStyle()->GetLineProperties().SetColor(0x123456);
+    EXPECT_EQ(group.GetChildren().GetItem(3)->GetStyle()->GetLineProperties().GetColor(), DXFColor(3));
+    service->History().Undo();
+    EXPECT_EQ(document.GetElements().Count(), 0);
+}
+
 TEST_F(DXFPlacingTest, FailedRefusedOrEmptyImportsChangeNothing) {
     Put(std::make_unique<TElement>(&document));
     TTempFolder folder;
