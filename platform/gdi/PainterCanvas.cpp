@@ -555,6 +555,18 @@ void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
     FillAndStroke(path);
 }
 
+// Text takes only the pen's colour. The rest stays as the lines left it: a
+// PDF writer starts its graphics state afresh whenever the pen turns cosmetic
+// or back, which a pen of its own would do around every text.
+QPen PainterCanvas::TextPen() const {
+    QPen pen = painter_.pen().style() != Qt::NoPen ? painter_.pen()
+               : pen_.style() != Qt::NoPen         ? pen_
+                                                   : QPen(Qt::black, 0);
+    pen.setStyle(Qt::SolidLine);
+    pen.setColor(ToQColor(GetTextColor()));
+    return pen;
+}
+
 void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align) {
     const QFontMetrics& metrics = Metrics();
     const int width = Widths().Width(text);
@@ -576,7 +588,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
             painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
                               ToQColor(GetBackgroundColor()));
         painter_.setFont(QtFont());
-        painter_.setPen(ToQColor(GetTextColor()));
+        painter_.setPen(TextPen());
         painter_.drawText(point + QPoint(x, baseline), text);
         return;
     }
@@ -590,7 +602,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
         painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()),
                           ToQColor(GetBackgroundColor()));
     painter_.setFont(font);
-    painter_.setPen(ToQColor(GetTextColor()));
+    painter_.setPen(TextPen());
     painter_.drawText(QPoint(x, baseline), text);
     painter_.restore();
 }

@@ -65,6 +65,7 @@ private:
     void Stroke(const QPainterPath& path);
     void Fill(const QPainterPath& path);
     void FillAndStroke(const QPainterPath& path);
+    QPen TextPen() const;
     void DrawTextLine(QPoint point, const QString& text, unsigned align);
     // Where shapes may be stamped: straight into the image's pixels, in copy
     // mode, with a solid pen and a solid or no brush. Offset: as ExactLinesNow.
