@@ -63,6 +63,7 @@ private:
     void DrawPixels(const std::vector<QPoint>& pixels, const QColor& color);
     void StrokeLines(std::span<const Point> points, bool closed);
     void Stroke(const QPainterPath& path);
+    void SetPainterBrush(const QBrush& brush);
     void Fill(const QPainterPath& path);
     void FillAndStroke(const QPainterPath& path);
     QPen TextPen() const;
@@ -76,6 +77,7 @@ private:
     QImage* image_ = nullptr; // set when exact pixels go straight into it
     bool exactLines_ = false;
     bool rasterOps_ = false;
+    bool pdf_ = false; // a PDF writer or a printer that is one
     QPen pen_;
     bool thinSolidPen_ = true;    // drawn as a plain one-pixel line
     bool backgroundGaps_ = false; // a dashed one-pixel pen whose gaps take the background
