@@ -203,6 +203,7 @@ PainterCanvas::PainterCanvas(QPaintDevice& device, bool exactLines, bool writePi
             image_ = &image;
     }
     rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    pdf_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setBackgroundMode(Qt::TransparentMode); // gaps and text cells are filled here, not by Qt
@@ -381,6 +382,16 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
         DrawPixels(pixels, pen_.color());
         return;
     }
+    if (pdf_ && !closed && !(backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque)) {
+        // An open polyline leaves the brush alone, so the brush of the shapes
+        // around it is not written out again for each of them.
+        QPolygon line(static_cast<qsizetype>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            line[static_cast<qsizetype>(i)] = QPoint(points[i].x, points[i].y);
+        painter_.setPen(pen_);
+        painter_.drawPolyline(line);
+        return;
+    }
     QPainterPath path;
     path.moveTo(points[0].x, points[0].y);
     for (std::size_t i = 1; i < points.size(); ++i)
@@ -408,6 +419,13 @@ void PainterCanvas::Stroke(const QPainterPath& path) {
     painter_.drawPath(path);
 }
 
+// The painter takes every brush it is given as a new one unless it is the
+// same object, and a PDF writer then writes it out again.
+void PainterCanvas::SetPainterBrush(const QBrush& brush) {
+    if (painter_.brush() != brush)
+        painter_.setBrush(brush);
+}
+
 void PainterCanvas::Fill(const QPainterPath& path) {
     const Brush& brush = GetBrush();
     if (brush.style == BrushStyle::Clear)
@@ -417,7 +435,7 @@ void PainterCanvas::Fill(const QPainterPath& path) {
         painter_.setBrush(ToQColor(GetBackgroundColor()));
         painter_.drawPath(path);
     }
-    painter_.setBrush(ToQBrush(brush));
+    SetPainterBrush(ToQBrush(brush));
     painter_.drawPath(path);
 }
 
@@ -433,7 +451,7 @@ void PainterCanvas::FillAndStroke(const QPainterPath& path) {
     }
     // One shape, filled then outlined.
     painter_.setPen(pen_);
-    painter_.setBrush(ToQBrush(brush));
+    SetPainterBrush(ToQBrush(brush));
     painter_.drawPath(path);
 }
 
@@ -555,6 +573,18 @@ void PainterCanvas::DoArc(ArcKind kind, const Rect& box, Point start, Point end)
     FillAndStroke(path);
 }
 
+// Text takes only the pen's colour. The rest stays as the lines left it: a
+// PDF writer starts its graphics state afresh whenever the pen turns cosmetic
+// or back, which a pen of its own would do around every text.
+QPen PainterCanvas::TextPen() const {
+    QPen pen = painter_.pen().style() != Qt::NoPen ? painter_.pen()
+               : pen_.style() != Qt::NoPen         ? pen_
+                                                   : QPen(Qt::black, 0);
+    pen.setStyle(Qt::SolidLine);
+    pen.setColor(ToQColor(GetTextColor()));
+    return pen;
+}
+
 void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned align) {
     const QFontMetrics& metrics = Metrics();
     const int width = Widths().Width(text);
@@ -576,7 +606,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
             painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
                               ToQColor(GetBackgroundColor()));
         painter_.setFont(QtFont());
-        painter_.setPen(ToQColor(GetTextColor()));
+        painter_.setPen(TextPen());
         painter_.drawText(point + QPoint(x, baseline), text);
         return;
     }
@@ -590,7 +620,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
         painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()),
                           ToQColor(GetBackgroundColor()));
     painter_.setFont(font);
-    painter_.setPen(ToQColor(GetTextColor()));
+    painter_.setPen(TextPen());
     painter_.drawText(QPoint(x, baseline), text);
     painter_.restore();
 }

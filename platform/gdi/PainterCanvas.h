@@ -63,8 +63,10 @@ private:
     void DrawPixels(const std::vector<QPoint>& pixels, const QColor& color);
     void StrokeLines(std::span<const Point> points, bool closed);
     void Stroke(const QPainterPath& path);
+    void SetPainterBrush(const QBrush& brush);
     void Fill(const QPainterPath& path);
     void FillAndStroke(const QPainterPath& path);
+    QPen TextPen() const;
     void DrawTextLine(QPoint point, const QString& text, unsigned align);
     // Where shapes may be stamped: straight into the image's pixels, in copy
     // mode, with a solid pen and a solid or no brush. Offset: as ExactLinesNow.
@@ -75,6 +77,7 @@ private:
     QImage* image_ = nullptr; // set when exact pixels go straight into it
     bool exactLines_ = false;
     bool rasterOps_ = false;
+    bool pdf_ = false; // a PDF writer or a printer that is one
     QPen pen_;
     bool thinSolidPen_ = true;    // drawn as a plain one-pixel line
     bool backgroundGaps_ = false; // a dashed one-pixel pen whose gaps take the background

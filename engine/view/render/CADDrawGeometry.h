@@ -129,6 +129,8 @@ private:
     const std::vector<gdi::Point>& ToDevice(const std::vector<TCADPoint>& stored);
     // The four corners of a rectangle geometry in device pixels.
     bool RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const;
+    // The arc as one canvas arc; false where it is left to its polyline.
+    bool DrawArcAsCurve(const TArcGeometry& geometry);
 
     std::unique_ptr<gdi::Canvas> ownedCanvas_;
     gdi::Canvas* canvas_;

@@ -5,6 +5,7 @@
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
 #include "model/math/CADMatrix.h"
+#include "model/math/CurveMath.h"
 #include "model/math/DeviceRounding.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
@@ -132,7 +133,50 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
         canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
 }
 
+bool TDrawGeometry::DrawArcAsCurve(const TArcGeometry& geometry) {
+    if (!geometry.HasPoints(3))
+        return false;
+    const TCADArrayPoint& stored = geometry.GetPointArray();
+    const TCADPoint& s = stored[0];
+    const TCADPoint m = PointAdd(s, stored[1]);
+    const TCADPoint e = PointAdd(s, stored[2]);
+    TCircleThrough3 circle;
+    if (!CircleFrom3Points(s, m, e, circle))
+        return false; // collinear: the straight segment, as the polyline has it
+    const auto device = [this](const TCADPoint& p) { return viewPort_.WorldToDevice(p.X, p.Y, p.Z); };
+    const TCADPoint c = device(TCADPoint{circle.Center.X, circle.Center.Y, s.Z});
+    const TCADPoint ds = device(s);
+    const TCADPoint dm = device(m);
+    const TCADPoint de = device(e);
+    const double radius = std::hypot(ds.X - c.X, ds.Y - c.Y);
+    // Far beyond the sheet, or too small to tell the ends apart: as a polyline.
+    constexpr double kLargestRadius = 1 << 24;
+    if (!std::isfinite(radius) || radius < 1 || radius > kLargestRadius || !std::isfinite(c.X) || !std::isfinite(c.Y) ||
+        std::fabs(c.X) > kLargestRadius || std::fabs(c.Y) > kLargestRadius)
+        return false;
+    const gdi::Point start = ToDevice(s);
+    const gdi::Point end = ToDevice(e);
+    if (std::abs(start.x - end.x) + std::abs(start.y - end.y) < 2)
+        return false; // equal ends would make the canvas draw the whole circle
+    const int cx = RoundToDevice(c.X);
+    const int cy = RoundToDevice(c.Y);
+    const int r = RoundToDevice(radius);
+    Realize();
+    // The canvas runs counter-clockwise as the device shows it (Y down).
+    const bool counterClockwise = (dm.X - ds.X) * (de.Y - ds.Y) - (dm.Y - ds.Y) * (de.X - ds.X) < 0;
+    const gdi::Rect box{cx - r, cy - r, cx + r + 1, cy + r + 1};
+    if (counterClockwise)
+        canvas_->Arc(box, start, end);
+    else
+        canvas_->Arc(box, end, start);
+    return true;
+}
+
 void TDrawGeometry::VisitArc(TArcGeometry& geometry) {
+    // A printer takes the arc as a curve: as a polyline of one-degree steps
+    // it would be a hundred lines and more in the print file.
+    if (viewPort_.IsPrinting() && DrawArcAsCurve(geometry))
+        return;
     if (TPolyLineGeometry* line = arcShapes_ ? arcShapes_->Find(geometry) : nullptr)
         VisitPolyLine(*line);
     else

@@ -1,13 +1,16 @@
 // Printing to PDF files and pictures of the drawing, checked with the tools
-// that read them: the PDF itself, pdftotext, emf2svg-conv and PIL.
+// that read them: the PDF itself, pdfinfo, pdftotext, pdftoppm, emf2svg-conv
+// and PIL.
 
 #include "ImageProbes.h"
 #include "SampleDrawing.h"
 
+#include "model/math/CADGeometryFunction.h"
 #include "view/CADPageLayer.h"
 #include "view/CADPrinter.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <optional>
+#include <vector>
 
 using namespace zor;
 using namespace zor::test;
@@ -81,6 +87,17 @@ protected:
             return std::nullopt;
         const QString number = QString::number(sheet);
         return RunTool(tool, {"-f", number, "-l", number, pdf, "-"});
+    }
+
+    // The sheet as a grey picture at the resolution given; null when pdftoppm is not installed.
+    QImage SheetPicture(const QString& file, int dotsPerInch) const {
+        const QString tool = QStandardPaths::findExecutable("pdftoppm");
+        if (tool.isEmpty())
+            return {};
+        const QString stem = file + ".sheet";
+        if (!RunTool(tool, {"-r", QString::number(dotsPerInch), "-gray", "-aaVector", "no", "-singlefile", file, stem}))
+            return {};
+        return QImage(stem + ".pgm");
     }
 
     QTemporaryDir dir;
@@ -288,6 +305,83 @@ TEST_F(ViewPrintTest, PicturesFrameArrowHeadsWhole) {
     list.Add(arrow);
     EXPECT_EQ(view.DrawToBitmap(pkElements, &list).size(), QSize(8 * 4, 7 * 4));
     EXPECT_EQ(view.DrawElementsToBitmap(list).size(), QSize(8 * 4, 7 * 4));
+}
+
+// Every dark pixel of one picture has a dark pixel of the other next to it, both ways.
+void ExpectSameWithinAPixel(const QImage& a, const QImage& b) {
+    ASSERT_EQ(a.size(), b.size());
+    const auto dark = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+    };
+    const auto darkNear = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dark(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int darkPixels = 0;
+    int strays = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            darkPixels += dark(a, x, y);
+            if ((dark(a, x, y) && !darkNear(b, x, y)) || (dark(b, x, y) && !darkNear(a, x, y))) {
+                if (++strays <= 5)
+                    ADD_FAILURE() << "the pictures differ at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(darkPixels, 0);
+}
+
+TEST_F(ViewPrintTest, ArcsPrintAsTheirPolylinesShowThem) {
+    const auto at = [](double cx, double cy, double r, double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return TCADPoint{cx + r * std::cos(a), cy + r * std::sin(a), 0};
+    };
+    struct Arc {
+        const char* what;
+        TCADPoint start, via, end;
+    };
+    const Arc arcs[] = {
+        {"hop over a line", {20, 40, 0}, {25, 45, 0}, {30, 40, 0}},
+        {"hop under a line", {50, 40, 0}, {55, 35, 0}, {60, 40, 0}},
+        {"three quarters, counter-clockwise", at(100, 60, 20, 0), at(100, 60, 20, 135), at(100, 60, 20, 270)},
+        {"a quarter, clockwise", at(150, 60, 20, 0), at(150, 60, 20, -45), at(150, 60, 20, -90)},
+        {"too short to tell its ends apart", at(100, 85, 5, 90), at(100, 85, 5, 90.05), at(100, 85, 5, 90.1)},
+        {"ends and middle on a line", {20, 90, 0}, {25, 90, 0}, {30, 90, 0}},
+        {"nearly a whole circle", at(150, 95, 6, 80), at(150, 95, 6, -90), at(150, 95, 6, 100)},
+    };
+    std::vector<std::pair<TElement*, TCADArrayPoint>> added;
+    for (const Arc& arc : arcs) {
+        const TCADArrayPoint stored{arc.start,
+                                    {arc.via.X - arc.start.X, arc.via.Y - arc.start.Y, 0},
+                                    {arc.end.X - arc.start.X, arc.end.Y - arc.start.Y, 0}};
+        added.emplace_back(drawing.Add(Element(Shape<TArcGeometry>(stored), LineStyle(0)), drawing.layer), stored);
+    }
+    ASSERT_TRUE(Print(TPrinterSettings::kPaperA4));
+    const QString curves = dir.filePath("curves.pdf");
+    ASSERT_TRUE(QFile::rename(pdf, curves));
+    // The same arcs as the one-degree polylines that screens paint.
+    for (auto& [element, stored] : added)
+        element->SetGeometry(Shape<TPolyLineGeometry>(ArcToPolyLine(stored, 1)));
+    ASSERT_TRUE(Print(TPrinterSettings::kPaperA4));
+
+    const QString info = QStandardPaths::findExecutable("pdfinfo");
+    if (info.isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
+    const std::optional<QString> described = RunTool(info, {curves});
+    ASSERT_TRUE(described);
+    EXPECT_TRUE(described->contains(QRegularExpression("Pages:\\s+1\\n"))) << described->toStdString();
+    EXPECT_TRUE(described->contains(QRegularExpression("Page size:.*\\(A4\\)"))) << described->toStdString();
+
+    // 300 dots an inch: a pixel is 0.085 mm; lines are not smoothed.
+    const QImage withCurves = SheetPicture(curves, 300);
+    const QImage withPolylines = SheetPicture(pdf, 300);
+    ASSERT_FALSE(withCurves.isNull());
+    ASSERT_FALSE(withPolylines.isNull());
+    ExpectSameWithinAPixel(withCurves, withPolylines);
 }
 
 } // namespace
