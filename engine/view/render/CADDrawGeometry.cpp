@@ -65,7 +65,9 @@ std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForBitmap(QImage& bitmap, co
                                                               std::uint8_t mode) {
     auto canvas = std::make_unique<gdi::ImageCanvas>(bitmap);
     gdi::Canvas& target = *canvas;
-    return std::unique_ptr<TDrawGeometry>(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
+    std::unique_ptr<TDrawGeometry> painter(new TDrawGeometry(std::move(canvas), target, viewPort, mode));
+    painter->SetVisibleArea(gdi::Rect{0, 0, bitmap.width(), bitmap.height()});
+    return painter;
 }
 
 std::unique_ptr<TDrawGeometry> TDrawGeometry::CreateForDC(QPaintDevice& device, const TCADViewPort& viewPort,
@@ -286,6 +288,9 @@ void TDrawGeometry::DrawGeometry(TGeometry* geometry) {
 void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint) {
     const gdi::Point p = ToDevice(TCADPoint{elementCenter.X + connectionPoint.X, elementCenter.Y + connectionPoint.Y,
                                             elementCenter.Z + connectionPoint.Z});
+    // Three pixels each way with a pen of two, and its round ends.
+    if (Hidden(p.x, p.y, p.x, p.y, 5))
+        return;
     const auto line = [this](int x1, int y1, int x2, int y2) {
         canvas_->MoveTo({x1, y1});
         canvas_->LineTo({x2, y2});
@@ -334,6 +339,29 @@ void TDrawGeometry::RealizeFont() {
             canvas_->SetFont(font_);
         fontChanged_ = false;
     }
+}
+
+bool TDrawGeometry::Hidden(double left, double top, double right, double bottom, double reach) const {
+    if (!visibleArea_)
+        return false;
+    const gdi::Rect& area = *visibleArea_;
+    return right + reach < area.left || left - reach >= area.right || bottom + reach < area.top ||
+           top - reach >= area.bottom;
+}
+
+bool TDrawGeometry::HiddenStroke(std::span<const gdi::Point> points) const {
+    if (!visibleArea_ || points.empty())
+        return false;
+    int left = points.front().x, right = left, top = points.front().y, bottom = top;
+    for (const gdi::Point& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // Half the pen past the points at round or square ends and joins, and
+    // a pixel of smoothing; a whole pen and two pixels to spare.
+    return Hidden(left, top, right, bottom, double(std::max(pen_.width, 1)) + 2);
 }
 
 gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,12 @@ public:
     void SetSkipMember(TSkipMember skip) { skipMember_ = std::move(skip); }
     // Arcs' polylines kept by whoever paints again and again; not owned.
     void SetArcShapes(TArcShapes* shapes) { arcShapes_ = shapes; }
+    // The canvas's pixels that show, in its untransformed coordinates: shapes
+    // wholly outside are left out before any work (a text is not even laid
+    // out). A bitmap's painter starts with the bitmap's rectangle; none draws
+    // everything.
+    const std::optional<gdi::Rect>& GetVisibleArea() const { return visibleArea_; }
+    void SetVisibleArea(const std::optional<gdi::Rect>& area) { visibleArea_ = area; }
 
     // Pen, brush and font from a style (none: a black one-pixel pen and a white
     // brush). With a geometry the font also turns with the view and the element.
@@ -131,6 +139,10 @@ private:
     bool RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const;
     // The arc as one canvas arc; false where it is left to its polyline.
     bool DrawArcAsCurve(const TArcGeometry& geometry);
+    // Whether nothing of the device box, grown by reach on every side, shows.
+    bool Hidden(double left, double top, double right, double bottom, double reach) const;
+    // The same for the points, drawn with the current pen.
+    bool HiddenStroke(std::span<const gdi::Point> points) const;
 
     std::unique_ptr<gdi::Canvas> ownedCanvas_;
     gdi::Canvas* canvas_;
@@ -150,6 +162,7 @@ private:
     bool drawConnectionPoints_ = true;
     TSkipMember skipMember_;
     TArcShapes* arcShapes_ = nullptr;
+    std::optional<gdi::Rect> visibleArea_;
 
     gdi::Pen pen_;
     gdi::Brush brush_;

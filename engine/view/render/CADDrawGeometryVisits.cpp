@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace zor {
 
@@ -59,6 +60,20 @@ private:
     gdi::Point origin_;
 };
 
+// How far from its box's centre a text may reach, in any direction, with
+// neither its lines nor its widths known: every byte of it (at least one per
+// character) taken as a line of its own four ems high and as four ems of
+// width, a tab as a whole tab stop more, plus the box's half sizes. Far more
+// than any real text, but texts away from the picture are left out without
+// being laid out.
+double TextReach(int halfWidth, int halfHeight, std::string_view text, int fontHeight) {
+    // A positive height is the cell, which the em may exceed a little.
+    const double em = fontHeight < 0 ? -double(fontHeight) : 2.0 * fontHeight;
+    constexpr double kTabStop = 160; // twice the painter's default
+    const auto tabs = static_cast<double>(std::count(text.begin(), text.end(), '\t'));
+    return double(halfWidth) + halfHeight + 8 * em * (double(text.size()) + 1) + kTabStop * tabs;
+}
+
 bool IsFinite(const TCADMatrix& m) {
     return std::all_of(&m.M[0][0], &m.M[0][0] + 16, [](double v) { return std::isfinite(v); });
 }
@@ -95,20 +110,26 @@ void TDrawGeometry::VisitPoint(TPointGeometry& geometry) {
 void TDrawGeometry::VisitPolyLine(TPolyLineGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
+    const std::vector<gdi::Point>& points = ToDevice(geometry.GetPointArray());
+    if (HiddenStroke(points))
+        return;
     Realize();
-    canvas_->Polyline(ToDevice(geometry.GetPointArray()));
+    canvas_->Polyline(points);
 }
 
 void TDrawGeometry::VisitPolygon(TPolygonGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;
+    const std::vector<gdi::Point>& points = ToDevice(geometry.GetPointArray());
+    if (HiddenStroke(points))
+        return;
     Realize();
-    canvas_->Polygon(ToDevice(geometry.GetPointArray()));
+    canvas_->Polygon(points);
 }
 
 void TDrawGeometry::VisitRectangle(TRectangleGeometry& geometry) {
     gdi::Point corners[4];
-    if (!RectangleCorners(geometry, corners))
+    if (!RectangleCorners(geometry, corners) || HiddenStroke(corners))
         return;
     Realize();
     canvas_->Polygon(corners);
@@ -126,6 +147,8 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
         canvas_->SetPixel(c, pen_.color);
         return;
     }
+    if (Hidden(double(c.x) - r, double(c.y) - r, double(c.x) + r, double(c.y) + r, std::max(pen_.width, 1) + 2.0))
+        return;
     Realize();
     if (r > 2)
         canvas_->Ellipse({c.x - r, c.y - r, c.x + r, c.y + r});
@@ -243,6 +266,8 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry) {
     };
     const int a = ClampToDevice(distance(corners[0], corners[3]) / 2);
     const int b = ClampToDevice(distance(corners[0], corners[1]) / 2);
+    if (Hidden(center.x, center.y, center.x, center.y, TextReach(a, b, geometry.GetText(), font_.height)))
+        return;
     const gdi::Rect box{center.x - a, center.y - b, center.x + a, center.y + b};
 
     RealizeFont();

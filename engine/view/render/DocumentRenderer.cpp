@@ -102,6 +102,11 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
+    // On screen the members of a group that the window cuts are left out
+    // too when they lie off it; a canvas moved or turned by its caller
+    // keeps everything.
+    if (!printing && canvas.GetWorldTransform() == gdi::Transform{} && canvas.GetViewportOrigin() == gdi::Point{})
+        painter->SetVisibleArea(area);
     const TPaintOrder order = Order(area, printing);
     // A member painted on its own later than its group (or a group above)
     // is left out of the group's painting; one painted earlier is painted

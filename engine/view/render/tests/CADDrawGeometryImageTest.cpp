@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 
 using namespace zor;
@@ -239,3 +240,66 @@ TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture) {
 }
 
 } // namespace
+
+TEST(DrawGeometryImage, ShapesReachingInFromOutsideKeepTheirPixels) {
+    // Each lies off the 400 x 300 image (x -50 to 50 mm, y -37.5 to 37.5 mm)
+    // by its points or its text's box, and reaches in with its pen, its
+    // glyphs or its mark; painted with the image's rectangle left out of the
+    // culling it must give the same pixels.
+    const auto text = [](const std::string& content, double x, double y, TTextHorizontalAlign align, double angle) {
+        auto style = ComplexStyle(0, "DejaVu Sans", 12);
+        style->GetLineProperties().SetLineType(9);
+        style->GetTextProperties().SetHorizontalAlign(align);
+        auto element = Element(Text(content, 5, 2), std::move(style));
+        static_cast<TSimpleGeometry*>(element->GetGeometry())->SetFirstPoint(MakeCADPoint(x, y));
+        element->SetAngle(angle * kDegree);
+        return element;
+    };
+    const auto wide = [](std::int32_t width) {
+        auto style = AreaStyle(kRed, 0x3366CC, 0);
+        style->GetLineProperties().SetWidth(width);
+        return style;
+    };
+    const std::vector<XorCase> cases = {
+        {"text running in from the left", [&] { return text("WWWWWWWWWWWWWWWWWWWW", -60, 0, thaLeft, 0); }},
+        {"text running in from the right", [&] { return text("WWWWWWWWWWWWWWWWWWWW", 60, 10, thaRight, 0); }},
+        {"text turned down from above", [&] { return text("WWWWWWWWWWWWWWWWWWWW", 0, 45, thaLeft, -90); }},
+        {"text turned up from below", [&] { return text("WWWWWWWWWWWWWWWWWWWW", 10, -45, thaLeft, 90); }},
+        {"lines hanging down from above", [&] { return text("A\nB\nC\nD\nE\nF", -20, 46, thaLeft, 0); }},
+        {"wide line above",
+         [&] {
+             return Element(Shape<TPolyLineGeometry>({{-20, 38.5, 0}, {40, 0, 0}}), wide(12));
+         }},
+        {"wide circle to the right",
+         [&] {
+             return Element(Shape<TCircleGeometry>({{53, 0, 0}, {2, 0, 0}}), wide(10));
+         }},
+        {"wide polygon to the left",
+         [&] {
+             return Element(Shape<TPolygonGeometry>({{-51, 0, 0}, {-5, 10, 0}, {0, -10, 0}}), wide(9));
+         }},
+        {"turned rectangle at a corner",
+         [&] {
+             return Element(Shape<TRectangleGeometry>({{-56, 42, 0}, {7, 7, 0}, {-7, 7, 0}}), wide(1));
+         }},
+        {"mark below",
+         [&] {
+             auto element = Element(Shape<TPolyLineGeometry>({{-1, -45, 0}, {2, 0, 0}}), LineStyle(0));
+             element->GetConnectionPoints().Add(MakeCADPoint(0, 7.5));
+             return element;
+         }},
+    };
+    for (const XorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto element = c.make();
+        Sheet culled;
+        culled.Paint(*element, dmNormal);
+        Sheet whole;
+        auto painter = TDrawGeometry::CreateForBitmap(whole.image, whole.viewPort, dmNormal);
+        painter->SetVisibleArea(std::nullopt);
+        painter->DrawElement(*element);
+        painter.reset();
+        EXPECT_FALSE(InkBounds(whole.image, whole.image.rect()).isEmpty());
+        EXPECT_TRUE(SameBytes(culled.image, whole.image));
+    }
+}
