@@ -5,8 +5,9 @@
 // The import reads the file named by ZOR_DXF_BENCH_FILE, made by
 //   /usr/bin/python3 bench/make_dxf_sample.py /tmp/zor_dxf_sample.dxf
 // BM_DXFImportOnce and BM_EzdxfReadfile each read it once in a child process
-// of their own and report its wall time and the child's peak resident memory,
-// so that both readers are measured the same way.
+// of their own and report its wall time, its processor time (cpu_ms: on a
+// shared machine the fairer figure) and the child's peak resident memory, so
+// that both readers are measured the same way.
 
 #include "exchange/dxf/DXFExport.h"
 #include "exchange/dxf/DXFImport.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,10 +82,22 @@ void BM_DXFImport(benchmark::State& state) {
 }
 BENCHMARK(BM_DXFImport)->Unit(benchmark::kMillisecond);
 
+// Wall and processor seconds of a piece of work.
+struct TTimes {
+    double Seconds = -1;
+    double CpuSeconds = -1;
+};
+
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Runs the work in a child process: its seconds (as the child reports them
 // through the pipe, or the wall time of the whole child when it reports
 // nothing) and its peak resident memory, beside the file's size.
-void InChild(benchmark::State& state, const char* path, const std::function<double()>& work) {
+void InChild(benchmark::State& state, const char* path, const std::function<TTimes()>& work) {
     int fds[2];
     if (::pipe(fds) != 0) {
         state.SkipWithError("no pipe");
@@ -93,18 +107,18 @@ void InChild(benchmark::State& state, const char* path, const std::function<doub
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        double seconds = -1;
+        TTimes times;
         try {
-            seconds = work();
+            times = work();
         } catch (...) {
             ::_exit(2);
         }
-        const ssize_t written = ::write(fds[1], &seconds, sizeof seconds);
-        ::_exit(written == sizeof seconds ? 0 : 3);
+        const ssize_t written = ::write(fds[1], &times, sizeof times);
+        ::_exit(written == sizeof times ? 0 : 3);
     }
     ::close(fds[1]);
-    double seconds = -1;
-    const bool reported = ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds && seconds >= 0;
+    TTimes times;
+    const bool reported = ::read(fds[0], &times, sizeof times) == sizeof times && times.Seconds >= 0;
     ::close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -114,7 +128,9 @@ void InChild(benchmark::State& state, const char* path, const std::function<doub
         state.SkipWithError("the child failed");
         return;
     }
-    state.SetIterationTime(reported ? seconds : wall);
+    state.SetIterationTime(reported ? times.Seconds : wall);
+    if (reported && times.CpuSeconds >= 0)
+        state.counters["cpu_ms"] = times.CpuSeconds * 1000;
     const double fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     const double peakMB = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
     state.counters["file_MB"] = fileMB;
@@ -131,11 +147,13 @@ void BM_DXFImportOnce(benchmark::State& state) {
             TCADViewData document;
             AddLayers(document);
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = CpuSeconds();
             TDXFImport import(path, &document);
             import.Import();
             const std::unique_ptr<TElement> group = import.TakeGroup();
             benchmark::DoNotOptimize(group.get());
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return TTimes{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                          CpuSeconds() - cpuStart};
         });
 }
 BENCHMARK(BM_DXFImportOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -151,17 +169,20 @@ void BM_EzdxfReadfile(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        InChild(state, path, [path]() -> double {
+        InChild(state, path, [path]() -> TTimes {
             const char* script = "import sys, time, ezdxf\n"
                                  "start = time.perf_counter()\n"
+                                 "cpu = time.process_time()\n"
                                  "ezdxf.readfile(sys.argv[1])\n"
-                                 "print(time.perf_counter() - start)\n";
+                                 "print(time.perf_counter() - start, time.process_time() - cpu)\n";
             const std::string command = std::string(kPython) + " -c '" + script + "' '" + path + "'";
             std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-            char line[64] = {};
+            char line[128] = {};
             if (!pipe || !std::fgets(line, sizeof line, pipe.get()))
                 throw std::runtime_error("no answer");
-            return std::stod(line);
+            std::size_t end = 0;
+            const double seconds = std::stod(line, &end);
+            return TTimes{seconds, std::stod(line + end)};
         });
 }
 BENCHMARK(BM_EzdxfReadfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
