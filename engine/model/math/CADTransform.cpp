@@ -167,8 +167,8 @@ void MoveElementPoint(TElement& element, int index, const TCADPoint& offset) {
     // it goes along. A line without length has no direction to turn from.
     bool follow = false;
     TCADMatrix pointMatrix;
-    std::vector<TCADPoint> labelCentres;
-    std::vector<TCADPoint> connectionPoints;
+    TCADArrayPoint labelCentres;
+    TCADArrayPoint connectionPoints;
     if (line && points.size() == 2 &&
         (element.GetConnectionPoints().GetCount() > 0 || element.GetLabels().Count() > 0)) {
         TCADArrayPoint absolute = points;
