@@ -165,8 +165,8 @@ void TGeometryTransform::TransformElement(TElement& element, bool inverse, bool 
 void TGeometryTransform::TransformElementAt(TElement& element, bool inverse, bool withChildren, bool recompose,
                                             int depth) {
     inverse_ = inverse;
-    const std::vector<TCADPoint> labelCentres = LabelCentres(element);
-    const std::vector<TCADPoint> connectionPoints = AbsoluteConnectionPoints(element);
+    const TCADArrayPoint labelCentres = LabelCentres(element);
+    const TCADArrayPoint connectionPoints = AbsoluteConnectionPoints(element);
 
     if (recompose) {
         Compose(element.GetLockWidth() && element.GetLockHeight() ? kAllMatrixTypesButScale : kAllMatrixTypes);
@@ -213,8 +213,8 @@ void TGeometryTransform::TransformSockets(TElement& element, bool inverse, int d
     }
 }
 
-std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element) {
-    std::vector<TCADPoint> absolute = element.GetConnectionPoints().GetPointArray();
+TCADArrayPoint AbsoluteConnectionPoints(const TElement& element) {
+    TCADArrayPoint absolute = element.GetConnectionPoints().GetPointArray();
     // The centre of a group is the extent of all its members: not worth
     // finding for no points.
     if (absolute.empty())
@@ -227,7 +227,7 @@ std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element) {
     return absolute;
 }
 
-void StoreConnectionPoints(TElement& element, const std::vector<TCADPoint>& absolute, const TCADMatrix& pointMatrix) {
+void StoreConnectionPoints(TElement& element, const TCADArrayPoint& absolute, const TCADMatrix& pointMatrix) {
     if (std::as_const(element).GetConnectionPoints().GetCount() == 0 || absolute.empty())
         return;
     TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
@@ -239,15 +239,15 @@ void StoreConnectionPoints(TElement& element, const std::vector<TCADPoint>& abso
     }
 }
 
-std::vector<TCADPoint> LabelCentres(const TElement& element) {
-    std::vector<TCADPoint> centres;
+TCADArrayPoint LabelCentres(const TElement& element) {
+    TCADArrayPoint centres;
     centres.reserve(static_cast<std::size_t>(element.GetLabels().Count()));
     for (const TElement* label : element.GetLabels().Items())
         centres.push_back(CADRectCenter(label->GetRect()));
     return centres;
 }
 
-void MoveLabels(TElement& element, const std::vector<TCADPoint>& centres, const TCADMatrix& pointMatrix) {
+void MoveLabels(TElement& element, const TCADArrayPoint& centres, const TCADMatrix& pointMatrix) {
     const std::vector<TElement*>& labels = std::as_const(element).GetLabels().Items();
     for (std::size_t i = 0; i < labels.size() && i < centres.size(); ++i) {
         const TCADPoint moved = TransformPoint(centres[i], pointMatrix);

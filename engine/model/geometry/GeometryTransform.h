@@ -118,15 +118,15 @@ private:
 // Connection points are stored relative to their element's centre. The
 // element's absolute connection points, to be handed back to
 // StoreConnectionPoints after the element changed.
-std::vector<TCADPoint> AbsoluteConnectionPoints(const TElement& element);
+TCADArrayPoint AbsoluteConnectionPoints(const TElement& element);
 // Maps the absolute points with the matrix and stores them relative to the
 // element's centre as it is now. Mapping the positions rather than the
 // relative vectors keeps the points on their places also where the centre
 // is that of an extent, which does not turn with the element.
-void StoreConnectionPoints(TElement& element, const std::vector<TCADPoint>& absolute, const TCADMatrix& pointMatrix);
+void StoreConnectionPoints(TElement& element, const TCADArrayPoint& absolute, const TCADMatrix& pointMatrix);
 // Notes each label's extent centre; MoveLabels moves each label by the
 // difference between its noted centre mapped by the matrix and that centre.
-std::vector<TCADPoint> LabelCentres(const TElement& element);
-void MoveLabels(TElement& element, const std::vector<TCADPoint>& centres, const TCADMatrix& pointMatrix);
+TCADArrayPoint LabelCentres(const TElement& element);
+void MoveLabels(TElement& element, const TCADArrayPoint& centres, const TCADMatrix& pointMatrix);
 
 } // namespace zor

@@ -3,6 +3,8 @@
 #include "model/geometry/Geometry.h"
 #include "model/math/CADPoints.h"
 
+#include <cstddef>
+
 namespace zor {
 
 // A geometry defined by its points, kept in the stored form: point 0 absolute,
@@ -14,8 +16,6 @@ namespace zor {
 // shorter kind) a read gives the zero point and a write is ignored.
 class TSimpleGeometry : public TGeometry {
 public:
-    TSimpleGeometry() = default;
-
     // A new empty geometry of the same class.
     virtual std::unique_ptr<TSimpleGeometry> NewGeometry() const = 0;
     // Copies the stored points of any simple geometry; the kinds add their own fields.
@@ -37,6 +37,9 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
 
 protected:
+    // The points start on room the kind keeps inside the geometry.
+    explicit TSimpleGeometry(TCADArrayPoint::TRoom room) : points_(room) {}
+
     TCADPoint PointAt(std::size_t index) const { return index < points_.size() ? points_[index] : TCADPoint{}; }
     void SetPointAt(std::size_t index, const TCADPoint& point) {
         if (index < points_.size())
@@ -54,7 +57,19 @@ private:
     bool visible_ = true;
 };
 
-class TPointGeometry : public TSimpleGeometry {
+// A simple geometry with room inside for the points its kind usually has
+// (a line two, a rectangle three): those cost no block of their own, and
+// more go to the heap.
+template <std::size_t N>
+class TInlinePointsGeometry : public TSimpleGeometry {
+protected:
+    TInlinePointsGeometry() : TSimpleGeometry({reinterpret_cast<TCADPoint*>(room_), N}) {}
+
+private:
+    alignas(TCADPoint) std::byte room_[N * sizeof(TCADPoint)];
+};
+
+class TPointGeometry : public TInlinePointsGeometry<1> {
 public:
     TGeometryType GeometryType() const override { return gtPoint; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -62,7 +77,7 @@ public:
 };
 
 // Open line through its vertices.
-class TPolyLineGeometry : public TSimpleGeometry {
+class TPolyLineGeometry : public TInlinePointsGeometry<2> {
 public:
     TGeometryType GeometryType() const override { return gtPolyLine; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -78,7 +93,7 @@ public:
 };
 
 // Closed outline; the last vertex joins the first.
-class TPolygonGeometry : public TSimpleGeometry {
+class TPolygonGeometry : public TInlinePointsGeometry<3> {
 public:
     TGeometryType GeometryType() const override { return gtPolygon; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -87,7 +102,7 @@ public:
 
 // Centre and two half-axis vectors, which carry rotation and mirroring. The
 // corners are C + A1 + A2, C - A1 + A2, C - A1 - A2, C + A1 - A2.
-class TRectangleGeometry : public TSimpleGeometry {
+class TRectangleGeometry : public TInlinePointsGeometry<3> {
 public:
     TGeometryType GeometryType() const override { return gtRectangle; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -101,7 +116,7 @@ public:
 };
 
 // Centre and radius vector.
-class TCircleGeometry : public TSimpleGeometry {
+class TCircleGeometry : public TInlinePointsGeometry<2> {
 public:
     TGeometryType GeometryType() const override { return gtCircle; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -113,7 +128,7 @@ public:
 };
 
 // The circular arc through its start, a middle point and its end.
-class TArcGeometry : public TSimpleGeometry {
+class TArcGeometry : public TInlinePointsGeometry<3> {
 public:
     TGeometryType GeometryType() const override { return gtArc; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -128,7 +143,7 @@ public:
 };
 
 // Centre and two semi-axis vectors.
-class TEllipseGeometry : public TSimpleGeometry {
+class TEllipseGeometry : public TInlinePointsGeometry<3> {
 public:
     TGeometryType GeometryType() const override { return gtEllipse; }
     void Accept(TGeometryVisitor& visitor) override;
@@ -143,7 +158,7 @@ public:
 };
 
 // Centre, two semi-axis vectors, then the start and end points relative to the centre.
-class TEllipticArcGeometry : public TSimpleGeometry {
+class TEllipticArcGeometry : public TInlinePointsGeometry<5> {
 public:
     TGeometryType GeometryType() const override { return gtEllipticArc; }
     void Accept(TGeometryVisitor& visitor) override;

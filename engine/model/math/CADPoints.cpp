@@ -118,7 +118,8 @@ void WritePointArray(const TCADArrayPoint& points, io::Stream& stream) {
 void ReadPointArray(TCADArrayPoint& points, io::Stream& stream) {
     const std::int32_t count = stream.ReadInt32();
     stream.RequireAvailable(count, sizeof(TCADPoint), "point count");
-    TCADArrayPoint loaded(static_cast<std::size_t>(count));
+    // Read aside, without a block for the counts a geometry keeps inside.
+    TInlineVector<TCADPoint, 8> loaded(static_cast<std::size_t>(count));
     stream.ReadBuffer(loaded.data(), loaded.size() * sizeof(TCADPoint));
     points = std::move(loaded);
 }

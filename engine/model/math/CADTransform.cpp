@@ -168,8 +168,8 @@ void MoveElementPoint(TElement& element, int index, const TCADPoint& offset) {
     // it goes along. A line without length has no direction to turn from.
     bool follow = false;
     TCADMatrix pointMatrix;
-    std::vector<TCADPoint> labelCentres;
-    std::vector<TCADPoint> connectionPoints;
+    TCADArrayPoint labelCentres;
+    TCADArrayPoint connectionPoints;
     if (line && points.size() == 2 &&
         (std::as_const(element).GetConnectionPoints().GetCount() > 0 ||
          std::as_const(element).GetLabels().Count() > 0)) {

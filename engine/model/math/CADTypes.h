@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/InlineVector.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,9 @@ struct TCADRect {
     double Bottom = 0;
 };
 
-using TCADArrayPoint = std::vector<TCADPoint>;
+// 16 bytes where nothing is stored (an element's connection points); a
+// geometry gives it room for the points of its kind.
+using TCADArrayPoint = TPodVector<TCADPoint>;
 
 // Integer device point (pixels, Y down).
 struct TPoint {

@@ -56,7 +56,7 @@ struct ElementFields {
     ByteVec labels = kEmptyList;
     std::uint8_t spare1 = 1;
     std::uint8_t showInDetailList = 0;
-    std::vector<TCADPoint> points;
+    TCADArrayPoint points;
     std::int32_t layerID = -1;
     std::uint8_t capture = 1;
     std::uint8_t visible = 1;

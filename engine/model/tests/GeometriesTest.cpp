@@ -4,6 +4,7 @@
 #include "model/styles/AreaStyle.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cctype>
 #include <limits>
@@ -345,6 +346,56 @@ TEST(SimpleGeometries, AccessorsMapOntoStoredPointsAndSurviveMissingOnes) {
     TCADArrayPoint copy;
     line.CopyPointsTo(copy);
     EXPECT_EQ(copy.size(), 1u);
+}
+
+// Each kind keeps its usual number of points inside itself (no block of
+// their own); fewer, more, reads, copies and assignments across kinds keep
+// every value and write the same bytes.
+TEST(SimpleGeometries, UsualPointCountsStayInsideAndAnyCountKeepsItsValues) {
+    const struct {
+        TGeometryType kind;
+        std::size_t usual;
+    } kinds[] = {{gtPoint, 1},       {gtPolyLine, 2},     {gtArrowHead, 2},    {gtPolygon, 3},
+                 {gtRectangle, 3},   {gtCircle, 2},       {gtArc, 3},          {gtEllipse, 3},
+                 {gtEllipticArc, 5}, {gtTextGeometry, 3}, {gtImageGeometry, 3}};
+    // Within the heap block of the geometry itself.
+    const auto inside = [](const TSimpleGeometry& g, const TGeometry& object) {
+        const auto* at = reinterpret_cast<const char*>(g.GetPointArray().data());
+        const auto* self = reinterpret_cast<const char*>(&object);
+        return at > self && at < self + malloc_usable_size(const_cast<TGeometry*>(&object));
+    };
+    for (const auto& k : kinds) {
+        for (std::size_t count = 0; count <= k.usual + 2; ++count) {
+            TCADArrayPoint points;
+            for (std::size_t i = 0; i < count; ++i)
+                points.push_back({double(i) + 0.5, -double(i), double(i) * 2});
+            const std::string what = std::to_string(k.kind) + " with " + std::to_string(count) + " points";
+
+            auto made = GeometryFactory().CreateGeometry(k.kind);
+            auto& geometry = dynamic_cast<TSimpleGeometry&>(*made);
+            geometry.SetPointArray(points);
+            const ByteVec bytes = Written(geometry);
+            auto read = ReadAll(bytes);
+            auto& loaded = dynamic_cast<TSimpleGeometry&>(*read);
+            ASSERT_EQ(loaded.GetPointArray().size(), count) << what;
+            EXPECT_TRUE(count == 0 ||
+                        std::memcmp(loaded.GetPointArray().data(), points.data(), count * sizeof(TCADPoint)) == 0)
+                << what;
+            EXPECT_EQ(inside(loaded, *read), count <= k.usual) << what;
+            auto clone = loaded.Clone();
+            EXPECT_EQ(Written(*clone), bytes) << what;
+            EXPECT_EQ(inside(dynamic_cast<TSimpleGeometry&>(*clone), *clone), count <= k.usual) << what;
+
+            // Through kinds with less and more room, and back.
+            TCircleGeometry circle;
+            circle.Assign(loaded);
+            TEllipticArcGeometry arc;
+            arc.Assign(circle);
+            loaded.SetPointArray({});
+            loaded.Assign(arc);
+            EXPECT_EQ(Written(loaded), bytes) << what;
+        }
+    }
 }
 
 // Bytes of a record that nests collections (5) or style geometries (6) depth times around a point.

@@ -369,7 +369,7 @@ gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const {
     return {p.X, p.Y};
 }
 
-const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const std::vector<TCADPoint>& stored) {
+const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const TCADArrayPoint& stored) {
     devicePoints_.resize(stored.size());
     if (!stored.empty()) {
         const TCADPoint& origin = stored.front();

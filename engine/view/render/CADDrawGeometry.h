@@ -2,6 +2,7 @@
 
 #include "gdi/Canvas.h"
 #include "model/geometry/GeometryVisitor.h"
+#include "model/math/CADTypes.h"
 
 #include <QImage>
 
@@ -24,7 +25,6 @@ class TElement;
 class TGeometry;
 class TStyle;
 class TTextStyleProperties;
-struct TCADPoint;
 
 // Drawing modes of the painter.
 enum TDrawMode : std::uint8_t {
@@ -134,7 +134,7 @@ private:
 
     gdi::Point ToDevice(const TCADPoint& point) const;
     // The stored points (point 0 absolute, the rest relative) in device pixels.
-    const std::vector<gdi::Point>& ToDevice(const std::vector<TCADPoint>& stored);
+    const std::vector<gdi::Point>& ToDevice(const TCADArrayPoint& stored);
     // The four corners of a rectangle geometry in device pixels.
     bool RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const;
     // The arc as one canvas arc; false where it is left to its polyline.
