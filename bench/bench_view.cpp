@@ -9,6 +9,7 @@
 
 #include "gdi/ImageCanvas.h"
 #include "view/CADView.h"
+#include "view/render/ArcShapes.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
 #include "view/render/DocumentRenderer.h"
@@ -59,15 +60,18 @@ double SecondsPerIteration(const benchmark::State& state, Clock::time_point star
 double singlePaintSeconds = 0;
 
 // The floor: each group and connector painted once onto the same buffer,
-// without page, grid, sorting or visibility tests.
+// without page, grid, sorting or visibility tests; the polylines of the
+// connectors' hops kept from paint to paint, as the view keeps them.
 void BM_PaintSheetOnce(benchmark::State& state) {
     SheetView sheetView;
     TCADView& view = sheetView.view;
     QImage& buffer = view.BackBuffer();
+    TArcShapes arcs;
     const auto started = Clock::now();
     for (auto _ : state) {
         buffer.fill(Qt::white);
         auto painter = TDrawGeometry::CreateForBitmap(buffer, view.GetViewPort(), dmNormal);
+        painter->SetArcShapes(&arcs);
         for (TElement* element : TheSheet().document.GetElements().Items())
             if (!element->GetParent())
                 painter->DrawElement(*element);

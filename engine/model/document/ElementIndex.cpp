@@ -7,6 +7,7 @@
 #include "model/math/CADGeometryFunction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace zor {
@@ -21,6 +22,11 @@ void Extend(TCADRect& r, const TCADRect& more) {
     r.Right = std::max(r.Right, more.Right);
     r.Bottom = std::min(r.Bottom, more.Bottom);
     r.Top = std::max(r.Top, more.Top);
+}
+
+std::uint64_t NextChangeStamp() {
+    static std::atomic<std::uint64_t> clock{0};
+    return ++clock;
 }
 
 bool Finite(const TCADRect& r) {
@@ -90,8 +96,12 @@ TCADRect ElementReach(const TElement& element) {
 }
 
 TElementIndex::TElementIndex(TCADViewData& document, double cellSize)
-    : document_(document), cellSize_(cellSize > 0 ? cellSize : 20) {
+    : document_(document), cellSize_(cellSize > 0 ? cellSize : 20), changeStamp_(NextChangeStamp()) {
     document_.Notices().Subscribe(*this);
+}
+
+void TElementIndex::NoteChange() {
+    changeStamp_ = NextChangeStamp();
 }
 
 TElementIndex::~TElementIndex() {
@@ -297,6 +307,7 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
 }
 
 void TElementIndex::DocumentReplaced() {
+    NoteChange();
     built_ = false;
     pending_.clear();
     // Layers may have gone, and their lists with them.
@@ -304,6 +315,7 @@ void TElementIndex::DocumentReplaced() {
 }
 
 void TElementIndex::ElementAdded(TElement& element) {
+    NoteChange();
     if (!built_ || entries_.count(&element))
         return;
     Insert(element);
@@ -312,6 +324,7 @@ void TElementIndex::ElementAdded(TElement& element) {
 }
 
 void TElementIndex::ElementRemoved(TElement& element) {
+    NoteChange();
     if (!built_)
         return;
     Erase(element);
@@ -321,6 +334,7 @@ void TElementIndex::ElementRemoved(TElement& element) {
 }
 
 void TElementIndex::ElementChanged(TElement& element) {
+    NoteChange();
     if (!built_)
         return;
     // A label's change moves its owner's reach.

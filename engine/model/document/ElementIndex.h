@@ -38,6 +38,10 @@ public:
     int PlaceIn(const TElements& list, const TElement& element) const;
     // The reach of an element the document lists, as last noted; none for others.
     const TCADRect* Reach(const TElement& element) const;
+    // Changes with every notice taken and is never the same for two indexes:
+    // what keeps something worked out from the elements' places can tell
+    // when it is out of date.
+    std::uint64_t GetChangeStamp() const { return changeStamp_; }
 
     void ElementAdded(TElement& element) override;
     void ElementRemoved(TElement& element) override;
@@ -65,8 +69,11 @@ private:
     std::int64_t Cell(double v) const;
     static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 
+    void NoteChange();
+
     TCADViewData& document_;
     double cellSize_;
+    std::uint64_t changeStamp_ = 0;
     mutable bool built_ = false;
     mutable std::unordered_map<const TElement*, TEntry> entries_;
     mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;

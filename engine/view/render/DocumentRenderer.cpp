@@ -80,6 +80,12 @@ gdi::Rect DeviceArea(const gdi::Canvas& canvas) {
     return {0, 0, caps.horzRes, caps.vertRes};
 }
 
+// Visible, on a visible layer and, for printing, on one that prints.
+bool IsShown(const TElement& element, bool printing) {
+    const TLayer* layer = element.GetLayer();
+    return element.GetVisible() && layer && layer->GetVisible() && (!printing || layer->GetPrinted());
+}
+
 const TElement& TopMost(const TElement& element) {
     // Linking keeps groups free of cycles and within the nesting limit.
     const TElement* top = &element;
@@ -102,12 +108,17 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
+    TPaintOrder printOrder;
+    if (printing)
+        Order(printOrder, area, true);
+    const TPaintOrder& order = printing ? printOrder : ScreenOrder(area);
+    for (const TPlaced& placed : order.placed)
+        ShowOrHideConnectorCode(*placed.element);
     // On screen the members of a group that the window cuts are left out
     // too when they lie off it; a canvas moved or turned by its caller
     // keeps everything.
     if (!printing && canvas.GetWorldTransform() == gdi::Transform{} && canvas.GetViewportOrigin() == gdi::Point{})
         painter->SetVisibleArea(area);
-    const TPaintOrder order = Order(area, printing);
     // A member painted on its own later than its group (or a group above)
     // is left out of the group's painting; one painted earlier is painted
     // again by the group. So each element is painted once, where a paint of
@@ -118,18 +129,53 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
         TElement& element = *order.placed[i].element;
         now = static_cast<int>(i);
-        if (order.PaintedByGroup(element, now))
+        if (order.placed[i].paintedByGroup)
             continue;
         styles.For(order.placed[i].layer);
         painter->DrawElement(element);
     }
 }
 
-TDocumentRenderer::TPaintOrder TDocumentRenderer::Order(const gdi::Rect& area, bool printing) {
+bool TDocumentRenderer::TOrderSource::operator==(const TOrderSource& other) const {
+    return document == other.document && listStamp == other.listStamp && changeStamp == other.changeStamp &&
+           layers == other.layers && area == other.area &&
+           std::equal(&worldToDevice.M[0][0], &worldToDevice.M[0][0] + 16, &other.worldToDevice.M[0][0]);
+}
+
+TDocumentRenderer::TOrderSource TDocumentRenderer::ScreenOrderSource(const gdi::Rect& area) const {
+    TOrderSource source;
+    source.document = document_;
+    source.listStamp = document_->GetElements().GetOrderStamp();
+    source.changeStamp = document_->GetElementIndex().GetChangeStamp();
+    for (const TLayer* layer : document_->GetLayers().Items())
+        source.layers.emplace_back(layer, layer->GetElements().GetOrderStamp());
+    source.worldToDevice = screen_.GetWorldToDeviceMatrix();
+    source.area = area;
+    return source;
+}
+
+const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::Rect& area) {
+    // Elements are moved, added and removed with notices, which the index
+    // counts; their visibility and layer are looked at again here.
+    TOrderSource source = ScreenOrderSource(area);
+    const bool kept = screenOrderKept_ && source == screenOrderSource_ &&
+                      std::all_of(screenCandidates_.begin(), screenCandidates_.end(), [](const TCandidate& c) {
+                          return c.element->GetLayer() == c.layer && IsShown(*c.element, false) == c.shown;
+                      });
+    if (!kept) {
+        screenOrderKept_ = false;
+        Order(screenOrder_, area, false, &screenCandidates_);
+        screenOrderSource_ = std::move(source);
+        screenOrderKept_ = true;
+    }
+    return screenOrder_;
+}
+
+void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool printing,
+                              std::vector<TCandidate>* looked) {
     TElements& elements = document_->GetElements();
     TElementIndex& index = document_->GetElementIndex();
     const std::vector<TLayer*>& layers = document_->GetLayers().Items();
-    const auto shown = [&](const TLayer& layer) { return layer.GetVisible() && (!printing || layer.GetPrinted()); };
 
     // On screen only what the index finds near the window is looked at; the
     // exact test is the same as for every element.
@@ -138,15 +184,20 @@ TDocumentRenderer::TPaintOrder TDocumentRenderer::Order(const gdi::Rect& area, b
         near = index.Near(WindowRegion(area));
     const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
 
-    TPaintOrder order;
+    order.placed.clear();
+    order.ranks.Clear();
     std::vector<std::pair<std::pair<int, int>, std::size_t>> keys;
+    if (looked)
+        looked->clear();
     for (TElement* element : candidates) {
         TLayer* layer = element->GetLayer();
-        if (!element->GetVisible() || !layer || !shown(*layer))
+        const bool visible = IsShown(*element, printing);
+        if (looked)
+            looked->push_back({element, layer, visible});
+        if (!visible)
             continue;
         if (!printing && !IsElementVisible(area, *element))
             continue;
-        ShowOrHideConnectorCode(*element);
         // The layers' lists give the order; an element missing from its
         // layer's list goes first, in the document's order.
         const auto listed = std::find(layers.begin(), layers.end(), layer);
@@ -165,28 +216,19 @@ TDocumentRenderer::TPaintOrder TDocumentRenderer::Order(const gdi::Rect& area, b
     std::sort(keys.begin(), keys.end());
     std::vector<TPlaced> sorted;
     sorted.reserve(keys.size());
-    order.ranks.reserve(keys.size());
+    order.ranks.Reserve(keys.size());
     for (const auto& key : keys) {
-        order.ranks.emplace_back(order.placed[key.second].element, static_cast<int>(sorted.size()));
         sorted.push_back(order.placed[key.second]);
+        order.ranks.Insert(sorted.back().element, static_cast<int>(sorted.size()));
     }
     order.placed.swap(sorted);
-    std::sort(order.ranks.begin(), order.ranks.end());
-    return order;
-}
-
-int TDocumentRenderer::TPaintOrder::RankOf(const TElement& element) const {
-    const auto found = std::lower_bound(ranks.begin(), ranks.end(), std::make_pair(&element, -1));
-    return found != ranks.end() && found->first == &element ? found->second : -1;
-}
-
-bool TDocumentRenderer::TPaintOrder::PaintedByGroup(const TElement& element, int rank) const {
-    // Groups are not nested beyond the limit, but a damaged chain must not loop.
-    const TElement* group = element.GetParent();
-    for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
-        if (RankOf(*group) > rank)
-            return true;
-    return false;
+    for (std::size_t i = 0; i < order.placed.size(); ++i) {
+        // Groups are not nested beyond the limit, but a damaged chain must not loop.
+        const TElement* group = order.placed[i].element->GetParent();
+        for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
+            if (order.RankOf(*group) > static_cast<int>(i))
+                order.placed[i].paintedByGroup = true;
+    }
 }
 
 TCADRect TDocumentRenderer::WindowRegion(const gdi::Rect& area) const {

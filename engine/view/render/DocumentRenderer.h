@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/FlatMap.h"
 #include "gdi/Geometry.h"
+#include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
 #include "view/render/ArcShapes.h"
 #include "view/render/PrintFrame.h"
@@ -92,20 +94,43 @@ private:
     struct TPlaced {
         TElement* element;
         TLayer* layer;
+        // A group above it is painted later and paints it then.
+        bool paintedByGroup = false;
     };
     // What one paint paints, in order, and each element's place in it.
     struct TPaintOrder {
         std::vector<TPlaced> placed;
-        // Each placed element and its place, by address.
-        std::vector<std::pair<const TElement*, int>> ranks;
+        // Each placed element's place plus one, by address.
+        TFlatMap<const TElement*, int> ranks;
         // -1 for an element not painted on its own.
-        int RankOf(const TElement& element) const;
-        // A group above the element is painted later and paints it then.
-        bool PaintedByGroup(const TElement& element, int rank) const;
+        int RankOf(const TElement& element) const { return ranks.Get(&element) - 1; }
+    };
+
+    // An element looked at for a screen paint: its layer then, and whether
+    // it and its layer were shown.
+    struct TCandidate {
+        TElement* element;
+        const TLayer* layer;
+        bool shown;
+    };
+    // What a screen paint's order is worked out from: while none of it
+    // changed (nor any candidate's layer or visibility), the order holds.
+    struct TOrderSource {
+        const TCADViewData* document = nullptr;
+        std::uint64_t listStamp = 0;
+        std::uint64_t changeStamp = 0;
+        std::vector<std::pair<const TLayer*, std::uint64_t>> layers;
+        TCADMatrix worldToDevice;
+        gdi::Rect area;
+        bool operator==(const TOrderSource& other) const;
     };
 
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
-    TPaintOrder Order(const gdi::Rect& area, bool printing);
+    // Fills candidates (when given) with every element looked at.
+    void Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* candidates = nullptr);
+    // The screen's order, worked out again only when its source changed.
+    const TPaintOrder& ScreenOrder(const gdi::Rect& area);
+    TOrderSource ScreenOrderSource(const gdi::Rect& area) const;
     // The world the window's area shows, through the screen's view port.
     TCADRect WindowRegion(const gdi::Rect& area) const;
     // Sorts by layer unless nothing was listed anew since the last sort.
@@ -120,6 +145,10 @@ private:
     std::uint64_t sortedStamp_ = 0;
     std::vector<std::pair<const TLayer*, std::uint64_t>> sortedLayers_;
     TArcShapes arcShapes_;
+    bool screenOrderKept_ = false;
+    TOrderSource screenOrderSource_;
+    TPaintOrder screenOrder_;
+    std::vector<TCandidate> screenCandidates_;
 };
 
 } // namespace zor

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,52 @@ TEST_F(DocumentRendererTest, ElementsMovedWithANoticeArePaintedWhereTheyNowAre) 
     const QImage moved = Paint(false);
     EXPECT_EQ(moved.pixel(40, 40), qRgb(255, 255, 255));
     EXPECT_EQ(moved.pixel(40, 20), qRgb(255, 0, 0));
+}
+
+TEST_F(DocumentRendererTest, TheOrderKeptFromTheLastPaintGivesWayToEveryChange) {
+    TLayer* printed = drawing.document.GetLayers().Items().front();
+    TElement* red = printed->GetElements().Items().front();
+    TElement* green = nullptr;
+    constexpr QRgb kRedPixel = qRgb(255, 0, 0);
+    constexpr QRgb kGreenPixel = qRgb(0, 255, 0);
+    constexpr QRgb kWhitePixel = qRgb(255, 255, 255);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QPoint at;
+        QRgb expected;
+    };
+    // One after the other, each on the last one's drawing; (40, 40) is on
+    // the red line and, once there, where the green one crosses it.
+    const Step steps[] = {
+        {"as drawn", [] {}, {40, 40}, kRedPixel},
+        {"hidden without a notice", [&] { red->SetVisible(false); }, {40, 40}, kWhitePixel},
+        {"shown again", [&] { red->SetVisible(true); }, {40, 40}, kRedPixel},
+        {"its layer hidden", [&] { printed->SetVisible(false); }, {40, 40}, kWhitePixel},
+        {"its layer shown", [&] { printed->SetVisible(true); }, {40, 40}, kRedPixel},
+        {"a crossing line added on top",
+         [&] {
+             green = drawing.Add(Element(Shape<TPolyLineGeometry>({{10, 10, 0}, {0, 10, 0}}), LineStyle(0x00FF00)),
+                                 printed);
+         },
+         {40, 40},
+         kGreenPixel},
+        {"the red line brought to the front",
+         [&] {
+             TElements& list = printed->GetElements();
+             list.Move(list.IndexOf(red), list.Count() - 1);
+         },
+         {40, 40},
+         kRedPixel},
+        {"the red line erased", [&] { drawing.document.EraseElement(red); }, {40, 40}, kGreenPixel},
+        {"the view moved", [&] { screen.SetCenter(MakeCADPoint(30, 12.5)); }, {20, 40}, kGreenPixel},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(Paint(false).pixel(step.at), step.expected);
+    }
+    ASSERT_NE(green, nullptr);
 }
 
 TEST_F(DocumentRendererTest, PicturesSizedToTheirFrames) {
