@@ -1,6 +1,5 @@
 #include "model/elements/Elements.h"
 
-#include "base/Prefetch.h"
 #include "com/Guid.h"
 #include "model/elements/Element.h"
 #include "model/elements/ElementFactory.h"
@@ -213,20 +212,8 @@ void TElements::SaveToStream(io::Stream& stream, int depth) const {
     stream.WriteInt32(io::StoredCount(items.size()));
     com::WriteGuid(ElementListGuid, stream);
     stream.WriteInt32(kElementListVersion);
-    // Elements, their geometries and styles lie all over the heap: fetched
-    // ahead, so that writing one does not wait for its memory.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + 2 * kPrefetchAhead < items.size())
-            PrefetchEnds(items[i + 2 * kPrefetchAhead], sizeof(TElement));
-        if (i + kPrefetchAhead < items.size()) {
-            const TElement& ahead = *items[i + kPrefetchAhead];
-            if (const TGeometry* geometry = ahead.GetGeometry())
-                PrefetchEnds(geometry, 1);
-            if (const TStyle* style = ahead.GetStyle())
-                PrefetchEnds(style, 1);
-        }
-        ElementFactory().WriteElement(*items[i], stream, depth);
-    }
+    for (const TElement* element : items)
+        ElementFactory().WriteElement(*element, stream, depth);
 }
 
 void TElements::LoadFromStream(io::Stream& stream, int depth) {
