@@ -373,7 +373,7 @@ void BM_Load(benchmark::State& state) {
     Drawing& drawing = DrawingOf(state.range(0));
     WarmUp(drawing);
     const double baseline = MemcpySeconds(drawing.bytes);
-    std::vector<double> times;
+    std::vector<double> times, freeTimes;
     HeapCount before, after;
     for (auto _ : state) {
         state.PauseTiming();
@@ -389,7 +389,12 @@ void BM_Load(benchmark::State& state) {
         after = heap;
         if (document->GetElements().Count() != drawing.elements)
             state.SkipWithError("the drawing did not load whole");
+        // Not part of the load: it depends on the drawing open before, not
+        // on the file. Shown beside it, as a user's open over a drawing of
+        // the same size frees one.
+        const auto freeing = Clock::now();
         document.reset();
+        freeTimes.push_back(Seconds(freeing));
         state.ResumeTiming();
     }
     const double elements = drawing.elements;
@@ -401,6 +406,7 @@ void BM_Load(benchmark::State& state) {
     row.allocationsPerElement = static_cast<double>(after.allocations - before.allocations) / elements;
     row.freesPerElement = static_cast<double>(after.frees - before.frees) / elements;
     state.counters["x_memcpy"] = row.loadRatio;
+    state.counters["free_x_memcpy"] = Median(freeTimes) / baseline;
     state.counters["heap_B"] = row.heapPerElement;
     state.counters["allocs"] = row.allocationsPerElement;
     state.counters["frees"] = row.freesPerElement;

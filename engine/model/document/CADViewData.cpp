@@ -1,8 +1,9 @@
 #include "model/document/CADViewData.h"
 
+#include "base/Prefetch.h"
 #include "com/Guid.h"
-#include "model/document/DocumentEditService.h"
 #include "model/document/ConnectorCrossings.h"
+#include "model/document/DocumentEditService.h"
 #include "model/document/ElementIndex.h"
 #include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
@@ -254,8 +255,13 @@ void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
 void TCADViewData::RebuildIDIndex() {
     byID_.Clear();
     sharedIDs_ = false;
-    for (TElement* element : elements_.Items())
-        IndexID(*element);
+    const std::vector<TElement*>& items = elements_.Items();
+    byID_.Reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchAhead < items.size())
+            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        IndexID(*items[i]);
+    }
 }
 
 // A damaged file may repeat IDs, or hold IDs at or above its NextID: later
@@ -263,16 +269,20 @@ void TCADViewData::RebuildIDIndex() {
 // and new elements never take an ID in use. After RebuildIDIndex, which
 // tells whether any ID is shared.
 void TCADViewData::MakeIDsUnique() {
+    const std::vector<TElement*>& items = elements_.Items();
     std::int32_t highest = -1;
-    for (const TElement* element : elements_.Items())
-        highest = std::max(highest, element->GetID());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchAhead < items.size())
+            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        highest = std::max(highest, items[i]->GetID());
+    }
     if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
         nextID_ = highest + 1;
     if (!sharedIDs_)
         return;
     TFlatMap<std::int32_t, bool> seen;
-    seen.Reserve(elements_.Items().size());
-    for (TElement* element : elements_.Items())
+    seen.Reserve(items.size());
+    for (TElement* element : items)
         if (element->GetID() != -1 && !seen.Insert(element->GetID(), true))
             element->SetID(GetNextID(true));
 }
@@ -385,7 +395,10 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
     bool anyGrid = false;
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
-        TElement* element = list.GetItem(i);
+        const std::vector<TElement*>& items = list.Items();
+        if (static_cast<std::size_t>(i) + kPrefetchAhead < items.size())
+            PrefetchEnds(items[static_cast<std::size_t>(i) + kPrefetchAhead], sizeof(TElement));
+        TElement* element = items[static_cast<std::size_t>(i)];
         if (placeOnLayers) {
             const std::int32_t layerID = element->GetLayerID();
             if (layerID >= 0 && layerID < layers_.Count()) {

@@ -24,7 +24,7 @@ public:
     TCADViewData* GetDocument() const { return document_; }
     // The first element of the list with that ID; none for -1 and for an ID
     // the list does not hold.
-    TElement* FindByID(std::int32_t id) const;
+    TElement* FindByID(std::int32_t id) const { return id == -1 ? nullptr : byID_->Get(id); }
 
 private:
     TCADViewData* document_;

@@ -1,10 +1,12 @@
 #include "model/document/PartsListUpdater.h"
 
 #include "base/FlagScope.h"
+#include "base/Prefetch.h"
 #include "model/document/CADViewData.h"
 #include "model/document/DocumentEditService.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zor {
 
@@ -60,9 +62,13 @@ void TPartsListUpdater::ElementChanged(TElement&) {
 void TPartsListUpdater::DocumentReplaced() {
     grids_.clear();
     pending_ = false;
-    for (TElement* element : document_.GetElements().Items())
-        if (element->GetKind() == etGrid)
-            grids_.push_back(element);
+    const std::vector<TElement*>& items = document_.GetElements().Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchAhead < items.size())
+            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        if (items[i]->GetKind() == etGrid)
+            grids_.push_back(items[i]);
+    }
 }
 
 void TPartsListUpdater::HoldReleased() {

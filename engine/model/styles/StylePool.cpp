@@ -41,28 +41,41 @@ std::shared_ptr<const TStyle> TStylePool::Read(io::Stream& stream) {
 }
 
 std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
-    std::uint8_t next[kMaxRecord];
-    if (last_ != 0) {
-        const Entry& entry = entries_[last_ - 1];
-        const std::size_t length = entry.bytes.size();
-        if (stream.Peek(next, length) && std::memcmp(entry.bytes.data(), next, length) == 0) {
-            stream.Skip(length);
-            return entry.style;
-        }
+    std::uint8_t copy[kMaxRecord];
+    const auto next = [&](std::size_t length) -> const std::uint8_t* {
+        return stream.Peek(copy, length) ? copy : nullptr;
+    };
+    const auto take = [&](std::uint32_t i) {
+        const Entry& entry = entries_[i - 1];
+        stream.Skip(entry.bytes.size());
+        Recent(i);
+        return entry.style;
+    };
+    for (const std::uint32_t i : recent_) {
+        if (i == 0)
+            break;
+        const Entry& entry = entries_[i - 1];
+        const std::uint8_t* bytes = next(entry.bytes.size());
+        if (bytes && std::memcmp(entry.bytes.data(), bytes, entry.bytes.size()) == 0)
+            return take(i);
     }
     for (const std::size_t length : lengths_) {
-        if (!stream.Peek(next, length))
+        const std::uint8_t* bytes = next(length);
+        if (!bytes)
             continue;
-        for (std::uint32_t i = byHash_.Get(Hash(next, length)); i != 0; i = entries_[i - 1].next) {
+        for (std::uint32_t i = byHash_.Get(Hash(bytes, length)); i != 0; i = entries_[i - 1].next) {
             const Entry& entry = entries_[i - 1];
-            if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), next, length) == 0) {
-                stream.Skip(length);
-                last_ = i;
-                return entry.style;
-            }
+            if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), bytes, length) == 0)
+                return take(i);
         }
     }
     return nullptr;
+}
+
+void TStylePool::Recent(std::uint32_t entry) const {
+    auto at = std::find(recent_.begin(), recent_.end() - 1, entry);
+    std::move_backward(recent_.begin(), at, at + 1);
+    recent_.front() = entry;
 }
 
 void TStylePool::Keep(io::Stream& stream, std::int64_t start, const std::shared_ptr<const TStyle>& style) {
@@ -83,7 +96,7 @@ void TStylePool::Keep(io::Stream& stream, std::int64_t start, const std::shared_
     entry.next = byHash_.Get(hash);
     entries_.push_back(std::move(entry));
     byHash_.Set(hash, static_cast<std::uint32_t>(entries_.size()));
-    last_ = static_cast<std::uint32_t>(entries_.size());
+    Recent(static_cast<std::uint32_t>(entries_.size()));
     if (!knownLength)
         lengths_.push_back(length);
 }

@@ -4,6 +4,7 @@
 #include "io/Stream.h"
 #include "model/styles/Style.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,8 +38,13 @@ private:
     TFlatMap<std::uint64_t, std::uint32_t> byHash_;
     // The record lengths the entries have.
     std::vector<std::size_t> lengths_;
-    // The entry found last, plus one: tried first, as neighbours often share.
-    mutable std::uint32_t last_ = 0;
+    // Makes the entry (plus one) the first of the recent ones.
+    void Recent(std::uint32_t entry) const;
+
+    // The entries found last, plus one, the latest first; 0 ends the list.
+    // Tried before any hashing: neighbours mostly share a few styles (a
+    // symbol's members one, the symbol another).
+    mutable std::array<std::uint32_t, 4> recent_{};
 };
 
 } // namespace zor

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -230,6 +231,35 @@ TEST(Document, ElementsWithTheSameStyleShareItUntilOneChangesIt) {
         EXPECT_NE(SavedDocument(read), saved);
     }
     std::filesystem::remove(path);
+}
+
+// More styles take turns than the reader tries first, with some coming back
+// after others: each element still gets the one style object of its colour,
+// and the drawing saves as it was.
+TEST(Document, StylesTakingTurnsAreSharedOnePerStyle) {
+    TCADViewData document;
+    TLayer* base = AddLayer(document, "base");
+    const std::vector<std::int32_t> colors = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x03, 0x01, 0x06};
+    for (int i = 0; i < 90; ++i) {
+        auto line = std::make_unique<TPolyLineGeometry>();
+        line->SetPointArray({{i * 1.0, 0, 0}, {10, 0, 0}});
+        auto shape = Shape(document, std::move(line));
+        shape->GetStyle()->GetLineProperties().SetColor(colors[static_cast<std::size_t>(i) % colors.size()]);
+        AddToDocument(document, base, std::move(shape));
+    }
+    const ByteVec saved = SavedDocument(document);
+
+    TCADViewData read;
+    Load(read, saved);
+    std::map<std::int32_t, const TStyle*> byColor;
+    for (const TElement* element : read.GetElements().Items()) {
+        const TStyle* style = element->GetStyle();
+        ASSERT_NE(style, nullptr);
+        const auto first = byColor.emplace(style->GetLineProperties().GetColor(), style).first;
+        EXPECT_EQ(first->second, style) << "colour " << first->first;
+    }
+    EXPECT_EQ(byColor.size(), 6u);
+    EXPECT_EQ(SavedDocument(read), saved);
 }
 
 TEST(Document, OlderVersionsKeepTheFieldsTheyLack) {
