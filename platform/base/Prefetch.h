@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace zor {
 
@@ -18,5 +19,12 @@ inline void PrefetchEnds(const void* object, std::size_t size) {
 
 // How many places ahead of a pass over a list to fetch.
 inline constexpr std::size_t kPrefetchAhead = 8;
+
+// In a pass over items at index i: fetches the object a few places on.
+template <typename T>
+inline void PrefetchAhead(const std::vector<T*>& items, std::size_t i) {
+    if (i + kPrefetchAhead < items.size())
+        PrefetchEnds(items[i + kPrefetchAhead], sizeof(T));
+}
 
 } // namespace zor

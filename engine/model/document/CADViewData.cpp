@@ -258,8 +258,7 @@ void TCADViewData::RebuildIDIndex() {
     const std::vector<TElement*>& items = elements_.Items();
     byID_.Reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kPrefetchAhead < items.size())
-            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        PrefetchAhead(items, i);
         IndexID(*items[i]);
     }
 }
@@ -272,8 +271,7 @@ void TCADViewData::MakeIDsUnique() {
     const std::vector<TElement*>& items = elements_.Items();
     std::int32_t highest = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kPrefetchAhead < items.size())
-            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        PrefetchAhead(items, i);
         highest = std::max(highest, items[i]->GetID());
     }
     if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
@@ -396,8 +394,7 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
         const std::vector<TElement*>& items = list.Items();
-        if (static_cast<std::size_t>(i) + kPrefetchAhead < items.size())
-            PrefetchEnds(items[static_cast<std::size_t>(i) + kPrefetchAhead], sizeof(TElement));
+        PrefetchAhead(items, static_cast<std::size_t>(i));
         TElement* element = items[static_cast<std::size_t>(i)];
         if (placeOnLayers) {
             const std::int32_t layerID = element->GetLayerID();

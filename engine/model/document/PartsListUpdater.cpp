@@ -64,8 +64,7 @@ void TPartsListUpdater::DocumentReplaced() {
     pending_ = false;
     const std::vector<TElement*>& items = document_.GetElements().Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kPrefetchAhead < items.size())
-            PrefetchEnds(items[i + kPrefetchAhead], sizeof(TElement));
+        PrefetchAhead(items, i);
         if (items[i]->GetKind() == etGrid)
             grids_.push_back(items[i]);
     }
