@@ -318,19 +318,8 @@ std::unique_ptr<TElement> TElement::Clone() const {
         copy->SetStyle(style_->Clone());
     copy->SetSpare1(spare1_);
     copy->SetShowInDetailList(showInDetailList_);
-    if (HasCopiedExtras()) {
-        TExtras& to = copy->MadeExtras();
-        to.properties.Assign(extras_->properties);
-        for (const TElement* label : extras_->labels.Items())
-            copy->AdoptLabel(label->Clone().release());
-        to.connectionPoints.Assign(extras_->connectionPoints);
-        for (const TElement* child : extras_->children.Items()) {
-            TElement* childCopy = child->Clone().release();
-            childCopy->SetParent(copy.get());
-            to.children.Add(childCopy);
-        }
-        to.name = extras_->name;
-    }
+    if (HasCopiedExtras())
+        copy->AssignExtras(*extras_);
     copy->lockWidth_ = lockWidth_;
     copy->lockHeight_ = lockHeight_;
     copy->SetAngle(angle_);

@@ -147,8 +147,7 @@ TDocumentRenderer::TOrderSource TDocumentRenderer::ScreenOrderSource(const gdi::
     source.document = document_;
     source.listStamp = document_->GetElements().GetOrderStamp();
     source.changeStamp = document_->GetElementIndex().GetChangeStamp();
-    for (const TLayer* layer : document_->GetLayers().Items())
-        source.layers.emplace_back(layer, layer->GetElements().GetOrderStamp());
+    source.layers = LayerStamps();
     source.worldToDevice = screen_.GetWorldToDeviceMatrix();
     source.area = area;
     return source;
@@ -256,12 +255,17 @@ TCADRect TDocumentRenderer::WindowRegion(const gdi::Rect& area) const {
     return region;
 }
 
+TDocumentRenderer::TLayerStamps TDocumentRenderer::LayerStamps() const {
+    TLayerStamps stamps;
+    for (const TLayer* layer : document_->GetLayers().Items())
+        stamps.emplace_back(layer, layer->GetElements().GetOrderStamp());
+    return stamps;
+}
+
 void TDocumentRenderer::SortIfChanged() {
     // The last sort holds while neither the document's list nor a layer's
     // list changed: an element moves to another layer through the lists.
-    std::vector<std::pair<const TLayer*, std::uint64_t>> layers;
-    for (const TLayer* layer : document_->GetLayers().Items())
-        layers.emplace_back(layer, layer->GetElements().GetOrderStamp());
+    TLayerStamps layers = LayerStamps();
     if (sortedDocument_ == document_ && sortedStamp_ == document_->GetElements().GetOrderStamp() &&
         sortedLayers_ == layers)
         return;

@@ -91,6 +91,10 @@ public:
     TCADRect PictureRegion(TPictureKind kind, const TElements* elements, const TCADRect& page) const;
 
 private:
+    // Each layer and the stamp of its list's order.
+    using TLayerStamps = std::vector<std::pair<const TLayer*, std::uint64_t>>;
+    TLayerStamps LayerStamps() const;
+
     struct TPlaced {
         TElement* element;
         TLayer* layer;
@@ -119,7 +123,7 @@ private:
         const TCADViewData* document = nullptr;
         std::uint64_t listStamp = 0;
         std::uint64_t changeStamp = 0;
-        std::vector<std::pair<const TLayer*, std::uint64_t>> layers;
+        TLayerStamps layers;
         TCADMatrix worldToDevice;
         gdi::Rect area;
         bool operator==(const TOrderSource& other) const;
@@ -143,7 +147,7 @@ private:
     TSpanLineType spanLineType_ = sltRoundness;
     const TCADViewData* sortedDocument_ = nullptr;
     std::uint64_t sortedStamp_ = 0;
-    std::vector<std::pair<const TLayer*, std::uint64_t>> sortedLayers_;
+    TLayerStamps sortedLayers_;
     TArcShapes arcShapes_;
     bool screenOrderKept_ = false;
     TOrderSource screenOrderSource_;
