@@ -1,5 +1,6 @@
 #include "model/document/CADViewData.h"
 
+#include "base/FlatMap.h"
 #include "base/Prefetch.h"
 #include "com/Guid.h"
 #include "model/document/ConnectorCrossings.h"
@@ -252,32 +253,30 @@ void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
         }
 }
 
-void TCADViewData::RebuildIDIndex() {
+std::int32_t TCADViewData::RebuildIDIndex() {
     byID_.Clear();
     sharedIDs_ = false;
     const std::vector<TElement*>& items = elements_.Items();
     byID_.Reserve(items.size());
+    std::int32_t highest = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
         PrefetchAhead(items, i);
         IndexID(*items[i]);
+        highest = std::max(highest, items[i]->GetID());
     }
+    return highest;
 }
 
 // A damaged file may repeat IDs, or hold IDs at or above its NextID: later
 // holders of an ID take new ones (links already made stay with the first),
 // and new elements never take an ID in use. After RebuildIDIndex, which
-// tells whether any ID is shared.
-void TCADViewData::MakeIDsUnique() {
-    const std::vector<TElement*>& items = elements_.Items();
-    std::int32_t highest = -1;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        PrefetchAhead(items, i);
-        highest = std::max(highest, items[i]->GetID());
-    }
+// tells whether any ID is shared and gives the highest.
+void TCADViewData::MakeIDsUnique(std::int32_t highest) {
     if (highest != std::numeric_limits<std::int32_t>::max() && nextID_ <= highest)
         nextID_ = highest + 1;
     if (!sharedIDs_)
         return;
+    const std::vector<TElement*>& items = elements_.Items();
     TFlatMap<std::int32_t, bool> seen;
     seen.Reserve(items.size());
     for (TElement* element : items)
@@ -334,14 +333,15 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     // Linking works on the document's own lists: the kinds look at their
     // document, and find IDs in the document's index.
     SwapContents(loaded);
+    std::int32_t highest = -1;
     try {
-        RebuildIDIndex();
+        highest = RebuildIDIndex();
         LinkElements(elements_, true);
     } catch (...) {
         SwapContents(loaded);
         throw;
     }
-    MakeIDsUnique();
+    MakeIDsUnique(highest);
     recordSize_ = stream.Position() - start;
     notices_.DocumentReplaced();
 }

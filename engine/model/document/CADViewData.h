@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/FlatMap.h"
 #include "io/Stream.h"
 #include "model/document/DocumentNotices.h"
+#include "model/document/ElementIDIndex.h"
 #include "model/document/Layers.h"
 #include "model/elements/Element.h"
 #include "model/elements/Elements.h"
@@ -181,8 +181,9 @@ private:
     void UnlistFromDocument(TElement& element, bool withMembers);
     void IndexID(TElement& element);
     void UnindexID(const TElement& element, std::int32_t id);
-    void RebuildIDIndex();
-    void MakeIDsUnique();
+    // Returns the highest ID of the listed elements (-1 for none).
+    std::int32_t RebuildIDIndex();
+    void MakeIDsUnique(std::int32_t highest);
 
     std::int32_t loadedVersion_ = 0;
     TElements elements_;
@@ -200,7 +201,7 @@ private:
     // Bytes of the record last read or written: a save makes room for about
     // as many at once.
     mutable std::int64_t recordSize_ = 0;
-    TFlatMap<std::int32_t, TElement*> byID_;
+    TElementIDIndex byID_;
     // Some listed element shares its ID with another (made so by a caller):
     // a removal then looks for the other one.
     bool sharedIDs_ = false;

@@ -11,7 +11,7 @@ TElementLinker::TElementLinker(TCADViewData* document, const TElements& list) : 
             own_.Insert(element->GetID(), element);
 }
 
-TElementLinker::TElementLinker(TCADViewData* document, const TFlatMap<std::int32_t, TElement*>& index)
+TElementLinker::TElementLinker(TCADViewData* document, const TElementIDIndex& index)
     : document_(document), byID_(&index) {}
 
 } // namespace zor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/FlatMap.h"
+#include "model/document/ElementIDIndex.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ public:
     // Indexes the IDs of the list as it is now; the list must outlive the linker.
     TElementLinker(TCADViewData* document, const TElements& list);
     // Looks IDs up in an index kept elsewhere, which must outlive the linker.
-    TElementLinker(TCADViewData* document, const TFlatMap<std::int32_t, TElement*>& index);
+    TElementLinker(TCADViewData* document, const TElementIDIndex& index);
     TElementLinker(const TElementLinker&) = delete;
     TElementLinker& operator=(const TElementLinker&) = delete;
 
@@ -28,8 +28,8 @@ public:
 
 private:
     TCADViewData* document_;
-    TFlatMap<std::int32_t, TElement*> own_;
-    const TFlatMap<std::int32_t, TElement*>* byID_;
+    TElementIDIndex own_;
+    const TElementIDIndex* byID_;
 };
 
 } // namespace zor

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -436,6 +437,24 @@ TEST(DocumentIDs, RepeatedIDsFromAFileAreRenumberedAndNewIDsAreFree) {
     EXPECT_EQ(elements.GetItem(2)->GetID(), 7);
     EXPECT_EQ(document.FindElement(5), elements.GetItem(0));
     EXPECT_EQ(document.GetNextID(false), 9);
+}
+
+TEST(DocumentIDs, IDsFarFromTheCountLinkAndAreFoundAsDenseOnesAre) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const ByteVec bytes = DocumentRecord(
+        5, 3, {LayerRecord("0", 1, 1, 1, 0)},
+        ListRecord({FactoryForm(Fields(top, 0, -1)), FactoryForm(Fields(-5, 0, top)),
+                    FactoryForm(Fields(2'000'000'000, 0, -5)), FactoryForm(Fields(3, 0, 2'000'000'000))}));
+    TCADViewData document;
+    Load(document, bytes);
+    const TElements& elements = document.GetElements();
+    ASSERT_EQ(elements.Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(document.FindElement(elements.GetItem(i)->GetID()), elements.GetItem(i));
+    EXPECT_EQ(elements.GetItem(1)->GetParent(), elements.GetItem(0));
+    EXPECT_EQ(elements.GetItem(2)->GetParent(), elements.GetItem(1));
+    EXPECT_EQ(elements.GetItem(3)->GetParent(), elements.GetItem(2));
+    EXPECT_EQ(document.FindElement(4), nullptr);
 }
 
 TEST(DocumentGrids, AGridStoredBeforeAGroupListsNoneOfTheMembersItCannotList) {
