@@ -334,15 +334,17 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     // document, and find IDs in the document's index.
     SwapContents(loaded);
     std::int32_t highest = -1;
+    std::vector<TElement*> grids;
     try {
         highest = RebuildIDIndex();
-        LinkElements(elements_, true);
+        grids = LinkAndFindGrids(elements_, true);
     } catch (...) {
         SwapContents(loaded);
         throw;
     }
     MakeIDsUnique(highest);
     recordSize_ = stream.Position() - start;
+    partsListUpdater_->GridsFound(std::move(grids));
     notices_.DocumentReplaced();
 }
 
@@ -388,9 +390,14 @@ void TCADViewData::SwapContents(TCADViewData& other) {
 }
 
 void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
+    LinkAndFindGrids(list, placeOnLayers);
+}
+
+std::vector<TElement*> TCADViewData::LinkAndFindGrids(TElements& list, bool placeOnLayers) {
     // The document's own list is indexed already.
     const TElementLinker linker = &list == &elements_ ? TElementLinker(this, byID_) : TElementLinker(this, list);
-    bool anyGrid = false;
+    const std::uint64_t stamp = list.GetOrderStamp();
+    std::vector<TElement*> grids;
     // By index: a kind's linking may shorten the list.
     for (int i = 0; i < list.Count(); ++i) {
         const std::vector<TElement*>& items = list.Items();
@@ -409,13 +416,20 @@ void TCADViewData::LinkElements(TElements& list, bool placeOnLayers) {
         if (parent && CanJoin(*element, *parent))
             Join(*element, *parent);
         element->LinkReferences(linker);
-        anyGrid = anyGrid || element->GetKind() == etGrid;
+        if (element->GetKind() == etGrid)
+            grids.push_back(element);
     }
-    // Once every element has its group: a grid lists only what groups allow.
-    if (anyGrid)
+    // A kind's linking changed the list: the grids are those it holds now.
+    if (list.GetOrderStamp() != stamp) {
+        grids.clear();
         for (TElement* element : list.Items())
             if (element->GetKind() == etGrid)
-                element->UpdateRows();
+                grids.push_back(element);
+    }
+    // Once every element has its group: a grid lists only what groups allow.
+    for (TElement* grid : grids)
+        grid->UpdateRows();
+    return grids;
 }
 
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {

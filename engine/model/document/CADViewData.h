@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zor {
 
@@ -175,6 +176,8 @@ public:
 
 private:
     void ReadRecord(io::Stream& stream);
+    // LinkElements; gives the grids of the list.
+    std::vector<TElement*> LinkAndFindGrids(TElements& list, bool placeOnLayers);
     // Exchanges elements, layers and the stored fields; documents and notices stay.
     void SwapContents(TCADViewData& other);
     void ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex);

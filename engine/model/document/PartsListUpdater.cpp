@@ -6,6 +6,7 @@
 #include "model/document/DocumentEditService.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -59,9 +60,18 @@ void TPartsListUpdater::ElementChanged(TElement&) {
     Request();
 }
 
+void TPartsListUpdater::GridsFound(std::vector<TElement*> grids) {
+    grids_ = std::move(grids);
+    gridsFound_ = true;
+}
+
 void TPartsListUpdater::DocumentReplaced() {
-    grids_.clear();
     pending_ = false;
+    if (gridsFound_) {
+        gridsFound_ = false;
+        return;
+    }
+    grids_.clear();
     const std::vector<TElement*>& items = document_.GetElements().Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         PrefetchAhead(items, i);

@@ -22,6 +22,9 @@ public:
 
     // Rows and layout of every grid, at once, hold or not.
     void UpdateNow();
+    // The grids of a drawing just read, found while it was linked: the
+    // DocumentReplaced that follows takes them instead of walking the drawing.
+    void GridsFound(std::vector<TElement*> grids);
 
     void ElementAdded(TElement& element) override;
     void ElementRemoved(TElement& element) override;
@@ -34,6 +37,7 @@ private:
 
     TCADViewData& document_;
     std::vector<TElement*> grids_;
+    bool gridsFound_ = false;
     bool pending_ = false;
     bool updating_ = false;
 };
