@@ -54,8 +54,8 @@ protected:
 
 private:
     struct TEnd {
-        mutable std::int32_t id = -1;
         TElement* element = nullptr;
+        mutable std::int32_t id = -1;
         std::int32_t index = 0;
 
         void Save(io::Stream& stream) const;

@@ -62,7 +62,7 @@ void Join(TElement& child, TElement& parent) {
 
 TCADViewData::TCADViewData()
     : elements_(this), layers_(this), partsListUpdater_(std::make_unique<TPartsListUpdater>(*this)) {
-    elements_.OnChange = [this](TElement* element, bool removed) { ElementsChanged(element, removed); };
+    elements_.SetOnChange([this](TElement* element, bool removed) { ElementsChanged(element, removed); });
 }
 
 TCADViewData::~TCADViewData() {
@@ -307,7 +307,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     // layers belong to this document from the start.
     const std::int64_t start = stream.Position();
     TCADViewData loaded;
-    loaded.elements_.OnChange = nullptr;
+    loaded.elements_.SetOnChange(nullptr);
     loaded.elements_.SetDocument(this);
     loaded.layers_.SetDocument(this);
     loaded.nextID_ = nextID_;

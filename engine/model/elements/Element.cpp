@@ -437,7 +437,7 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
     spare1_ = stream.ReadUInt8();
     if (version > 0) {
         showInDetailList_ = stream.ReadBool();
-        TCADArrayPoint points;
+        TConnectionPointArray points;
         ReadPointArray(points, stream);
         StoreExtra(&TExtras::connectionPointArray, std::move(points));
     }

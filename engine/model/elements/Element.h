@@ -202,6 +202,9 @@ protected:
     virtual void LoadTail(io::Stream& stream);
 
 private:
+    // The points of a two-port symbol in place; more go to the heap.
+    using TConnectionPointArray = TInlineVector<TCADPoint, 2>;
+
     // What most elements of a drawing leave empty (a shape inside a symbol
     // has no name, properties, labels, connectors, children or connection
     // points, and is never watched): made when first asked for to change.
@@ -213,7 +216,7 @@ private:
         TElements labels;
         TElements connectors;
         TElements children;
-        TCADArrayPoint connectionPointArray;
+        TConnectionPointArray connectionPointArray;
         // Declared after the array: destroyed first, while the array still exists.
         TCADPoints connectionPoints{connectionPointArray};
         TLifeToken<TElement> life;

@@ -47,6 +47,16 @@ TElements::TLookup& TElements::Lookup() const {
     return *lookup_;
 }
 
+void TElements::SetOnChange(TChangeFunction function) {
+    if (function || lookup_)
+        Lookup().onChange = std::move(function);
+}
+
+void TElements::Notify(TElement* element, bool removed) const {
+    if (lookup_ && lookup_->onChange)
+        lookup_->onChange(element, removed);
+}
+
 // A stamp is made only when one is asked for: a change just forgets it.
 std::uint64_t TElements::GetOrderStamp() const {
     TLookup& lookup = Lookup();
@@ -101,8 +111,7 @@ int TElements::Add(TElement* element) {
     Append(element);
     Indexed(element);
     Reordered();
-    if (OnChange)
-        OnChange(element, false);
+    Notify(element, false);
     return Count() - 1;
 }
 
@@ -120,8 +129,7 @@ void TElements::Insert(int index, TElement* element) {
         items_.insert(items_.begin() + index, element);
     Indexed(element);
     Reordered();
-    if (OnChange)
-        OnChange(element, false);
+    Notify(element, false);
 }
 
 void TElements::Delete(int index) {
@@ -130,8 +138,7 @@ void TElements::Delete(int index) {
     items_.erase(items_.begin() + index);
     Unindexed(element);
     Reordered();
-    if (OnChange)
-        OnChange(element, true);
+    Notify(element, true);
 }
 
 void TElements::Remove(TElement* element) {
@@ -193,7 +200,9 @@ TCADRect TElements::RectOf(const std::vector<TElement*>& items) {
 
 void TElements::Swap(TElements& other) {
     items_.swap(other.items_);
-    std::swap(lookup_, other.lookup_);
+    // The listeners stay with their lists.
+    if (lookup_ || other.lookup_)
+        std::swap(Lookup().index, other.Lookup().index);
     Reordered();
     other.Reordered();
 }
@@ -235,8 +244,7 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
         // A listener may have asked for membership, which builds the index.
         Indexed(items_.back());
         Reordered();
-        if (OnChange)
-            OnChange(items_.back(), false);
+        Notify(items_.back(), false);
     }
 }
 

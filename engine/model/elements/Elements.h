@@ -19,26 +19,7 @@ class TElement;
 // layer's, an element's labels, children and connectors.
 class TElements {
 public:
-    // Called after an element came into the list (Removed false) or left it.
-    // Kept out of line: most lists never have one.
-    class TChangeEvent {
-    public:
-        using TFunction = std::function<void(TElement* element, bool removed)>;
-
-        TChangeEvent& operator=(std::nullptr_t) {
-            function_.reset();
-            return *this;
-        }
-        TChangeEvent& operator=(TFunction function) {
-            function_ = function ? std::make_unique<TFunction>(std::move(function)) : nullptr;
-            return *this;
-        }
-        explicit operator bool() const { return function_ != nullptr; }
-        void operator()(TElement* element, bool removed) const { (*function_)(element, removed); }
-
-    private:
-        std::unique_ptr<TFunction> function_;
-    };
+    using TChangeFunction = std::function<void(TElement* element, bool removed)>;
 
     explicit TElements(TCADViewData* document = nullptr);
     // Empties the list; the elements are not freed.
@@ -46,7 +27,9 @@ public:
     TElements(const TElements&) = delete;
     TElements& operator=(const TElements&) = delete;
 
-    TChangeEvent OnChange;
+    // Called after an element came into the list (removed false) or left it;
+    // an empty function ends the notices.
+    void SetOnChange(TChangeFunction function);
 
     TCADViewData* GetDocument() const { return document_; }
     // The list's document and, recursively, every element's.
@@ -100,15 +83,18 @@ public:
 
 private:
     // What few lists need: made when a long list is first searched for
-    // membership, or when a stamp is asked for.
+    // membership, when a stamp is asked for or a listener is set. Out of
+    // line, as every element with children, labels or connectors has three lists.
     struct TLookup {
         // How often each element is listed, kept up to date once made.
         std::unique_ptr<TFlatMap<const TElement*, int>> index;
         // 0 while no stamp was handed out since the last change.
         std::uint64_t orderStamp = 0;
+        TChangeFunction onChange;
     };
 
     TLookup& Lookup() const;
+    void Notify(TElement* element, bool removed) const;
     void Indexed(TElement* element);
     void Unindexed(TElement* element);
     void Reordered();

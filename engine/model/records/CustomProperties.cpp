@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,9 +79,118 @@ void ReadText(TPropText& text, io::Stream& stream) {
 PropertyConversionError::PropertyConversionError(const std::string& propertyName)
     : std::runtime_error("试图给属性" + propertyName + "赋值时发生转换错误.") {}
 
+const std::string& TPropName::Text() const {
+    static const std::string empty;
+    return block_ ? block_->text : empty;
+}
+
+TPropName::TPropName(std::string_view text) {
+    if (text.empty())
+        return;
+    // A few recent names per thread, a few to each hash: reading a drawing
+    // then shares the names its symbols repeat, with no table to lock.
+    constexpr std::size_t kWays = 4;
+    constexpr std::size_t kSets = 16;
+    thread_local TPropName recent[kSets * kWays];
+    thread_local std::size_t replaced = 0;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    TPropName* set = recent + hash % kSets * kWays;
+    for (std::size_t way = 0; way < kWays; ++way) {
+        if (set[way].block_ && set[way].block_->text == text) {
+            *this = set[way];
+            return;
+        }
+    }
+    TPropName& slot = set[replaced++ % kWays];
+    TPropName made;
+    made.block_ = new Block(text);
+    slot = std::move(made);
+    *this = slot;
+}
+
+TCustomProperties::Item::Item(const Item& other)
+    : name(other.name),
+      real(0),
+      valueShow(other.valueShow),
+      isTitles(other.isTitles),
+      isReadOnly(other.isReadOnly),
+      isLabel(other.isLabel) {
+    switch (other.kind) {
+    case TPropKind::Text: new (&text) TPropText(other.text); break;
+    case TPropKind::Binary: bytes = new TBinaryData(*other.bytes); break;
+    case TPropKind::Other: this->other = new Variant(*other.other); break;
+    default: std::memcpy(&real, &other.real, sizeof real); break;
+    }
+    kind = other.kind;
+}
+
+TCustomProperties::Item::Item(Item&& other) noexcept
+    : name(std::move(other.name)),
+      real(0),
+      valueShow(other.valueShow),
+      isTitles(other.isTitles),
+      isReadOnly(other.isReadOnly),
+      isLabel(other.isLabel) {
+    TakeValue(other);
+}
+
+TCustomProperties::Item& TCustomProperties::Item::operator=(Item&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        name = std::move(other.name);
+        valueShow = other.valueShow;
+        isTitles = other.isTitles;
+        isReadOnly = other.isReadOnly;
+        isLabel = other.isLabel;
+        TakeValue(other);
+    }
+    return *this;
+}
+
+// The other item is left Empty, so that only this one frees the value.
+void TCustomProperties::Item::TakeValue(Item& other) noexcept {
+    if (other.kind == TPropKind::Text)
+        new (&text) TPropText(std::move(other.text));
+    else
+        std::memcpy(&real, &other.real, sizeof real); // the numbers and the pointers
+    kind = other.kind;
+    other.kind = TPropKind::Empty;
+}
+
+void TCustomProperties::Item::Reset() noexcept {
+    switch (kind) {
+    case TPropKind::Text: text.~TPropText(); break;
+    case TPropKind::Binary: delete bytes; break;
+    case TPropKind::Other: delete other; break;
+    default: break;
+    }
+    kind = TPropKind::Empty;
+}
+
+TPropText& TCustomProperties::Item::EmplaceText() {
+    Reset();
+    new (&text) TPropText();
+    kind = TPropKind::Text;
+    return text;
+}
+
+void TCustomProperties::Item::SetBytes(TBinaryData value) {
+    Reset();
+    bytes = new TBinaryData(std::move(value));
+    kind = TPropKind::Binary;
+}
+
+void TCustomProperties::Item::SetOther(Variant value) {
+    Reset();
+    other = new Variant(std::move(value));
+    kind = TPropKind::Other;
+}
+
 int TCustomProperties::IndexOfName(std::string_view name) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (EqualsIgnoringAsciiCase(items_[i].name, name))
+        if (EqualsIgnoringAsciiCase(items_[i].name.Text(), name))
             return static_cast<int>(i);
     return -1;
 }
@@ -99,12 +210,12 @@ void TCustomProperties::CheckIndex(int index) const {
 
 const std::string& TCustomProperties::GetName(int index) const {
     CheckIndex(index);
-    return At(index)->name;
+    return At(index)->name.Text();
 }
 
 void TCustomProperties::SetName(int index, std::string name) {
     CheckIndex(index);
-    At(index)->name = std::move(name);
+    At(index)->name = TPropName(name);
 }
 
 TPropKind TCustomProperties::GetKind(int index) const {
@@ -138,7 +249,7 @@ int TCustomProperties::FindOrAppend(std::string_view name) {
     const int index = IndexOfName(name);
     if (index >= 0)
         return index;
-    items_.emplace_back().name = std::string(name);
+    items_.emplace_back().name = TPropName(name);
     return GetCount() - 1;
 }
 
@@ -218,40 +329,37 @@ com::Variant TCustomProperties::ValueOf(const Item& item) {
     switch (item.kind) {
     case TPropKind::Null: return Variant::Null();
     case TPropKind::Empty: return Variant();
-    case TPropKind::Integer: return Variant::FromInt32(std::get<std::int32_t>(item.value));
-    case TPropKind::Real: return Variant::FromDouble(std::get<double>(item.value));
-    case TPropKind::Text: return Variant::FromUtf8(std::string(std::get<TPropText>(item.value).View()));
-    case TPropKind::DateTime: return Variant::FromDate(std::get<double>(item.value));
-    case TPropKind::Boolean: return Variant::FromBool(std::get<std::uint8_t>(item.value) != 0);
+    case TPropKind::Integer: return Variant::FromInt32(item.integer);
+    case TPropKind::Real: return Variant::FromDouble(item.real);
+    case TPropKind::Text: return Variant::FromUtf8(std::string(item.text.View()));
+    case TPropKind::DateTime: return Variant::FromDate(item.real);
+    case TPropKind::Boolean: return Variant::FromBool(item.boolean != 0);
     case TPropKind::Binary: {
-        const TBinaryData& bytes = *std::get<TBoxed<TBinaryData>>(item.value);
+        const TBinaryData& bytes = *item.bytes;
         if (bytes.empty())
             return Variant();
         SafeArray array(VT_UI1, {{static_cast<std::uint32_t>(bytes.size()), 0}});
         std::copy(bytes.begin(), bytes.end(), array.Data().begin());
         return Variant::FromArray(std::move(array));
     }
-    case TPropKind::Other: return *std::get<TBoxed<Variant>>(item.value);
+    case TPropKind::Other: return *item.other;
     }
-    throw std::logic_error("Assertion failure: property " + item.name + " of unknown kind " +
+    throw std::logic_error("Assertion failure: property " + item.name.Text() + " of unknown kind " +
                            std::to_string(static_cast<int>(item.kind)));
 }
 
 void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
     const Variant& v = value.Deref();
     const TPropKind pinned = item.kind;
-    item.kind = TPropKind::Empty;
-    item.value = std::monostate();
+    item.Reset();
 
     try {
         if (v.IsArray()) {
             if (v.Type() == (VT_ARRAY | VT_UI1) && v.Array().Dimensions() == 1) {
                 const auto bytes = v.Array().Data();
-                item.value.emplace<TBoxed<TBinaryData>>(TBinaryData(bytes.begin(), bytes.end()));
-                item.kind = TPropKind::Binary;
+                item.SetBytes(TBinaryData(bytes.begin(), bytes.end()));
             } else {
-                item.value.emplace<TBoxed<Variant>>(StoredForm(v));
-                item.kind = TPropKind::Other;
+                item.SetOther(StoredForm(v));
             }
             return;
         }
@@ -266,7 +374,7 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
         case VT_I2:
         case VT_UI2:
         case VT_I4:
-            item.value.emplace<std::int32_t>(VariantToInt32(converted));
+            item.integer = VariantToInt32(converted);
             item.kind = TPropKind::Integer;
             return;
         case VT_UI4:
@@ -276,43 +384,37 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
         case VT_UINT:
             // The record holds 32-bit integers; wider ones keep their value as reals.
             if (const auto i = Int32Of(converted)) {
-                item.value.emplace<std::int32_t>(*i);
+                item.integer = *i;
                 item.kind = TPropKind::Integer;
             } else {
-                item.value.emplace<double>(VariantToDouble(converted));
+                item.real = VariantToDouble(converted);
                 item.kind = TPropKind::Real;
             }
             return;
         case VT_R4:
         case VT_R8:
         case VT_CY:
-            item.value.emplace<double>(VariantToDouble(converted));
+            item.real = VariantToDouble(converted);
             item.kind = TPropKind::Real;
             return;
         case VT_DATE:
-            item.value.emplace<double>(converted.ValueAs<double>());
+            item.real = converted.ValueAs<double>();
             item.kind = TPropKind::DateTime;
             return;
-        case VT_BSTR:
-            item.value.emplace<TPropText>(Utf16ToUtf8(converted.String()));
-            item.kind = TPropKind::Text;
-            return;
+        case VT_BSTR: item.EmplaceText() = TPropText(Utf16ToUtf8(converted.String())); return;
         case VT_BOOL:
-            item.value.emplace<std::uint8_t>(converted.ValueAs<VARIANT_BOOL>() != 0 ? 1 : 0);
+            item.boolean = converted.ValueAs<VARIANT_BOOL>() != 0 ? 1 : 0;
             item.kind = TPropKind::Boolean;
             return;
-        default:
-            item.value.emplace<TBoxed<Variant>>(StoredForm(converted));
-            item.kind = TPropKind::Other;
-            return;
+        default: item.SetOther(StoredForm(converted)); return;
         }
     } catch (const VariantConversionError&) {
     } catch (const UnsupportedVariantTypeError&) {
     } catch (const std::length_error&) {
     } catch (const io::StreamError&) {
     }
-    item.value = std::monostate();
-    throw PropertyConversionError(item.name);
+    item.Reset();
+    throw PropertyConversionError(item.name.Text());
 }
 
 void TCustomProperties::SaveToStream(io::Stream& stream) const {
@@ -325,23 +427,23 @@ void TCustomProperties::SaveToStream(io::Stream& stream) const {
 }
 
 void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
-    WriteStreamString(item.name, stream);
+    WriteStreamString(item.name.Text(), stream);
     stream.WriteUInt8(static_cast<std::uint8_t>(item.kind));
     switch (item.kind) {
     case TPropKind::Null:
     case TPropKind::Empty: break;
-    case TPropKind::Integer: stream.WriteInt32(std::get<std::int32_t>(item.value)); break;
+    case TPropKind::Integer: stream.WriteInt32(item.integer); break;
     case TPropKind::Real:
-    case TPropKind::DateTime: stream.WriteDouble(std::get<double>(item.value)); break;
-    case TPropKind::Text: WriteStreamString(std::get<TPropText>(item.value).View(), stream); break;
-    case TPropKind::Boolean: stream.WriteUInt8(std::get<std::uint8_t>(item.value)); break;
+    case TPropKind::DateTime: stream.WriteDouble(item.real); break;
+    case TPropKind::Text: WriteStreamString(item.text.View(), stream); break;
+    case TPropKind::Boolean: stream.WriteUInt8(item.boolean); break;
     case TPropKind::Binary: {
-        const TBinaryData& bytes = *std::get<TBoxed<TBinaryData>>(item.value);
+        const TBinaryData& bytes = *item.bytes;
         stream.WriteInt32(static_cast<std::int32_t>(bytes.size()));
         stream.Write(bytes.data(), bytes.size());
         break;
     }
-    case TPropKind::Other: WriteVariantToStream(*std::get<TBoxed<Variant>>(item.value), stream, false); break;
+    case TPropKind::Other: WriteVariantToStream(*item.other, stream, false); break;
     default: break; // a kind from a damaged record, which has no value bytes
     }
     stream.WriteBool(item.valueShow);
@@ -359,39 +461,40 @@ void TCustomProperties::LoadFromStream(io::Stream& stream) {
 
     std::vector<Item> items;
     items.reserve(static_cast<std::size_t>(count));
+    std::string name;
     for (std::int32_t i = 0; i < count; ++i)
-        items.push_back(ReadItem(stream, version));
+        items.push_back(ReadItem(stream, version, name));
     items_ = std::move(items);
 }
 
-TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int32_t version) {
+TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int32_t version, std::string& name) {
     Item item;
-    ReadStreamString(item.name, stream);
+    ReadStreamString(name, stream);
+    item.name = TPropName(name);
     // A kind above Other has no value bytes, so the record stays in step.
-    item.kind = static_cast<TPropKind>(stream.ReadUInt8());
-    switch (item.kind) {
-    case TPropKind::Null:
-    case TPropKind::Empty: break;
-    case TPropKind::Integer: item.value.emplace<std::int32_t>(stream.ReadInt32()); break;
+    const auto kind = static_cast<TPropKind>(stream.ReadUInt8());
+    switch (kind) {
+    case TPropKind::Integer: item.integer = stream.ReadInt32(); break;
     case TPropKind::Real:
-    case TPropKind::DateTime: item.value.emplace<double>(stream.ReadDouble()); break;
-    case TPropKind::Text: ReadText(item.value.emplace<TPropText>(), stream); break;
-    case TPropKind::Boolean: item.value.emplace<std::uint8_t>(stream.ReadUInt8()); break;
+    case TPropKind::DateTime: item.real = stream.ReadDouble(); break;
+    case TPropKind::Text: ReadText(item.EmplaceText(), stream); break;
+    case TPropKind::Boolean: item.boolean = stream.ReadUInt8(); break;
     case TPropKind::Binary: {
         const std::int32_t length = stream.ReadInt32();
         stream.RequireAvailable(length, 1, "binary property length");
-        TBinaryData& bytes = *item.value.emplace<TBoxed<TBinaryData>>(TBinaryData(static_cast<std::size_t>(length)));
-        stream.ReadBuffer(bytes.data(), bytes.size());
+        item.SetBytes(TBinaryData(static_cast<std::size_t>(length)));
+        stream.ReadBuffer(item.bytes->data(), item.bytes->size());
         break;
     }
     case TPropKind::Other: {
         Variant value;
         ReadVariantFromStream(stream, value, false);
-        item.value.emplace<TBoxed<Variant>>(std::move(value));
+        item.SetOther(std::move(value));
         break;
     }
     default: break;
     }
+    item.kind = kind;
     item.valueShow = stream.ReadBool();
     if (version >= 1)
         item.isTitles = stream.ReadBool();

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace zor {
@@ -97,25 +96,51 @@ public:
     void LoadFromStream(io::Stream& stream);
 
 private:
+    // The kind tells which member of the value is in use, so that a property
+    // takes five words (a tagged variant would take six).
     struct Item {
-        std::string name;
-        // int32 (Integer), double (Real, DateTime), text, the Boolean's stored
-        // byte (any non-zero byte is true; kept so files re-save unchanged),
-        // bytes, other variant.
-        std::variant<std::monostate, std::int32_t, double, TPropText, std::uint8_t, TBoxed<TBinaryData>,
-                     TBoxed<com::Variant>>
-            value;
+        Item() noexcept : real(0) {}
+        Item(const Item& other);
+        Item(Item&& other) noexcept;
+        Item& operator=(const Item& other) { return *this = Item(other); }
+        Item& operator=(Item&& other) noexcept;
+        ~Item() { Reset(); }
+
+        // Frees the value; the kind becomes Empty.
+        void Reset() noexcept;
+        // Each sets the kind with the value.
+        TPropText& EmplaceText();
+        void SetBytes(TBinaryData bytes);
+        void SetOther(com::Variant value);
+
+        TPropName name;
+        union {
+            std::int32_t integer; // Integer
+            double real;          // Real, DateTime
+            // The Boolean's stored byte: any non-zero byte is true; kept so that
+            // files re-save unchanged.
+            std::uint8_t boolean;
+            TPropText text;
+            TBinaryData* bytes;  // Binary, owned
+            com::Variant* other; // Other, owned
+        };
+        // A kind above Other (from a damaged record) has no value.
         TPropKind kind = TPropKind::Empty;
         bool valueShow = true;
         bool isTitles = true;
         bool isReadOnly = true; // never stored
         bool isLabel = true;
+
+    private:
+        void TakeValue(Item& other) noexcept;
     };
+    static_assert(sizeof(Item) <= 5 * sizeof(void*));
 
     static com::Variant ValueOf(const Item& item);
     static void StoreValue(Item& item, const com::Variant& value);
     static void WriteItem(const Item& item, io::Stream& stream);
-    static Item ReadItem(io::Stream& stream, std::int32_t version);
+    // Name: scratch room for the name as it is read.
+    static Item ReadItem(io::Stream& stream, std::int32_t version, std::string& name);
     int FindOrAppend(std::string_view name);
     const Item* At(int index) const;
     Item* At(int index);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace zor {
 
@@ -13,7 +15,7 @@ namespace zor {
 // allocate for them; longer texts go to the heap.
 class TPropText {
 public:
-    static constexpr std::size_t kInline = 31;
+    static constexpr std::size_t kInline = 23;
 
     TPropText() { bytes_[kSizeByte] = 0; }
     explicit TPropText(std::string_view text) : TPropText() { Assign(text); }
@@ -88,27 +90,37 @@ private:
     alignas(8) char bytes_[kInline + 1];
 };
 
-// A value kept on the heap and copied with its holder: the large, rare
-// values of a property (byte arrays, other variants) then do not make every
-// property as large as they are.
-template <class T>
-class TBoxed {
+// A property's name. The symbols of a drawing repeat the same few names, so
+// a name is kept once and shared by the properties that carry it; it is never
+// changed in place (a property that is renamed takes another one).
+class TPropName {
 public:
-    explicit TBoxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
-    TBoxed(const TBoxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-    TBoxed(TBoxed&&) noexcept = default;
-    TBoxed& operator=(const TBoxed& other) {
-        if (this != &other)
-            value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+    TPropName() noexcept = default;
+    // Shares an equal name made recently on this thread, when there is one.
+    explicit TPropName(std::string_view text);
+    TPropName(const TPropName& other) noexcept : block_(other.block_) {
+        if (block_)
+            block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    TPropName(TPropName&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    TPropName& operator=(TPropName other) noexcept {
+        std::swap(block_, other.block_);
         return *this;
     }
-    TBoxed& operator=(TBoxed&&) noexcept = default;
+    ~TPropName() {
+        if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete block_;
+    }
 
-    const T& operator*() const { return *value_; }
-    T& operator*() { return *value_; }
+    const std::string& Text() const;
 
 private:
-    std::unique_ptr<T> value_;
+    struct Block {
+        explicit Block(std::string_view from) : text(from) {}
+        std::atomic<std::int32_t> refs{1};
+        const std::string text;
+    };
+    Block* block_ = nullptr;
 };
 
 } // namespace zor

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,7 +70,9 @@ const std::vector<StoredItem>& StoredItems() {
         {"Code", Variant::FromInt32(-2), TPropKind::Integer, RecordBytes().I32(-2)},
         {"Length", Variant::FromDouble(2.5), TPropKind::Real, RecordBytes().F64(2.5)},
         {"名称", Variant::FromUtf8("阀 A"), TPropKind::Text, RecordBytes().Str("阀 A")},
-        // The longest text held in place, and the shortest on the heap.
+        // The longest text held in place, the shortest on the heap, and a longer one.
+        {"Short", Variant::FromUtf8(std::string(23, 's')), TPropKind::Text, RecordBytes().Str(std::string(23, 's'))},
+        {"Memo", Variant::FromUtf8(std::string(24, 'm')), TPropKind::Text, RecordBytes().Str(std::string(24, 'm'))},
         {"Note", Variant::FromUtf8(std::string(31, 'n')), TPropKind::Text, RecordBytes().Str(std::string(31, 'n'))},
         {"Remark", Variant::FromUtf8("两位三通电磁阀，常闭，带手动"), TPropKind::Text,
          RecordBytes().Str("两位三通电磁阀，常闭，带手动")},
@@ -363,6 +366,60 @@ TEST(CustomProperties, DeleteMovesLaterItemsDownWithTheirFlags) {
     EXPECT_FALSE(p.GetIsLabel(0));
     p.Clear();
     EXPECT_EQ(p.GetCount(), 0);
+}
+
+// Every kind of value through the list's copies and moves: copies own
+// their values, and a deleted item moves each later one down a place.
+TEST(CustomProperties, ItemsOfEveryKindSurviveCopiesMovesAndDeletes) {
+    const ByteVec stored = Write(Filled());
+    auto original = std::make_unique<TCustomProperties>(Read(stored));
+    TCustomProperties copy = *original;
+    TCustomProperties moved = std::move(*original);
+    original.reset();
+    EXPECT_EQ(Write(copy), stored);
+    EXPECT_EQ(Write(moved), stored);
+
+    const auto& items = StoredItems();
+    copy.Delete(items[0].name);
+    moved = copy;
+    for (const TCustomProperties* p : {&copy, &moved}) {
+        ASSERT_EQ(p->GetCount(), static_cast<int>(items.size()) - 1);
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].name);
+            const int index = static_cast<int>(i) - 1;
+            EXPECT_EQ(p->GetName(index), items[i].name);
+            EXPECT_EQ(p->GetKind(index), items[i].kind);
+            EXPECT_EQ(p->GetValueAt(index), items[i].value);
+            EXPECT_EQ(p->GetValueShow(index), StoredFlags(i).show);
+            EXPECT_EQ(p->GetIsLabel(index), StoredFlags(i).label);
+        }
+    }
+}
+
+// Lists read from a drawing share the names they repeat: renaming one
+// property, or setting a value under another case, leaves the others' names.
+TEST(CustomProperties, RepeatedNamesStayEachPropertysOwn) {
+    const ByteVec stored = Write(Filled());
+    TCustomProperties first = Read(stored);
+    TCustomProperties second = Read(stored);
+    TCustomProperties assigned;
+    assigned.Assign(first);
+
+    first.SetName(2, "Renamed");
+    second.SetValue("CODE", Variant::FromInt32(7));
+    EXPECT_EQ(first.GetName(2), "Renamed");
+    EXPECT_EQ(first.IndexOfName("renamed"), 2);
+    EXPECT_EQ(first.IndexOfName(StoredItems()[2].name), -1);
+    EXPECT_EQ(second.GetName(2), "Code");
+    EXPECT_EQ(second.GetValue("code"), Variant::FromInt32(7));
+    EXPECT_EQ(Write(assigned), stored);
+    EXPECT_EQ(Write(Read(stored)), stored);
+
+    // An empty name is a name like any other.
+    first.SetName(0, "");
+    EXPECT_EQ(first.GetName(0), "");
+    EXPECT_EQ(first.IndexOfName(""), 0);
+    EXPECT_EQ(Write(Read(Write(first))), Write(first));
 }
 
 TEST(CustomProperties, FlagsOutsideTheListAreIgnored) {

@@ -56,7 +56,7 @@ TEST(ElementList, AddIsOnceInsertAppendsOutOfRangeAndRemoveSendsOneNotice) {
     std::vector<TElement> pool(40);
     TElements list;
     std::vector<Notice> notices;
-    list.OnChange = [&](TElement* e, bool removed) { notices.emplace_back(e, removed); };
+    list.SetOnChange([&](TElement* e, bool removed) { notices.emplace_back(e, removed); });
 
     // Long enough that membership is kept in an index.
     for (auto& e : pool)
@@ -118,7 +118,7 @@ TEST(ElementList, MembershipAskedWhileReadingFindsEveryElementRead) {
 
     stream.Seek(0);
     TElements list;
-    list.OnChange = [&](TElement* e, bool) { EXPECT_TRUE(list.Contains(e)); };
+    list.SetOnChange([&](TElement* e, bool) { EXPECT_TRUE(list.Contains(e)); });
     list.LoadFromStream(stream);
     ASSERT_EQ(list.Count(), 50);
     for (TElement* e : list.Items()) {
