@@ -12,8 +12,9 @@ namespace zor::io {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// Files up to this size are read whole; larger ones the rest in pieces.
-constexpr std::int64_t kWholeReadLimit = std::int64_t{256} << 20;
+// At most this much is read at once: a larger file is read whole up to it,
+// then in pieces.
+constexpr std::int64_t kWholeReadLimit = std::int64_t{1} << 30;
 
 int OpenFlags(FileStream::Mode mode) {
     switch (mode) {

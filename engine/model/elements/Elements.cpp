@@ -1,6 +1,5 @@
 #include "model/elements/Elements.h"
 
-#include "base/Prefetch.h"
 #include "com/Guid.h"
 #include "model/elements/Element.h"
 #include "model/elements/ElementFactory.h"
@@ -204,10 +203,8 @@ void TElements::SaveToStream(io::Stream& stream, int depth) const {
     stream.WriteInt32(io::StoredCount(items.size()));
     com::WriteGuid(ElementListGuid, stream);
     stream.WriteInt32(kElementListVersion);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        PrefetchAhead(items, i);
-        ElementFactory().WriteElement(*items[i], stream, depth);
-    }
+    for (const TElement* element : items)
+        ElementFactory().WriteElement(*element, stream, depth);
 }
 
 void TElements::LoadFromStream(io::Stream& stream, int depth) {
