@@ -12,6 +12,9 @@ namespace zor::io {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
+// At most this much is read at once: a larger file is read whole up to it,
+// then in pieces.
+constexpr std::int64_t kWholeReadLimit = std::int64_t{1} << 30;
 
 int OpenFlags(FileStream::Mode mode) {
     switch (mode) {
@@ -25,7 +28,7 @@ int OpenFlags(FileStream::Mode mode) {
 } // namespace
 
 FileStream::FileStream(const std::string& path, Mode mode)
-    : path_(path), writable_(mode != Mode::Read), buffer_(std::make_unique<std::uint8_t[]>(kBufferSize)) {
+    : path_(path), writable_(mode != Mode::Read), readWhole_(mode == Mode::Read) {
     fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw StreamError("Cannot open file \"" + path + "\": " + std::strerror(errno));
@@ -45,10 +48,6 @@ FileStream::~FileStream() {
         // Reported only to a caller of Flush.
     }
     ::close(fd_);
-}
-
-std::int64_t FileStream::Position() const {
-    return buffered_ == Buffered::Nothing ? position_ : bufferStart_ + (cursor_ - buffer_.get());
 }
 
 std::int64_t FileStream::Size() const {
@@ -103,22 +102,40 @@ void FileStream::Flush() {
     CloseWindow();
 }
 
+void FileStream::MakeRoom(std::size_t n) {
+    if (bufferSize_ >= n)
+        return;
+    buffer_.reset();
+    bufferSize_ = 0;
+    // Not zeroed: only bytes read or written are ever lent.
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    bufferSize_ = n;
+}
+
 void FileStream::FillBuffer() {
     Flush();
-    const std::size_t got = position_ < size_ ? ReadIn(buffer_.get(), kBufferSize, position_) : 0;
+    std::size_t want = kBufferSize;
+    if (readWhole_) {
+        readWhole_ = false;
+        want = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(size_ - position_, static_cast<std::int64_t>(kBufferSize), kWholeReadLimit));
+    }
+    MakeRoom(want);
+    const std::size_t got = position_ < size_ ? ReadIn(buffer_.get(), want, position_) : 0;
     buffered_ = Buffered::Read;
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();
     // Not writable in place: writes take the slow way, which drops the read-ahead.
-    SetWindow(start, start + got, start, bufferStart_ + static_cast<std::int64_t>(got) == size_);
+    SetWindow(bufferStart_, start, start, start + got, start, bufferStart_ + static_cast<std::int64_t>(got) == size_);
 }
 
 void FileStream::StartWriting() {
     Flush();
+    MakeRoom(kBufferSize);
     buffered_ = Buffered::Written;
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();
-    SetWindow(start, start, start + kBufferSize, bufferStart_ >= size_);
+    SetWindow(bufferStart_, start, start, start, start + kBufferSize, bufferStart_ >= size_);
 }
 
 std::size_t FileStream::Read(void* buffer, std::size_t n) {

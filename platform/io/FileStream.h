@@ -10,8 +10,11 @@ namespace zor::io {
 // Stream over a file on disk. Open failures throw StreamError with the path.
 //
 // Reads and writes go through a buffer of its own, which it lends as the
-// window. The size is taken when the file is opened and kept by the stream:
-// changes that others make to the file meanwhile are not seen.
+// window. A file opened for reading is read whole at the first read (up to a
+// limit), so that records are parsed from one block of memory as from a
+// memory stream; the block goes with the stream. The size is taken when the
+// file is opened and kept by the stream: changes that others make to the
+// file meanwhile are not seen.
 class FileStream final : public Stream {
 public:
     enum class Mode {
@@ -27,13 +30,15 @@ public:
 
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
-    std::int64_t Position() const override;
     void Seek(std::int64_t position) override;
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
 
     // Writes the buffered bytes to the file; throws when the system refuses.
     void Flush();
+
+protected:
+    std::int64_t PositionOutsideWindow() const override { return position_; }
 
 private:
     enum class Buffered {
@@ -45,6 +50,8 @@ private:
     };
 
     void FillBuffer();
+    // A buffer of at least n bytes; what it held is dropped.
+    void MakeRoom(std::size_t n);
     void StartWriting();
     void WriteOut(const std::uint8_t* bytes, std::size_t n, std::int64_t at);
     std::size_t ReadIn(std::uint8_t* bytes, std::size_t n, std::int64_t at);
@@ -53,6 +60,10 @@ private:
     std::string path_;
     bool writable_ = false;
     std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t bufferSize_ = 0;
+    // The next fill reads the rest of the file; only the first one does, so
+    // that seeking about a large file does not read it again and again.
+    bool readWhole_ = false;
     Buffered buffered_ = Buffered::Nothing;
     std::int64_t bufferStart_ = 0;
     // The position while nothing is buffered.

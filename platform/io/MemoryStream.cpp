@@ -33,11 +33,7 @@ void MemoryStream::Lend() {
         CloseWindow();
         return;
     }
-    SetWindow(base + position_, base + size_, base + data_.size(), true);
-}
-
-std::int64_t MemoryStream::Position() const {
-    return cursor_ ? cursor_ - data_.data() : position_;
+    SetWindow(0, base, base + position_, base + size_, base + data_.size(), true);
 }
 
 std::int64_t MemoryStream::Size() const {

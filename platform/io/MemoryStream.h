@@ -18,7 +18,6 @@ public:
 
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
-    std::int64_t Position() const override;
     void Seek(std::int64_t position) override;
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
@@ -27,6 +26,9 @@ public:
     void Clear();
     const std::vector<std::uint8_t>& Bytes() const;
     std::vector<std::uint8_t> TakeBytes();
+
+protected:
+    std::int64_t PositionOutsideWindow() const override { return position_; }
 
 private:
     // The window's cursor and end back into position_ and size_.

@@ -23,11 +23,7 @@ void Stream::ReadBufferSlow(void* buffer, std::size_t n) {
         throw StreamReadError();
 }
 
-bool Stream::Peek(void* buffer, std::size_t n) {
-    if (WindowHolds(readEnd_, n)) {
-        std::memcpy(buffer, cursor_, n);
-        return true;
-    }
+bool Stream::PeekSlow(void* buffer, std::size_t n) {
     const std::int64_t at = Position();
     const std::size_t got = Read(buffer, n);
     Seek(at);

@@ -47,6 +47,11 @@ inline std::int32_t StoredCount(std::size_t count) {
     return static_cast<std::int32_t>(count);
 }
 
+// A Boolean as records store it: one byte, 0 or 1.
+inline std::uint8_t StoredBool(bool value) {
+    return value ? 1 : 0;
+}
+
 // Byte stream with a position, a size and little-endian value helpers.
 //
 // Records are read and written a few bytes at a time, so a stream may lend
@@ -65,7 +70,11 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t n) = 0;
     // Writes all n bytes or throws StreamWriteError.
     virtual void Write(const void* buffer, std::size_t n) = 0;
-    virtual std::int64_t Position() const = 0;
+    // Parts note where they start, so the position is taken from the window
+    // while there is one.
+    std::int64_t Position() const {
+        return cursor_ ? windowPosition_ + (cursor_ - windowBase_) : PositionOutsideWindow();
+    }
     // Absolute position; may lie past the end (a later write fills the gap with zeros).
     virtual void Seek(std::int64_t position) = 0;
     virtual std::int64_t Size() const = 0;
@@ -101,7 +110,13 @@ public:
     }
     // Copies the next n bytes without moving the position; false, and
     // nothing moved, when fewer are left.
-    bool Peek(void* buffer, std::size_t n);
+    bool Peek(void* buffer, std::size_t n) {
+        if (WindowHolds(readEnd_, n)) {
+            std::memcpy(buffer, cursor_, n);
+            return true;
+        }
+        return PeekSlow(buffer, n);
+    }
     // Moves the position on by n bytes.
     void Skip(std::size_t n) {
         if (WindowHolds(readEnd_, n))
@@ -143,6 +158,17 @@ public:
         }
     }
 
+    // Writes the values one after another, with one check for room: for the
+    // fixed runs of fields that records are made of.
+    template <class... T>
+    void WriteValues(const T&... values) {
+        static_assert((std::is_trivially_copyable_v<T> && ...));
+        std::uint8_t bytes[(sizeof(T) + ...)];
+        std::size_t at = 0;
+        ((std::memcpy(bytes + at, &values, sizeof(T)), at += sizeof(T)), ...);
+        WriteBuffer(bytes, sizeof bytes);
+    }
+
     std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }
     std::uint8_t ReadUInt8() { return ReadValue<std::uint8_t>(); }
     std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
@@ -163,12 +189,15 @@ public:
     void WriteInt64(std::int64_t v) { WriteValue(v); }
     void WriteSingle(float v) { WriteValue(v); }
     void WriteDouble(double v) { WriteValue(v); }
-    void WriteBool(bool v) { WriteUInt8(v ? 1 : 0); }
+    void WriteBool(bool v) { WriteUInt8(StoredBool(v)); }
 
     // Copies count bytes from source's position (all of source from 0 when count is 0).
     void CopyFrom(Stream& source, std::int64_t count);
 
 protected:
+    // The position while the stream lends no window.
+    virtual std::int64_t PositionOutsideWindow() const = 0;
+
     // The window a stream lends: the byte at the position is *cursor_; reads
     // may take bytes up to readEnd_, writes may fill bytes up to writeEnd_
     // (an end below the cursor means none). The helpers move the cursor, and
@@ -180,14 +209,20 @@ protected:
     std::uint8_t* writeEnd_ = nullptr;
     // readEnd_ is the end of the stream, not just of the window.
     bool windowIsEnd_ = false;
+    // The byte at windowBase_ is the one at windowPosition_ in the stream.
+    std::uint8_t* windowBase_ = nullptr;
+    std::int64_t windowPosition_ = 0;
 
-    void SetWindow(std::uint8_t* cursor, std::uint8_t* readEnd, std::uint8_t* writeEnd, bool isEnd) {
+    void SetWindow(std::int64_t basePosition, std::uint8_t* base, std::uint8_t* cursor, std::uint8_t* readEnd,
+                   std::uint8_t* writeEnd, bool isEnd) {
+        windowPosition_ = basePosition;
+        windowBase_ = base;
         cursor_ = cursor;
         readEnd_ = readEnd;
         writeEnd_ = writeEnd;
         windowIsEnd_ = isEnd;
     }
-    void CloseWindow() { SetWindow(nullptr, nullptr, nullptr, false); }
+    void CloseWindow() { SetWindow(0, nullptr, nullptr, nullptr, nullptr, false); }
 
 private:
     // Zero bytes take the slow way: memcpy may not be handed a null pointer.
@@ -201,6 +236,7 @@ private:
             readEnd_ = cursor_;
     }
     void ReadBufferSlow(void* buffer, std::size_t n);
+    bool PeekSlow(void* buffer, std::size_t n);
     void RequireAvailableSlow(std::int64_t count, std::int64_t itemSize, const char* what) const;
 };
 

@@ -91,7 +91,7 @@ void TSaveFileStream::Flush() {
     buffer_.clear();
 }
 
-std::int64_t TSaveFileStream::Position() const {
+std::int64_t TSaveFileStream::PositionOutsideWindow() const {
     return position_ + static_cast<std::int64_t>(buffer_.size());
 }
 

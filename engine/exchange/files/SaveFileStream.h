@@ -24,12 +24,14 @@ public:
 
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
-    std::int64_t Position() const override;
     void Seek(std::int64_t position) override;
     std::int64_t Size() const override;
     void SetSize(std::int64_t size) override;
 
     void Commit();
+
+protected:
+    std::int64_t PositionOutsideWindow() const override;
 
 private:
     void Flush();

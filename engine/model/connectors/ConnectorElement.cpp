@@ -55,13 +55,12 @@ void TConnectorElement::LoadTail(io::Stream& stream) {
 
 void TConnectorElement::TEnd::Save(io::Stream& stream) const {
     // An end off every layer could not be found again after loading.
-    const bool present = element && element->GetLayer();
-    stream.WriteBool(present);
-    if (!present)
+    if (!element || !element->GetLayer()) {
+        stream.WriteBool(false);
         return;
+    }
     id = element->GetID();
-    stream.WriteInt32(id);
-    stream.WriteInt32(index);
+    stream.WriteValues(io::StoredBool(true), id, index);
 }
 
 void TConnectorElement::TEnd::Load(io::Stream& stream) {

@@ -330,10 +330,7 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
     layerID_ = document_ && layer_ ? document_->GetLayers().IndexOf(layer_) : -1;
     parentID_ = parent_ ? parent_->id_ : -1;
 
-    com::WriteGuid(ElementGuid, stream);
-    stream.WriteInt32(kElementRecordVersion);
-    stream.WriteInt32(id_);
-    stream.WriteUInt8(kind_);
+    stream.WriteValues(ElementGuid, kElementRecordVersion, id_, kind_);
     WriteOrDefault(
         stream,
         [&](io::Stream& part) {
@@ -361,17 +358,10 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
         WriteOrDefault(
             stream, [&](io::Stream& part) { Extras().labels.SaveToStream(part, depth + 1); }, WriteEmptyElementList);
     }
-    stream.WriteUInt8(spare1_);
-    stream.WriteBool(showInDetailList_);
+    stream.WriteValues(spare1_, io::StoredBool(showInDetailList_));
     WritePointArray(Extras().connectionPointArray, stream);
-    stream.WriteInt32(layerID_);
-    stream.WriteBool(capture_);
-    stream.WriteBool(visible_);
-    stream.WriteUInt8(spare2_);
-    stream.WriteInt32(parentID_);
-    stream.WriteBool(lockWidth_);
-    stream.WriteBool(lockHeight_);
-    stream.WriteDouble(angle_);
+    stream.WriteValues(layerID_, io::StoredBool(capture_), io::StoredBool(visible_), spare2_, parentID_,
+                       io::StoredBool(lockWidth_), io::StoredBool(lockHeight_), angle_);
     WriteStreamString(Extras().name, stream);
     WriteOrDefault(
         stream, [&](io::Stream& part) { SaveTail(part); }, [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });

@@ -26,12 +26,7 @@ std::unique_ptr<TAreaStyleProperties> TAreaStyleProperties::Clone() const {
 }
 
 void TAreaStyleProperties::SaveToStream(io::Stream& stream) const {
-    stream.WriteInt32(color_);
-    stream.WriteUInt8(reserved1_);
-    stream.WriteUInt8(reserved2_);
-    stream.WriteBuffer(padding_.data(), padding_.size());
-    stream.WriteInt32(reserved3_);
-    stream.WriteUInt8(fillType_);
+    stream.WriteValues(color_, reserved1_, reserved2_, padding_, reserved3_, fillType_);
 }
 
 void TAreaStyleProperties::LoadFromStream(io::Stream& stream) {

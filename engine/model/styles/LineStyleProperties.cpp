@@ -36,15 +36,8 @@ std::unique_ptr<TLineStyleProperties> TLineStyleProperties::Clone() const {
 }
 
 void TLineStyleProperties::SaveToStream(io::Stream& stream) const {
-    com::WriteGuid(LineStylePropertiesGuid, stream);
-    stream.WriteInt32(CurrentVersion);
-    stream.WriteInt32(color_);
-    stream.WriteUInt8(reserved_);
-    stream.WriteBuffer(padding1_.data(), padding1_.size());
-    stream.WriteInt32(width_);
-    stream.WriteUInt8(lineType_);
-    stream.WriteBuffer(padding2_.data(), padding2_.size());
-    stream.WriteInt32(arrowSize_);
+    stream.WriteValues(LineStylePropertiesGuid, CurrentVersion, color_, reserved_, padding1_, width_, lineType_,
+                       padding2_, arrowSize_);
 }
 
 void TLineStyleProperties::LoadFromStream(io::Stream& stream) {

@@ -28,17 +28,11 @@ std::unique_ptr<TTextStyleProperties> TTextStyleProperties::Clone() const {
 }
 
 void TTextStyleProperties::SaveToStream(io::Stream& stream) const {
-    com::WriteGuid(TextStylePropertiesGuid, stream);
-    stream.WriteInt32(CurrentVersion);
-    stream.WriteUInt8(font_.GetCharset());
-    stream.WriteInt32(font_.GetColor());
-    stream.WriteInt32(font_.GetHeight());
+    stream.WriteValues(TextStylePropertiesGuid, CurrentVersion, font_.GetCharset(), font_.GetColor(),
+                       font_.GetHeight());
     WriteStreamString(font_.GetName(), stream);
-    stream.WriteUInt8(font_.GetPitch());
-    stream.WriteInt32(font_.GetSize());
-    stream.WriteUInt8(font_.GetStyle());
-    stream.WriteUInt8(horizontalAlign_);
-    stream.WriteUInt8(verticalAlign_);
+    stream.WriteValues(font_.GetPitch(), font_.GetSize(), font_.GetStyle(), static_cast<std::uint8_t>(horizontalAlign_),
+                       static_cast<std::uint8_t>(verticalAlign_));
 }
 
 void TTextStyleProperties::LoadFromStream(io::Stream& stream) {

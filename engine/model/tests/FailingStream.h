@@ -17,10 +17,12 @@ public:
         bytes_.Write(buffer, n);
     }
     std::size_t Read(void* buffer, std::size_t n) override { return bytes_.Read(buffer, n); }
-    std::int64_t Position() const override { return bytes_.Position(); }
     void Seek(std::int64_t position) override { bytes_.Seek(position); }
     std::int64_t Size() const override { return bytes_.Size(); }
     void SetSize(std::int64_t size) override { bytes_.SetSize(size); }
+
+protected:
+    std::int64_t PositionOutsideWindow() const override { return bytes_.Position(); }
 
 private:
     io::MemoryStream bytes_;

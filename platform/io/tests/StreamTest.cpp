@@ -234,3 +234,66 @@ TEST(Stream, FileKeepsWhatWasWrittenAndKnowsItsSize) {
     EXPECT_THROW(file.WriteInt32(1), StreamWriteError);
     std::filesystem::remove(path);
 }
+
+// A file opened for reading is read whole at the first read, from wherever
+// the position is then; later reads before or beyond what was read fill the
+// buffer again. Reads, peeks, skips and seeks in a random mix over a file
+// larger than the buffer see the file's bytes, and reads off the end fail as
+// before.
+TEST(Stream, FileOpenedForReadingSeesItsBytesWhereverItReads) {
+    const auto path = std::filesystem::temp_directory_path() / "zor_stream_read_test.bin";
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> bytes(150000);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    {
+        FileStream file(path.string(), FileStream::Mode::Create);
+        file.WriteBuffer(bytes.data(), bytes.size());
+    }
+    const std::size_t size = bytes.size();
+    for (const std::size_t firstRead : {std::size_t{0}, std::size_t{100000}, size - 3, size}) {
+        SCOPED_TRACE(testing::Message() << "first read at " << firstRead);
+        FileStream file(path.string(), FileStream::Mode::Read);
+        file.Seek(static_cast<std::int64_t>(firstRead));
+        std::size_t position = firstRead;
+        const std::size_t blockSizes[] = {1, 4, 16, 300, 70000};
+        std::vector<std::uint8_t> got(70000);
+        for (int step = 0; step < 600; ++step) {
+            const std::size_t n = blockSizes[random() % 5];
+            const std::size_t left = position < size ? size - position : 0;
+            switch (random() % 4) {
+            case 0:
+                if (n <= left) {
+                    file.ReadBuffer(got.data(), n);
+                    ASSERT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n),
+                                           bytes.begin() + static_cast<std::ptrdiff_t>(position)));
+                    position += n;
+                } else {
+                    EXPECT_THROW(file.ReadBuffer(got.data(), n), StreamReadError);
+                    position = static_cast<std::size_t>(file.Position());
+                }
+                break;
+            case 1: {
+                std::uint8_t peeked[16];
+                ASSERT_EQ(file.Peek(peeked, sizeof peeked), left >= 16);
+                if (left >= 16) {
+                    ASSERT_TRUE(std::equal(peeked, peeked + 16, bytes.begin() + static_cast<std::ptrdiff_t>(position)));
+                }
+                break;
+            }
+            case 2:
+                file.Skip(n);
+                position += n;
+                break;
+            default:
+                position = random() % (size + 50);
+                file.Seek(static_cast<std::int64_t>(position));
+                break;
+            }
+            ASSERT_EQ(file.Position(), static_cast<std::int64_t>(position));
+            ASSERT_EQ(file.Size(), static_cast<std::int64_t>(size));
+            ASSERT_EQ(file.AtEnd(), position == size);
+        }
+    }
+    std::filesystem::remove(path);
+}
