@@ -19,6 +19,7 @@
 #include <QApplication>
 #endif
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,55 +69,63 @@ constexpr int ElementsOf(int symbols) {
 
 struct Sheet {
     // Larger sheets go on downwards, row after row of 125 symbols, the
-    // connectors spread over their height.
-    explicit Sheet(int symbols = kRows * kColumns) {
+    // connectors spread over their height. More columns draw everything
+    // that much smaller, so that more symbols fit on the same width.
+    explicit Sheet(int symbols = kRows * kColumns, int columns = kColumns) {
+        const double scale = double(kColumns) / columns;
         const int connectors = symbols / 5;
-        const int rows = (symbols + kColumns - 1) / kColumns;
+        const int rows = (symbols + columns - 1) / columns;
+        const double cellWidth = kCellWidth * scale;
+        const double cellHeight = kCellHeight * scale;
+        const auto s = [scale](double v) { return v * scale; };
         layer = new TLayer(&document);
         layer->SetName("0");
         layer->SetVisible(true);
         layer->SetPrinted(true);
         document.GetLayers().Add(layer);
         document.SetPageWidth(480);
-        document.SetPageHeight(rows * kCellHeight);
+        document.SetPageHeight(rows * cellHeight);
         // As a paste does: one parts-list update at the end, not one per symbol.
         const TNoticeHold hold(document.Notices());
 
         for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < kColumns && row * kColumns + column < symbols; ++column) {
-                const double x = column * kCellWidth + 0.4;
-                const double y = row * kCellHeight + 0.4;
+            for (int column = 0; column < columns && row * columns + column < symbols; ++column) {
+                const double x = column * cellWidth + s(0.4);
+                const double y = row * cellHeight + s(0.4);
                 auto symbol = std::make_unique<TElement>(&document);
                 symbol->SetKind(etElement);
                 symbol->SetStyle(std::make_unique<TComplexStyle>());
-                symbol->GetConnectionPoints().Add(MakeCADPoint(-1.4, 0));
-                symbol->GetConnectionPoints().Add(MakeCADPoint(1.4, 0));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(s(-1.4), 0));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(s(1.4), 0));
                 TElement* group = Add(std::move(symbol), nullptr);
-                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {2.8, 0, 0}}), LineStyle(0x000000));
-                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {0, 2.4, 0}}), LineStyle(0x000000));
-                Member(group, Shape<TPolyLineGeometry>({{x, y + 2.4, 0}, {2.8, 0, 0}, {2.8, -2.4, 0}}),
+                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {s(2.8), 0, 0}}), LineStyle(0x000000));
+                Member(group, Shape<TPolyLineGeometry>({{x, y, 0}, {0, s(2.4), 0}}), LineStyle(0x000000));
+                Member(group, Shape<TPolyLineGeometry>({{x, y + s(2.4), 0}, {s(2.8), 0, 0}, {s(2.8), s(-2.4), 0}}),
                        LineStyle(0x800000));
                 auto fill = std::make_unique<TAreaStyle>();
                 fill->GetAreaProperties().SetFillType(0);
                 fill->GetAreaProperties().SetColor(0xE0F0FF);
-                Member(group, Shape<TCircleGeometry>({{x + 1.4, y + 1.2, 0}, {0.8, 0, 0}}), std::move(fill));
+                Member(group, Shape<TCircleGeometry>({{x + s(1.4), y + s(1.2), 0}, {s(0.8), 0, 0}}), std::move(fill));
                 auto text = std::make_unique<TTextGeometry>();
-                text->SetPointArray({{x + 1.4, y + 1.2, 0}, {0, 0.8, 0}, {-1.4, 0, 0}});
-                text->SetText("K" + std::to_string(row * kColumns + column));
+                text->SetPointArray({{x + s(1.4), y + s(1.2), 0}, {0, s(0.8), 0}, {s(-1.4), 0, 0}});
+                text->SetText("K" + std::to_string(row * columns + column));
                 auto textStyle = std::make_unique<TComplexStyle>();
                 textStyle->GetLineProperties().SetLineType(9);
                 textStyle->GetTextProperties().GetFont().SetSize(6);
                 Member(group, std::move(text), std::move(textStyle));
             }
         }
+        // Placed as on a page 1 / scale times larger, then scaled.
+        const int width = 460 * columns / kColumns;
         const int height = static_cast<int>(rows * kCellHeight) - 10;
         for (int i = 0; i < connectors; ++i) {
-            const double x = 5 + (i * 37 % 460);
-            const double y = 5 + (static_cast<long long>(i) * 53 % height);
-            const double run = 6 + i % 7;
-            const double rise = 5 + i % 5;
+            const double x = s(5 + static_cast<double>(static_cast<long long>(i) * 37 % width));
+            const double y = s(5 + static_cast<double>(static_cast<long long>(i) * 53 % height));
+            const double run = s(6 + i % 7);
+            const double rise = s(5 + i % 5);
             auto connector = std::make_unique<TConnectorElement>(&document);
-            connector->SetGeometry(Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetGeometry(
+                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {s(14), rise, 0}}));
             connector->SetStyle(LineStyle(0x0000C0));
             Add(std::move(connector), nullptr);
         }
@@ -155,6 +164,28 @@ inline Sheet& SheetOfElements(int elements) {
     std::unique_ptr<Sheet>& sheet = sheets[elements];
     if (!sheet)
         sheet = std::make_unique<Sheet>(elements * 5 / 31);
+    return *sheet;
+}
+
+// A sheet of about that many elements drawn small enough to fit the page of
+// the full sheet, all of it in a 1920 x 1080 window at display scale 1. Only
+// the last one asked for is kept: the largest holds a million elements.
+inline Sheet& FittedSheetOfElements(int elements) {
+#ifdef QT_WIDGETS_LIB
+    EnsureApplication();
+#endif
+    static std::unique_ptr<Sheet> sheet;
+    static int made = 0;
+    if (!sheet || made != elements) {
+        sheet.reset();
+        const int symbols = elements * 5 / 31;
+        // The columns that keep the symbols' proportions and the rows within the page.
+        int columns = static_cast<int>(std::ceil(std::sqrt(double(symbols) * kColumns / kRows)));
+        while ((symbols + columns - 1) / columns * kColumns > kRows * columns)
+            ++columns;
+        sheet = std::make_unique<Sheet>(symbols, columns);
+        made = elements;
+    }
     return *sheet;
 }
 

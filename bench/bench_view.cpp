@@ -1,7 +1,8 @@
 // Rebuilding the view's picture of a sheet of symbols (three lines, a circle,
 // a text and two connection points each) and connectors on one layer, in a
-// 1920 x 1080 view, with page and grid: the whole sheet at display scale 1,
-// and zoomed in on sheets of 10,000 to 1,000,000 elements. The document is
+// 1920 x 1080 view, with page and grid: the whole sheet at display scale 1
+// (drawn smaller the more elements it has), and zoomed in on sheets of
+// 10,000 to 1,000,000 elements. The document is
 // as a file leaves it: every element, group members too, in the document's
 // list and in its layer's list.
 
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 
 using namespace zor;
 using namespace zor::bench;
@@ -51,47 +53,74 @@ struct SheetView {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsPerIteration(const benchmark::State& state, Clock::time_point started) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
+// Seconds of this thread's processor time: the machine is shared, so the
+// ratio of two paints is taken in processor time, side by side.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// Per picture, from the single-paint run, for the refresh's ratio.
-double singlePaintSeconds = 0;
 
 // The floor: each group and connector painted once onto the same buffer,
 // without page, grid, sorting or visibility tests; the polylines of the
 // connectors' hops kept from paint to paint, as the view keeps them.
-void BM_PaintSheetOnce(benchmark::State& state) {
-    SheetView sheetView;
-    TCADView& view = sheetView.view;
-    QImage& buffer = view.BackBuffer();
-    TArcShapes arcs;
-    const auto started = Clock::now();
-    for (auto _ : state) {
+class OnePaint {
+public:
+    explicit OnePaint(TCADView& view) : view_(view) {}
+    void Paint() {
+        QImage& buffer = view_.BackBuffer();
         buffer.fill(Qt::white);
-        auto painter = TDrawGeometry::CreateForBitmap(buffer, view.GetViewPort(), dmNormal);
-        painter->SetArcShapes(&arcs);
-        for (TElement* element : TheSheet().document.GetElements().Items())
+        auto painter = TDrawGeometry::CreateForBitmap(buffer, view_.GetViewPort(), dmNormal);
+        painter->SetArcShapes(&arcs_);
+        TCADViewData* document = view_.GetDocument();
+        for (TElement* element : document->GetElements().Items())
             if (!element->GetParent())
                 painter->DrawElement(*element);
         painter.reset();
         benchmark::DoNotOptimize(buffer.constBits());
     }
-    singlePaintSeconds = SecondsPerIteration(state, started);
+
+private:
+    TCADView& view_;
+    TArcShapes arcs_;
+};
+
+// The sheets of state.range(0) elements, fitted into the window whole.
+Sheet& FittedSheet(const benchmark::State& state) {
+    return FittedSheetOfElements(static_cast<int>(state.range(0)));
 }
 
+void BM_PaintSheetOnce(benchmark::State& state) {
+    SheetView sheetView(FittedSheet(state));
+    OnePaint once(sheetView.view);
+    for (auto _ : state)
+        once.Paint();
+    state.counters["elements"] = sheetView.sheet.document.GetElements().Count();
+}
+
+// A refresh of the whole window against the floor, each iteration painting
+// both; the ratio (goal 1.0) is of their processor times.
 void BM_RefreshSheet(benchmark::State& state) {
-    SheetView sheetView;
+    SheetView sheetView(FittedSheet(state));
     TCADView& view = sheetView.view;
-    const auto started = Clock::now();
+    OnePaint once(view);
+    view.Refresh(true);
+    double refreshSeconds = 0;
+    double paintSeconds = 0;
     for (auto _ : state) {
+        const double started = ThreadSeconds();
         view.Refresh(true);
         benchmark::DoNotOptimize(view.BackBuffer().constBits());
+        const double refreshed = ThreadSeconds();
+        state.PauseTiming();
+        once.Paint();
+        paintSeconds += ThreadSeconds() - refreshed;
+        refreshSeconds += refreshed - started;
+        state.ResumeTiming();
     }
-    state.counters["elements"] = TheSheet().document.GetElements().Count();
-    if (singlePaintSeconds > 0)
-        state.counters["x_single_paint"] = SecondsPerIteration(state, started) / singlePaintSeconds;
+    state.counters["elements"] = sheetView.sheet.document.GetElements().Count();
+    if (paintSeconds > 0)
+        state.counters["x_single_paint"] = refreshSeconds / paintSeconds;
 }
 
 double PeakMegabytes() {
@@ -142,7 +171,17 @@ void BM_PaintDocumentZoomedIn(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PaintSheetOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDocumentZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Side by side at each size; a size's sheet is made once for both. After
+// the zoomed-in runs, whose peak memory leaves these sheets out.
+[[maybe_unused]] const bool sheetsRegistered = [] {
+    for (const int elements : {10'000, 100'000, 1'000'000}) {
+        benchmark::RegisterBenchmark("BM_PaintSheetOnce", BM_PaintSheetOnce)
+            ->Arg(elements)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RefreshSheet", BM_RefreshSheet)->Arg(elements)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();

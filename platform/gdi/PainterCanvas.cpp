@@ -250,6 +250,7 @@ void PainterCanvas::StateChanged(StateItem item) {
     case StateItem::RasterMode: UpdateRasterMode(); break;
     case StateItem::WorldTransform:
     case StateItem::ViewportOrigin: UpdateTransform(); break;
+    case StateItem::Font: painterHasFont_ = false; break;
     default: break; // read when drawing
     }
 }
@@ -605,7 +606,12 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
         if (GetBackgroundMode() == BackgroundMode::Opaque)
             painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
                               ToQColor(GetBackgroundColor()));
-        painter_.setFont(QtFont());
+        // Set once per font: each setFont gives the painter a new font of
+        // the device's resolution, whose glyph engine is looked up afresh.
+        if (!painterHasFont_) {
+            painter_.setFont(QtFont());
+            painterHasFont_ = true;
+        }
         painter_.setPen(TextPen());
         painter_.drawText(point + QPoint(x, baseline), text);
         return;
@@ -635,6 +641,7 @@ void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigne
     if (!Active() || block.lines.empty())
         return;
     const bool clip = !(flags & DrawTextFlag::NoClip);
+    const bool hadFont = painterHasFont_;
     if (clip) {
         const Rect r = box.Normalized();
         painter_.save();
@@ -644,8 +651,10 @@ void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigne
         if (!line.text.isEmpty())
             DrawTextLine(QPoint(line.left, line.top), line.text, TextAlign::Left | TextAlign::Top);
     }
-    if (clip)
+    if (clip) {
         painter_.restore();
+        painterHasFont_ = hadFont; // a font set inside went with the saved state
+    }
 }
 
 void PainterCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha) {

@@ -81,6 +81,8 @@ private:
     QPen pen_;
     bool thinSolidPen_ = true;    // drawn as a plain one-pixel line
     bool backgroundGaps_ = false; // a dashed one-pixel pen whose gaps take the background
+    // The painter has the canvas's font outside a turned text's saved state.
+    bool painterHasFont_ = false;
     ShapeStamps stamps_;
 };
 

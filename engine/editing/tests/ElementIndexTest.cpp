@@ -9,10 +9,12 @@
 #include "editing/snap/SnapService.h"
 
 #include "model/connectors/CADConnectorLine.h"
+#include "model/document/ElementIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using namespace zor;
@@ -163,4 +165,80 @@ TEST(ElementIndex, ConnectorsPutBackOnTheirPointsAfterATurnAreFoundWhereTheyNowR
             EXPECT_EQ(found, walked);
             EXPECT_NE(std::find(found.begin(), found.end(), d.ab), found.end());
         }
+}
+
+TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
+    TEditFixture f;
+    std::mt19937 random(5);
+    Scatter(f, random, 150);
+    const TElementIndex& kept = f.document.GetElementIndex();
+    const TCADRect everything = MakeCADRect(-1000, 1000, 1000, -1000);
+    kept.Near(everything); // built now, then kept through the notices
+    const auto tops = [&] {
+        std::vector<TElement*> found;
+        for (TElement* element : f.document.GetElements().Items())
+            if (!element->GetParent())
+                found.push_back(element);
+        return found;
+    };
+    const auto member = [&] {
+        for (TElement* element : f.document.GetElements().Items())
+            if (element->GetParent())
+                return element;
+        return static_cast<TElement*>(nullptr);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"some moved",
+         [&] {
+             const std::vector<TElement*> all = tops();
+             for (std::size_t i = 0; i < all.size(); i += 3)
+                 f.Run(std::make_unique<TMoveElementCommand>(f, *all[i], P(17, -9)));
+         }},
+        {"a member moved far", [&] { f.Run(std::make_unique<TMoveElementCommand>(f, *member(), P(300, 40))); }},
+        {"some deleted",
+         [&] {
+             const std::vector<TElement*> all = tops();
+             for (std::size_t i = 1; i < all.size(); i += 7)
+                 f.Run(std::make_unique<TDelElementCommand>(f, *all[i]));
+         }},
+        {"symbols added",
+         [&] {
+             for (int i = 0; i < 5; ++i)
+                 f.Run(std::make_unique<TAddElementCommand>(f, Symbol(P(i * 7.0, 3), "N"), "", true));
+         }},
+        {"undone", [&] { f.history.Undo(); }},
+        {"all undone",
+         [&] {
+             while (!f.history.NothingToUndo())
+                 f.history.Undo();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        TElementIndex fresh(f.document);
+        for (TElement* element : f.document.GetElements().Items()) {
+            const TCADRect* a = kept.Reach(*element);
+            const TCADRect* b = fresh.Reach(*element);
+            ASSERT_TRUE(a && b);
+            const TCADRect measured = ElementReach(*element);
+            for (const TCADRect* reach : {a, b}) {
+                EXPECT_EQ(reach->Left, measured.Left);
+                EXPECT_EQ(reach->Right, measured.Right);
+                EXPECT_EQ(reach->Bottom, measured.Bottom);
+                EXPECT_EQ(reach->Top, measured.Top);
+            }
+        }
+        std::uniform_real_distribution<double> at(-120, 120);
+        for (int i = 0; i < 40; ++i) {
+            const double x = at(random), y = at(random);
+            const TCADRect box = MakeCADRect(x, y + 15, x + 25, y);
+            EXPECT_EQ(kept.Near(box), fresh.Near(box));
+        }
+        EXPECT_EQ(kept.Near(everything), fresh.Near(everything));
+    }
 }

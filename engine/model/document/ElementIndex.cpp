@@ -68,8 +68,10 @@ private:
     TCADRect& reach_;
 };
 
-void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
-    Extend(reach, element.GetRect());
+// The element's own parts of its reach, its members left out.
+TCADRect OwnReach(const TElement& element) {
+    const TCADRect rect = element.GetRect();
+    TCADRect reach = rect;
     if (TGeometry* geometry = element.GetGeometry()) {
         TCurveBounds curves(reach);
         geometry->Accept(curves);
@@ -78,10 +80,16 @@ void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
         Extend(reach, label->GetRect());
     const TCADArrayPoint& points = element.GetConnectionPoints().GetPointArray();
     if (!points.empty()) {
-        const TCADPoint centre = element.GetCenter();
+        // Without a geometry the centre is the extent's, measured already.
+        const TCADPoint centre = element.GetGeometry() ? element.GetCenter() : CADRectCenter(rect);
         for (const TCADPoint& p : points)
             Extend(reach, MakeCADRect(p.X + centre.X, p.Y + centre.Y, p.X + centre.X, p.Y + centre.Y));
     }
+    return reach;
+}
+
+void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
+    Extend(reach, OwnReach(element));
     if (depth < kMaxElementNesting)
         for (const TElement* child : element.GetChildren().Items())
             ExtendByReach(reach, *child, depth + 1);
@@ -90,8 +98,9 @@ void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
 } // namespace
 
 TCADRect ElementReach(const TElement& element) {
-    TCADRect reach = element.GetRect();
-    ExtendByReach(reach, element, 0);
+    TCADRect reach = OwnReach(element);
+    for (const TElement* child : element.GetChildren().Items())
+        ExtendByReach(reach, *child, 1);
     return reach;
 }
 
@@ -115,16 +124,68 @@ std::int64_t TElementIndex::Cell(double v) const {
 void TElementIndex::Build() const {
     pending_.clear();
     entries_.clear();
+    entryOf_.Clear();
     cells_.clear();
+    cellOf_.Clear();
     everywhere_.clear();
-    entries_.reserve(document_.GetElements().Items().size());
-    for (TElement* element : document_.GetElements().Items())
-        Insert(*element);
+    const std::vector<TElement*>& items = document_.GetElements().Items();
+    entries_.reserve(items.size());
+    entryOf_.Reserve(items.size());
+    for (TElement* element : items)
+        if (entryOf_.Insert(element, static_cast<std::uint32_t>(entries_.size() + 1)))
+            entries_.push_back({element, {}, false, {}});
+
+    // Each element measured once, members before their groups: a group
+    // reaches as far as its own parts and its members' reaches.
+    std::vector<bool> measured(entries_.size());
+    const auto measure = [&](const auto& self, const TElement& element, int depth) -> TCADRect {
+        const std::uint32_t slot = entryOf_.Get(&element);
+        if (slot && measured[slot - 1])
+            return entries_[slot - 1].reach;
+        TCADRect reach = OwnReach(element);
+        if (depth < kMaxElementNesting)
+            for (const TElement* child : element.GetChildren().Items())
+                Extend(reach, self(self, *child, depth + 1));
+        if (slot) {
+            entries_[slot - 1].reach = reach;
+            measured[slot - 1] = true;
+        }
+        return reach;
+    };
+    for (TEntry& entry : entries_) {
+        measure(measure, *entry.element, 0);
+        Place(entry);
+    }
+
+    // The cells counted first, so that each list is allocated once.
+    std::vector<std::uint32_t> counts;
+    const auto forEachCell = [&](auto visit) {
+        for (const TEntry& entry : entries_)
+            if (!entry.everywhere)
+                for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
+                    for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+                        visit(entry, Key(x, y));
+    };
+    forEachCell([&](const TEntry&, std::int64_t key) {
+        std::uint32_t at = cellOf_.Get(key);
+        if (!at) {
+            counts.push_back(0);
+            at = static_cast<std::uint32_t>(counts.size());
+            cellOf_.Insert(key, at);
+        }
+        ++counts[at - 1];
+    });
+    cells_.resize(counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        cells_[i].reserve(counts[i]);
+    forEachCell([&](const TEntry& entry, std::int64_t key) { cells_[cellOf_.Get(key) - 1].push_back(entry.element); });
+    for (const TEntry& entry : entries_)
+        if (entry.everywhere)
+            everywhere_.push_back(entry.element);
     built_ = true;
 }
 
-void TElementIndex::Insert(TElement& element) const {
-    TEntry entry{ElementReach(element), false, {}};
+void TElementIndex::Place(TEntry& entry) const {
     if (Finite(entry.reach) && std::fabs(entry.reach.Left) < 1e12 && std::fabs(entry.reach.Right) < 1e12 &&
         std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
         entry.cells = {Cell(entry.reach.Left), Cell(entry.reach.Bottom), Cell(entry.reach.Right),
@@ -135,21 +196,42 @@ void TElementIndex::Insert(TElement& element) const {
     } else {
         entry.everywhere = true;
     }
+}
+
+std::vector<TElement*>& TElementIndex::CellList(std::int64_t key) const {
+    std::uint32_t at = cellOf_.Get(key);
+    if (!at) {
+        cells_.emplace_back();
+        at = static_cast<std::uint32_t>(cells_.size());
+        cellOf_.Insert(key, at);
+    }
+    return cells_[at - 1];
+}
+
+const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) const {
+    const std::uint32_t slot = entryOf_.Get(&element);
+    return slot ? &entries_[slot - 1] : nullptr;
+}
+
+void TElementIndex::Insert(TElement& element) const {
+    TEntry entry{&element, ElementReach(element), false, {}};
+    Place(entry);
     if (entry.everywhere) {
         everywhere_.push_back(&element);
     } else {
         for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
             for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
-                cells_[Key(x, y)].push_back(&element);
+                CellList(Key(x, y)).push_back(&element);
     }
-    entries_[&element] = entry;
+    entries_.push_back(entry);
+    entryOf_.Insert(&element, static_cast<std::uint32_t>(entries_.size()));
 }
 
 void TElementIndex::Erase(const TElement& element) const {
-    const auto found = entries_.find(&element);
-    if (found == entries_.end())
+    const std::uint32_t slot = entryOf_.Get(&element);
+    if (!slot)
         return;
-    const TEntry& entry = found->second;
+    const TEntry& entry = entries_[slot - 1];
     const auto drop = [&element](std::vector<TElement*>& list) {
         const auto at = std::find(list.begin(), list.end(), &element);
         if (at != list.end()) {
@@ -161,16 +243,17 @@ void TElementIndex::Erase(const TElement& element) const {
         drop(everywhere_);
     } else {
         for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
-            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y) {
-                const auto cell = cells_.find(Key(x, y));
-                if (cell == cells_.end())
-                    continue;
-                drop(cell->second);
-                if (cell->second.empty())
-                    cells_.erase(cell);
-            }
+            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+                if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
+                    drop(cells_[cell - 1]);
     }
-    entries_.erase(found);
+    // The last entry takes the erased one's place.
+    if (slot != entries_.size()) {
+        entries_[slot - 1] = entries_.back();
+        entryOf_.Set(entries_[slot - 1].element, slot);
+    }
+    entries_.pop_back();
+    entryOf_.Erase(&element);
 }
 
 void TElementIndex::Update(TElement& element) const {
@@ -185,7 +268,7 @@ void TElementIndex::Settle() const {
         // Groups are not nested beyond the limit, but a damaged chain must not loop.
         TElement* at = element;
         for (int depth = 0; at && depth <= kMaxElementNesting; ++depth, at = at->GetParent())
-            if (entries_.count(at))
+            if (entryOf_.Get(at))
                 targets.insert(at);
     }
     pending_.clear();
@@ -201,7 +284,7 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     Settle();
     std::vector<TElement*> found;
     const auto consider = [&](TElement* element) {
-        const TCADRect& r = entries_.at(element).reach;
+        const TCADRect& r = EntryOf(*element)->reach;
         if (r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top)
             found.push_back(element);
     };
@@ -214,14 +297,14 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     const bool manyCells = (right - left + 1) * (top - bottom + 1) > static_cast<std::int64_t>(cells_.size());
     if (manyCells) {
         // A query wider than the drawing: every filled cell is looked at once.
-        for (auto& [key, list] : cells_)
+        for (const std::vector<TElement*>& list : cells_)
             for (TElement* element : list)
                 consider(element);
     } else {
         for (std::int64_t x = left; x <= right; ++x)
             for (std::int64_t y = bottom; y <= top; ++y)
-                if (const auto cell = cells_.find(Key(x, y)); cell != cells_.end())
-                    for (TElement* element : cell->second)
+                if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
+                    for (TElement* element : cells_[cell - 1])
                         consider(element);
     }
     std::sort(found.begin(), found.end());
@@ -233,8 +316,8 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
     if (!built_)
         Build();
     Settle();
-    const auto found = entries_.find(&element);
-    return found == entries_.end() ? nullptr : &found->second.reach;
+    const TEntry* entry = EntryOf(element);
+    return entry ? &entry->reach : nullptr;
 }
 
 void TElementIndex::TPositions::Rebuild(const TElements& list) {
@@ -316,7 +399,7 @@ void TElementIndex::DocumentReplaced() {
 
 void TElementIndex::ElementAdded(TElement& element) {
     NoteChange();
-    if (!built_ || entries_.count(&element))
+    if (!built_ || entryOf_.Get(&element))
         return;
     Insert(element);
     if (TElement* parent = element.GetParent())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlatMap.h"
 #include "model/document/DocumentNotices.h"
 #include "model/math/CADTypes.h"
 
@@ -53,6 +54,7 @@ private:
         std::int64_t left, bottom, right, top;
     };
     struct TEntry {
+        TElement* element;
         TCADRect reach;
         bool everywhere;
         TCells cells;
@@ -60,6 +62,10 @@ private:
 
     void Build() const;
     void Insert(TElement& element) const;
+    // The entry's cells, or everywhere, from its reach.
+    void Place(TEntry& entry) const;
+    std::vector<TElement*>& CellList(std::int64_t key) const;
+    const TEntry* EntryOf(const TElement& element) const;
     void Erase(const TElement& element) const;
     // The element and the groups above it: a member's change moves its group's
     // extent. Noted now, worked out at the next question, so that an edit of
@@ -75,8 +81,13 @@ private:
     double cellSize_;
     std::uint64_t changeStamp_ = 0;
     mutable bool built_ = false;
-    mutable std::unordered_map<const TElement*, TEntry> entries_;
-    mutable std::unordered_map<std::int64_t, std::vector<TElement*>> cells_;
+    // Flat, so that building the index for a whole drawing allocates little:
+    // each entry's place in entries_ plus one, by element.
+    mutable std::vector<TEntry> entries_;
+    mutable TFlatMap<const TElement*, std::uint32_t> entryOf_;
+    // Each filled cell's list (emptied ones stay), and its place plus one by key.
+    mutable std::vector<std::vector<TElement*>> cells_;
+    mutable TFlatMap<std::int64_t, std::uint32_t> cellOf_;
     // Elements too large (or too damaged) for cells: always candidates.
     mutable std::vector<TElement*> everywhere_;
     mutable std::unordered_set<TElement*> pending_;

@@ -239,7 +239,16 @@ void TDrawGeometry::ApplyRubberBandColors() {
         SetBrush(kWhite, brush_.style);
 }
 
-void TDrawGeometry::DrawElement(TElement& element) {
+bool TDrawGeometry::LeftOut(const TElement& member) const {
+    switch (membersLeftOut_) {
+    case TMembersLeftOut::All: return true;
+    case TMembersLeftOut::None: return false;
+    case TMembersLeftOut::Asked: break;
+    }
+    return skipMember_ && skipMember_(member);
+}
+
+void TDrawGeometry::DrawElement(TElement& element, const TCADPoint* centre) {
     elementAngle_ = element.GetAngle();
     const TStyle* own = std::as_const(element).GetStyle();
     if (!HasOverride()) {
@@ -265,7 +274,7 @@ void TDrawGeometry::DrawElement(TElement& element) {
     }
     DrawGeometry(shape);
     for (TElement* child : std::as_const(element).GetChildren().Items())
-        if (!skipMember_ || !skipMember_(*child))
+        if (!LeftOut(*child))
             DrawElement(*child);
     for (TElement* label : std::as_const(element).GetLabels().Items())
         DrawElement(*label);
@@ -273,7 +282,7 @@ void TDrawGeometry::DrawElement(TElement& element) {
     if (drawConnectionPoints_ && mode_ != dmRubberBand) {
         const TCADArrayPoint& points = std::as_const(element).GetConnectionPoints().GetPointArray();
         if (!points.empty()) {
-            const TCADPoint center = element.GetCenter();
+            const TCADPoint center = centre ? *centre : element.GetCenter();
             for (const TCADPoint& point : points)
                 DrawConnectionPointMark(center, point);
         }

@@ -85,6 +85,14 @@ public:
     // painting (with their own members): they are painted on their own.
     using TSkipMember = std::function<bool(const TElement& member)>;
     void SetSkipMember(TSkipMember skip) { skipMember_ = std::move(skip); }
+    // Which members the next elements' painting leaves out: whoever knows
+    // that it is all or none of them spares the question for each.
+    enum class TMembersLeftOut : std::uint8_t {
+        Asked,
+        All,
+        None
+    };
+    void SetMembersLeftOut(TMembersLeftOut members) { membersLeftOut_ = members; }
     // Arcs' polylines kept by whoever paints again and again; not owned.
     void SetArcShapes(TArcShapes* shapes) { arcShapes_ = shapes; }
     // The canvas's pixels that show, in its untransformed coordinates: shapes
@@ -102,7 +110,9 @@ public:
     // The element, then its children and labels, then its connection point
     // marks. A connector whose Crossings hold parts (its hops over other
     // connectors) is drawn as those parts in normal mode, else as its path.
-    void DrawElement(TElement& element);
+    // A caller that keeps the element's centre may give it: a group's is
+    // measured from all of its members.
+    void DrawElement(TElement& element, const TCADPoint* centre = nullptr);
     void DrawGeometry(TGeometry* geometry);
     // The cross of one connection point at a world position.
     void DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint);
@@ -123,6 +133,7 @@ private:
                   std::uint8_t mode);
 
     bool HasOverride() const;
+    bool LeftOut(const TElement& member) const;
     const TStyle& OverrideFor(const TStyle* elementStyle);
     void LoadFont(const TTextStyleProperties& properties, const TGeometry* geometry);
     void ApplyTextProperties(const TTextStyleProperties& properties, const TGeometry* geometry);
@@ -161,6 +172,7 @@ private:
     std::uint8_t textVerticalAlign_ = 0;
     bool drawConnectionPoints_ = true;
     TSkipMember skipMember_;
+    TMembersLeftOut membersLeftOut_ = TMembersLeftOut::Asked;
     TArcShapes* arcShapes_ = nullptr;
     std::optional<gdi::Rect> visibleArea_;
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -41,9 +42,12 @@ std::string_view Trimmed(std::string_view text) {
 void ShowOrHideConnectorCode(TElement& element) {
     if (!element.GetParent())
         return;
-    auto* simple = dynamic_cast<TSimpleGeometry*>(element.GetGeometry());
-    if (!simple)
+    TGeometry* geometry = element.GetGeometry();
+    // Every kind but the two that hold other geometries is a simple one:
+    // told by its kind, which costs less than a cast on every paint.
+    if (!geometry || geometry->GeometryType() == gtGeometries || geometry->GeometryType() == gtStyleGeometry)
         return;
+    auto* simple = static_cast<TSimpleGeometry*>(geometry);
     bool show = true;
     if (simple->GeometryType() == gtTextGeometry) {
         const std::string_view text = Trimmed(static_cast<const TTextGeometry*>(simple)->GetText());
@@ -112,8 +116,6 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     if (printing)
         Order(printOrder, area, true);
     const TPaintOrder& order = printing ? printOrder : ScreenOrder(area);
-    for (const TPlaced& placed : order.placed)
-        ShowOrHideConnectorCode(*placed.element);
     // On screen the members of a group that the window cuts are left out
     // too when they lie off it; a canvas moved or turned by its caller
     // keeps everything.
@@ -127,13 +129,46 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     painter->SetSkipMember([&](const TElement& member) { return order.RankOf(member) > now; });
     LayerStyles styles(*painter);
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
-        TElement& element = *order.placed[i].element;
-        now = static_cast<int>(i);
-        if (order.placed[i].paintedByGroup)
+        const TPlaced& placed = order.placed[i];
+        // In the same pass: whatever paints an element comes at its place or later.
+        ShowOrHideConnectorCode(*placed.element);
+        if (placed.paintedByGroup)
             continue;
-        styles.For(order.placed[i].layer);
-        painter->DrawElement(element);
+        now = static_cast<int>(i);
+        styles.For(placed.layer);
+        painter->SetMembersLeftOut(placed.membersLeftOut);
+        painter->DrawElement(*placed.element, placed.hasCentre ? &placed.centre : nullptr);
     }
+}
+
+TDrawGeometry::TMembersLeftOut TDocumentRenderer::MembersLeftOut(const TPaintOrder& order, const TElement& element,
+                                                                 int now) {
+    // The members a painting asks about: those of every element it paints,
+    // labels included, as the painter walks them.
+    bool anyLater = false;
+    bool anyPainted = false;
+    bool tooDeep = false;
+    const auto walk = [&](const auto& self, const TElement& at, int depth) -> void {
+        if (depth > kMaxElementNesting) {
+            tooDeep = true;
+            return;
+        }
+        for (const TElement* child : at.GetChildren().Items()) {
+            if (order.RankOf(*child) > now) {
+                anyLater = true;
+            } else {
+                anyPainted = true;
+                self(self, *child, depth + 1);
+            }
+        }
+        for (const TElement* label : at.GetLabels().Items())
+            self(self, *label, depth + 1);
+    };
+    walk(walk, element, 0);
+    using enum TDrawGeometry::TMembersLeftOut;
+    if (tooDeep || (anyLater && anyPainted))
+        return Asked;
+    return anyLater ? All : None;
 }
 
 bool TDocumentRenderer::TOrderSource::operator==(const TOrderSource& other) const {
@@ -222,11 +257,21 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     }
     order.placed.swap(sorted);
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
+        TPlaced& placed = order.placed[i];
         // Groups are not nested beyond the limit, but a damaged chain must not loop.
-        const TElement* group = order.placed[i].element->GetParent();
+        const TElement* group = placed.element->GetParent();
         for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
             if (order.RankOf(*group) > static_cast<int>(i))
-                order.placed[i].paintedByGroup = true;
+                placed.paintedByGroup = true;
+        if (placed.paintedByGroup)
+            continue;
+        placed.membersLeftOut = MembersLeftOut(order, *placed.element, static_cast<int>(i));
+        // Kept with the order, which is worked out again after any notice:
+        // a group's centre is measured from all of its members.
+        if (!printing && !std::as_const(*placed.element).GetConnectionPoints().GetPointArray().empty()) {
+            placed.hasCentre = true;
+            placed.centre = placed.element->GetCenter();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
 #include "view/render/ArcShapes.h"
+#include "view/render/CADDrawGeometry.h"
 #include "view/render/PrintFrame.h"
 #include "view/render/ViewPictures.h"
 
@@ -100,6 +101,11 @@ private:
         TLayer* layer;
         // A group above it is painted later and paints it then.
         bool paintedByGroup = false;
+        // Which of its members (and their members) its painting leaves out.
+        TDrawGeometry::TMembersLeftOut membersLeftOut = TDrawGeometry::TMembersLeftOut::Asked;
+        // Its centre for the marks of its connection points, when it has any.
+        bool hasCentre = false;
+        TCADPoint centre{};
     };
     // What one paint paints, in order, and each element's place in it.
     struct TPaintOrder {
@@ -130,6 +136,8 @@ private:
     };
 
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
+    // Which members the painting of the element placed at now leaves out.
+    static TDrawGeometry::TMembersLeftOut MembersLeftOut(const TPaintOrder& order, const TElement& element, int now);
     // Fills candidates (when given) with every element looked at.
     void Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* candidates = nullptr);
     // The screen's order, worked out again only when its source changed.

@@ -5,6 +5,8 @@
 
 #include <QFontInfo>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace zor::gdi {
@@ -229,6 +231,55 @@ TEST(TextTest, DrawTextAlignsAndClips) {
             EXPECT_EQ(ink, QRect(20, 20, 160, extent.cy));
             EXPECT_EQ(height, extent.cy);
         }
+    }
+}
+
+// The painter keeps its font from text to text: a new font, and a clipped or
+// turned text in between, must still reach the next text.
+TEST(TextTest, EachTextTakesTheFontSetLast) {
+    enum Way {
+        Level,
+        Clipped,
+        Turned
+    };
+    struct Step {
+        int height;
+        Way way;
+    };
+    const auto draw = [](Canvas& canvas, const Step& step, int top) {
+        // As the painter does: only a font that differs is set.
+        if (const Font font = Arial(step.height, step.way == Turned ? 50 : 0); !(canvas.GetFont() == font))
+            canvas.SetFont(font);
+        const Rect box{10, top, 290, top + 60};
+        if (step.way == Level)
+            canvas.TextOut({10, top}, "Hg");
+        else
+            canvas.DrawText(box, "Hg", step.way == Clipped ? DrawTextFlag::SingleLine : DrawTextFlag::NoClip);
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{-12, Level}, {-30, Level}},
+        {{-30, Level}, {-12, Level}},
+        {{-12, Level}, {-30, Clipped}, {-30, Level}},
+        {{-12, Clipped}, {-12, Level}, {-30, Clipped}, {-12, Level}},
+        {{-12, Level}, {-30, Turned}, {-12, Level}},
+        {{-30, Level}, {-12, Turned}, {-30, Clipped}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<Step>& steps = cases[i];
+        const int last = 60 * static_cast<int>(steps.size() - 1);
+        QImage image = WhiteImage(300, 60 * static_cast<int>(steps.size()));
+        QImage alone = image.copy();
+        {
+            ImageCanvas canvas(image);
+            for (std::size_t s = 0; s < steps.size(); ++s)
+                draw(canvas, steps[s], 60 * static_cast<int>(s));
+        }
+        {
+            ImageCanvas canvas(alone);
+            draw(canvas, steps.back(), last);
+        }
+        EXPECT_TRUE(SameBytes(image.copy(0, last, 300, 60), alone.copy(0, last, 300, 60)));
     }
 }
 

@@ -169,6 +169,66 @@ TEST_F(DocumentRendererTest, EachElementPaintedOnceSoTranslucentPicturesBlendOnc
     EXPECT_EQ(qBlue(mid), 255);
 }
 
+TEST_F(DocumentRendererTest, WhatThePaintKeepsOfAGroupFollowsEveryEdit) {
+    // A group with a connection point left of its centre and two members, all
+    // in the layer's list; a renderer made afresh for every paint is the
+    // measure of the one that keeps its order, centres and members from paint
+    // to paint.
+    TLayer* layer = drawing.document.GetLayers().Items().front();
+    auto made = std::make_unique<TElement>(&drawing.document);
+    made->GetConnectionPoints().Add(MakeCADPoint(-8, 0));
+    TElement* group = drawing.Add(std::move(made), layer);
+    TElement* first =
+        drawing.Add(Element(Shape<TPolyLineGeometry>({{20, 20, 0}, {10, 0, 0}}), LineStyle(0x00C000, 3)), layer, group);
+    drawing.Add(Element(Shape<TPolyLineGeometry>({{22, 18, 0}, {0, 6, 0}}), LineStyle(0xC000C0, 3)), layer, group);
+    const auto move = [&](TElements& list, TElement* element, int to) { list.Move(list.IndexOf(element), to); };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        // The picture differs from the last step's: where the members cross,
+        // the one painted last shows.
+        bool repaints;
+    };
+    const Step steps[] = {
+        {"as drawn", [] {}, true},
+        {"a member moved",
+         [&] {
+             static_cast<TPolyLineGeometry*>(first->GetGeometry())->SetFirstPoint(MakeCADPoint(14, 21));
+             first->Changed();
+         },
+         true},
+        {"the group brought to the front", [&] { move(layer->GetElements(), group, layer->GetElements().Count() - 1); },
+         false},
+        {"a member in front of its group", [&] { move(layer->GetElements(), first, layer->GetElements().Count() - 1); },
+         true},
+        {"the member moved back",
+         [&] {
+             static_cast<TPolyLineGeometry*>(first->GetGeometry())->SetFirstPoint(MakeCADPoint(20, 20));
+             first->Changed();
+         },
+         true},
+        {"the group sent to the back", [&] { move(layer->GetElements(), group, 0); }, false},
+    };
+    QImage last;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QImage kept = Paint(false);
+        QImage fresh(kept.size(), QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        {
+            TDocumentRenderer measure(screen);
+            measure.SetDocument(&drawing.document);
+            gdi::ImageCanvas canvas(fresh);
+            measure.PaintDocument(canvas, false, screen);
+        }
+        EXPECT_EQ(kept, fresh);
+        EXPECT_EQ(kept != last, step.repaints);
+
+        last = kept;
+    }
+}
+
 // Printer pixels of 0.1 mm: A4 and A5 paper with 5 mm margins.
 constexpr gdi::DeviceCaps kA4{254, 254, 2000, 2870, 2100, 2970, 50, 50};
 constexpr gdi::DeviceCaps kA5{254, 254, 1380, 2000, 1480, 2100, 50, 50};
