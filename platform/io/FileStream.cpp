@@ -12,9 +12,6 @@ namespace zor::io {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// At most this much is read at once: a larger file is read whole up to it,
-// then in pieces.
-constexpr std::int64_t kWholeReadLimit = std::int64_t{1} << 30;
 
 int OpenFlags(FileStream::Mode mode) {
     switch (mode) {
@@ -27,8 +24,7 @@ int OpenFlags(FileStream::Mode mode) {
 
 } // namespace
 
-FileStream::FileStream(const std::string& path, Mode mode)
-    : path_(path), writable_(mode != Mode::Read), readWhole_(mode == Mode::Read) {
+FileStream::FileStream(const std::string& path, Mode mode) : path_(path), writable_(mode != Mode::Read) {
     fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw StreamError("Cannot open file \"" + path + "\": " + std::strerror(errno));
@@ -114,12 +110,7 @@ void FileStream::MakeRoom(std::size_t n) {
 
 void FileStream::FillBuffer() {
     Flush();
-    std::size_t want = kBufferSize;
-    if (readWhole_) {
-        readWhole_ = false;
-        want = static_cast<std::size_t>(
-            std::clamp<std::int64_t>(size_ - position_, static_cast<std::int64_t>(kBufferSize), kWholeReadLimit));
-    }
+    const std::size_t want = kBufferSize;
     MakeRoom(want);
     const std::size_t got = position_ < size_ ? ReadIn(buffer_.get(), want, position_) : 0;
     buffered_ = Buffered::Read;

@@ -10,11 +10,8 @@ namespace zor::io {
 // Stream over a file on disk. Open failures throw StreamError with the path.
 //
 // Reads and writes go through a buffer of its own, which it lends as the
-// window. A file opened for reading is read whole at the first read (up to a
-// limit), so that records are parsed from one block of memory as from a
-// memory stream; the block goes with the stream. The size is taken when the
-// file is opened and kept by the stream: changes that others make to the
-// file meanwhile are not seen.
+// window. The size is taken when the file is opened and kept by the stream:
+// changes that others make to the file meanwhile are not seen.
 class FileStream final : public Stream {
 public:
     enum class Mode {
@@ -61,9 +58,6 @@ private:
     bool writable_ = false;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t bufferSize_ = 0;
-    // The next fill reads the rest of the file; only the first one does, so
-    // that seeking about a large file does not read it again and again.
-    bool readWhole_ = false;
     Buffered buffered_ = Buffered::Nothing;
     std::int64_t bufferStart_ = 0;
     // The position while nothing is buffered.

@@ -235,11 +235,9 @@ TEST(Stream, FileKeepsWhatWasWrittenAndKnowsItsSize) {
     std::filesystem::remove(path);
 }
 
-// A file opened for reading is read whole at the first read, from wherever
-// the position is then; later reads before or beyond what was read fill the
-// buffer again. Reads, peeks, skips and seeks in a random mix over a file
-// larger than the buffer see the file's bytes, and reads off the end fail as
-// before.
+// A file opened for reading, its first read from the start, the middle or
+// the end: reads, peeks, skips and seeks in a random mix over a file larger
+// than the buffer see the file's bytes, and reads off the end fail.
 TEST(Stream, FileOpenedForReadingSeesItsBytesWhereverItReads) {
     const auto path = std::filesystem::temp_directory_path() / "zor_stream_read_test.bin";
     std::mt19937 random(7);
