@@ -69,10 +69,21 @@ TCADViewData::~TCADViewData() {
     Clear();
 }
 
+namespace {
+// IDs run on from the largest back to 1 rather than overflow.
+std::int32_t IDAfter(std::int32_t id) {
+    return id == std::numeric_limits<std::int32_t>::max() ? 1 : id + 1;
+}
+} // namespace
+
 std::int32_t TCADViewData::GetNextID(bool advance) {
+    // A damaged file may hold IDs at or above its NextID that loading could
+    // not step past (the largest ID): none of them is handed out again.
+    while (FindElement(nextID_))
+        nextID_ = IDAfter(nextID_);
     const std::int32_t id = nextID_;
     if (advance)
-        ++nextID_;
+        nextID_ = IDAfter(nextID_);
     return id;
 }
 
@@ -168,7 +179,7 @@ void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place,
     if (!place.keepID)
         element.SetID(GetNextID(true));
     else if (element.GetID() >= nextID_)
-        nextID_ = element.GetID() + 1;
+        nextID_ = IDAfter(element.GetID());
     elements_.Insert(index, &element);
     if (index >= 0)
         ++index;

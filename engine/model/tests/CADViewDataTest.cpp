@@ -457,6 +457,26 @@ TEST(DocumentIDs, IDsFarFromTheCountLinkAndAreFoundAsDenseOnesAre) {
     EXPECT_EQ(document.FindElement(4), nullptr);
 }
 
+TEST(DocumentIDs, NewElementsStepOverIDsInUseAboveNextIDWhenTheLargestIDIsTaken) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const ByteVec bytes = DocumentRecord(5, 5, {LayerRecord("0", 1, 1, 1, 0)},
+                                         ListRecord({FactoryForm(Fields(top, 0, -1)), FactoryForm(Fields(6, 0, -1))}));
+    TCADViewData document;
+    Load(document, bytes);
+    TLayer* layer = document.GetLayers().GetItem(0);
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(AddToDocument(document, layer, std::make_unique<TElement>(&document))->GetID());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{5, 7, 8}));
+
+    // Keeping the largest ID runs NextID on without overflow.
+    TCADViewData kept;
+    auto element = std::make_unique<TElement>(&kept);
+    element->SetID(top);
+    kept.InsertElement(std::move(element), TElementPlace{.keepID = true});
+    EXPECT_EQ(AddToDocument(kept, nullptr, std::make_unique<TElement>(&kept))->GetID(), 1);
+}
+
 TEST(DocumentGrids, AGridStoredBeforeAGroupListsNoneOfTheMembersItCannotList) {
     TCADViewData document;
     TLayer* layer = AddLayer(document, "0");
