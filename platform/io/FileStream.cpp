@@ -98,21 +98,16 @@ void FileStream::Flush() {
     CloseWindow();
 }
 
-void FileStream::MakeRoom(std::size_t n) {
-    if (bufferSize_ >= n)
-        return;
-    buffer_.reset();
-    bufferSize_ = 0;
+void FileStream::MakeBuffer() {
     // Not zeroed: only bytes read or written are ever lent.
-    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
-    bufferSize_ = n;
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
 }
 
 void FileStream::FillBuffer() {
     Flush();
-    const std::size_t want = kBufferSize;
-    MakeRoom(want);
-    const std::size_t got = position_ < size_ ? ReadIn(buffer_.get(), want, position_) : 0;
+    MakeBuffer();
+    const std::size_t got = position_ < size_ ? ReadIn(buffer_.get(), kBufferSize, position_) : 0;
     buffered_ = Buffered::Read;
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();
@@ -122,7 +117,7 @@ void FileStream::FillBuffer() {
 
 void FileStream::StartWriting() {
     Flush();
-    MakeRoom(kBufferSize);
+    MakeBuffer();
     buffered_ = Buffered::Written;
     bufferStart_ = position_;
     std::uint8_t* start = buffer_.get();

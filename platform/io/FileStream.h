@@ -47,8 +47,8 @@ private:
     };
 
     void FillBuffer();
-    // A buffer of at least n bytes; what it held is dropped.
-    void MakeRoom(std::size_t n);
+    // The buffer is made on first use.
+    void MakeBuffer();
     void StartWriting();
     void WriteOut(const std::uint8_t* bytes, std::size_t n, std::int64_t at);
     std::size_t ReadIn(std::uint8_t* bytes, std::size_t n, std::int64_t at);
@@ -57,7 +57,6 @@ private:
     std::string path_;
     bool writable_ = false;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t bufferSize_ = 0;
     Buffered buffered_ = Buffered::Nothing;
     std::int64_t bufferStart_ = 0;
     // The position while nothing is buffered.

@@ -88,20 +88,25 @@ TCADRect OwnReach(const TElement& element) {
     return reach;
 }
 
-void ExtendByReach(TCADRect& reach, const TElement& element, int depth) {
-    Extend(reach, OwnReach(element));
+// The element's own parts and each member's reach, as memberReach gives it
+// (member, depth).
+template <class MemberReach>
+TCADRect ReachWithMembers(const TElement& element, int depth, const MemberReach& memberReach) {
+    TCADRect reach = OwnReach(element);
     if (depth < kMaxElementNesting)
         for (const TElement* child : element.GetChildren().Items())
-            ExtendByReach(reach, *child, depth + 1);
+            Extend(reach, memberReach(*child, depth + 1));
+    return reach;
+}
+
+TCADRect MeasuredReach(const TElement& element, int depth) {
+    return ReachWithMembers(element, depth, MeasuredReach);
 }
 
 } // namespace
 
 TCADRect ElementReach(const TElement& element) {
-    TCADRect reach = OwnReach(element);
-    for (const TElement* child : element.GetChildren().Items())
-        ExtendByReach(reach, *child, 1);
-    return reach;
+    return MeasuredReach(element, 0);
 }
 
 TElementIndex::TElementIndex(TCADViewData& document, double cellSize)
@@ -142,10 +147,8 @@ void TElementIndex::Build() const {
         const std::uint32_t slot = entryOf_.Get(&element);
         if (slot && measured[slot - 1])
             return entries_[slot - 1].reach;
-        TCADRect reach = OwnReach(element);
-        if (depth < kMaxElementNesting)
-            for (const TElement* child : element.GetChildren().Items())
-                Extend(reach, self(self, *child, depth + 1));
+        const TCADRect reach = ReachWithMembers(
+            element, depth, [&](const TElement& member, int memberDepth) { return self(self, member, memberDepth); });
         if (slot) {
             entries_[slot - 1].reach = reach;
             measured[slot - 1] = true;

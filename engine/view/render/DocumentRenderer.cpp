@@ -261,8 +261,10 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         // Groups are not nested beyond the limit, but a damaged chain must not loop.
         const TElement* group = placed.element->GetParent();
         for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
-            if (order.RankOf(*group) > static_cast<int>(i))
+            if (order.RankOf(*group) > static_cast<int>(i)) {
                 placed.paintedByGroup = true;
+                break;
+            }
         if (placed.paintedByGroup)
             continue;
         placed.membersLeftOut = MembersLeftOut(order, *placed.element, static_cast<int>(i));
