@@ -15,12 +15,20 @@ namespace zor::com {
 
 namespace fs = std::filesystem;
 
+const fs::path& CodeFolder() {
+    static const fs::path folder = [] {
+        std::error_code ec;
+        return fs::canonical("/proc/self/exe", ec).parent_path();
+    }();
+    return folder;
+}
+
 const fs::path& ProgramFolder() {
     static const fs::path folder = [] {
         std::error_code ec;
         if (const char* home = std::getenv("ZORDRAW_HOME"); home && *home)
             return fs::weakly_canonical(home, ec);
-        return fs::canonical("/proc/self/exe", ec).parent_path();
+        return CodeFolder();
     }();
     return folder;
 }
@@ -31,9 +39,22 @@ namespace {
     throw OleSysError(text, hr);
 }
 
-// The registered library, checked to lie directly in the program folder, so
-// that an entry pointing elsewhere never gets code loaded into the process.
-fs::path TrustedLibrary(const GUID& clsid, const UserRegistry& registry) {
+// The library, checked to lie directly in the code folder, so that a path
+// pointing elsewhere never gets code loaded into the process.
+fs::path TrustedLibrary(const std::string& library) {
+    if (!fs::path(library).is_absolute())
+        Fail("The library is not named by a full path: " + library, E_ACCESSDENIED);
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(library, ec);
+    if (ec)
+        Fail("Cannot find the library " + library, HRESULT_MOD_NOT_FOUND);
+    if (resolved.parent_path() != CodeFolder())
+        Fail("The library " + resolved.string() + " is not in the program's folder " + CodeFolder().string(),
+             E_ACCESSDENIED);
+    return resolved;
+}
+
+fs::path RegisteredLibrary(const GUID& clsid, const UserRegistry& registry) {
     std::optional<std::string> registered;
     try {
         registered = registry.ReadString(ClassKey(clsid) + "\\InprocServer32");
@@ -42,32 +63,22 @@ fs::path TrustedLibrary(const GUID& clsid, const UserRegistry& registry) {
     }
     if (!registered || registered->empty())
         Fail("Class " + clsid.ToString() + " is not registered", REGDB_E_CLASSNOTREG);
-    const fs::path library(*registered);
-    if (!library.is_absolute())
-        Fail("The library of class " + clsid.ToString() + " is registered without a full path: " + *registered,
-             E_ACCESSDENIED);
-    std::error_code ec;
-    const fs::path resolved = fs::canonical(library, ec);
-    if (ec)
-        Fail("Cannot find the library " + *registered, HRESULT_MOD_NOT_FOUND);
-    const fs::path folder = fs::canonical(ProgramFolder(), ec);
-    if (ec || resolved.parent_path() != folder)
-        Fail("The library " + resolved.string() + " is not in the program folder " + ProgramFolder().string(),
-             E_ACCESSDENIED);
-    return resolved;
+    return TrustedLibrary(*registered);
 }
 
-DllGetClassObjectFn LoadServer(const fs::path& library) {
-    // Loaded libraries stay: objects and types from them may outlive any count.
+// An entry point of a trusted library, which stays loaded: objects and types
+// from it may outlive any count.
+template <class Fn>
+Fn ServerEntry(const fs::path& library, const char* name) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* error = dlerror();
         Fail("Cannot load the library " + library.string() + (error ? std::string(": ") + error : std::string()),
              HRESULT_MOD_NOT_FOUND);
     }
-    auto entry = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+    auto entry = reinterpret_cast<Fn>(dlsym(handle, name));
     if (!entry)
-        Fail("The library " + library.string() + " has no DllGetClassObject", CO_E_ERRORINDLL);
+        Fail("The library " + library.string() + " has no " + name, CO_E_ERRORINDLL);
     return entry;
 }
 
@@ -79,13 +90,20 @@ HRESULT CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void
         return E_POINTER;
     *object = nullptr;
     return ComObject::Guard(IID_IUnknown, [&] {
-        const fs::path library = TrustedLibrary(clsid, registry ? *registry : UserRegistry());
-        const DllGetClassObjectFn getClassObject = LoadServer(library);
+        const fs::path library = RegisteredLibrary(clsid, registry ? *registry : UserRegistry());
+        const auto getClassObject = ServerEntry<DllGetClassObjectFn>(library, "DllGetClassObject");
         ComPtr<IClassFactory> factory;
         const HRESULT hr = getClassObject(clsid, IID_IClassFactory, factory.PutVoid());
         if (Failed(hr))
             return hr;
         return factory->CreateInstance(outer, iid, object);
+    });
+}
+
+HRESULT RegisterServer(const fs::path& library) {
+    return ComObject::Guard(IID_IUnknown, [&] {
+        const fs::path trusted = TrustedLibrary(library.string());
+        return ServerEntry<DllRegisterServerFn>(trusted, "DllRegisterServer")();
     });
 }
 

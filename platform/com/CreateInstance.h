@@ -7,13 +7,18 @@
 
 namespace zor::com {
 
-// The folder the program runs from, resolved once: ZORDRAW_HOME when set,
-// else the executable's folder.
+// The folder of the running executable, resolved once from /proc/self/exe and
+// never from the environment: code (server libraries, programs to start) is
+// trusted only from here.
+const std::filesystem::path& CodeFolder();
+
+// The folder of the programs' data files, resolved once: ZORDRAW_HOME when
+// set, else the executable's folder. Never a source of code.
 const std::filesystem::path& ProgramFolder();
 
 // Creates an object of a registered class: reads the library from the class's
-// InprocServer32 key, loads it only when it lies directly in the program
-// folder (and never unloads it), and asks its DllGetClassObject for the
+// InprocServer32 key, loads it only when it lies directly in the code folder
+// (and never unloads it), and asks its DllGetClassObject for the
 // factory. Failures set an error description:
 // REGDB_E_CLASSNOTREG when the class is not registered, E_ACCESSDENIED for a
 // library elsewhere, HRESULT_MOD_NOT_FOUND when it cannot be loaded,
@@ -21,6 +26,12 @@ const std::filesystem::path& ProgramFolder();
 // `registry` null means the user's registry.
 HRESULT CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** object,
                        const UserRegistry* registry = nullptr);
+
+// Registers a server library in process: the library must lie directly in
+// the code folder; it is loaded as CreateInstance loads it and its
+// DllRegisterServer called. Fails as CreateInstance does, else answers what
+// the library answers.
+HRESULT RegisterServer(const std::filesystem::path& library);
 
 template <class T>
 HRESULT CreateInstance(const GUID& clsid, ComPtr<T>& object, const UserRegistry* registry = nullptr) {

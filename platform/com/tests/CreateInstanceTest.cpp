@@ -35,7 +35,7 @@ protected:
         fs::remove_all(dir_);
     }
 
-    static fs::path ServerPath() { return ProgramFolder() / ZOR_TEST_SERVER; }
+    static fs::path ServerPath() { return CodeFolder() / ZOR_TEST_SERVER; }
     // The server as a host reaches it to register it.
     template <class Fn>
     static Fn Entry(const char* name) {
@@ -95,10 +95,10 @@ TEST_F(CreateInstanceTest, OnlyLibrariesInTheProgramFolderAreLoaded) {
     const Case cases[] = {
         {"a copy elsewhere", outside.string(), E_ACCESSDENIED},
         {"a relative path", ZOR_TEST_SERVER, E_ACCESSDENIED},
-        {"out of the folder through dot-dot", (ProgramFolder() / fs::relative(outside, ProgramFolder())).string(),
+        {"out of the folder through dot-dot", (CodeFolder() / fs::relative(outside, CodeFolder())).string(),
          E_ACCESSDENIED},
-        {"missing file in the folder", (ProgramFolder() / "libnothing.so").string(), HRESULT_MOD_NOT_FOUND},
-        {"a program that is no library", (ProgramFolder() / "com_tests").string(), HRESULT_MOD_NOT_FOUND},
+        {"missing file in the folder", (CodeFolder() / "libnothing.so").string(), HRESULT_MOD_NOT_FOUND},
+        {"a program that is no library", (CodeFolder() / "com_tests").string(), HRESULT_MOD_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +109,50 @@ TEST_F(CreateInstanceTest, OnlyLibrariesInTheProgramFolderAreLoaded) {
         EXPECT_NE(TakeErrorDescription(), u"");
     }
     EXPECT_EQ(dlopen(outside.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the copy was never loaded";
+}
+
+TEST_F(CreateInstanceTest, AServerInTheProgramsFolderRegistersInProcess) {
+    EXPECT_EQ(RegisterServer(CodeFolder() / "libnothing.so"), HRESULT_MOD_NOT_FOUND);
+    EXPECT_NE(TakeErrorDescription(), u"");
+    EXPECT_FALSE(UserRegistry().KeyExists(ClassKey(CLSID_TestAdder)));
+
+    ASSERT_EQ(RegisterServer(ServerPath()), S_OK) << Utf16ToUtf8(TakeErrorDescription());
+    EXPECT_EQ(UserRegistry().ReadString(ClassKey(CLSID_TestAdder) + "\\InprocServer32"),
+              fs::canonical(ServerPath()).string());
+    ComPtr<ITestAdder> adder;
+    EXPECT_EQ(CreateInstance(CLSID_TestAdder, adder), S_OK);
+}
+
+// ZORDRAW_HOME and the working folder are places a user or another program can
+// fill: the data folder follows the variable, code never does.
+TEST_F(CreateInstanceTest, CodeIsTakenFromTheExecutablesFolderOnly) {
+    // A fresh process, so that both folders are resolved with the environment set here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path home = dir_ / "home";
+    const fs::path work = dir_ / "work";
+    for (const fs::path& folder : {home, work}) {
+        fs::create_directories(folder);
+        fs::copy_file(ServerPath(), folder / ZOR_TEST_SERVER);
+    }
+    ASSERT_EQ(setenv("ZORDRAW_HOME", home.c_str(), 1), 0);
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    const auto refusals = [&] {
+        int wrong = ProgramFolder() == fs::canonical(home) ? 0 : 100;
+        wrong += CodeFolder() == fs::canonical("/proc/self/exe").parent_path() ? 0 : 100;
+        for (const fs::path& library : {home / ZOR_TEST_SERVER, work / ZOR_TEST_SERVER, fs::path(ZOR_TEST_SERVER)}) {
+            UserRegistry().Write({{ClassKey(CLSID_TestAdder) + "\\InprocServer32", "", library.string()}});
+            ComPtr<ITestAdder> adder;
+            wrong += CreateInstance(CLSID_TestAdder, adder) == E_ACCESSDENIED ? 0 : 1;
+            wrong += RegisterServer(library) == E_ACCESSDENIED ? 0 : 1;
+            wrong += dlopen(fs::absolute(library).c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr ? 0 : 10;
+        }
+        fs::remove_all(dir_);
+        return wrong;
+    };
+    EXPECT_EXIT(std::exit(refusals()), testing::ExitedWithCode(0), "");
+    fs::current_path(previous);
+    unsetenv("ZORDRAW_HOME");
 }
 
 } // namespace

@@ -30,7 +30,7 @@ namespace zor::vecdraft::test {
 namespace fs = std::filesystem;
 
 inline fs::path ControlLibrary() {
-    return ProgramFolder() / ZOR_CONTROL_LIBRARY;
+    return CodeFolder() / ZOR_CONTROL_LIBRARY;
 }
 
 // An entry point of the library, reached as a host's set-up program does.
@@ -51,7 +51,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("zor_control_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         ASSERT_EQ(setenv("ZORDRAW_REGISTRY", (dir_ / "registry.reg").c_str(), 1), 0);
-        ASSERT_EQ(Entry<DllRegisterServerFn>("DllRegisterServer")(), S_OK) << LastError();
+        ASSERT_EQ(RegisterServer(ControlLibrary()), S_OK) << LastError();
         container = std::make_unique<QWidget>();
         container->resize(480, 360);
         container->show();

@@ -1,0 +1,16 @@
+# Lays out the data side of the program folder FOLDER from the sources in SOURCE.
+file(MAKE_DIRECTORY ${FOLDER}/Userlib ${FOLDER}/Data ${FOLDER}/Language)
+if(EXISTS ${SOURCE}/Language)
+  file(COPY ${SOURCE}/Language/ DESTINATION ${FOLDER}/Language)
+endif()
+
+# What the installer writes: every language offered. A file already there
+# holds the user's settings and is kept.
+if(NOT EXISTS ${FOLDER}/Version.ini)
+  set(text "[Version]\r\n")
+  foreach(language Chinese English German Italian Japanese Korean French Portuguese Russian Spanish)
+    string(APPEND text "${language}=1\r\n")
+  endforeach()
+  file(WRITE ${FOLDER}/Version.ini.new "${text}")
+  file(RENAME ${FOLDER}/Version.ini.new ${FOLDER}/Version.ini)
+endif()

@@ -1,0 +1,118 @@
+#include "ini/IniText.h"
+
+namespace zor::ini {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool IsQuoted(std::string_view text) {
+    return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+IniLookup FindKey(std::string_view text, std::string_view section, std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    IniLookup found;
+    found.insertAt = text.size();
+    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    while (pos < text.size()) {
+        const std::size_t newline = text.find('\n', pos);
+        const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+        std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+        if (end > pos && text[end - 1] == '\r')
+            --end;
+        const std::string_view line = Trim(text.substr(pos, end - pos));
+        if (line.starts_with('[')) {
+            if (found.sectionFound)
+                break; // only the first section of the name counts
+            const std::string_view name = Trim(line.substr(1, line.find(']') - 1));
+            if (SameName(name, section)) {
+                found.sectionFound = true;
+                found.insertAt = next;
+            }
+        } else if (found.sectionFound && !line.empty()) {
+            found.insertAt = next;
+            const std::size_t equals = line.find('=');
+            if (line.front() != ';' && equals != std::string_view::npos &&
+                SameName(Trim(line.substr(0, equals)), key)) {
+                std::string_view value = Trim(line.substr(equals + 1));
+                if (IsQuoted(value))
+                    value = value.substr(1, value.size() - 2);
+                found.keyFound = true;
+                found.value = value;
+                found.keyText = Trim(line.substr(0, equals));
+                found.lineBegin = pos;
+                found.lineEnd = end;
+                return found;
+            }
+        }
+        pos = next;
+    }
+    return found;
+}
+
+std::string SetKey(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
+    const IniLookup found = FindKey(text, section, key);
+    std::string stored;
+    if (Trim(value) != value || IsQuoted(value))
+        stored.append("\"").append(value).append("\"");
+    else
+        stored.assign(value);
+
+    std::string result;
+    result.reserve(text.size() + key.size() + stored.size() + section.size() + 8);
+    if (found.keyFound) {
+        result.append(text.substr(0, found.lineBegin));
+        result.append(found.keyText).append("=").append(stored);
+        result.append(text.substr(found.lineEnd));
+        return result;
+    }
+    // A last line without its line end gets one before anything follows it.
+    const auto endLine = [&](std::size_t at) {
+        if (at > 0 && text[at - 1] != '\n')
+            result.append(kLineEnd);
+    };
+    const std::string_view pair = Trim(key);
+    if (found.sectionFound) {
+        result.append(text.substr(0, found.insertAt));
+        endLine(found.insertAt);
+        result.append(pair).append("=").append(stored).append(kLineEnd);
+        result.append(text.substr(found.insertAt));
+        return result;
+    }
+    result.append(text);
+    if (!text.empty() && text != kByteOrderMark) {
+        endLine(text.size());
+        result.append(kLineEnd);
+    }
+    result.append("[").append(Trim(section)).append("]").append(kLineEnd);
+    result.append(pair).append("=").append(stored).append(kLineEnd);
+    return result;
+}
+
+} // namespace zor::ini

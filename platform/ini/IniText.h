@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zor::ini {
+
+// Where a key stands in the text of an INI file, or where it would go.
+struct IniLookup {
+    bool sectionFound = false;
+    bool keyFound = false;
+    std::string_view value;    // trimmed, one pair of matching quotes removed
+    std::string_view keyText;  // the key as the file spells it
+    std::size_t lineBegin = 0; // the key's line, without its line end
+    std::size_t lineEnd = 0;
+    // After the last line of the section that is not blank; the end of the
+    // text when the section is missing.
+    std::size_t insertAt = 0;
+};
+
+// Looks a key up in the first section of that name. A leading UTF-8
+// byte-order mark, CR before LF and NUL bytes are tolerated.
+IniLookup FindKey(std::string_view text, std::string_view section, std::string_view key);
+
+// The text with the key set to value: its line replaced, or the key added to
+// its section, or the section added at the end. Every other byte stays. A
+// value that reading would change (outer blanks or quotes) is stored quoted.
+std::string SetKey(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+
+} // namespace zor::ini

@@ -1,0 +1,275 @@
+#include "ini/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zor::ini {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("zor_ini_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    fs::path Put(const std::string& text, const std::string& name = "Version.ini") const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+    static std::string Contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo) {
+    const std::string text = "\xEF\xBB\xBF; settings\r\n"
+                             "[Version]\r\n"
+                             "Url=http://host/a,b;c=d\r\n"
+                             "  Quoted =  \"  padded  \"  \r\n"
+                             "Single='x'\r\n"
+                             "Unmatched=\"x'\r\n"
+                             ";Commented=1\r\n"
+                             "Empty=\r\n"
+                             "twice=first\r\n"
+                             "Twice=second\r\n"
+                             "\r\n"
+                             "[other]\n"
+                             "Url=lf only\n"
+                             "[VERSION]\n"
+                             "Late=in the second section of the name\n"
+                             "Last=no line end";
+    const IniFile ini(Put(text));
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } const cases[] = {
+        {"Version", "Url", "http://host/a,b;c=d"},
+        {"version", "QUOTED", "  padded  "},
+        {"Version", "Single", "x"},
+        {"Version", "Unmatched", "\"x'"},
+        {"Version", "Commented", "default"},
+        {"Version", ";Commented", "default"},
+        {"Version", "Empty", ""},
+        {"Version", "TWICE", "first"},
+        {" Other ", "url", "lf only"},
+        {"Version", "Late", "default"},
+        {"Missing", "Url", "default"},
+        {"Version", "Missing", "default"},
+        {"Version", "", "default"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.expected) << c.section << " / " << c.key;
+    EXPECT_EQ(IniFile(dir_ / "none.ini").ReadString("Version", "Url", "default"), "default");
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansAsTheClassLibraryReadsThem) {
+    struct Case {
+        const char* stored;
+        std::int32_t expected; // with the default 7
+    } const cases[] = {
+        {"12", 12},
+        {" -5 ", -5},
+        {"+3", 3},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 7},
+        {"$100000000", 7},
+        {"1.5", 7},
+        {"12abc", 7},
+        {"", 7},
+        {"--1", 7},
+        {"0x", 7},
+        {"$-1", 7},
+        {"true", 7},
+    };
+    for (const Case& c : cases) {
+        IniFile ini(Put(std::string("[S]\r\nK=") + c.stored + "\r\n"));
+        EXPECT_EQ(ini.ReadInteger("S", "K", 7), c.expected) << c.stored;
+    }
+    IniFile ini(Put("[S]\r\nYes=2\r\nNo=0\r\nJunk=yes\r\n"));
+    EXPECT_TRUE(ini.ReadBool("S", "Yes", false));
+    EXPECT_FALSE(ini.ReadBool("S", "No", true));
+    EXPECT_TRUE(ini.ReadBool("S", "Junk", true));
+    EXPECT_FALSE(ini.ReadBool("S", "Junk", false));
+    ini.WriteBool("S", "Flag", true);
+    ini.WriteInteger("S", "Count", -42);
+    EXPECT_EQ(Contents(ini.FileName()), "[S]\r\nYes=2\r\nNo=0\r\nJunk=yes\r\nFlag=1\r\nCount=-42\r\n");
+}
+
+TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
+    const std::string before = "\xEF\xBB\xBF; kept  as is \r\n"
+                               "[Version]\r\n"
+                               "AutoSave = 0 ; not a comment\r\n"
+                               "\tUseArea=1\n"
+                               "\r\n"
+                               "[HTTPURL]\n"
+                               "Url=\"http://x\"\n"
+                               "\n"
+                               "[Tail]\r\n"
+                               "End=1";
+    IniFile ini(Put(before));
+    const IniFile other(ini.FileName());
+
+    ini.WriteString("version", "autosave", "1");
+    ini.WriteInteger("VERSION", "StartNum", 1);
+    ini.WriteString("HttpUrl", "UseProxy", "0");
+    ini.WriteString("Tail", "More", "x");
+    ini.WriteString("New", "Key", "v");
+    const std::string after = "\xEF\xBB\xBF; kept  as is \r\n"
+                              "[Version]\r\n"
+                              "AutoSave=1\r\n"
+                              "\tUseArea=1\n"
+                              "StartNum=1\r\n"
+                              "\r\n"
+                              "[HTTPURL]\n"
+                              "Url=\"http://x\"\n"
+                              "UseProxy=0\r\n"
+                              "\n"
+                              "[Tail]\r\n"
+                              "End=1\r\n"
+                              "More=x\r\n"
+                              "\r\n"
+                              "[New]\r\n"
+                              "Key=v\r\n";
+    EXPECT_EQ(Contents(ini.FileName()), after);
+    EXPECT_EQ(other.ReadInteger("Version", "AutoSave", 0), 1) << "another object sees the write at once";
+    EXPECT_EQ(other.ReadString("HTTPURL", "Url", ""), "http://x");
+
+    IniFile fresh(dir_ / "sub.ini");
+    fresh.WriteString("CAD", "ShowGrid", "0");
+    EXPECT_EQ(Contents(fresh.FileName()), "[CAD]\r\nShowGrid=0\r\n") << "the first write creates the file";
+}
+
+TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
+    IniFile ini(dir_ / "values.ini");
+    for (const std::string value :
+         {"", " lead", "\"quoted\"", "'single'", "a=b;c,d", "\"", "日本語 \xff\xfe", "trail "}) {
+        ini.WriteString("S", "K", value);
+        EXPECT_EQ(ini.ReadString("S", "K", "default"), value);
+    }
+    EXPECT_EQ(Contents(ini.FileName()), "[S]\r\nK=\"trail \"\r\n") << "quoted only where reading would change it";
+}
+
+TEST_F(IniFileTest, TextThatWouldBreakTheFileIsRefused) {
+    IniFile ini(Put("[S]\r\nK=1\r\n"));
+    struct Case {
+        std::string section, key, value;
+    } const cases[] = {
+        {"S", "K", "two\r\nlines"},
+        {"S", "K", std::string("nul\0byte", 8)},
+        {"S", "K=", "1"},
+        {"S]", "K", "1"},
+        {"", "K", "1"},
+        {"S", " ", "1"},
+        {"S", "[K", "1"},
+        {"S", ";K", "1"},
+        {"S\n[T", "K", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), IniError) << c.section << "/" << c.key;
+    EXPECT_EQ(Contents(ini.FileName()), "[S]\r\nK=1\r\n");
+}
+
+TEST_F(IniFileTest, AWriteTheDiskRefusesRaisesAndKeepsTheFile) {
+    const fs::path file = Put("[S]\r\nK=1\r\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool refused = !std::ofstream(dir_ / "probe");
+    // Root writes into any folder; a folder of the process file system refuses everyone.
+    for (const fs::path& place : {file, fs::path("/proc/self/Version.ini")}) {
+        if (place == file && !refused)
+            continue;
+        IniFile ini(place);
+        EXPECT_THROW(ini.WriteString("S", "K", "2"), IniError) << place;
+    }
+    EXPECT_EQ(Contents(file), "[S]\r\nK=1\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / ("Version.ini.tmp" + std::to_string(::getpid()))));
+}
+
+TEST_F(IniFileTest, DamagedFilesGiveValuesOrDefaults) {
+    std::string junk(3 << 20, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 7919u) >> 3);
+    const std::string cases[] = {
+        std::string("[S]\0K=1\r\n", 9),
+        std::string("[S]\r\nK=a\0b\r\n", 12),
+        "[S] K=1 no line ends at all",
+        "[S\r\nK=\xC3\x28\xFF\r\n",
+        junk,
+        junk + "\n[S]\nK=found\n",
+        "\xEF\xBB\xBF",
+        "[",
+        "=\n[]\n=\n",
+    };
+    for (const std::string& text : cases) {
+        IniFile ini(Put(text));
+        (void)ini.ReadString("S", "K", "d");
+        (void)ini.ReadInteger("S", "K", 3);
+        ini.WriteString("S", "New", "v");
+        EXPECT_EQ(ini.ReadString("S", "New", "d"), "v");
+        EXPECT_EQ(Contents(ini.FileName()).substr(0, text.size()), text) << "the file's bytes are kept";
+    }
+    EXPECT_EQ(IniFile(Put(junk + "\n[S]\nK=found\n")).ReadString("S", "K", "d"), "found");
+    EXPECT_EQ(IniFile(Put(std::string("[S]\r\nK=a\0b\r\n", 12))).ReadString("S", "K", "d"), std::string("a\0b", 3));
+    EXPECT_EQ(IniFile(Put("[S\r\nK=\xC3\x28\xFF\r\n")).ReadString("S", "K", "d"), "\xC3\x28\xFF");
+    EXPECT_EQ(IniFile(dir_).ReadString("S", "K", "d"), "d") << "a folder is no file";
+}
+
+// The two programs write the same files at the same time.
+TEST_F(IniFileTest, TwoProcessesWritingTheirOwnKeysLoseNothing) {
+    const fs::path file = dir_ / "shared.ini";
+    constexpr int kKeys = 1000;
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = ::fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            int status = 0;
+            try {
+                IniFile ini(file);
+                for (int k = 0; k < kKeys; ++k)
+                    ini.WriteInteger(p == 0 ? "Draw" : "Symbol", "Key" + std::to_string(k), k);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniFile ini(file);
+    int missing = 0;
+    for (const char* section : {"Draw", "Symbol"})
+        for (int k = 0; k < kKeys; ++k)
+            missing += ini.ReadInteger(section, "Key" + std::to_string(k), -1) != k;
+    EXPECT_EQ(missing, 0);
+}
+
+} // namespace
+} // namespace zor::ini
