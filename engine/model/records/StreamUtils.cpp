@@ -2,6 +2,7 @@
 
 #include "com/OleSysError.h"
 #include "com/SafeArray.h"
+#include "com/StreamToVariant.h"
 #include "com/VariantConvert.h"
 
 #include <cstdio>
@@ -341,17 +342,7 @@ void ReadVariantFromStream(io::Stream& stream, Variant& value, bool withSignatur
 
 void MemoryStreamToVariant(io::Stream& stream, Variant& value) {
     value.Clear();
-    const std::int64_t size = stream.Size();
-    if (size == 0) {
-        value = Variant::Null();
-        return;
-    }
-    if (size > std::numeric_limits<std::int32_t>::max())
-        throw std::length_error("Stream too large for a byte array");
-    SafeArray array(VT_UI1, {{static_cast<std::uint32_t>(size), 0}});
-    stream.Seek(0);
-    stream.ReadBuffer(array.Data().data(), array.Data().size());
-    value = Variant::FromArray(std::move(array));
+    value = com::StreamToVariant(stream);
 }
 
 void VariantToMemoryStream(const Variant& value, io::Stream& stream) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace zor::app {
+
+// Moves a file or a folder with its contents to the desktop's trash, with its
+// trash information, without asking. False when it cannot be trashed; then
+// nothing is deleted.
+bool DeleteToRecycleBin(const QString& path);
+
+// Renames a file or a folder within its folder: newPath must name the same
+// folder as oldPath, and no existing item is ever replaced. False, with
+// nothing changed, otherwise or when the rename fails.
+bool ShellRenameFile(const QString& oldPath, const QString& newPath);
+
+} // namespace zor::app
