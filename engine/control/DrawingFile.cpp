@@ -35,9 +35,9 @@ double ReadGridSize(io::Stream& stream) {
     return limits::IsAboveZero(size) ? size : TCADPageLayer::DefaultGridSize;
 }
 
-// Printer settings no put accepts open as their defaults. A page size of 0
-// is a document whose page no host set: the document keeps it, and the view
-// shows its own default page.
+// Page and printer settings no put accepts open as their defaults. A page
+// size of 0 is a document whose page no host set: the document keeps it, and
+// the view shows its own default page.
 void KeepSettingsInLimits(TCADViewData& document) {
     if (!limits::IsAboveZero(document.GetPageWidth()))
         document.SetPageWidth(0);
