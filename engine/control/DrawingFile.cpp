@@ -1,13 +1,14 @@
 #include "control/DrawingFile.h"
 
+#include "control/SettingLimits.h"
 #include "exchange/files/SaveFileStream.h"
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
+#include "view/CADPageLayer.h"
 #include "view/CADView.h"
 
 #include <QFile>
 
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -28,10 +29,30 @@ TCADViewData& DocumentOf(const TCADView& view) {
 double ReadGridSize(io::Stream& stream) {
     if (stream.Remaining() < static_cast<std::int64_t>(sizeof(double)))
         throw io::DamagedRecordError("Invalid ZOR CAD file: the grid size is missing.");
+    // A size no put accepts opens as the default: the drawing before it is
+    // whole, and refusing the file would lose it.
     const double size = stream.ReadDouble();
-    if (!std::isfinite(size))
-        throw io::DamagedRecordError("Invalid ZOR CAD file: the grid size is not a finite number.");
-    return size;
+    return limits::IsAboveZero(size) ? size : TCADPageLayer::DefaultGridSize;
+}
+
+// Page and printer settings no put accepts open as their defaults. A page
+// size of 0 is a document whose page no host set: the document keeps it, and
+// the view shows its own default page.
+void KeepSettingsInLimits(TCADViewData& document) {
+    if (!limits::IsAboveZero(document.GetPageWidth()))
+        document.SetPageWidth(0);
+    if (!limits::IsAboveZero(document.GetPageHeight()))
+        document.SetPageHeight(0);
+    if (!limits::IsAboveZero(document.GetPrinterPaperWidth()))
+        document.SetPrinterPaperWidth(TCADViewData::DefaultPrinterPaperWidth);
+    if (!limits::IsAboveZero(document.GetPrinterPaperHeight()))
+        document.SetPrinterPaperHeight(TCADViewData::DefaultPrinterPaperHeight);
+    if (!limits::IsKnownPaperSize(document.GetPrintPaperSize()))
+        document.SetPrintPaperSize(0);
+}
+
+double PageSizeOrDefault(double size, double fallback) {
+    return size > 0 ? size : fallback;
 }
 
 } // namespace
@@ -50,8 +71,9 @@ void ReadDrawing(TCADView& view, io::Stream& stream, const std::function<void()>
         if (beforeReplace)
             beforeReplace();
     });
-    view.SetPageWidth(document.GetPageWidth());
-    view.SetPageHeight(document.GetPageHeight());
+    KeepSettingsInLimits(document);
+    view.SetPageWidth(PageSizeOrDefault(document.GetPageWidth(), TCADView::DefaultPageWidth));
+    view.SetPageHeight(PageSizeOrDefault(document.GetPageHeight(), TCADView::DefaultPageHeight));
     if (gridSize)
         view.SetGridSize(*gridSize);
 }

@@ -21,8 +21,8 @@ void WriteDrawing(const TCADView& view, io::Stream& stream);
 // Reads a drawing into the view's document and takes its page size and grid
 // size. Once the whole drawing is read and checked, and before the document
 // changes, beforeReplace runs. Any failure (io::StreamError with the reader's
-// text; a grid size that is missing or not finite) leaves the document and
-// the view as they were.
+// text; a grid size that is missing) leaves the document and the view as they
+// were. Sizes and paper codes that a put would refuse open as their defaults.
 void ReadDrawing(TCADView& view, io::Stream& stream, const std::function<void()>& beforeReplace);
 
 // Writes the drawing into the file's temporary file and renames it over the

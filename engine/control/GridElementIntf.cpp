@@ -38,6 +38,11 @@ HRESULT TGridElementFace::Read(Value* result, Get get) {
     return ReadInto(vecdraft::IID_IElement, result, [&] { return get(Grid()); });
 }
 
+void TGridElementFace::LayOut(TGridElement& grid) const {
+    grid.UpdateRows();
+    grid.UpdateLayout(Outer().Link()->Control().EditService().GetTextMeasurer());
+}
+
 HRESULT TGridElementFace::Update() {
     return TElementIntf::Member([&] {
         TGridElement& grid = Grid();
@@ -51,8 +56,7 @@ HRESULT TGridElementFace::Update() {
                     break;
                 }
         }
-        grid.UpdateRows();
-        grid.UpdateLayout(service.GetTextMeasurer());
+        LayOut(grid);
     });
 }
 
@@ -73,7 +77,11 @@ HRESULT TGridElementFace::get_Titles(vecdraft::ITitles** result) {
 
 HRESULT TGridElementFace::SaveAs(const BString& fileName, vecdraft::TxGridSaveType type) {
     return TElementIntf::Member([&] {
-        const TGridElement& grid = Grid();
+        TGridElement& grid = Grid();
+        // Rows and cells are not stored: a grid just read has no table until
+        // something lays it out, and would export an empty one.
+        if (grid.GetCellRowCount() == 0)
+            LayOut(grid);
         const QString name = QString::fromStdU16String(fileName);
         std::unique_ptr<TCustomExport> exporter;
         switch (type) {

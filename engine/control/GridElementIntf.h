@@ -17,7 +17,9 @@ public:
     // is current), then rebuilds the rows and lays the table out again.
     com::HRESULT Update() override;
     com::HRESULT get_Titles(vecdraft::ITitles** result) override;
-    // Text, CSV or workbook; another type writes nothing.
+    // Text, CSV or workbook; another type writes nothing. A grid not laid
+    // out since it was read is laid out first; otherwise the table is the
+    // one of the last layout.
     com::HRESULT SaveAs(const com::BString& fileName, vecdraft::TxGridSaveType type) override;
     com::HRESULT get_SortDirection(vecdraft::TxSortDirection* result) override;
     // Only 1 means descending.
@@ -37,6 +39,8 @@ public:
 
 private:
     TGridElement& Grid() const;
+    // Rebuilds the rows and lays the table out.
+    void LayOut(TGridElement& grid) const;
     // A stored setting of the grid changes: the drawing needs saving.
     template <class Set>
     com::HRESULT Put(Set set);

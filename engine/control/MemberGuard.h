@@ -6,6 +6,8 @@
 #include "model/math/CADTypes.h"
 #include "typelib/VecdraftControl.h"
 
+#include <string_view>
+
 // What the control's simple members share: the guard of IVecdraft with a
 // checked out value, and the flags the control keeps for the host.
 namespace zor::member {
@@ -19,6 +21,18 @@ inline bool IsTrue(com::VARIANT_BOOL value) {
 template <class Body>
 com::HRESULT Run(Body&& body) {
     return com::ComObject::Guard(vecdraft::IID_IVecdraft, std::forward<Body>(body));
+}
+
+// A put with a rule for its value: a value that breaks it is refused with
+// E_INVALIDARG and the refusal as description, and changes nothing.
+template <class Body>
+com::HRESULT PutIf(bool allowed, std::u16string_view refusal, Body&& body) {
+    return Run([&]() -> com::HRESULT {
+        if (!allowed)
+            return com::ComObject::ReportError(vecdraft::IID_IVecdraft, com::E_INVALIDARG, refusal);
+        body();
+        return com::S_OK;
+    });
 }
 
 // A getter: E_POINTER for no place to put it, else the value read.

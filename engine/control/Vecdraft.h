@@ -181,6 +181,9 @@ public:
     // ---- IVecdraft, creation, exchange and print members (VecdraftCreation.cpp, VecdraftExchange.cpp)
     // Kinds 0 to 7, and only one the templet's class carries (a plain element
     // takes 0, 1 and 3); E_INVALIDARG otherwise, and the buffer stays as it was.
+    // The data is read here, not first at the drop: bytes that are not a
+    // Templet record are refused the same way, with the reader's text, so the
+    // host hears of them where it made them. Empty data empties the buffer.
     com::HRESULT SetTempletElement(const com::Variant& elementData, vecdraft::IProperties* properties,
                                    vecdraft::TxElementType elementType) override;
     com::HRESULT Drop(vecdraft::TxCADPoint point, vecdraft::IElement** result) override;

@@ -19,6 +19,7 @@
 #include "model/records/StreamUtils.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,17 +33,13 @@ using vecdraft::TxCADPoint;
 
 namespace {
 
-// The kind of the templet's top element, which fixes its class; none when the
-// record does not read (Drop then reports why).
+// The kind of the templet's top element, which fixes its class; none for no
+// record. A record that does not read raises its reader's error.
 std::optional<std::uint8_t> TempletClassKind(TCADViewData& document, const std::vector<std::uint8_t>& record) {
     if (record.empty())
         return std::nullopt;
-    try {
-        io::MemoryStream stream(record);
-        return LoadTempletFromStream(stream, &document, nullptr, false)->GetKind();
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
-    }
+    io::MemoryStream stream(record);
+    return LoadTempletFromStream(stream, &document, nullptr, false)->GetKind();
 }
 
 // A plain element changes between the plain kinds; every other class keeps its own.
@@ -72,7 +69,13 @@ HRESULT TVecdraft::SetTempletElement(const com::Variant& elementData, vecdraft::
         io::MemoryStream stream;
         VariantToMemoryStream(elementData, stream);
         std::vector<std::uint8_t> record = stream.TakeBytes();
-        const std::optional<std::uint8_t> classKind = TempletClassKind(Document(), record);
+        std::optional<std::uint8_t> classKind;
+        try {
+            classKind = TempletClassKind(Document(), record);
+        } catch (const std::runtime_error& e) {
+            return ReportError(IID_IVecdraft, com::E_INVALIDARG,
+                               u"The element data is not a templet record: " + com::Utf8ToUtf16(e.what()));
+        }
         if (classKind && !ClassCarriesKind(*classKind, kind))
             return ReportError(IID_IVecdraft, com::E_INVALIDARG,
                                u"A templet element of kind " + com::Utf8ToUtf16(std::to_string(*classKind)) +

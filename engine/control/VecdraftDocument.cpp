@@ -2,6 +2,8 @@
 // state and element lists from the host.
 
 #include "control/DrawingFile.h"
+#include "control/MemberGuard.h"
+#include "control/SettingLimits.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "exchange/files/SaveFileStream.h"
@@ -75,7 +77,7 @@ HRESULT TVecdraft::get_PageWidth(double* result) {
 }
 
 HRESULT TVecdraft::put_PageWidth(double value) {
-    return Guard(IID_IVecdraft, [&] {
+    return member::PutIf(limits::IsAboveZero(value), u"The page width must be a finite number above 0", [&] {
         View().SetPageWidth(value);
         Document().SetPageWidth(value);
     });
@@ -91,7 +93,7 @@ HRESULT TVecdraft::get_PageHeight(double* result) {
 }
 
 HRESULT TVecdraft::put_PageHeight(double value) {
-    return Guard(IID_IVecdraft, [&] {
+    return member::PutIf(limits::IsAboveZero(value), u"The page height must be a finite number above 0", [&] {
         View().SetPageHeight(value);
         Document().SetPageHeight(value);
         if (value == kPageHeightWithoutPointEditing && !tools_.empty())

@@ -4,7 +4,9 @@
 #include "control/Vecdraft.h"
 
 #include "com/OleSysError.h"
+#include "control/MemberGuard.h"
 #include "control/SelectionList.h"
+#include "control/SettingLimits.h"
 #include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
@@ -25,10 +27,6 @@ using com::VARIANT_BOOL;
 using vecdraft::IID_IVecdraft;
 
 namespace {
-
-VARIANT_BOOL ToVariantBool(bool value) {
-    return value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
-}
 
 // The installed printer of that name, compared without regard to case, in
 // its own spelling; empty when none is.
@@ -138,7 +136,8 @@ HRESULT TVecdraft::get_PrinterPaperWidth(double* result) {
 }
 
 HRESULT TVecdraft::put_PrinterPaperWidth(double value) {
-    return Guard(IID_IVecdraft, [&] { Document().SetPrinterPaperWidth(value); });
+    return member::PutIf(limits::IsAboveZero(value), u"The paper width must be a finite number above 0",
+                         [&] { Document().SetPrinterPaperWidth(value); });
 }
 
 HRESULT TVecdraft::get_PrinterPaperHeight(double* result) {
@@ -146,7 +145,8 @@ HRESULT TVecdraft::get_PrinterPaperHeight(double* result) {
 }
 
 HRESULT TVecdraft::put_PrinterPaperHeight(double value) {
-    return Guard(IID_IVecdraft, [&] { Document().SetPrinterPaperHeight(value); });
+    return member::PutIf(limits::IsAboveZero(value), u"The paper height must be a finite number above 0",
+                         [&] { Document().SetPrinterPaperHeight(value); });
 }
 
 HRESULT TVecdraft::get_PrintPaperSize(vecdraft::TxPrintPaperSizes* result) {
@@ -155,7 +155,8 @@ HRESULT TVecdraft::get_PrintPaperSize(vecdraft::TxPrintPaperSizes* result) {
 
 HRESULT TVecdraft::put_PrintPaperSize(vecdraft::TxPrintPaperSizes value) {
     // The printer maps the Windows paper code to its page size when it prints.
-    return Guard(IID_IVecdraft, [&] { Document().SetPrintPaperSize(value); });
+    return member::PutIf(limits::IsKnownPaperSize(value), u"No paper size has that code",
+                         [&] { Document().SetPrintPaperSize(value); });
 }
 
 } // namespace zor

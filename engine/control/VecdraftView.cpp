@@ -1,7 +1,9 @@
 #include "control/MemberGuard.h"
+#include "control/SettingLimits.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace zor {
@@ -12,6 +14,7 @@ using com::S_OK;
 using com::VARIANT_BOOL;
 using member::Get;
 using member::IsTrue;
+using member::PutIf;
 using member::Run;
 using vecdraft::TxCADPoint;
 
@@ -107,7 +110,8 @@ HRESULT TVecdraft::put_BackgroundColor(OLE_COLOR value) {
 }
 
 HRESULT TVecdraft::put_DisplayScale(double value) {
-    return Run([&] { View().SetDisplayScale(value); });
+    return PutIf(limits::IsAboveZero(value), u"The display scale must be a finite number above 0",
+                 [&] { View().SetDisplayScale(value); });
 }
 
 HRESULT TVecdraft::get_DisplayZoom(double* result) {
@@ -119,7 +123,8 @@ HRESULT TVecdraft::get_Rotation(double* result) {
 }
 
 HRESULT TVecdraft::put_Rotation(double value) {
-    return Run([&] { View().SetRotation(value * kDegreesToRadians); });
+    return PutIf(std::isfinite(value), u"The rotation must be a finite number",
+                 [&] { View().SetRotation(value * kDegreesToRadians); });
 }
 
 HRESULT TVecdraft::get_UseThread(VARIANT_BOOL* result) {
@@ -135,7 +140,8 @@ HRESULT TVecdraft::get_ZoomFactor(double* result) {
 }
 
 HRESULT TVecdraft::put_ZoomFactor(double value) {
-    return Run([&] { View().SetZoomFactor(value); });
+    return PutIf(limits::IsAboveZero(value), u"The zoom factor must be a finite number above 0",
+                 [&] { View().SetZoomFactor(value); });
 }
 
 HRESULT TVecdraft::Flush() {
@@ -182,7 +188,8 @@ HRESULT TVecdraft::get_GridSize(double* result) {
 }
 
 HRESULT TVecdraft::put_GridSize(double value) {
-    return Run([&] { View().SetGridSize(value); });
+    return PutIf(limits::IsAboveZero(value), u"The grid size must be a finite number above 0",
+                 [&] { View().SetGridSize(value); });
 }
 
 HRESULT TVecdraft::ShowGrid(VARIANT_BOOL show) {

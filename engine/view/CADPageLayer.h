@@ -35,6 +35,7 @@ public:
     // The current printer's capabilities, asked on every paint of the page
     // frame; none (or no source) leaves the frame out.
     using TPrinterCapsSource = std::function<std::optional<gdi::DeviceCaps>()>;
+    static constexpr double DefaultGridSize = 10.0;
 
     TCADPageLayer(double pageWidth, double pageHeight);
 
@@ -83,7 +84,7 @@ public:
 private:
     double pageWidth_;
     double pageHeight_;
-    double gridSize_ = 10.0;
+    double gridSize_ = DefaultGridSize;
     bool displayGrid_ = true;
     TCADPoint originPoint_;
     bool printPageFrame_ = false;

@@ -46,6 +46,9 @@ class TStyle;
 // rolled back by the view port and the unchanged picture is repainted.
 class TCADView : public TCADPaintBox {
 public:
+    static constexpr double DefaultPageWidth = 210;
+    static constexpr double DefaultPageHeight = 297;
+
     // World X, Y, Z: the point under the pixel.
     using TMouseEvent = std::function<void(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y,
                                            double worldX, double worldY, double worldZ)>;
@@ -274,8 +277,8 @@ private:
     gdi::Color backgroundColor_ = kWindowColor;
     bool useThread_ = true;
     double zoomFactor_ = 2.0;
-    double pageWidth_ = 210;
-    double pageHeight_ = 297;
+    double pageWidth_ = DefaultPageWidth;
+    double pageHeight_ = DefaultPageHeight;
     std::unique_ptr<TDrawKeyPoint> keyPointPainter_;
     bool displayRuler_ = true;
     TCADPoint originPoint_{};

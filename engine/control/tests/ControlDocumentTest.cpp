@@ -159,7 +159,7 @@ TEST_F(ControlDocument, AFileIsTheRecordThenTheGridSizeAndASaveOverALongerFileLe
     EXPECT_EQ(Read(Path("backup.zord")), Read(path));
 }
 
-TEST_F(ControlDocument, TheGridSizeIsReadOnlyAfterANewerRecordAndWhatFollowsItIsIgnored) {
+TEST_F(ControlDocument, TheGridSizeIsReadOnlyAfterANewerRecordWhatFollowsItIsIgnoredAndAnUnusableOneIsTheDefault) {
     const QByteArray record = ThreeSocketRecord();
     QByteArray version4 = record;
     const std::int32_t four = 4;
@@ -172,11 +172,16 @@ TEST_F(ControlDocument, TheGridSizeIsReadOnlyAfterANewerRecordAndWhatFollowsItIs
     const Case cases[] = {
         {"grid size", record + DoubleBytes(3), 3},
         {"tail of an older, longer file", record + DoubleBytes(2.5) + QByteArray(100, '\x7f'), 2.5},
-        {"version 4", version4, 10},
-        {"version 4 with bytes after it", version4 + DoubleBytes(2), 10},
+        {"version 4", version4, 6},
+        {"version 4 with bytes after it", version4 + DoubleBytes(2), 6},
+        // Sizes no put takes open as the default.
+        {"grid size not a number", record + DoubleBytes(std::nan("")), 10},
+        {"grid size infinite", record + DoubleBytes(-std::numeric_limits<double>::infinity()), 10},
+        {"grid size 0", record + DoubleBytes(0), 10},
+        {"grid size negative", record + DoubleBytes(-4), 10},
     };
     for (const Case& c : cases) {
-        control->View().SetGridSize(10);
+        control->View().SetGridSize(6);
         control->put_PageWidth(100);
         control->put_PageHeight(100);
         const QString path = Path("case.zord");
@@ -209,10 +214,6 @@ TEST_F(ControlDocument, AFailedLoadReportsTheReadersTextAndLeavesTheDrawingItsHi
         {"newer version", version6, "Cannot load ZOR CAD file. Ver:6"},
         {"grid size missing", record, "Invalid ZOR CAD file: the grid size is missing."},
         {"grid size cut short", record + DoubleBytes(1).left(5), "Invalid ZOR CAD file: the grid size is missing."},
-        {"grid size not a number", record + DoubleBytes(std::nan("")),
-         "Invalid ZOR CAD file: the grid size is not a finite number."},
-        {"grid size infinite", record + DoubleBytes(-std::numeric_limits<double>::infinity()),
-         "Invalid ZOR CAD file: the grid size is not a finite number."},
         {"record cut short", record.left(record.size() - 30), ""},
     };
     BusyDrawing();

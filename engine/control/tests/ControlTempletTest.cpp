@@ -144,6 +144,42 @@ TEST_F(ControlTemplet, OnlyKindsTheTempletsClassCarriesAreTaken) {
     }
 }
 
+// Data that is no Templet record is refused when it is set, not first at the
+// drop, and the templet set before stays; empty data empties the templet.
+TEST_F(ControlTemplet, DataThatIsNoTempletIsRefusedWhenItIsSet) {
+    const Variant good = Record(*test::Plain(test::RectangleAround(test::P(0, 0), 10, 5)));
+    io::MemoryStream goodStream;
+    VariantToMemoryStream(good, goodStream);
+    const std::vector<std::uint8_t> bytes = goodStream.TakeBytes();
+    const auto variant = [](std::vector<std::uint8_t> record) {
+        io::MemoryStream stream(std::move(record));
+        Variant value;
+        MemoryStreamToVariant(stream, value);
+        return value;
+    };
+    std::vector<std::uint8_t> wrongGuid = bytes;
+    wrongGuid[0] ^= 0x5A;
+    const struct {
+        const char* name;
+        Variant data;
+    } refused[] = {
+        {"a few bytes", variant({1, 2, 3})},
+        {"wrong GUID", variant(wrongGuid)},
+        {"cut short", variant({bytes.begin(), bytes.end() - 10})},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(control->SetTempletElement(good, nullptr, vecdraft::etKey), S_OK);
+        EXPECT_EQ(control->SetTempletElement(row.data, nullptr, vecdraft::etElement), E_INVALIDARG);
+        EXPECT_TRUE(com::Utf16ToUtf8(com::TakeErrorDescription()).starts_with("The element data is not a templet record: "));
+        const auto [dropped, id] = DropAt(50, 50);
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(control->Document().FindElement(id)->GetKind(), etKey);
+    }
+    ASSERT_EQ(control->SetTempletElement(Variant(), nullptr, vecdraft::etElement), S_OK);
+    EXPECT_FALSE(DropAt(50, 50).first);
+}
+
 // A property list a host made for itself; a locked one fails to give values.
 class THostList final : public com::ComImpl<vecdraft::IPropertiesStub> {
 public:

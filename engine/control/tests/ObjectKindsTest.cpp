@@ -233,6 +233,34 @@ TEST_F(ObjectKinds, GridSavesAWorkbookThatXlrdReads) {
         com::Failed(grid->SaveAs(com::Utf8ToUtf16((folder / "no/such/folder.csv").string()), vecdraft::gstCSV)));
 }
 
+// A grid's rows are not stored: the export right after a load lays the grid
+// out and lists the parts without an Update.
+TEST_F(ObjectKinds, AGridReadFromAFileExportsItsRowsAtOnce) {
+    Parts(2);
+    const com::ComPtr<IGridElement> grid = Wrap(PutKind(etGrid)).As<IGridElement>();
+    ASSERT_EQ(grid->Update(), com::S_OK);
+    TempFolder folder;
+    const std::string before = (folder / "before.csv").string();
+    ASSERT_EQ(grid->SaveAs(com::Utf8ToUtf16(before), vecdraft::gstCSV), com::S_OK) << LastError();
+    const std::vector<std::uint8_t> expected = ReadFile(before);
+    const std::string text(expected.begin(), expected.end());
+    ASSERT_NE(text.find("P2,VP2,1,\r\n"), std::string::npos) << text;
+
+    const std::u16string drawing = com::Utf8ToUtf16((folder / "parts.zord").string());
+    ASSERT_EQ(control->SaveToFile(drawing), com::S_OK) << LastError();
+    ASSERT_EQ(control->New(), com::S_OK);
+    ASSERT_EQ(control->LoadFromFile(drawing), com::S_OK) << LastError();
+    TElement* loaded = nullptr;
+    for (TElement* element : Document().GetElements().Items())
+        if (element->GetKind() == etGrid)
+            loaded = element;
+    ASSERT_TRUE(loaded);
+    const std::string after = (folder / "after.csv").string();
+    ASSERT_EQ(Wrap(*loaded).As<IGridElement>()->SaveAs(com::Utf8ToUtf16(after), vecdraft::gstCSV), com::S_OK)
+        << LastError();
+    EXPECT_EQ(ReadFile(after), expected);
+}
+
 TEST_F(ObjectKinds, AnOleObjectTravelsThroughItsStreamAndABadStreamKeepsTheObject) {
     TempFolder folder;
     const std::filesystem::path source = folder / "note.txt";

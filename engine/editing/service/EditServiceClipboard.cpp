@@ -112,14 +112,25 @@ void TEditService::Cut() {
 }
 
 // The trees of the clipboard's element block, and the shift that centres
-// them on centre. Damage raises its read error; nothing read is kept then.
+// them on centre; none for an empty block. Damage raises an error that says
+// so; nothing read is kept then.
 std::vector<std::unique_ptr<TElement>> TEditService::ClipboardElements(const TCADPoint& centre, TCADPoint& shift) {
     const QByteArray block = QGuiApplication::clipboard()->mimeData()->data(ElementsMime());
+    if (block.isEmpty())
+        return {};
+    const std::string damaged = "The clipboard's element data is damaged: ";
     const auto record = dragdrop::ClipboardElements(
         {reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size())});
     if (!record)
-        throw io::DamagedRecordError("The clipboard holds no elements.");
-    std::vector<std::unique_ptr<TElement>> trees = ReadElements(*record);
+        throw io::DamagedRecordError(damaged + "it is shorter than its header.");
+    std::vector<std::unique_ptr<TElement>> trees;
+    try {
+        trees = ReadElements(*record);
+    } catch (const io::StreamError& e) {
+        throw io::DamagedRecordError(damaged + e.what());
+    }
+    if (trees.empty())
+        return trees;
     const TCADPoint middle = JointCentre(Pointers(trees));
     shift = MakeCADPoint(centre.X - middle.X, centre.Y - middle.Y);
     return trees;

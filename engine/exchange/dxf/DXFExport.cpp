@@ -306,7 +306,9 @@ void TDXFExport::VisitText(TTextGeometry& geometry) {
 void TDXFExport::VisitImage(TImageGeometry&) {}
 
 // The head is a triangle with its tip on the line's second point, pointing
-// along the line.
+// along the line as the painter draws it. The triangle below points up the
+// Y axis, so it turns by the line's angle less a quarter turn: by the angle
+// alone it would lie across the line.
 void TDXFExport::VisitArrowHead(TArrowHeadGeometry& geometry) {
     if (!geometry.HasPoints(2))
         return;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace zor {
 
@@ -274,45 +275,59 @@ TDXFLook TDXFImport::EntityLook(const TGroupTable& record) const {
     return look;
 }
 
+namespace {
+
+// Every element below top, in tree order.
+template <class Element, class Visit>
+void ForEachBelow(Element& top, Visit&& visit) {
+    for (Element* child : top.GetChildren().Items()) {
+        visit(*child);
+        ForEachBelow(*child, visit);
+    }
+}
+
+} // namespace
+
 // The group of an insert takes a new style with the insert's look; a look
-// that changes it pushes the style into the group's children, so they take
-// it over their own. Block definitions carry no style of their own.
+// that changes it is set in every element below the group too. Only the
+// colour and line type it names change there: a solid keeps its fill, a
+// text its font. Block definitions carry no style of their own.
 void TDXFImport::StyleInsert(TElement& copy, std::size_t definition) {
     const std::shared_ptr<const TStyle>& group = styles_.Get({.Look = entityStyle_.Look});
     if (entityStyle_.Look.ChangesNewStyle()) {
         const std::vector<std::shared_ptr<const TStyle>>& pushed = PushedStyles(definition, *group);
-        const TElements& children = copy.GetChildren();
-        for (int i = 0; i < children.Count(); ++i) {
-            TElement& child = *children.GetItem(i);
-            if (pushed[static_cast<std::size_t>(i)])
-                child.SetSharedStyle(pushed[static_cast<std::size_t>(i)]);
-            else if (child.GetChildren().Count() > 0 && static_cast<const TElement&>(child).GetStyle())
-                // Through the child's own style, which pushes itself on.
-                static_cast<const TComplexStyle&>(*group).AssignTo(child.GetStyle());
-        }
+        std::size_t next = 0;
+        ForEachBelow(copy, [&](TElement& element) {
+            if (const std::shared_ptr<const TStyle>& style = pushed[next++])
+                element.SetSharedStyle(style);
+        });
     }
     copy.SetSharedStyle(group);
 }
 
-// The styles of the definition's children once the group's style was pushed
-// into them; none for a child without a style or with children of its own.
+// The styles of the elements below the definition's top, in tree order, with
+// the insert's look set in them; none for an element without a style.
 const std::vector<std::shared_ptr<const TStyle>>& TDXFImport::PushedStyles(std::size_t definition,
                                                                            const TStyle& group) {
     std::vector<std::shared_ptr<const TStyle>>& pushed = pushedStyles_[{definition, &group}];
-    const TElements& children = definitions_[definition].Resolved->GetChildren();
-    if (pushed.size() == static_cast<std::size_t>(children.Count()))
+    const TBlockDefinition& block = definitions_[definition];
+    if (pushed.size() == static_cast<std::size_t>(block.ResolvedSize - 1))
         return pushed;
     pushed.clear();
-    for (const TElement* child : children.Items()) {
-        const TStyle* style = child->GetStyle();
-        if (!style || child->GetChildren().Count() > 0) {
+    const TDXFLook& look = entityStyle_.Look;
+    ForEachBelow(std::as_const(*block.Resolved), [&](const TElement& element) {
+        const TStyle* style = element.GetStyle();
+        if (!style) {
             pushed.emplace_back();
-            continue;
+            return;
         }
         std::unique_ptr<TStyle> own = style->Clone();
-        static_cast<const TComplexStyle&>(group).AssignTo(own.get());
+        if (look.Color)
+            own->GetLineProperties().SetColor(*look.Color);
+        if (look.LineType)
+            own->GetLineProperties().SetLineType(*look.LineType);
         pushed.push_back(std::move(own));
-    }
+    });
     return pushed;
 }
 

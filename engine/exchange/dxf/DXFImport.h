@@ -97,8 +97,7 @@ private:
     const TDXFLayer* FindLayer(const std::string& name) const;
     // Colour and line type of a top-level entity.
     TDXFLook EntityLook(const TGroupTable& record) const;
-    // The insert's style, pushed into the children as setting it on the
-    // group would push it.
+    // The insert's style on the group, and its look on every element below.
     void StyleInsert(TElement& copy, std::size_t definition);
     const std::vector<std::shared_ptr<const TStyle>>& PushedStyles(std::size_t definition, const TStyle& group);
 
@@ -141,8 +140,8 @@ private:
     // The style of the entity being read: the kind's reader sets the base,
     // the entity's groups the look.
     TDXFStyleKey entityStyle_;
-    // Per definition and group style that pushes itself into the children:
-    // the styles they take, by child.
+    // Per definition and group style whose look reaches below the group: the
+    // styles the elements below take, in tree order.
     std::map<std::pair<std::size_t, const TStyle*>, std::vector<std::shared_ptr<const TStyle>>> pushedStyles_;
     std::int64_t elementCount_ = 0;
     std::int64_t maxElements_ = kMaxElements;

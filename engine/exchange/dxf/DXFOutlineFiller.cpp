@@ -154,7 +154,9 @@ std::unique_ptr<TElement> FillOutline(std::unique_ptr<TElement> block, TCADViewD
     style->GetAreaProperties().SetFillType(0);
     polygon->SetSharedStyle(std::move(style));
 
+    // The block's name goes with it: every insert of the block carries it.
     auto result = std::make_unique<TElement>(document);
+    result->SetName(block->GetName());
     block->GetChildren().Clear();
     for (std::size_t i = 0; i < children.size(); ++i) {
         std::unique_ptr<TElement> child(children[i]);

@@ -13,7 +13,7 @@ class TElement;
 // which replaces the chained lines and the polygon as one filled polygon;
 // the block's other children stay, in their order. A chain of fewer than 3
 // points, or a block with very many lines, leaves the block as it is.
-// Returns the block, or the new element that takes its place.
+// Returns the block, or the new element, of the same name, that takes its place.
 std::unique_ptr<TElement> FillOutline(std::unique_ptr<TElement> block, TCADViewData* document);
 
 } // namespace zor

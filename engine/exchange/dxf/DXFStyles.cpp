@@ -1,7 +1,9 @@
 #include "exchange/dxf/DXFStyles.h"
 
 #include "exchange/dxf/DXFNumbers.h"
+#include "model/geometry/CADFont.h"
 #include "model/geometry/TextMeasurer.h"
+#include "model/math/DeviceRounding.h"
 #include "model/styles/ComplexStyle.h"
 
 #include <algorithm>
@@ -11,8 +13,13 @@
 namespace zor {
 
 void TDXFStyleKey::SetTextHeight(double height) {
-    FontPixels = static_cast<std::int32_t>(std::min<std::int64_t>(
+    const std::int32_t pixels = static_cast<std::int32_t>(std::min<std::int64_t>(
         std::llabs(ClampToInt32(height * kReferencePixelsPerMillimetre)), std::numeric_limits<std::int32_t>::max()));
+    // A font record keeps its size in whole points beside its height, and a
+    // load takes the size: a height of no whole point size would grow at the
+    // first save and load. The height of the nearest whole size is taken.
+    const std::int32_t points = MulDiv(pixels, 72, TCADFont::PixelsPerInch);
+    FontPixels = MulDiv(points, TCADFont::PixelsPerInch, 72);
 }
 
 std::size_t TDXFStyles::THash::operator()(const TDXFStyleKey& key) const {

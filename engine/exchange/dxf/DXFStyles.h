@@ -18,8 +18,8 @@ struct TDXFLook {
     std::optional<std::uint8_t> LineType;
 
     bool operator==(const TDXFLook&) const = default;
-    // Whether applying it to a new style changes the style: a group's style
-    // then pushes itself into the children.
+    // Whether applying it to a new style changes the style: an insert's look
+    // then reaches the elements below its group too.
     bool ChangesNewStyle() const { return Color.value_or(0) != 0 || LineType.value_or(0) != 0; }
 };
 
@@ -34,7 +34,7 @@ struct TDXFStyleKey {
     };
     TBase Base = Plain;
     // Texts only: the alignment, and the font's height in pixels of a world
-    // height at display scale 1.
+    // height at display scale 1, that of a whole point size.
     TTextHorizontalAlign HorizontalAlign = thaLeft;
     TTextVerticalAlign VerticalAlign = tvaTop;
     std::int32_t FontPixels = 0;

@@ -61,6 +61,8 @@ struct TElementPlace {
 class TCADViewData {
 public:
     static constexpr std::int32_t CurrentVersion = 5;
+    static constexpr double DefaultPrinterPaperWidth = 210.0;
+    static constexpr double DefaultPrinterPaperHeight = 297.0;
 
     TCADViewData();
     ~TCADViewData();
@@ -198,8 +200,8 @@ private:
     double pageHeight_ = 0;
     bool printLandscape_ = true;
     bool modified_ = false;
-    double printerPaperHeight_ = 297.0;
-    double printerPaperWidth_ = 210.0;
+    double printerPaperHeight_ = DefaultPrinterPaperHeight;
+    double printerPaperWidth_ = DefaultPrinterPaperWidth;
     std::int32_t printPaperSize_ = 0;
     // Bytes of the record last read or written: a save makes room for about
     // as many at once.

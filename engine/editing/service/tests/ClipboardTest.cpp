@@ -184,7 +184,7 @@ TEST_F(ServiceTest, PastedFileIsEmbeddedAsAPackageObject) {
     service.reset(); // before the desktop services it holds
 }
 
-TEST_F(ServiceTest, DamagedElementDataAddsNothingAndFails) {
+TEST_F(ServiceTest, DamagedElementDataAddsNothingAndFailsAndNoElementsAddNothing) {
     TElement* a = Put(Symbol(P(0, 0), "A"));
     Select({a});
     service->Copy();
@@ -195,22 +195,34 @@ TEST_F(ServiceTest, DamagedElementDataAddsNothingAndFails) {
     QByteArray hugeCount = good;
     for (int i = 20; i < 24; ++i)
         hugeCount[i] = static_cast<char>(i == 23 ? 0x7F : 0xFF);
+    const QByteArray noElements = good.left(20) + QByteArray(4, '\0');
     const struct {
         const char* name;
         QByteArray block;
+        bool damaged;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"10 bytes", good.left(10)},
-        {"wrong GUID", wrongGuid},
-        {"huge count", hugeCount},
-        {"truncated tree", good.left(good.size() - 10)},
-        {"header only", good.left(24)},
+        {"empty", QByteArray(), false},
+        {"a count of 0", noElements, false},
+        {"10 bytes", good.left(10), true},
+        {"wrong GUID", wrongGuid, true},
+        {"huge count", hugeCount, true},
+        {"truncated tree", good.left(good.size() - 10), true},
+        {"header only", good.left(24), true},
     };
     const auto before = Bytes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetClipboardBlock(c.block);
-        EXPECT_ANY_THROW(service->Paste());
+        std::string error;
+        try {
+            service->Paste();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (c.damaged)
+            EXPECT_TRUE(error.starts_with("The clipboard's element data is damaged: ")) << error;
+        else
+            EXPECT_EQ(error, "");
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(service->History().Count(), 0);
     }

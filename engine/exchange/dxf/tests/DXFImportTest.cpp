@@ -201,7 +201,8 @@ TEST_F(DXFImportTest, TextsFromTheBottomLeftCornerAndZeroHeight) {
     ExpectPoint(points[0], 1 + 3.75, 2 + 1.25);
     ExpectPoint(points[1], 1 + 3.75, 2 + 2.5);
     ExpectPoint(points[2], 1, 2 + 1.25);
-    EXPECT_EQ(TextProperties(hello).GetFont().GetHeight(), -10);
+    // 2.5 millimetres are 10 pixels, 7.5 points: the font takes 8 points, 11 pixels.
+    EXPECT_EQ(TextProperties(hello).GetFont().GetHeight(), -11);
     EXPECT_EQ(TextProperties(hello).GetHorizontalAlign(), thaLeft);
     EXPECT_EQ(TextProperties(hello).GetVerticalAlign(), tvaTop);
     const TElement& zero = *group->GetChildren().GetItem(1);
@@ -378,6 +379,32 @@ TEST_F(DXFImportTest, EntitiesDrawnAlikeChangeAlone) {
     first.GetChildren().GetItem(1)->GetStyle()->GetLineProperties().SetLineType(4);
     EXPECT_EQ(first.GetChildren().GetItem(0)->GetStyle()->GetLineProperties().GetLineType(), 0);
     EXPECT_EQ(second.GetChildren().GetItem(1)->GetStyle()->GetLineProperties().GetLineType(), 0);
+}
+
+// An insert's colour reaches every element below it and changes nothing else
+// there; a block the outline filler replaced keeps its name.
+TEST_F(DXFImportTest, ColouredInsertsKeepTheFillAndFontBelowThemAndFilledBlocksTheirName) {
+    const auto group = Import("coloured_inserts.dxf");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildren().Count(), 2);
+    const TElement& plate = *group->GetChildren().GetItem(0);
+    ASSERT_EQ(plate.GetChildren().Count(), 3);
+    const TElement& solid = *plate.GetChildren().GetItem(0);
+    EXPECT_TRUE(IsSolidFilled(solid));
+    EXPECT_EQ(LineColor(solid), DXFColor(1));
+    const TElement& text = *plate.GetChildren().GetItem(1);
+    EXPECT_EQ(LineColor(text), DXFColor(1));
+    EXPECT_EQ(text.GetStyle()->GetLineProperties().GetLineType(), kNoOutline);
+    EXPECT_EQ(TextProperties(text).GetFont().GetHeight(), -20);
+    EXPECT_EQ(LineColor(*plate.GetChildren().GetItem(2)), DXFColor(1));
+
+    const TElement& square = *group->GetChildren().GetItem(1);
+    EXPECT_EQ(square.GetName().rfind("SQUARE handle:", 0), 0u) << square.GetName();
+    ASSERT_EQ(square.GetChildren().Count(), 1);
+    const TElement& filled = *square.GetChildren().GetItem(0);
+    EXPECT_EQ(filled.GetGeometry()->GeometryType(), gtPolygon);
+    EXPECT_TRUE(IsSolidFilled(filled));
+    EXPECT_EQ(LineColor(filled), DXFColor(3));
 }
 
 class DXFVersionTest : public DXFImportTest, public ::testing::WithParamInterface<const char*> {};

@@ -98,6 +98,17 @@ TEST_F(DXFPlacingTest, BlocksAndAlikeEntitiesUndoAndRedoWhole) {
     EXPECT_EQ(document.GetElements().Count(), 0);
 }
 
+// A text of 2.5 millimetres, 10 pixels, which is no whole point size: the
+// drawing saved, read back and saved again gives the same bytes.
+TEST_F(DXFPlacingTest, AnImportedTextSavesReadsAndSavesAlike) {
+    Import(DXFFixture("text_height_not_whole_points.dxf"));
+    ASSERT_EQ(document.GetElements().Count(), 2);
+    const std::vector<std::uint8_t> saved = Bytes();
+    io::MemoryStream stream(saved);
+    document.LoadFromStream(stream);
+    EXPECT_EQ(Bytes(), saved);
+}
+
 TEST_F(DXFPlacingTest, FailedRefusedOrEmptyImportsChangeNothing) {
     Put(std::make_unique<TElement>(&document));
     TTempFolder folder;
