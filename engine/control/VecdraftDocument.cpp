@@ -4,6 +4,7 @@
 #include "control/DrawingFile.h"
 #include "control/MemberGuard.h"
 #include "control/SettingLimits.h"
+#include "control/ToolRestart.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "exchange/files/SaveFileStream.h"
@@ -33,37 +34,6 @@ QString FileNameOf(const BString& fileName) {
 
 // The page size that still shows connection points as editable ends there.
 constexpr double kPageHeightWithoutPointEditing = 297;
-
-// A host may replace the drawing from inside a view event, in the middle of
-// a gesture: the current tool lets go of what it holds of the old drawing
-// (an open text is committed to it) before anything else is released, and
-// starts afresh on the new one.
-class TToolRestart {
-public:
-    explicit TToolRestart(TCADEventServer& server) : server_(server) {}
-    TToolRestart(const TToolRestart&) = delete;
-    TToolRestart& operator=(const TToolRestart&) = delete;
-    ~TToolRestart() {
-        if (!stopped_)
-            return;
-        try {
-            server_.SetCurrTool(tool_);
-        } catch (...) {
-            // The drawing is in place; the host can choose a tool again.
-        }
-    }
-
-    void Stop() {
-        tool_ = server_.GetCurrentTool();
-        stopped_ = true;
-        server_.SetCurrTool(nullptr);
-    }
-
-private:
-    TCADEventServer& server_;
-    TCADTool* tool_ = nullptr;
-    bool stopped_ = false;
-};
 
 } // namespace
 
@@ -129,6 +99,8 @@ HRESULT TVecdraft::LoadFromFile(const BString& fileName) {
         io::FileStream file(LocalFileName(name), io::FileStream::Mode::Read);
         TEditService& service = EditService();
         const TEditHold held(service);
+        // A host may replace the drawing from inside a view event, in the
+        // middle of a gesture: the tool lets go of the old drawing first.
         TToolRestart tool(EventServer());
         ReadDrawing(View(), file, [&] {
             tool.Stop();

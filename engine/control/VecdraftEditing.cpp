@@ -1,5 +1,6 @@
 #include "control/ElementIntf.h"
 #include "control/MemberGuard.h"
+#include "control/ToolRestart.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
 
@@ -14,8 +15,14 @@ using member::Run;
 namespace {
 
 // One step of the history with painting and the selection held, so that each
-// refreshes once at the end, also when the step fails.
-void StepHistory(TCADView& view, TEditService& service, void (TCommandList::*step)()) {
+// refreshes once at the end, also when the step fails. An open text edit is
+// committed first, as a step of its own: the step taken may take away the
+// element the editor stands over, and an undo then takes back the typing,
+// which a redo brings back.
+void StepHistory(TCADView& view, TCADEventServer& server, TEditService& service, void (TCommandList::*step)()) {
+    TToolRestart tool(server);
+    if (view.TextEditorShowing())
+        tool.Stop();
     TSelectedObjects& selection = service.Selection();
     view.BeginUpdate();
     selection.BeginUpdate();
@@ -66,11 +73,11 @@ HRESULT TVecdraft::Rotate(double degree) {
 }
 
 HRESULT TVecdraft::Redo() {
-    return Run([&] { StepHistory(View(), EditService(), &TCommandList::Redo); });
+    return Run([&] { StepHistory(View(), EventServer(), EditService(), &TCommandList::Redo); });
 }
 
 HRESULT TVecdraft::Undo() {
-    return Run([&] { StepHistory(View(), EditService(), &TCommandList::Undo); });
+    return Run([&] { StepHistory(View(), EventServer(), EditService(), &TCommandList::Undo); });
 }
 
 HRESULT TVecdraft::Mirror(std::int32_t xAxis, std::int32_t yAxis) {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -469,6 +470,78 @@ TEST_F(ControlDocument, ReplacingTheDrawingWhileATextIsTypedLeavesTheTextBehind)
             dynamic_cast<const TTextGeometry*>(control->Document().GetElements().GetItem(0)->GetGeometry());
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->GetText(), "Pump");
+    }
+}
+
+// Undo, Redo, New or Load with a text open in the in-place editor: the edit
+// is committed first, as a step of its own, so the editor never stays over
+// an element the step took away and nothing typed is dropped; Undo then
+// takes back the typing and Redo brings it back.
+TEST_F(ControlDocument, HistoryStepsAndReplacingTheDrawingCommitAnOpenTextEditFirst) {
+    Socket(40, 40);
+    const QString path = Path("socket.zord");
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    TCADView& view = control->View();
+    const auto textOf = [](const TElement* element) {
+        const auto* text = element ? dynamic_cast<const TTextGeometry*>(element->GetGeometry()) : nullptr;
+        return text ? text->GetText() : std::string("(no text)");
+    };
+    struct Case {
+        const char* name;
+        std::function<com::HRESULT()> step;
+        int elements;
+        // With the drawing kept: whether the text element reads what was
+        // typed after the step, and after a following redo.
+        bool typedAfterStep;
+        bool typedAfterRedo;
+    };
+    const Case cases[] = {
+        {"undo", [&] { return control->Undo(); }, 1, false, true},
+        // The typing is a new step: the socket's undone add is not redone.
+        {"redo", [&] { return control->Redo(); }, 1, true, true},
+        {"new", [&] { return control->New(); }, 0, false, false},
+        {"load", [&] { return control->LoadFromFile(Host(path)); }, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(control->New(), S_OK);
+        view.FitTo(0);
+        test::GestureDriver gesture(view);
+        ASSERT_EQ(control->SetCurrTool(u"TextTool"), S_OK);
+        gesture.Drag(gesture.At(20, 40), gesture.At(60, 30));
+        gesture.Type("Valve");
+        ASSERT_EQ(control->SetCurrTool(u"SelectTool"), S_OK);
+        ASSERT_EQ(Elements(), 1);
+        TElement* text = control->Document().GetElements().GetItem(0);
+        // A step to redo: a socket added and taken back.
+        Socket(80, 80);
+        ASSERT_EQ(control->Undo(), S_OK);
+        gesture.DoubleClick(gesture.At(40, 35));
+        ASSERT_TRUE(view.TextEditorShowing());
+        gesture.Type("Air ");
+        const std::string typed = view.TextEditor().toPlainText().toStdString();
+        ASSERT_NE(typed, "Valve");
+
+        ASSERT_EQ(c.step(), S_OK) << TakeError();
+        EXPECT_FALSE(view.TextEditorShowing());
+        EXPECT_EQ(Elements(), c.elements);
+        BString tool;
+        ASSERT_EQ(control->GetCurrentToolName(&tool), S_OK);
+        EXPECT_EQ(tool, u"TSelectTool");
+        const bool keptDrawing = c.typedAfterStep || c.typedAfterRedo;
+        if (keptDrawing && Elements() == 1) {
+            EXPECT_EQ(control->Document().GetElements().GetItem(0), text);
+            EXPECT_EQ(textOf(text), c.typedAfterStep ? typed : "Valve");
+            control->Redo();
+            EXPECT_EQ(textOf(text), c.typedAfterRedo ? typed : "Valve");
+            EXPECT_EQ(Elements(), 1);
+        }
+        // A click on the drawing afterwards changes nothing.
+        const bool undoable = !control->EditService().History().NothingToUndo();
+        const QByteArray before = Record();
+        gesture.Click(gesture.At(100, 100));
+        EXPECT_EQ(Record(), before);
+        EXPECT_EQ(!control->EditService().History().NothingToUndo(), undoable);
     }
 }
 

@@ -46,8 +46,8 @@ struct TCapturedElement {
     std::uint8_t Kind = ckNothing;
     std::int16_t Cursor = crDefault;
     // The fixed point of an edit that starts at the hit: the neighbouring
-    // vertex of a vertex, the end of a segment, the reflection of a corner or
-    // side through the geometry's point 0.
+    // vertex of a vertex, the end of a segment, the opposite corner or side
+    // of the extent.
     TCADPoint Anchor{};
 };
 

@@ -203,8 +203,9 @@ void TPointCapture::RectangleRule(const TCADRect& extent) {
     TCADArrayPoint corners;
     CADRectCorners(extent, corners);
     const TGeometry* own = CurrentElement() ? CurrentElement()->GetGeometry() : nullptr;
-    const auto* simple = dynamic_cast<const TSimpleGeometry*>(own);
-    const TCADPoint centre = simple && simple->HasPoints(1) ? simple->GetFirstPoint() : CADRectCenter(extent);
+    // The extent's own centre: a polygon's point 0 is a vertex, and a grip
+    // reflected through it would move the far sides as well.
+    const TCADPoint centre = CADRectCenter(extent);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const std::size_t next = (i + 1) % corners.size();
         if (!Meets(corners[i], corners[next]))
@@ -214,7 +215,7 @@ void TPointCapture::RectangleRule(const TCADRect& extent) {
             continue;
         const std::uint8_t kind = nearest->kind == ckVertex ? ckCorner : ckSide;
         const std::size_t index = nearest->kind == ckVertex && nearest->atStart ? i : next;
-        Report(kind, nearest->point, static_cast<std::int32_t>(index), ResizeCursor(own, kind, nearest->point),
+        Report(kind, nearest->point, static_cast<std::int32_t>(index), ResizeCursor(own, kind, nearest->point, centre),
                MirrorPoint(nearest->point, centre));
         return;
     }
@@ -231,7 +232,7 @@ void TPointCapture::EdgeRule(const TCADArrayPoint& polygon) {
     const TCADPoint anchor = nearest->kind == ckVertex ? polygon[1 - static_cast<std::size_t>(index)]
                                                        : MirrorPoint(nearest->point, polygon[0]);
     Report(nearest->kind, nearest->point, index,
-           ResizeCursor(CurrentElement()->GetGeometry(), nearest->kind, nearest->point), anchor);
+           ResizeCursor(CurrentElement()->GetGeometry(), nearest->kind, nearest->point, polygon[0]), anchor);
 }
 
 } // namespace zor

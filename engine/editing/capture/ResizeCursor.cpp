@@ -20,13 +20,13 @@ std::int16_t ResizeCursorForAngle(int degrees) {
     return crSizeNWSE;
 }
 
-std::int16_t ResizeCursor(const TGeometry* geometry, std::uint8_t kind, const TCADPoint& hit) {
+std::int16_t ResizeCursor(const TGeometry* geometry, std::uint8_t kind, const TCADPoint& hit, const TCADPoint& centre) {
     if (kind == ckVertex)
         return crSizeNESW;
     const auto* simple = dynamic_cast<const TSimpleGeometry*>(geometry);
     if (!simple || (kind != ckCorner && kind != ckSide))
         return crSizeAll;
-    const double degrees = PointAngle(simple->GetFirstPoint(), hit) * 180 / std::numbers::pi;
+    const double degrees = PointAngle(centre, hit) * 180 / std::numbers::pi;
     return ResizeCursorForAngle(static_cast<int>(std::floor(degrees)));
 }
 

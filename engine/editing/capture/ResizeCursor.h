@@ -12,9 +12,9 @@ class TGeometry;
 
 // The cursor for resizing at a hit of that kind on the geometry: a vertex
 // gives the north-east cursor, a corner or side of a simple geometry the
-// cursor along the direction from its point 0 to the hit, anything else
-// the move-all cursor.
-std::int16_t ResizeCursor(const TGeometry* geometry, std::uint8_t kind, const TCADPoint& hit);
+// cursor along the direction from the centre to the hit, anything else the
+// move-all cursor.
+std::int16_t ResizeCursor(const TGeometry* geometry, std::uint8_t kind, const TCADPoint& hit, const TCADPoint& centre);
 // By the angle in whole degrees, counter-clockwise from +X.
 std::int16_t ResizeCursorForAngle(int degrees);
 

@@ -209,10 +209,11 @@ TEST(ResizeCursor, AngleTable) {
         EXPECT_EQ(ResizeCursorForAngle(c.degrees), c.cursor) << c.degrees;
     TRectangleGeometry rectangle;
     rectangle.SetPointArray(RectanglePointsAround(P(0, 0), 1, 1));
-    EXPECT_EQ(ResizeCursor(&rectangle, ckVertex, P(1, 1)), crSizeNESW);
-    EXPECT_EQ(ResizeCursor(&rectangle, ckSide, P(1, -0.087)), crSizeWE) << "355 degrees";
-    EXPECT_EQ(ResizeCursor(nullptr, ckCorner, P(1, 1)), crSizeAll);
-    EXPECT_EQ(ResizeCursor(&rectangle, ckSegment, P(1, 1)), crSizeAll);
+    const TCADPoint centre = P(0, 0);
+    EXPECT_EQ(ResizeCursor(&rectangle, ckVertex, P(1, 1), centre), crSizeNESW);
+    EXPECT_EQ(ResizeCursor(&rectangle, ckSide, P(1, -0.087), centre), crSizeWE) << "355 degrees";
+    EXPECT_EQ(ResizeCursor(nullptr, ckCorner, P(1, 1), centre), crSizeAll);
+    EXPECT_EQ(ResizeCursor(&rectangle, ckSegment, P(1, 1), centre), crSizeAll);
     EXPECT_EQ(CursorShapeFor(crSizeWE), Qt::SizeHorCursor);
     EXPECT_EQ(CursorShapeFor(crVSplit), Qt::SplitVCursor);
     EXPECT_EQ(CursorShapeFor(42), Qt::ArrowCursor);

@@ -11,7 +11,9 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdlib>
 #include <numbers>
+#include <tuple>
 
 using namespace zor;
 using namespace zor::test;
@@ -115,34 +117,58 @@ TEST_F(SelectGestures, ClicksAndBandsPickWhatAUserExpects) {
 }
 
 TEST_F(SelectGestures, AGripResizesAboutTheOppositeCornerAndAZeroFactorChangesNothing) {
+    // A triangle as its tool makes it, point 0 at the base's left end; a
+    // house whose point 0 is its bottom left corner. A grip must stay clear
+    // of the far sides, whichever vertex comes first.
+    TElement* triangle = Put(Plain(Shape<TPolygonGeometry>({P(20, 20), P(40, 20), P(30, 36)})));
+    TElement* house = Put(Plain(Shape<TPolygonGeometry>({P(45, 20), P(70, 20), P(70, 35), P(57.5, 45), P(45, 35)})));
     struct Row {
         const char* name;
+        TElement* element;
+        TCADPoint grip;
         TCADPoint to;
         Qt::KeyboardModifiers mods;
         bool changes;
         TCADRect expected;
+        Qt::CursorShape cursor;
     };
+    // The cursors shown over the grips.
+    const Qt::CursorShape nesw = Qt::SizeBDiagCursor, ns = Qt::SizeVerCursor, we = Qt::SizeHorCursor;
     // b spans (-30, -5) to (-10, 5); its top right corner is dragged, the
     // bottom left one stays.
     const Row rows[] = {
-        {"wider", P(0, 5), {}, true, {-30, 5, 0, -5}},
-        {"shift keeps proportions", P(0, 6), Qt::ShiftModifier, true, {-30, 10, 0, -5}},
-        {"flipped", P(-50, 5), {}, true, {-50, 5, -30, -5}},
-        {"onto the anchor", P(-30, -5), {}, false, {-30, 5, -10, -5}},
-        {"zero width", P(-30, 10), {}, false, {-30, 5, -10, -5}},
+        {"wider", b, P(-10, 5), P(0, 5), {}, true, {-30, 5, 0, -5}, nesw},
+        {"shift keeps proportions", b, P(-10, 5), P(0, 6), Qt::ShiftModifier, true, {-30, 10, 0, -5}, nesw},
+        {"flipped", b, P(-10, 5), P(-50, 5), {}, true, {-50, 5, -30, -5}, nesw},
+        {"onto the anchor", b, P(-10, 5), P(-30, -5), {}, false, {-30, 5, -10, -5}, nesw},
+        {"zero width", b, P(-10, 5), P(-30, 10), {}, false, {-30, 5, -10, -5}, nesw},
+        {"triangle's top side", triangle, P(30, 36), P(30, 44), {}, true, {20, 44, 40, 20}, ns},
+        {"triangle's right side", triangle, P(40, 28), P(50, 28), {}, true, {20, 36, 50, 20}, we},
+        {"polygon's corner on point 0", house, P(45, 20), P(35, 15), {}, true, {35, 45, 70, 15}, nesw},
+        {"polygon's top side", house, P(57.5, 45), P(57.5, 50), {}, true, {45, 50, 70, 20}, ns},
+    };
+    // In window pixels: what the user sees of the extent.
+    const auto window = [this](const TCADRect& r) {
+        return QRect(driver.At(r.Left, r.Top), driver.At(r.Right, r.Bottom)).normalized();
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Select({b});
+        Select({row.element});
         const auto before = Bytes();
         const int steps = Steps();
-        driver.Drag(driver.At(-10, 5), driver.At(row.to.X, row.to.Y), row.mods);
-        const TCADRect r = b->GetRect();
-        const double tolerance = 2 * Pixel();
-        EXPECT_NEAR(std::min(r.Left, r.Right), row.expected.Left, tolerance);
-        EXPECT_NEAR(std::max(r.Left, r.Right), row.expected.Right, tolerance);
-        EXPECT_NEAR(std::max(r.Top, r.Bottom), row.expected.Top, tolerance);
-        EXPECT_NEAR(std::min(r.Top, r.Bottom), row.expected.Bottom, tolerance);
+        const QPoint grip = driver.At(row.grip.X, row.grip.Y);
+        // The first move into the window is its enter; the second hovers.
+        driver.Move(grip + QPoint(1, 0));
+        driver.Move(grip);
+        EXPECT_EQ(view.cursor().shape(), row.cursor);
+        driver.Drag(grip, driver.At(row.to.X, row.to.Y), row.mods);
+        const QRect got = window(row.element->GetRect());
+        const QRect expected = window(row.expected);
+        for (const auto& [side, g, e] :
+             {std::tuple{"left", got.left(), expected.left()}, std::tuple{"top", got.top(), expected.top()},
+              std::tuple{"right", got.right(), expected.right()},
+              std::tuple{"bottom", got.bottom(), expected.bottom()}})
+            EXPECT_LE(std::abs(g - e), 1) << side << " at " << g << ", expected " << e;
         EXPECT_EQ(Steps(), steps + (row.changes ? 1 : 0));
         if (row.changes) {
             service->History().Undo();
