@@ -352,13 +352,23 @@ private:
     std::size_t next_ = 0;
 };
 
+void TGridElement::MeasuredFont(const TComplexStyle& style, TCADFont& font) const {
+    font.Assign(style.GetTextProperties().GetFont());
+    font.SetHeight(ScaledFontHeight(font.GetHeight(), Measurer().GetDisplayScale()));
+}
+
 std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
                                                            double& minHeight, double& minWidth,
                                                            TSpareCells* spare) const {
-    ITextMeasurer& measurer = Measurer();
     TCADFont font;
-    font.Assign(style.GetTextProperties().GetFont());
-    font.SetHeight(ScaledFontHeight(font.GetHeight(), measurer.GetDisplayScale()));
+    MeasuredFont(style, font);
+    return MakeCell(text, style, font, minHeight, minWidth, spare);
+}
+
+std::unique_ptr<TStyleGeometry> TGridElement::MakeCell(const std::string& text, const TComplexStyle& style,
+                                                       const TCADFont& font, double& minHeight, double& minWidth,
+                                                       TSpareCells* spare) const {
+    ITextMeasurer& measurer = Measurer();
     const TPoint size = measurer.MeasureText(font, text);
     const double width = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
     const double height = std::max(measurer.PixelsToWorld(size.Y), minHeight);
@@ -403,8 +413,11 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
     const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
     const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
     rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
+    // The rows differ only in colour and line width, which no measure depends on.
+    TCADFont rowFont;
+    MeasuredFont(*rowStyle, rowFont);
     for (int r = 0; r < rows_.Count(); ++r)
-        table.push_back(MakeDataRow(r, *rowStyle, textColor, minHeight, spare));
+        table.push_back(MakeDataRow(r, *rowStyle, rowFont, textColor, minHeight, spare));
     PlaceCells(table, rect.Left, rect.Top);
 }
 
@@ -418,8 +431,10 @@ TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, d
     TCellRow row;
     columnWidths_.clear();
     double minWidth = 0;
+    TCADFont font;
+    MeasuredFont(*header, font);
     const auto addColumn = [&](const std::string& title) {
-        row.push_back(MakeTextCell(title, *header, minHeight, minWidth, &spare));
+        row.push_back(MakeCell(title, *header, font, minHeight, minWidth, &spare));
         columnWidths_.push_back(minWidth);
     };
     for (const std::string& title : titles_) {
@@ -434,8 +449,8 @@ TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, d
     return row;
 }
 
-TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, std::int32_t textColor, double& minHeight,
-                                                 TSpareCells& spare) {
+TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, const TCADFont& font,
+                                                 std::int32_t textColor, double& minHeight, TSpareCells& spare) {
     TElement& element = *rows_.GetItem(r);
     const bool current = curRow_ != 0 && curRow_ == r + 1;
     const std::int32_t color = current ? kCurrentRowColor : textColor;
@@ -450,14 +465,14 @@ TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, st
     const TCustomProperties& properties = std::as_const(element).GetProperties();
     const auto addCell = [&](std::size_t column, const std::string& text) {
         double minWidth = columnWidths_[column];
-        row.push_back(MakeTextCell(text, style, minHeight, minWidth, &spare));
+        row.push_back(MakeCell(text, style, font, minHeight, minWidth, &spare));
         columnWidths_[column] = std::max(columnWidths_[column], minWidth);
     };
     for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
         const int index = properties.IndexOfName(checkedTitles_[c]);
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueText(GridValueAt(properties, index));
+            text = GridValueTextAt(properties, index);
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];

@@ -11,6 +11,7 @@
 
 namespace zor {
 
+class TCADFont;
 class ITextMeasurer;
 class TComplexStyle;
 class TGeometries;
@@ -139,7 +140,13 @@ private:
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
     TCellRow MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare);
-    TCellRow MakeDataRow(int row, TComplexStyle& style, std::int32_t textColor, double& minHeight, TSpareCells& spare);
+    TCellRow MakeDataRow(int row, TComplexStyle& style, const TCADFont& font, std::int32_t textColor,
+                         double& minHeight, TSpareCells& spare);
+    // The style's font as the measurer takes it.
+    void MeasuredFont(const TComplexStyle& style, TCADFont& font) const;
+    // MakeTextCell with the font measured already.
+    std::unique_ptr<TStyleGeometry> MakeCell(const std::string& text, const TComplexStyle& style, const TCADFont& font,
+                                             double& minHeight, double& minWidth, TSpareCells* spare) const;
     void PlaceCells(std::vector<TCellRow>& table, double left, double top);
     TGeometries& Collection();
     ITextMeasurer& Measurer() const;
