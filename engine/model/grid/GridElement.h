@@ -132,22 +132,26 @@ protected:
 
 private:
     class TGroups;
-    using TCellRow = std::vector<std::unique_ptr<TStyleGeometry>>;
 
     void CopyFrom(const TGridElement& other);
     void ClearRowData();
     void SortRows();
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
-    TCellRow MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare);
-    TCellRow MakeDataRow(int row, TComplexStyle& style, const TCADFont& font, std::int32_t textColor,
-                         double& minHeight, TSpareCells& spare);
+    // The texts of a layout, row by row, and each row's height.
+    struct TTable {
+        std::vector<std::string> texts;
+        std::vector<double> heights;
+    };
+    // Each adds a row's texts and height to the table and widens the columns.
+    void MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table);
+    void MeasureDataRow(int row, const TCADFont& font, std::int32_t textColor, double& minHeight, TTable& table);
     // The style's font as the measurer takes it.
     void MeasuredFont(const TComplexStyle& style, TCADFont& font) const;
-    // MakeTextCell with the font measured already.
-    std::unique_ptr<TStyleGeometry> MakeCell(const std::string& text, const TComplexStyle& style, const TCADFont& font,
-                                             double& minHeight, double& minWidth, TSpareCells* spare) const;
-    void PlaceCells(std::vector<TCellRow>& table, double left, double top);
+    // Raises minWidth and minHeight to the text's cell size.
+    void MeasureCell(const std::string& text, const TCADFont& font, double& minHeight, double& minWidth) const;
+    // A cell with a copy of style holding text, a spare one when it fits; its frame is the caller's.
+    static std::unique_ptr<TStyleGeometry> FillCell(std::string text, const TComplexStyle& style, TSpareCells* spare);
     TGeometries& Collection();
     ITextMeasurer& Measurer() const;
     std::int32_t GroupCount(int row) const;
