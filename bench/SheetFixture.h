@@ -15,10 +15,6 @@
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
 
-#ifdef QT_WIDGETS_LIB
-#include <QApplication>
-#endif
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -33,21 +29,6 @@ constexpr int kConnectors = 2000;
 constexpr double kCellWidth = 480.0 / kColumns;
 constexpr double kCellHeight = 270.0 / kRows;
 
-#ifdef QT_WIDGETS_LIB
-inline void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the program ends with it.
-    static QApplication* app = nullptr;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-    }
-}
-#endif
-
 template <class G>
 std::unique_ptr<G> Shape(TCADArrayPoint stored) {
     auto geometry = std::make_unique<G>();
@@ -59,6 +40,15 @@ inline std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
     auto style = std::make_unique<TLineStyle>();
     style->GetLineProperties().SetColor(color);
     return style;
+}
+
+// The columns that keep the symbols' proportions and put that many symbols
+// within the full sheet's page.
+inline int FittedColumns(int symbols) {
+    int columns = static_cast<int>(std::ceil(std::sqrt(double(symbols) * kColumns / kRows)));
+    while ((symbols + columns - 1) / columns * kColumns > kRows * columns)
+        ++columns;
+    return columns;
 }
 
 // Elements of a sheet: each symbol is a group of five, and there is one
@@ -146,20 +136,13 @@ struct Sheet {
     TLayer* layer = nullptr;
 };
 
-// Programs that paint need the application first; the others need no widgets.
 inline Sheet& TheSheet() {
-#ifdef QT_WIDGETS_LIB
-    EnsureApplication();
-#endif
     static Sheet sheet;
     return sheet;
 }
 
 // A sheet of about that many elements, made once per size.
 inline Sheet& SheetOfElements(int elements) {
-#ifdef QT_WIDGETS_LIB
-    EnsureApplication();
-#endif
     static std::map<int, std::unique_ptr<Sheet>> sheets;
     std::unique_ptr<Sheet>& sheet = sheets[elements];
     if (!sheet)
@@ -171,19 +154,12 @@ inline Sheet& SheetOfElements(int elements) {
 // the full sheet, all of it in a 1920 x 1080 window at display scale 1. Only
 // the last one asked for is kept: the largest holds a million elements.
 inline Sheet& FittedSheetOfElements(int elements) {
-#ifdef QT_WIDGETS_LIB
-    EnsureApplication();
-#endif
     static std::unique_ptr<Sheet> sheet;
     static int made = 0;
     if (!sheet || made != elements) {
         sheet.reset();
         const int symbols = elements * 5 / 31;
-        // The columns that keep the symbols' proportions and the rows within the page.
-        int columns = static_cast<int>(std::ceil(std::sqrt(double(symbols) * kColumns / kRows)));
-        while ((symbols + columns - 1) / columns * kColumns > kRows * columns)
-            ++columns;
-        sheet = std::make_unique<Sheet>(symbols, columns);
+        sheet = std::make_unique<Sheet>(symbols, FittedColumns(symbols));
         made = elements;
     }
     return *sheet;

@@ -1,13 +1,16 @@
-// DXF import of a large file into a detached group, beside the outside
-// reader's readfile of the same file, and DXF export of a drawing of 100,000
+// DXF import of large files into a detached group, beside the outside
+// reader's readfile of the same files, and DXF export of a drawing of 100,000
 // elements.
 //
-// The import reads the file named by ZOR_DXF_BENCH_FILE, made by
-//   /usr/bin/python3 bench/make_dxf_sample.py /tmp/zor_dxf_sample.dxf
-// BM_DXFImportOnce and BM_EzdxfReadfile each read it once in a child process
-// of their own and report its wall time, its processor time (cpu_ms: on a
-// shared machine the fairer figure) and the child's peak resident memory, so
-// that both readers are measured the same way.
+// Two files, each when it is there: the project's sample named by
+// ZOR_DXF_BENCH_FILE (made by /usr/bin/python3 bench/make_dxf_sample.py
+// FILE), and the 40 MB file that the shared generator script writes (its
+// path set at configure time in ZOR_DXF_GENERATOR, or by the variable of that
+// name), made once into the temporary folder. BM_DXFImportOnce and
+// BM_EzdxfReadfile each read a file once in a process of their own under
+// /usr/bin/time and report its wall time, its processor time (cpu_ms: on a
+// shared machine the fairer figure) and the process's peak resident memory,
+// so that both readers are measured the same way.
 
 #include "exchange/dxf/DXFExport.h"
 #include "exchange/dxf/DXFImport.h"
@@ -20,18 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 using namespace zor;
@@ -40,7 +38,9 @@ namespace {
 
 constexpr int kLayers = 8;
 constexpr int kExportElements = 100'000;
+constexpr int kGeneratedEntities = 200'000;
 constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kTime = "/usr/bin/time";
 
 void AddLayers(TCADViewData& document) {
     for (int i = 0; i < kLayers; ++i) {
@@ -51,18 +51,54 @@ void AddLayers(TCADViewData& document) {
     }
 }
 
-const char* SampleFile(benchmark::State& state) {
-    const char* path = std::getenv("ZOR_DXF_BENCH_FILE");
-    if (!path || !std::filesystem::exists(path)) {
-        state.SkipWithError("set ZOR_DXF_BENCH_FILE to a file made by bench/make_dxf_sample.py");
-        return nullptr;
-    }
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The 40 MB file of the generator script, made on first use; empty when the
+// script or ezdxf is missing.
+std::string GeneratedFile() {
+    static const std::string path = [] {
+        const char* fromEnvironment = std::getenv("ZOR_DXF_GENERATOR");
+        const std::string script = fromEnvironment ? fromEnvironment : ZOR_DXF_GENERATOR;
+        if (!std::filesystem::exists(script))
+            return std::string();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("zor_dxf_generated_" + std::to_string(kGeneratedEntities) + ".dxf"))
+                                     .string();
+        if (std::filesystem::exists(file))
+            return file;
+        const std::string partial = file + "." + std::to_string(::getpid());
+        const std::string command = std::string(kPython) + " " + Quoted(script) + " " +
+                                    std::to_string(kGeneratedEntities) + " " + Quoted(partial) + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || !std::filesystem::exists(partial))
+            return std::string();
+        std::filesystem::rename(partial, file);
+        return file;
+    }();
     return path;
 }
 
-void BM_DXFImport(benchmark::State& state) {
-    const char* path = SampleFile(state);
-    if (!path)
+std::string SampleFile() {
+    const char* path = std::getenv("ZOR_DXF_BENCH_FILE");
+    return path && std::filesystem::exists(path) ? std::string(path) : std::string();
+}
+
+using FileOf = std::string (*)();
+
+bool HaveFile(benchmark::State& state, const std::string& path) {
+    if (path.empty())
+        state.SkipWithError("no file: set ZOR_DXF_BENCH_FILE to a file made by bench/make_dxf_sample.py, or "
+                            "ZOR_DXF_GENERATOR to the generator script");
+    return !path.empty();
+}
+
+void BM_DXFImport(benchmark::State& state, FileOf fileOf) {
+    const std::string path = fileOf();
+    if (!HaveFile(state, path))
         return;
     TCADViewData document;
     AddLayers(document);
@@ -80,112 +116,82 @@ void BM_DXFImport(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
     state.counters["elements"] = static_cast<double>(elements);
 }
-BENCHMARK(BM_DXFImport)->Unit(benchmark::kMillisecond);
 
-// Wall and processor seconds of a piece of work.
-struct TTimes {
-    double Seconds = -1;
-    double CpuSeconds = -1;
-};
-
-double CpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// Runs the work in a child process: its seconds (as the child reports them
-// through the pipe, or the wall time of the whole child when it reports
-// nothing) and its peak resident memory, beside the file's size.
-void InChild(benchmark::State& state, const char* path, const std::function<TTimes()>& work) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        state.SkipWithError("no pipe");
+// Runs the command as a process of its own under /usr/bin/time. The command
+// prints its wall and processor seconds on its first line; time adds the
+// process's peak resident memory (of the command and what it runs), set
+// beside the file's size.
+void Measured(benchmark::State& state, const std::string& path, const std::string& command) {
+    const std::string peakFile = (std::filesystem::temp_directory_path() /
+                                  ("zor_bench_dxf_peak_" + std::to_string(::getpid()) + ".txt"))
+                                     .string();
+    const std::string timed = std::string(kTime) + " -f %M -o " + Quoted(peakFile) + " " + command;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(timed.c_str(), "r"), ::pclose);
+    char line[256] = {};
+    double seconds = -1, cpuSeconds = -1;
+    const bool answered = pipe && std::fgets(line, sizeof line, pipe.get()) &&
+                          std::sscanf(line, "%lf %lf", &seconds, &cpuSeconds) == 2;
+    const int status = pipe ? ::pclose(pipe.release()) : -1;
+    double peakKiB = 0;
+    std::ifstream(peakFile) >> peakKiB;
+    std::filesystem::remove(peakFile);
+    if (!answered || status != 0 || peakKiB <= 0) {
+        state.SkipWithError("the process failed");
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        TTimes times;
-        try {
-            times = work();
-        } catch (...) {
-            ::_exit(2);
-        }
-        const ssize_t written = ::write(fds[1], &times, sizeof times);
-        ::_exit(written == sizeof times ? 0 : 3);
-    }
-    ::close(fds[1]);
-    TTimes times;
-    const bool reported = ::read(fds[0], &times, sizeof times) == sizeof times && times.Seconds >= 0;
-    ::close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        state.SkipWithError("the child failed");
-        return;
-    }
-    state.SetIterationTime(reported ? times.Seconds : wall);
-    if (reported && times.CpuSeconds >= 0)
-        state.counters["cpu_ms"] = times.CpuSeconds * 1000;
+    state.SetIterationTime(seconds);
+    state.counters["cpu_ms"] = cpuSeconds * 1000;
     const double fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    const double peakMB = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+    const double peakMB = peakKiB * 1024 / 1e6;
     state.counters["file_MB"] = fileMB;
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_per_file"] = peakMB / fileMB;
 }
 
-void BM_DXFImportOnce(benchmark::State& state) {
-    const char* path = SampleFile(state);
-    if (!path)
+void BM_DXFImportOnce(benchmark::State& state, FileOf fileOf) {
+    const std::string path = fileOf();
+    if (!HaveFile(state, path))
         return;
     for (auto _ : state)
-        InChild(state, path, [path] {
-            TCADViewData document;
-            AddLayers(document);
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = CpuSeconds();
-            TDXFImport import(path, &document);
-            import.Import();
-            const std::unique_ptr<TElement> group = import.TakeGroup();
-            benchmark::DoNotOptimize(group.get());
-            return TTimes{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                          CpuSeconds() - cpuStart};
-        });
+        Measured(state, path, Quoted(ZOR_DXF_IMPORT_ONCE) + " " + Quoted(path));
 }
-BENCHMARK(BM_DXFImportOnce)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The outside reader on the same file: the time of readfile alone, the peak
 // of the whole interpreter.
-void BM_EzdxfReadfile(benchmark::State& state) {
-    const char* path = SampleFile(state);
-    if (!path)
+void BM_EzdxfReadfile(benchmark::State& state, FileOf fileOf) {
+    const std::string path = fileOf();
+    if (!HaveFile(state, path))
         return;
     if (std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) {
         state.SkipWithError("python3-ezdxf is not installed");
         return;
     }
+    const char* script = "import sys, time, ezdxf\n"
+                         "start = time.perf_counter()\n"
+                         "cpu = time.process_time()\n"
+                         "ezdxf.readfile(sys.argv[1])\n"
+                         "print(time.perf_counter() - start, time.process_time() - cpu)\n";
     for (auto _ : state)
-        InChild(state, path, [path]() -> TTimes {
-            const char* script = "import sys, time, ezdxf\n"
-                                 "start = time.perf_counter()\n"
-                                 "cpu = time.process_time()\n"
-                                 "ezdxf.readfile(sys.argv[1])\n"
-                                 "print(time.perf_counter() - start, time.process_time() - cpu)\n";
-            const std::string command = std::string(kPython) + " -c '" + script + "' '" + path + "'";
-            std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-            char line[128] = {};
-            if (!pipe || !std::fgets(line, sizeof line, pipe.get()))
-                throw std::runtime_error("no answer");
-            std::size_t end = 0;
-            const double seconds = std::stod(line, &end);
-            return TTimes{seconds, std::stod(line + end)};
-        });
+        Measured(state, path, std::string(kPython) + " -c " + Quoted(script) + " " + Quoted(path));
 }
-BENCHMARK(BM_EzdxfReadfile)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kRegistered = [] {
+    for (const auto& [name, fileOf] : {std::pair<const char*, FileOf>{"sample", SampleFile},
+                                       std::pair<const char*, FileOf>{"generated", GeneratedFile}}) {
+        const std::string suffix = std::string("/") + name;
+        benchmark::RegisterBenchmark(("BM_DXFImport" + suffix).c_str(), BM_DXFImport, fileOf)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_DXFImportOnce" + suffix).c_str(), BM_DXFImportOnce, fileOf)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_EzdxfReadfile" + suffix).c_str(), BM_EzdxfReadfile, fileOf)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 std::unique_ptr<TElement> Shape(TCADViewData& document, std::unique_ptr<TSimpleGeometry> geometry,
                                 TCADArrayPoint points, int i) {

@@ -16,7 +16,6 @@
 #include "exchange/pictures/TiffWriter.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -33,23 +32,10 @@ namespace {
 constexpr int kWidth = 6720;
 constexpr int kHeight = 4752;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = nullptr; // never destroyed: the program ends with it
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-    }
-}
-
 // White with a frame, a 10 mm grid, symbols and their labels in black and a
 // few colours: mostly white, as drawings are.
 const QImage& Sheet() {
     static const QImage sheet = [] {
-        EnsureApplication();
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -23,7 +23,6 @@ constexpr int kElements = 10000;
 
 struct Host {
     Host() {
-        EnsureApplication();
         control = com::MakeObject<TVecdraft>();
         TCADViewData& document = control->Document();
         TLayer& layer = *document.GetLayers().GetItem(0);

@@ -2,8 +2,11 @@
 // connection points each) and connectors (their plain paths: no crossings
 // computed) into a 1920 x 1080 image at display scale 1, through the painter
 // and, for comparison, the same primitives straight through QPainter. Sheets
-// of 10,000 to 1,000,000 elements go on downwards, past the image's bottom;
-// both draw them all. Goal: the painter at most 1.0 times QPainter.
+// of 10,000 to 1,000,000 elements are drawn smaller as they grow, so that
+// every element lies on the image and both draw them all. A first paint
+// gives every text a new string before each round, so no text width is
+// known yet. Goal: the painter at most 0.5 times QPainter, a first paint at
+// most 0.6 times.
 
 #include "SheetFixture.h"
 
@@ -11,7 +14,6 @@
 #include "view/render/CADViewPort.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -20,6 +22,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -42,58 +45,68 @@ void AddChild(TElement& parent, std::unique_ptr<TGeometry> geometry, std::unique
     parent.AddChild(std::move(child));
 }
 
-// The same sheet without a document, centred on the origin; the elements
-// are held here.
+// The same sheet without a document, centred on the origin and drawn
+// smaller as it grows so that it stays within the image; the elements are
+// held here.
 struct LooseSheet {
     explicit LooseSheet(int symbols) {
-        const int rows = (symbols + kColumns - 1) / kColumns;
+        const int columns = std::max(kColumns, FittedColumns(symbols));
+        const double scale = double(kColumns) / columns;
+        const auto s = [scale](double v) { return v * scale; };
+        const int rows = (symbols + columns - 1) / columns;
         const int connectors = symbols / 5;
         for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < kColumns && row * kColumns + column < symbols; ++column) {
-                const double x = -240 + column * kCellWidth + 0.4;
-                const double y = -135 + row * kCellHeight + 0.4;
+            for (int column = 0; column < columns && row * columns + column < symbols; ++column) {
+                const double x = -240 + s(column * kCellWidth + 0.4);
+                const double y = -135 + s(row * kCellHeight + 0.4);
                 auto symbol = std::make_unique<TElement>();
                 symbol->SetKind(etElement);
                 symbol->SetStyle(std::make_unique<TComplexStyle>());
-                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {2.8, 0, 0}}), LineStyle(0x000000));
-                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {0, 2.4, 0}}), LineStyle(0x000000));
-                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y + 2.4, 0}, {2.8, 0, 0}, {2.8, -2.4, 0}}),
+                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {s(2.8), 0, 0}}), LineStyle(0x000000));
+                AddChild(*symbol, Shape<TPolyLineGeometry>({{x, y, 0}, {0, s(2.4), 0}}), LineStyle(0x000000));
+                AddChild(*symbol,
+                         Shape<TPolyLineGeometry>({{x, y + s(2.4), 0}, {s(2.8), 0, 0}, {s(2.8), s(-2.4), 0}}),
                          LineStyle(0x800000));
                 auto fill = std::make_unique<TAreaStyle>();
                 fill->GetAreaProperties().SetFillType(0);
                 fill->GetAreaProperties().SetColor(0xE0F0FF);
-                AddChild(*symbol, Shape<TCircleGeometry>({{x + 1.4, y + 1.2, 0}, {0.8, 0, 0}}), std::move(fill));
+                AddChild(*symbol, Shape<TCircleGeometry>({{x + s(1.4), y + s(1.2), 0}, {s(0.8), 0, 0}}),
+                         std::move(fill));
                 auto text = std::make_unique<TTextGeometry>();
-                text->SetPointArray({{x + 1.4, y + 1.2, 0}, {0, 0.8, 0}, {-1.4, 0, 0}});
-                text->SetText("K" + std::to_string(row * kColumns + column));
+                text->SetPointArray({{x + s(1.4), y + s(1.2), 0}, {0, s(0.8), 0}, {s(-1.4), 0, 0}});
+                text->SetText("K" + std::to_string(row * columns + column));
+                texts.push_back(text.get());
                 auto textStyle = std::make_unique<TComplexStyle>();
                 textStyle->GetLineProperties().SetLineType(9);
                 textStyle->GetTextProperties().GetFont().SetSize(6);
                 AddChild(*symbol, std::move(text), std::move(textStyle));
-                symbol->GetConnectionPoints().Add(MakeCADPoint(0, 1.2));
-                symbol->GetConnectionPoints().Add(MakeCADPoint(2.8, 1.2));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(0, s(1.2)));
+                symbol->GetConnectionPoints().Add(MakeCADPoint(s(2.8), s(1.2)));
                 elements.push_back(std::move(symbol));
             }
         }
+        // Placed as on a page 1 / scale times larger, then scaled.
+        const int width = 460 * columns / kColumns;
         const int height = static_cast<int>(rows * kCellHeight) - 10;
         for (int i = 0; i < connectors; ++i) {
-            const double x = -235 + (i * 37 % 460);
-            const double y = -130 + (static_cast<long long>(i) * 53 % height);
-            const double run = 6 + i % 7;
-            const double rise = 5 + i % 5;
+            const double x = -240 + s(5 + static_cast<double>(static_cast<long long>(i) * 37 % width));
+            const double y = -135 + s(5 + static_cast<double>(static_cast<long long>(i) * 53 % height));
+            const double run = s(6 + i % 7);
+            const double rise = s(5 + i % 5);
             auto connector = std::make_unique<TConnectorElement>();
-            connector->SetGeometry(Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {14, rise, 0}}));
+            connector->SetGeometry(
+                Shape<TPolyLineGeometry>({{x, y, 0}, {run, 0, 0}, {run, rise, 0}, {s(14), rise, 0}}));
             connector->SetStyle(LineStyle(0x0000C0));
             elements.push_back(std::move(connector));
         }
     }
 
     std::vector<std::unique_ptr<TElement>> elements;
+    std::vector<TTextGeometry*> texts;
 };
 
 // About that many elements, made once per size.
-const LooseSheet& TheLooseSheet(int elements) {
-    EnsureApplication();
+LooseSheet& TheLooseSheet(int elements) {
     static std::map<int, std::unique_ptr<LooseSheet>> sheets;
     std::unique_ptr<LooseSheet>& sheet = sheets[elements];
     if (!sheet)
@@ -232,23 +245,50 @@ void BM_QPainterSheet(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
+void PaintSheet(const LooseSheet& sheet, const TCADViewPort& viewPort, QImage& image) {
+    image.fill(Qt::white);
+    auto painter = TDrawGeometry::CreateForBitmap(image, viewPort, dmNormal);
+    for (const auto& element : sheet.elements)
+        painter->DrawElement(*element);
+    painter.reset();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 void BM_PainterSheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const auto started = Clock::now();
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        auto painter = TDrawGeometry::CreateForBitmap(image, viewPort, dmNormal);
-        for (const auto& element : sheet.elements)
-            painter->DrawElement(*element);
-        painter.reset();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        PaintSheet(sheet, viewPort, image);
     if (baselineSeconds[state.range(0)] > 0)
         state.counters["x_qpainter"] = SecondsPerIteration(state, started) / baselineSeconds[state.range(0)];
-    state.counters["goal_x"] = 1.0;
+    state.counters["goal_x"] = 0.5;
     state.counters["peak_MB"] = PeakMegabytes();
+}
+
+// Every text a new string before each round: the painter has measured none
+// of them.
+void BM_PainterFirstSheet(benchmark::State& state) {
+    LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
+    const TCADViewPort viewPort = SheetViewPort();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double seconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (std::size_t i = 0; i < sheet.texts.size(); ++i)
+            sheet.texts[i]->SetText("K" + std::to_string(i) + "." + std::to_string(round));
+        state.ResumeTiming();
+        const auto started = Clock::now();
+        PaintSheet(sheet, viewPort, image);
+        seconds += (Clock::now() - started).count();
+    }
+    if (baselineSeconds[state.range(0)] > 0 && state.iterations() > 0)
+        state.counters["x_qpainter"] =
+            seconds / static_cast<double>(state.iterations()) / baselineSeconds[state.range(0)];
+    state.counters["goal_x"] = 0.6;
 }
 
 // Keeps the state and measures texts like any canvas, and draws nothing.
@@ -293,4 +333,5 @@ BENCHMARK(BM_QPainterSheet)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterSheet)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterSheet)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterSheet)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PainterFirstSheet)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterOnlySheet)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -111,7 +111,6 @@ Sheet& ConnectedThousand() {
 }
 
 void BM_MoveConnected1000(benchmark::State& state) {
-    EnsureApplication();
     Session session(ConnectedThousand());
     TEditService& service = *session.service;
     const std::vector<TElement*> symbols = session.Symbols(1000);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace zor {
 
@@ -27,7 +28,7 @@ std::int64_t LineHeight(std::int32_t height) {
 }
 
 // Code points from the lead bytes of UTF-8; a stray byte counts as one narrow character.
-std::int64_t LineWidth(const std::string& line, std::int64_t em) {
+std::int64_t LineWidth(std::string_view line, std::int64_t em) {
     const std::int64_t narrow = (em + 1) / 2;
     std::int64_t width = 0;
     for (std::size_t i = 0; i < line.size();) {
@@ -60,11 +61,18 @@ TPoint TReferenceTextMeasurer::MeasureText(const TCADFont& font, const std::stri
     if (font.GetHeight() == 0)
         return {};
     const std::int64_t em = EmHeight(font.GetHeight());
-    const std::vector<std::string> lines = SplitTextLines(text);
     std::int64_t width = 0;
-    for (const std::string& line : lines)
-        width = std::max(width, LineWidth(line, em));
-    const std::int64_t height = LineHeight(font.GetHeight()) * static_cast<std::int64_t>(lines.size());
+    std::size_t lineCount = 1;
+    // Most texts are one line: measured without splitting them.
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) {
+        const std::vector<std::string> lines = SplitTextLines(text);
+        for (const std::string& line : lines)
+            width = std::max(width, LineWidth(line, em));
+        lineCount = lines.size();
+    } else {
+        width = LineWidth(text, em);
+    }
+    const std::int64_t height = LineHeight(font.GetHeight()) * static_cast<std::int64_t>(lineCount);
     return {static_cast<std::int32_t>(std::min(width, kMaxPixels)),
             static_cast<std::int32_t>(std::min(height, kMaxPixels))};
 }

@@ -352,34 +352,49 @@ private:
     std::size_t next_ = 0;
 };
 
-std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
-                                                           double& minHeight, double& minWidth,
-                                                           TSpareCells* spare) const {
-    ITextMeasurer& measurer = Measurer();
-    TCADFont font;
+void TGridElement::MeasuredFont(const TComplexStyle& style, TCADFont& font) const {
     font.Assign(style.GetTextProperties().GetFont());
-    font.SetHeight(ScaledFontHeight(font.GetHeight(), measurer.GetDisplayScale()));
-    const TPoint size = measurer.MeasureText(font, text);
-    const double width = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
-    const double height = std::max(measurer.PixelsToWorld(size.Y), minHeight);
+    font.SetHeight(ScaledFontHeight(font.GetHeight(), Measurer().GetDisplayScale()));
+}
 
+void TGridElement::MeasureCell(const std::string& text, const TCADFont& font, double& minHeight,
+                               double& minWidth) const {
+    ITextMeasurer& measurer = Measurer();
+    const TPoint size = measurer.MeasureText(font, text);
+    minWidth = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
+    minHeight = std::max(measurer.PixelsToWorld(size.Y), minHeight);
+}
+
+std::unique_ptr<TStyleGeometry> TGridElement::FillCell(std::string text, const TComplexStyle& style,
+                                                       TSpareCells* spare) {
     std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(style) : nullptr;
     if (cell) {
         cell->GetStyle()->Assign(style);
-        TextOf(*cell).SetText(text);
-    } else {
-        cell = std::make_unique<TStyleGeometry>();
-        auto geometry = std::make_unique<TTextGeometry>();
-        geometry->SetText(text);
-        cell->SetGeometry(std::move(geometry));
-        cell->SetStyle(style.Clone());
+        TextOf(*cell).SetText(std::move(text));
+        return cell;
     }
-    SetFrame(TextOf(*cell), 0, 0, width, height);
-    minWidth = width;
-    minHeight = height;
+    cell = std::make_unique<TStyleGeometry>();
+    auto geometry = std::make_unique<TTextGeometry>();
+    geometry->SetText(std::move(text));
+    cell->SetGeometry(std::move(geometry));
+    cell->SetStyle(style.Clone());
     return cell;
 }
 
+std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
+                                                           double& minHeight, double& minWidth,
+                                                           TSpareCells* spare) const {
+    TCADFont font;
+    MeasuredFont(style, font);
+    MeasureCell(text, font, minHeight, minWidth);
+    std::unique_ptr<TStyleGeometry> cell = FillCell(text, style, spare);
+    SetFrame(TextOf(*cell), 0, 0, minWidth, minHeight);
+    return cell;
+}
+
+// Two passes: the texts and their sizes first, which gives every column's
+// width and every row's height; then each cell once, at its place. A long
+// list's cells do not stay in the cache between two visits.
 void TGridElement::UpdateLayout(ITextMeasurer* view) {
     view_ = view;
     TGeometries& collection = Collection();
@@ -396,31 +411,59 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
     const auto* own = dynamic_cast<const TComplexStyle*>(std::as_const(*this).GetStyle());
     const TComplexStyle& style = own ? *own : fallback;
 
-    std::vector<TCellRow> table;
-    table.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
+    TTable table;
     double minHeight = kMinCellHeight;
-    table.push_back(MakeHeaderRow(style, minHeight, spare));
-    const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
+    const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
+    header->GetTextProperties().GetFont().SetStyle(fsBold);
+    MeasureHeaderRow(*header, minHeight, table);
+    table.texts.reserve(columnWidths_.size() * (static_cast<std::size_t>(rows_.Count()) + 1));
+    table.heights.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
     const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
     rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
+    // The rows differ only in colour and line width, which no measure depends on.
+    const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
+    TCADFont rowFont;
+    MeasuredFont(*rowStyle, rowFont);
     for (int r = 0; r < rows_.Count(); ++r)
-        table.push_back(MakeDataRow(r, *rowStyle, textColor, minHeight, spare));
-    PlaceCells(table, rect.Left, rect.Top);
+        MeasureDataRow(r, rowFont, textColor, minHeight, table);
+
+    const std::size_t columns = columnWidths_.size();
+    double y = rect.Top;
+    for (std::size_t r = 0; r < table.heights.size(); ++r) {
+        const TComplexStyle* cellStyle = header.get();
+        if (r > 0) {
+            const std::int32_t color = rowColors_[r - 1];
+            rowStyle->GetLineProperties().SetWidth(curRow_ != 0 && curRow_ == static_cast<int>(r) ? 2 : 1);
+            rowStyle->GetTextProperties().GetFont().SetColor(color);
+            cellStyle = rowStyle.get();
+        }
+        const double height = table.heights[r];
+        double x = rect.Left;
+        for (std::size_t c = 0; c < columns; ++c) {
+            std::unique_ptr<TGeometry> cell = FillCell(std::move(table.texts[r * columns + c]), *cellStyle, &spare);
+            SetFrame(TextOf(static_cast<TStyleGeometry&>(*cell)), x, y, columnWidths_[c], height);
+            x += columnWidths_[c];
+            collection.Add(cell);
+        }
+        y -= height;
+    }
+    cellRows_ = static_cast<int>(table.heights.size());
+    cellColumns_ = static_cast<int>(columns);
 }
 
 // A header cell is never narrower than the one to its left. The shown titles
 // become the checked titles.
-TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare) {
-    const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
-    header->GetTextProperties().GetFont().SetStyle(fsBold);
+void TGridElement::MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table) {
     const TNameSet checked(checkedTitles_);
     std::vector<std::string> shown;
-    TCellRow row;
     columnWidths_.clear();
+    TCADFont font;
+    MeasuredFont(header, font);
     double minWidth = 0;
     const auto addColumn = [&](const std::string& title) {
-        row.push_back(MakeTextCell(title, *header, minHeight, minWidth, &spare));
+        MeasureCell(title, font, minHeight, minWidth);
         columnWidths_.push_back(minWidth);
+        table.texts.push_back(title);
     };
     for (const std::string& title : titles_) {
         if (!checked.Contains(title))
@@ -431,64 +474,37 @@ TGridElement::TCellRow TGridElement::MakeHeaderRow(const TComplexStyle& style, d
     checkedTitles_ = std::move(shown);
     if (group_)
         addColumn(groupTitle_);
-    return row;
+    table.heights.push_back(columnWidths_.empty() ? 0 : minHeight);
 }
 
-TGridElement::TCellRow TGridElement::MakeDataRow(int r, TComplexStyle& style, std::int32_t textColor, double& minHeight,
-                                                 TSpareCells& spare) {
+void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t textColor, double& minHeight,
+                                  TTable& table) {
     TElement& element = *rows_.GetItem(r);
     const bool current = curRow_ != 0 && curRow_ == r + 1;
     const std::int32_t color = current ? kCurrentRowColor : textColor;
     rowColors_[static_cast<std::size_t>(r)] = color;
-    style.GetLineProperties().SetWidth(current ? 2 : 1);
-    style.GetTextProperties().GetFont().SetColor(color);
     // The current row's part shows its texts in blue on the sheet.
     if (auto* own = dynamic_cast<TComplexStyle*>(element.GetStyle()))
         own->GetTextProperties().GetFont().SetColor(color);
 
-    TCellRow row;
     const TCustomProperties& properties = std::as_const(element).GetProperties();
-    const auto addCell = [&](std::size_t column, const std::string& text) {
-        double minWidth = columnWidths_[column];
-        row.push_back(MakeTextCell(text, style, minHeight, minWidth, &spare));
-        columnWidths_[column] = std::max(columnWidths_[column], minWidth);
+    const auto addCell = [&](std::size_t column, std::string text) {
+        MeasureCell(text, font, minHeight, columnWidths_[column]);
+        table.texts.push_back(std::move(text));
     };
     for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
         const int index = properties.IndexOfName(checkedTitles_[c]);
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueText(GridValueAt(properties, index));
+            text = GridValueTextAt(properties, index);
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];
-        addCell(c, text);
+        addCell(c, std::move(text));
     }
     if (group_)
         addCell(checkedTitles_.size(), std::to_string(GroupCount(r)));
-    return row;
-}
-
-// Each cell takes its column's width and its row's height; rows run down
-// from the top, each below the tallest cell of the row above.
-void TGridElement::PlaceCells(std::vector<TCellRow>& table, double left, double top) {
-    TGeometries& collection = Collection();
-    double y = top;
-    for (TCellRow& row : table) {
-        double height = 0;
-        for (const auto& cell : row)
-            height = std::max(height, TextOf(*cell).GetAxis1().Y * 2);
-        double x = left;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const double width = columnWidths_[c];
-            SetFrame(TextOf(*row[c]), x, y, width, height);
-            x += width;
-            std::unique_ptr<TGeometry> cell = std::move(row[c]);
-            collection.Add(cell);
-        }
-        y -= height;
-    }
-    cellRows_ = static_cast<int>(table.size());
-    cellColumns_ = static_cast<int>(columnWidths_.size());
+    table.heights.push_back(columnWidths_.empty() ? 0 : minHeight);
 }
 
 std::unique_ptr<TElements> TGridElement::GetCurRowElements() const {

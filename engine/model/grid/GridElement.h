@@ -11,6 +11,7 @@
 
 namespace zor {
 
+class TCADFont;
 class ITextMeasurer;
 class TComplexStyle;
 class TGeometries;
@@ -131,16 +132,26 @@ protected:
 
 private:
     class TGroups;
-    using TCellRow = std::vector<std::unique_ptr<TStyleGeometry>>;
 
     void CopyFrom(const TGridElement& other);
     void ClearRowData();
     void SortRows();
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
-    TCellRow MakeHeaderRow(const TComplexStyle& style, double& minHeight, TSpareCells& spare);
-    TCellRow MakeDataRow(int row, TComplexStyle& style, std::int32_t textColor, double& minHeight, TSpareCells& spare);
-    void PlaceCells(std::vector<TCellRow>& table, double left, double top);
+    // The texts of a layout, row by row, and each row's height.
+    struct TTable {
+        std::vector<std::string> texts;
+        std::vector<double> heights;
+    };
+    // Each adds a row's texts and height to the table and widens the columns.
+    void MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table);
+    void MeasureDataRow(int row, const TCADFont& font, std::int32_t textColor, double& minHeight, TTable& table);
+    // The style's font as the measurer takes it.
+    void MeasuredFont(const TComplexStyle& style, TCADFont& font) const;
+    // Raises minWidth and minHeight to the text's cell size.
+    void MeasureCell(const std::string& text, const TCADFont& font, double& minHeight, double& minWidth) const;
+    // A cell with a copy of style holding text, a spare one when it fits; its frame is the caller's.
+    static std::unique_ptr<TStyleGeometry> FillCell(std::string text, const TComplexStyle& style, TSpareCells* spare);
     TGeometries& Collection();
     ITextMeasurer& Measurer() const;
     std::int32_t GroupCount(int row) const;

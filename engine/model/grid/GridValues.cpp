@@ -4,6 +4,7 @@
 
 #include "com/VariantConvert.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -51,6 +52,17 @@ std::string GridValueText(const com::Variant& value) {
     } catch (const std::logic_error&) {
         return {};
     }
+}
+
+std::string GridValueTextAt(const TCustomProperties& properties, int index) {
+    // An ASCII text reads the same through a variant: most cells of a long
+    // list skip the two conversions.
+    if (index >= 0 && index < properties.GetCount() && properties.GetKind(index) == TPropKind::Text) {
+        const std::string_view text = properties.GetText(index);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return std::string(text);
+    }
+    return GridValueText(GridValueAt(properties, index));
 }
 
 bool GridValuesEqual(const com::Variant& a, const com::Variant& b) {

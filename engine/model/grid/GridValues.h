@@ -19,6 +19,8 @@ com::Variant GridValueAt(const TCustomProperties& properties, int index);
 // conversion); a value without a text form (a byte array, an invalid date)
 // shows as the empty text. Never throws a conversion error.
 std::string GridValueText(const com::Variant& value);
+// The text of the item at index, the same as GridValueText of GridValueAt.
+std::string GridValueTextAt(const TCustomProperties& properties, int index);
 
 // The equality of grouping: two empty values are equal, two null values are
 // equal, an empty or null value equals nothing else, and any other two values

@@ -189,9 +189,13 @@ void TCustomProperties::Item::SetOther(Variant value) {
 }
 
 int TCustomProperties::IndexOfName(std::string_view name) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (EqualsIgnoringAsciiCase(items_[i].name.Text(), name))
+    // The lengths first: most names differ in them, and a parts list looks
+    // up every title in every listed element.
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const std::string& text = items_[i].name.Text();
+        if (text.size() == name.size() && EqualsIgnoringAsciiCase(text, name))
             return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -221,6 +225,12 @@ void TCustomProperties::SetName(int index, std::string name) {
 TPropKind TCustomProperties::GetKind(int index) const {
     CheckIndex(index);
     return At(index)->kind;
+}
+
+std::string_view TCustomProperties::GetText(int index) const {
+    CheckIndex(index);
+    const Item& item = *At(index);
+    return item.kind == TPropKind::Text ? item.text.View() : std::string_view();
 }
 
 com::Variant TCustomProperties::GetValue(std::string_view name) const {

@@ -60,6 +60,9 @@ public:
     const std::string& GetName(int index) const;
     void SetName(int index, std::string name);
     TPropKind GetKind(int index) const;
+    // The stored UTF-8 of a text value, without making a variant of it;
+    // empty for a value of another kind.
+    std::string_view GetText(int index) const;
 
     // A name that is not in the list gives an empty OLE string.
     com::Variant GetValue(std::string_view name) const;

@@ -9,6 +9,7 @@
 #include "model/grid/GridSortKey.h"
 #include "model/grid/GridValues.h"
 #include "model/records/CommaText.h"
+#include "model/records/CustomProperties.h"
 
 #include <QCollator>
 
@@ -149,6 +150,23 @@ TEST(GridValues, ValuesWithoutATextFormShowEmpty) {
     EXPECT_EQ(GridValueText(com::Variant::FromDate(std::numeric_limits<double>::infinity())), "");
     EXPECT_EQ(GridValueText(com::Variant::FromError(5)), "");
     EXPECT_EQ(GridValueText(com::Variant::FromDouble(2.5)), "2.5");
+}
+
+// The cell text read straight from the store is the text the variant gives,
+// for every kind of value and for an index outside the list.
+TEST(GridValues, CellTextsAreTheVariantsTexts) {
+    TCustomProperties properties;
+    const std::vector<com::Variant> values = {
+        com::Variant::FromUtf8("Cylinder 12"), com::Variant::FromUtf8("两位三通电磁阀"), com::Variant::FromUtf8(""),
+        com::Variant::FromUtf8("a\r\nb"),    com::Variant::FromInt32(-7),               com::Variant::FromDouble(10.25),
+        com::Variant::FromBool(true),        com::Variant::Null(),                       com::Variant(),
+    };
+    for (std::size_t i = 0; i < values.size(); ++i)
+        properties.SetValue("P" + std::to_string(i), values[i]);
+    for (int index = -1; index <= properties.GetCount(); ++index)
+        EXPECT_EQ(GridValueTextAt(properties, index), GridValueText(GridValueAt(properties, index))) << index;
+    EXPECT_EQ(GridValueTextAt(properties, 0), "Cylinder 12");
+    EXPECT_EQ(GridValueTextAt(properties, 1), "两位三通电磁阀");
 }
 
 // Any two keys compare in one consistent order, whichever comes first.
