@@ -26,17 +26,23 @@ TEST(LibraryCopy, TheLibraryAndItsRuntimeCopiedTogetherLoadAndCreateFromTheirFol
     ASSERT_TRUE(elf);
     const QRegularExpressionMatch path = QRegularExpression(R"(\((RUNPATH|RPATH)\).*\[(.*)\])").match(elf->out);
     ASSERT_TRUE(path.hasMatch()) << elf->out.toStdString();
-    EXPECT_EQ(path.captured(1), "RUNPATH");
-    EXPECT_EQ(path.captured(2), "$ORIGIN") << "nothing from the build folder";
+    EXPECT_EQ(path.captured(1).toStdString(), "RUNPATH");
+    EXPECT_EQ(path.captured(2).toStdString(), "$ORIGIN") << "nothing from the build folder";
 
     // Started from elsewhere, so the working folder finds nothing.
     QProcess host;
     host.setWorkingDirectory(QDir::rootPath());
+    // LeakSanitizer cannot walk the thread storage of libraries that only
+    // dlopen brought in; the library's leaks are checked in this program.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
+    host.setProcessEnvironment(environment);
     host.start(QString::fromStdString((folder / fs::path(ZOR_FOLDER_HOST).filename()).string()), {});
     ASSERT_TRUE(host.waitForFinished(60000));
-    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    const std::string out = host.readAllStandardOutput().toStdString();
     ASSERT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-    EXPECT_EQ(out, QString::fromStdString("runtime " + (folder / "libzor_com.so").string() + "\nlayers 8\n"));
+    EXPECT_EQ(out, "runtime " + (folder / "libzor_com.so").string() + "\nlayers 8\n");
 }
 
 } // namespace
