@@ -211,7 +211,11 @@ public:
 
     // Print does nothing. PrintOut with no printer name prints nothing; a
     // printer name matches an installed printer's without regard to case;
-    // deviceMode is empty or holds a TxDeviceMode's bytes.
+    // deviceMode is empty or holds a TxDeviceMode's bytes, and one that names
+    // an output file has the job written to that PDF file (through a
+    // temporary file beside it). A job that cannot print fails with
+    // CTL_E_PRINTERERROR, a file that cannot be written with
+    // CTL_E_PATHFILEACCESSERROR, each with a text that says why.
     com::HRESULT Print(std::int32_t param) override;
     com::HRESULT get_PrintPageFrame(com::VARIANT_BOOL* result) override;
     com::HRESULT put_PrintPageFrame(com::VARIANT_BOOL value) override;

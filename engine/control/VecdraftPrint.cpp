@@ -9,6 +9,8 @@
 #include "control/SettingLimits.h"
 #include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
+#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveFileStream.h"
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/records/StreamUtils.h"
@@ -52,12 +54,18 @@ std::optional<TPrinterSettings> HostPrinterSettings(const com::Variant& deviceMo
     if (!mode ||
         (mode->orientation != TPrinterSettings::poPortrait && mode->orientation != TPrinterSettings::poLandscape))
         throw com::OleSysError("The device mode holds no printer settings this control reads", com::E_INVALIDARG);
+    // A name that is not UTF-8 text, or holds a zero byte, would reach
+    // another file than the host named.
+    if (QString::fromUtf8(mode->outputFile).toUtf8().toStdString() != mode->outputFile ||
+        mode->outputFile.find('\0') != std::string::npos)
+        throw com::OleSysError("The device mode's output file name is not a file name", com::E_INVALIDARG);
     TPrinterSettings settings;
     settings.paperSize = mode->paperSize;
     settings.paperWidth = mode->paperWidth;
     settings.paperLength = mode->paperLength;
     settings.orientation = static_cast<TPrinterSettings::TOrientation>(mode->orientation);
     settings.copies = mode->copies;
+    settings.outputFile = mode->outputFile;
     return settings;
 }
 
@@ -101,10 +109,25 @@ HRESULT TVecdraft::PrintOut(vecdraft::TxPrintOutRange range, std::int32_t fromPa
         const std::string installed = InstalledPrinter(wanted);
         TElements selection;
         FillSelectionList(EditService().Selection(), selection);
-        const std::optional<TPrinterSettings> settings = HostPrinterSettings(deviceMode);
-        View().PrintOut(static_cast<TPrintOutRange>(range), fromPage, toPage, fitToPaper != 0,
-                        installed.empty() ? wanted : installed, copies, &selection, settings ? &*settings : nullptr,
-                        orientation);
+        std::optional<TPrinterSettings> settings = HostPrinterSettings(deviceMode);
+        try {
+            // A file is written beside its target and renamed over it, so a
+            // failed job leaves what the target held.
+            std::optional<TSaveFileStream> file;
+            if (settings && !settings->outputFile.empty() && !wanted.empty()) {
+                file.emplace(QString::fromStdString(settings->outputFile));
+                settings->outputFile = file->TemporaryFileName();
+            }
+            if (View().PrintOut(static_cast<TPrintOutRange>(range), fromPage, toPage, fitToPaper != 0,
+                                installed.empty() ? wanted : installed, copies, &selection,
+                                settings ? &*settings : nullptr, orientation) &&
+                file)
+                file->Commit();
+        } catch (const TPrintError& e) {
+            throw com::OleSysError(e.what(), com::CTL_E_PRINTERERROR);
+        } catch (const TExportError& e) {
+            throw com::OleSysError(e.what(), com::CTL_E_PATHFILEACCESSERROR);
+        }
         return com::S_OK;
     });
 }

@@ -40,8 +40,61 @@ bool TCADPrinter::SelectPrinter(const std::string& name) {
 }
 
 void TCADPrinter::SetOutputFileName(const std::string& fileName) {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(fileName));
+    SetOutput({.toFile = true, .fileName = QString::fromStdString(fileName), .printerName = {}});
+}
+
+TCADPrinter::TOutput TCADPrinter::Output() const {
+    return {printer_->outputFormat() == QPrinter::PdfFormat, printer_->outputFileName(), printer_->printerName()};
+}
+
+void TCADPrinter::SetOutput(const TOutput& output) {
+    if (output.toFile) {
+        // A name without the .pdf ending keeps the format Qt has.
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(output.fileName);
+        return;
+    }
+    // An empty name turns Qt to the printer; an empty printer name would turn it to PDF.
+    printer_->setOutputFileName({});
+    if (!output.printerName.isEmpty())
+        printer_->setPrinterName(output.printerName);
+}
+
+void TCADPrinter::StartAfresh() {
+    const TOutput output = Output();
+    const QPageLayout layout = printer_->pageLayout();
+    const int copies = printer_->copyCount();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetOutput(output);
+    printer_->setPageLayout(layout);
+    printer_->setCopyCount(copies);
+}
+
+TCADPrinter::TFileScope::TFileScope(TCADPrinter& printer, const std::string& fileName)
+    : printer_(printer), before_(printer.Output()) {
+    printer.SetOutputFileName(fileName);
+}
+
+TCADPrinter::TFileScope::~TFileScope() {
+    printer_.SetOutput(before_);
+}
+
+std::unique_ptr<gdi::PainterCanvas> TCADPrinter::BeginJob() {
+    try {
+        return std::make_unique<gdi::PainterCanvas>(*printer_);
+    } catch (const gdi::CanvasError&) {
+        std::string why;
+        if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+            why = "The PDF file " + printer_->outputFileName().toStdString() + " cannot be written";
+        else if (QPrinterInfo::availablePrinterNames().isEmpty())
+            why = "No printer is installed; print to a PDF file instead";
+        else
+            why = "The printer " + printer_->printerName().toStdString() + " cannot start printing";
+        // Qt may leave a printer whose job did not start marked as printing,
+        // refusing every later change.
+        StartAfresh();
+        throw TPrintError(why);
+    }
 }
 
 TPrinterSettings TCADPrinter::GetSettings() const {

@@ -4,17 +4,30 @@
 #include "view/PrinterSettings.h"
 #include "view/render/PrintFrame.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class QPrinter;
 
+namespace zor::gdi {
+class PainterCanvas;
+}
+
 namespace zor {
 
 // The printer the view prints on: one Qt printer at its own resolution,
 // which is either an installed printer or a PDF file.
 class TCADPrinter {
+    // Where jobs go: a PDF file, or the printer of that name.
+    struct TOutput {
+        bool toFile = false;
+        QString fileName;
+        QString printerName;
+    };
+
 public:
     TCADPrinter();
     ~TCADPrinter();
@@ -29,6 +42,25 @@ public:
     // From now on jobs go to this PDF file, replacing it each time.
     void SetOutputFileName(const std::string& fileName);
 
+    // Sends the jobs of its lifetime to a PDF file, then back to the printer
+    // or file they went to before.
+    class TFileScope {
+    public:
+        TFileScope(TCADPrinter& printer, const std::string& fileName);
+        ~TFileScope();
+        TFileScope(const TFileScope&) = delete;
+        TFileScope& operator=(const TFileScope&) = delete;
+
+    private:
+        TCADPrinter& printer_;
+        TOutput before_;
+    };
+
+    // Starts a job: a canvas on the printer, ended by the caller. TPrintError
+    // saying why when the printer or file cannot take one (no printer
+    // installed, a file that cannot be written).
+    std::unique_ptr<gdi::PainterCanvas> BeginJob();
+
     TPrinterSettings GetSettings() const;
     // Paper, orientation and copies for the current printer (the name in the
     // settings is not used). A paper code the printer does not know keeps its
@@ -40,6 +72,11 @@ public:
     gdi::DeviceCaps GetDeviceCaps() const;
 
 private:
+    TOutput Output() const;
+    void SetOutput(const TOutput& output);
+    // A new Qt printer with the old one's output, paper and copies.
+    void StartAfresh();
+
     std::unique_ptr<QPrinter> printer_;
 };
 

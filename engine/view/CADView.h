@@ -186,15 +186,19 @@ public:
     // The printer jobs go to, made on first use; the page frame shows its
     // pages from the view's creation on.
     TCADPrinter& GetPrinter();
-    // Makes the named printer current when it is installed and gives it the
-    // settings, or else the document's paper, orientation and the copies.
+    // Makes the named printer current when it is installed (unless the
+    // settings name an output file) and gives it the settings, or else the
+    // document's paper, orientation and the copies.
     // True when the job must not go on (no printer name). The orientation
     // argument is not used: it comes from the settings or the document.
     bool SetupPrinter(const std::string& printerName, int copies, const TPrinterSettings* settings, int orientation);
     // Prints the range at real size (or fitted into one printable area) on
-    // as many sheets as it needs, row by row from the top left. False when
-    // SetupPrinter stops the job; TPrintError, and no job started, when there
-    // is nothing to print. The page numbers and orientation are not used.
+    // as many sheets as it needs, row by row from the top left. Settings that
+    // name an output file send this job to that PDF file; the jobs after it go
+    // where they went before. False when SetupPrinter stops the job;
+    // TPrintError, and no job started, when there is nothing to print or the
+    // printer or file cannot take the job. The page numbers and orientation
+    // are not used.
     bool PrintOut(TPrintOutRange range, int fromPage, int toPage, bool fitToPaper, const std::string& printerName,
                   int copies, const TElements* selection, const TPrinterSettings* settings, int orientation);
     // Pictures at 4 pixels per millimetre of the printed layers, sized to the

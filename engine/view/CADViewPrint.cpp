@@ -43,7 +43,9 @@ bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TP
     if (printerName.empty())
         return true;
     TCADPrinter& printer = GetPrinter();
-    printer.SelectPrinter(printerName);
+    // A job for a file leaves the printer choice alone.
+    if (!settings || settings->outputFile.empty())
+        printer.SelectPrinter(printerName);
     if (settings) {
         printer.SetSettings(*settings);
         return false;
@@ -66,15 +68,20 @@ bool TCADView::SetupPrinter(const std::string& printerName, int copies, const TP
 
 bool TCADView::PrintOut(TPrintOutRange range, int, int, bool fitToPaper, const std::string& printerName, int copies,
                         const TElements* selection, const TPrinterSettings* settings, int orientation) {
+    if (printerName.empty())
+        return false;
+    TCADPrinter& printer = GetPrinter();
+    std::optional<TCADPrinter::TFileScope> toFile;
+    if (settings && !settings->outputFile.empty())
+        toFile.emplace(printer, settings->outputFile);
     if (SetupPrinter(printerName, copies, settings, orientation))
         return false;
     // The page where the origin point puts it, as the screen shows it.
     const TCADRect region = renderer_->PrintRegion(range, selection, pageLayer_->GetPageRect());
-    TCADPrinter& printer = GetPrinter();
     TPrintFrame frame(region, printer.GetDeviceCaps(), fitToPaper);
-    gdi::PainterCanvas canvas(printer.Device());
-    renderer_->PrintSheets(canvas, frame);
-    if (!canvas.End())
+    const std::unique_ptr<gdi::PainterCanvas> canvas = printer.BeginJob();
+    renderer_->PrintSheets(*canvas, frame);
+    if (!canvas->End())
         throw TPrintError("The print job could not be finished");
     return true;
 }

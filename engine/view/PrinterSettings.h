@@ -28,6 +28,9 @@ struct TPrinterSettings {
     std::int32_t paperLength = 2970;
     TOrientation orientation = poPortrait;
     std::int32_t copies = 1;
+    // UTF-8; not empty: this job is written to this PDF file instead of the
+    // printer.
+    std::string outputFile;
 
     bool operator==(const TPrinterSettings&) const = default;
 };

@@ -6,7 +6,10 @@
 
 namespace zor::com {
 
-ClassFactory::ClassFactory(ServerModule& module, Creator creator) : module_(module), creator_(std::move(creator)) {}
+// The module counts the factory as one of its objects: a host holding a
+// factory will call into the library again.
+ClassFactory::ClassFactory(ServerModule& module, Creator creator)
+    : ComImpl(&module), module_(module), creator_(std::move(creator)) {}
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, const GUID& iid, void** object) {
     if (!object)

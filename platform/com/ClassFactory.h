@@ -29,7 +29,8 @@ struct InterfaceId<IClassFactory> {
 class ServerModule;
 
 // Makes the objects of one class. The creator returns the new object's first
-// reference; aggregation is not offered.
+// reference; aggregation is not offered. A live factory keeps its server
+// loaded, as its objects do.
 class ClassFactory final : public ComImpl<IClassFactory> {
 public:
     using Creator = std::function<ComPtr<IUnknown>()>;

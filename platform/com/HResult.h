@@ -41,6 +41,9 @@ inline constexpr HRESULT CONNECT_E_NOCONNECTION = static_cast<HRESULT>(0x8004020
 inline constexpr HRESULT CONNECT_E_ADVISELIMIT = static_cast<HRESULT>(0x80040201u);
 inline constexpr HRESULT CONNECT_E_CANNOTCONNECT = static_cast<HRESULT>(0x80040202u);
 inline constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
+// A control's printer could not print; a file could not be written.
+inline constexpr HRESULT CTL_E_PRINTERERROR = static_cast<HRESULT>(0x800A01E2u);
+inline constexpr HRESULT CTL_E_PATHFILEACCESSERROR = static_cast<HRESULT>(0x800A004Bu);
 
 constexpr bool Succeeded(HRESULT hr) {
     return hr >= 0;

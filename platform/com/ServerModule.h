@@ -36,7 +36,8 @@ public:
 
     // The factory of a class of this library; CLASS_E_CLASSNOTAVAILABLE for others.
     HRESULT GetClassObject(const GUID& clsid, const GUID& iid, void** object);
-    // S_OK when no object lives and no lock is held, else S_FALSE.
+    // S_OK when no object (a class factory included) lives and no lock is
+    // held, else S_FALSE.
     HRESULT CanUnloadNow() const;
     // Write and remove this library's entries in the per-user registry (null:
     // the user's own).

@@ -1,4 +1,4 @@
-// Pictures, DXF files and printing through the control's members, read back
+// Pictures and DXF files through the control's members, read back
 // by the outside programs that check our files.
 
 #include "../../editing/tests/SampleDrawing.h"
@@ -9,7 +9,6 @@
 #include "com/SafeArray.h"
 #include "control/PictureIntf.h"
 #include "control/Vecdraft.h"
-#include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
@@ -18,8 +17,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -268,81 +265,6 @@ TEST_F(ControlExchange, DXFExportWritesTheSelectionOrElseTheWholeDrawing) {
     ASSERT_EQ(control->ImportDXF(Path("one.dxf")), S_OK) << LastError();
     EXPECT_GT(control->Document().GetElements().Count(), before);
     EXPECT_NE(control->ImportDXF(Path("missing.dxf")), S_OK);
-}
-
-class ControlPrint : public ControlExchange {
-protected:
-    ControlPrint() { control->View().GetPrinter().SetOutputFileName(pdf.toStdString()); }
-
-    // pdfinfo's page count and page size in points.
-    std::pair<int, QString> Printed() const {
-        const auto run = test::RunTool("pdfinfo", {pdf});
-        if (!run)
-            return {0, {}};
-        const QString out = run->out;
-        const QRegularExpression pages("Pages:\\s+(\\d+)");
-        const QRegularExpression size("Page size:\\s+([\\d.]+ x [\\d.]+) pts");
-        return {pages.match(out).captured(1).toInt(), size.match(out).captured(1)};
-    }
-
-    const QString pdf = dir.filePath("print.pdf");
-};
-
-TEST_F(ControlPrint, AnA4PageAtRealSizeTakesOneSheetOfA4AndFourOfA5) {
-    ZOR_REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
-    const Variant noDeviceMode;
-    ASSERT_EQ(control->put_PrintLandscape(com::VARIANT_FALSE), S_OK);
-    ASSERT_EQ(control->put_PrintPaperSize(vecdraft::tPaperSizeA4), S_OK);
-    ASSERT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_FALSE, u"PDF", 1, noDeviceMode, 0), S_OK)
-        << LastError();
-    EXPECT_EQ(Printed(), (std::pair<int, QString>{1, "595 x 842"}));
-
-    ASSERT_EQ(control->put_PrintPaperSize(vecdraft::tPaperSizeA5), S_OK);
-    ASSERT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_FALSE, u"PDF", 1, noDeviceMode, 0), S_OK)
-        << LastError();
-    EXPECT_EQ(Printed(), (std::pair<int, QString>{4, "420 x 595"}));
-}
-
-// The host's settings take the place of the drawing's.
-TEST_F(ControlPrint, ADeviceModeGivesThePaperAndBadOnesAreRefused) {
-    ZOR_REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
-    ASSERT_EQ(control->put_PrintPaperSize(vecdraft::tPaperSizeA4), S_OK);
-    const auto deviceMode = [](const std::vector<std::uint8_t>& bytes) {
-        io::MemoryStream stream(bytes);
-        Variant mode;
-        MemoryStreamToVariant(stream, mode);
-        return mode;
-    };
-    vecdraft::TxDeviceMode a5{.paperSize = 11, .orientation = 2};
-    ASSERT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_TRUE, u"PDF", 1, deviceMode(a5.Bytes()), 0),
-              S_OK)
-        << LastError();
-    EXPECT_EQ(Printed(), (std::pair<int, QString>{1, "595 x 420"}));
-
-    std::vector<std::uint8_t> cut = a5.Bytes();
-    cut.pop_back();
-    vecdraft::TxDeviceMode sideways = a5;
-    sideways.orientation = 3;
-    for (const auto& bytes : {cut, sideways.Bytes()})
-        EXPECT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_TRUE, u"PDF", 1, deviceMode(bytes), 0),
-                  E_INVALIDARG);
-}
-
-TEST_F(ControlPrint, NoPrinterNamePrintsNothingAndABadRangeIsRefused) {
-    const Variant noDeviceMode;
-    EXPECT_EQ(control->PrintOut(vecdraft::tPrintAll, 0, 0, com::VARIANT_FALSE, u"", 1, noDeviceMode, 0), S_OK);
-    EXPECT_EQ(control->PrintOut(static_cast<vecdraft::TxPrintOutRange>(5), 0, 0, com::VARIANT_FALSE, u"PDF", 1,
-                                noDeviceMode, 0),
-              E_INVALIDARG);
-    EXPECT_FALSE(QFile::exists(pdf));
-
-    // A printer no one installed is kept for the host and changes nothing.
-    const QString before = control->View().GetPrinter().Device().printerName();
-    ASSERT_EQ(control->put_Printer(u"No Such Printer"), S_OK);
-    BString name;
-    ASSERT_EQ(control->get_Printer(&name), S_OK);
-    EXPECT_EQ(name, u"No Such Printer");
-    EXPECT_EQ(control->View().GetPrinter().Device().printerName(), before);
 }
 
 } // namespace

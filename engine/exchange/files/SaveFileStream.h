@@ -30,6 +30,10 @@ public:
 
     void Commit();
 
+    // For writers that open the file by name (a PDF printer); they must have
+    // closed it before Commit.
+    const std::string& TemporaryFileName() const { return temporary_; }
+
 protected:
     std::int64_t PositionOutsideWindow() const override;
 

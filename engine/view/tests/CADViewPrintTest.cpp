@@ -10,6 +10,7 @@
 #include "view/CADPrinter.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -176,6 +177,31 @@ TEST_F(ViewPrintTest, NothingToPrintStartsNoJob) {
     drawing.document.SetPrinterPaperWidth(0);
     EXPECT_THROW(Print(0), TPrintError);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A file named in the job's settings takes that job only, on its own paper.
+TEST_F(ViewPrintTest, SettingsWithAFileSendThatJobThereAndTheNextWhereJobsWentBefore) {
+    TPrinterSettings settings;
+    settings.paperSize = TPrinterSettings::kPaperA5;
+    settings.outputFile = dir.filePath("job.pdf").toStdString();
+    drawing.document.SetPrintPaperSize(TPrinterSettings::kPaperA4);
+    ASSERT_TRUE(view.PrintOut(tPrintAll, 0, 0, false, "PDF", 1, nullptr, &settings, 0));
+    EXPECT_EQ(PdfPages(ReadAll(dir.filePath("job.pdf"))), 4);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    ASSERT_TRUE(Print(TPrinterSettings::kPaperA4));
+    EXPECT_EQ(Pages(), 1);
+    EXPECT_EQ(PdfPages(ReadAll(dir.filePath("job.pdf"))), 4);
+
+    // A file that cannot be opened says so and leaves the printer as it was.
+    settings.outputFile = dir.filePath("no folder/job.pdf").toStdString();
+    try {
+        view.PrintOut(tPrintAll, 0, 0, false, "PDF", 1, nullptr, &settings, 0);
+        ADD_FAILURE() << "printed into a missing folder";
+    } catch (const TPrintError& e) {
+        EXPECT_EQ(std::string(e.what()), "The PDF file " + settings.outputFile + " cannot be written");
+    }
+    EXPECT_EQ(view.GetPrinter().Device().outputFileName(), pdf);
 }
 
 TEST_F(ViewPrintTest, WholePagePrintsWhereTheOriginPutsIt) {

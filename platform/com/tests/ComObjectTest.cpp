@@ -247,37 +247,47 @@ TEST(ClassFactory, CreatesObjectsAndCountsObjectsAndLocks) {
 
     ComPtr<IClassFactory> factory;
     EXPECT_EQ(module.GetClassObject(IID_IEvents, IID_IClassFactory, factory.PutVoid()), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(module.CanUnloadNow(), S_OK);
     ASSERT_EQ(module.GetClassObject(IID_IDerived, IID_IClassFactory, factory.PutVoid()), S_OK);
-    EXPECT_EQ(module.CanUnloadNow(), S_OK) << "a factory alone does not hold the server";
+    EXPECT_EQ(module.ObjectCount(), 1);
+    EXPECT_EQ(module.CanUnloadNow(), S_FALSE) << "a host holding a factory will call the server again";
 
     ComPtr<ISecond> object;
     const ComPtr<Sink> outer = MakeObject<Sink>();
     EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_ISecond, object.PutVoid()), CLASS_E_NOAGGREGATION);
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IEvents, object.PutVoid()), E_NOINTERFACE);
     EXPECT_FALSE(object);
-    EXPECT_EQ(module.ObjectCount(), 0) << "an object without the interface is not kept";
+    EXPECT_EQ(module.ObjectCount(), 1) << "an object without the interface is not kept";
 
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISecond, object.PutVoid()), S_OK);
-    EXPECT_EQ(module.ObjectCount(), 1);
-    EXPECT_EQ(module.CanUnloadNow(), S_FALSE);
+    EXPECT_EQ(module.ObjectCount(), 2);
+    factory.Reset();
+    EXPECT_EQ(module.CanUnloadNow(), S_FALSE) << "the object still lives";
     object.Reset();
     EXPECT_EQ(module.CanUnloadNow(), S_OK);
+    ASSERT_EQ(module.GetClassObject(IID_IDerived, IID_IClassFactory, factory.PutVoid()), S_OK);
 
     struct Step {
         bool lock;
         HRESULT expected;
         long locks;
-        HRESULT canUnload;
     };
     const Step steps[] = {
-        {true, S_OK, 1, S_FALSE}, {true, S_OK, 2, S_FALSE},       {false, S_OK, 1, S_FALSE},
-        {false, S_OK, 0, S_OK},   {false, E_UNEXPECTED, 0, S_OK},
+        {true, S_OK, 1}, {true, S_OK, 2}, {false, S_OK, 1}, {false, S_OK, 0}, {false, E_UNEXPECTED, 0},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(factory->LockServer(s.lock), s.expected);
         EXPECT_EQ(module.LockCount(), s.locks);
-        EXPECT_EQ(module.CanUnloadNow(), s.canUnload);
     }
+
+    // A lock outlives the factory that took it.
+    ASSERT_EQ(factory->LockServer(true), S_OK);
+    factory.Reset();
+    EXPECT_EQ(module.CanUnloadNow(), S_FALSE);
+    ASSERT_EQ(module.GetClassObject(IID_IDerived, IID_IClassFactory, factory.PutVoid()), S_OK);
+    EXPECT_EQ(factory->LockServer(false), S_OK);
+    factory.Reset();
+    EXPECT_EQ(module.CanUnloadNow(), S_OK);
 }
 
 } // namespace

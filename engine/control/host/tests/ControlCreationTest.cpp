@@ -227,9 +227,14 @@ TEST_F(HostTest, TheLibraryServesItsTwoClassesOnlyAndStaysWhileObjectsLive) {
     EXPECT_EQ(canUnloadNow(), S_OK);
 
     ASSERT_EQ(getClassObject(CLSID_Vecdraft, IID_IClassFactory, factory.PutVoid()), S_OK);
+    EXPECT_EQ(canUnloadNow(), S_FALSE) << "a host holding a factory will create with it again";
     EXPECT_EQ(factory->LockServer(true), S_OK);
-    EXPECT_EQ(canUnloadNow(), S_FALSE);
+    factory.Reset();
+    EXPECT_EQ(canUnloadNow(), S_FALSE) << "the lock holds";
+    ASSERT_EQ(getClassObject(CLSID_Properties, IID_IClassFactory, factory.PutVoid()), S_OK);
     EXPECT_EQ(factory->LockServer(false), S_OK);
+    factory.Reset();
+    EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
 } // namespace
