@@ -30,10 +30,6 @@ constexpr TScaleStep kGridSteps[] = {
     {1, 100}, {2, 50}, {5, 25}, {8, 20}, {12, 10}, {25, 5}, {35, 4}, {50, 2}, {125, 1}, {500, 0.5}, {5000, 0.1},
 };
 
-int Shift(int value, int by) {
-    return ClampToDevice(std::int64_t{value} + by);
-}
-
 gdi::Point Device(const TCADViewPort& viewPort, double x, double y) {
     const TPoint p = viewPort.WorldToWindow(MakeCADPoint(x, y));
     return {p.X, p.Y};
@@ -82,12 +78,12 @@ void MoveEndsInwards(gdi::Point& p1, gdi::Point& p2) {
     const std::int64_t dy = std::int64_t{p2.y} - p1.y;
     if (std::abs(dx) >= std::abs(dy)) {
         const int step = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-        p1.x = Shift(p1.x, step);
-        p2.x = Shift(p2.x, -step);
+        p1.x = gdi::Shifted(p1.x, step);
+        p2.x = gdi::Shifted(p2.x, -step);
     } else {
         const int step = dy > 0 ? 1 : -1;
-        p1.y = Shift(p1.y, step);
-        p2.y = Shift(p2.y, -step);
+        p1.y = gdi::Shifted(p1.y, step);
+        p2.y = gdi::Shifted(p2.y, -step);
     }
 }
 
@@ -161,7 +157,7 @@ void TCADPageLayer::PaintPaper(gdi::Canvas& canvas, const TCADViewPort& viewPort
     const TDeviceCorners paper = DeviceCorners(viewPort, page.Left, page.Bottom, page.Right, page.Top);
     TDeviceCorners shadow = paper;
     for (gdi::Point& corner : shadow)
-        corner = {Shift(corner.x, kShadowOffset), Shift(corner.y, kShadowOffset)};
+        corner = {gdi::Shifted(corner.x, kShadowOffset), gdi::Shifted(corner.y, kShadowOffset)};
     canvas.SetBrush({kShadowColor, gdi::BrushStyle::Solid});
     FillCorners(canvas, shadow);
     canvas.SetBrush({kWhite, gdi::BrushStyle::Solid});

@@ -3,6 +3,7 @@
 #include "gdi/FontMapper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,7 @@ int Canvas::DrawText(const Rect& box, const QString& text, unsigned flags) {
     if (block.lines.empty())
         return 0;
     if (flags & DrawTextFlag::SingleLine && flags & (DrawTextFlag::VCenter | DrawTextFlag::Bottom))
-        return block.lines.front().top + block.height - box.top;
+        return ClampToInt(std::int64_t{block.lines.front().top} + block.height - box.top);
     return block.height;
 }
 
@@ -128,7 +129,7 @@ Rect Canvas::MeasureText(const Rect& box, const QString& text, unsigned flags) {
     if (!HasTextSize())
         return {box.left, box.top, box.left, box.top};
     const TextBlock block = LayoutText(Widths(), box, text, flags);
-    return {box.left, box.top, box.left + block.width, box.top + block.height};
+    return {box.left, box.top, Shifted(box.left, block.width), Shifted(box.top, block.height)};
 }
 
 Size Canvas::TextExtent(const QString& text) {

@@ -1,8 +1,20 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace zor::gdi {
+
+// Device coordinates are ints and a shape far off the device sits at their
+// limits: sums and differences of them are made in 64 bits and clamped.
+inline int ClampToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline int Shifted(int value, std::int64_t by) {
+    return ClampToInt(value + by);
+}
 
 struct Point {
     int x = 0;
@@ -23,8 +35,8 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return ClampToInt(std::int64_t{right} - left); }
+    int Height() const { return ClampToInt(std::int64_t{bottom} - top); }
     Rect Normalized() const {
         return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 namespace zor::gdi {
 
@@ -175,10 +176,24 @@ struct PixelWriter {
     bool xorMode;
 };
 
+// In doubles: a box at the device's limits is wider than an int.
+QRectF BoxF(const Rect& r) {
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
+
 QRectF OutlineBox(const Rect& box) {
     // A one-pixel outline of GDI's box runs through its last column and row.
-    const Rect r = box.Normalized();
-    return QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1);
+    return BoxF(box.Normalized()).adjusted(0, 0, -1, -1);
+}
+
+// Where a device point lands after the painter's whole-pixel offset, or none
+// when that is off every int coordinate (and so off the device).
+std::optional<QPoint> Offset(Point point, QPoint offset) {
+    const std::int64_t x = std::int64_t{point.x} + offset.x();
+    const std::int64_t y = std::int64_t{point.y} + offset.y();
+    if (ClampToInt(x) != x || ClampToInt(y) != y)
+        return std::nullopt;
+    return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
 // The eccentric angle in degrees (Qt's arc angles) of the ray from the box's centre towards p.
@@ -263,7 +278,9 @@ void PainterCanvas::UpdatePen() {
         pen_ = QPen(Qt::NoPen);
         return;
     }
-    const int width = std::max(pen.width, 1);
+    // Qt takes no wider pen; a damaged style may ask for one.
+    constexpr int kWidestPen = (1 << 15) - 1;
+    const int width = std::clamp(pen.width, 1, kWidestPen);
     pen_ = QPen(ToQColor(pen.color));
     pen_.setJoinStyle(Qt::RoundJoin);
     if (width == 1) {
@@ -347,9 +364,11 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     // Short wide lines (the marks of connection points) recur by the thousand.
     constexpr int kLongestStamp = 64;
     if (!thinSolidPen_ && points.size() == 2 && !closed && StampsNow(offset)) {
-        const int dx = points[1].x - points[0].x;
-        const int dy = points[1].y - points[0].y;
-        if (std::abs(dx) <= kLongestStamp && std::abs(dy) <= kLongestStamp) {
+        const std::int64_t longDx = std::int64_t{points[1].x} - points[0].x;
+        const std::int64_t longDy = std::int64_t{points[1].y} - points[0].y;
+        if (std::abs(longDx) <= kLongestStamp && std::abs(longDy) <= kLongestStamp) {
+            const int dx = static_cast<int>(longDx);
+            const int dy = static_cast<int>(longDy);
             const QPoint start(std::max(-dx, 0), std::max(-dy, 0));
             const ShapeStamps::Key key{ShapeStamps::Kind::Line, dx, dy, GetPen(), {}};
             const auto& stamp = stamps_.Get(key, QSize(std::abs(dx), std::abs(dy)), pen_.width() + 2,
@@ -359,7 +378,8 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
                                                 path.lineTo(at + start + QPoint(dx, dy));
                                                 painter.strokePath(path, pen_);
                                             });
-            ShapeStamps::Put(stamp, *image_, QPoint(points[0].x, points[0].y) + offset - start);
+            ShapeStamps::Put(stamp, *image_, std::int64_t{points[0].x} + offset.x() - start.x(),
+                             std::int64_t{points[0].y} + offset.y() - start.y());
             return;
         }
     }
@@ -461,13 +481,15 @@ void PainterCanvas::DoSetPixel(Point point, Color color) {
         return;
     QPoint offset;
     if (ExactLinesNow(offset)) {
-        const QPoint pixel = QPoint(point.x, point.y) + offset;
+        const std::optional<QPoint> pixel = Offset(point, offset);
+        if (!pixel)
+            return;
         if (CanWritePixels()) {
-            if (QRect(0, 0, device_.width(), device_.height()).contains(pixel))
-                PixelWriter(*image_, QPoint(), ToQColor(color), XorNow())(pixel.x(), pixel.y());
+            if (QRect(0, 0, device_.width(), device_.height()).contains(*pixel))
+                PixelWriter(*image_, QPoint(), ToQColor(color), XorNow())(pixel->x(), pixel->y());
             return;
         }
-        DrawPixels({pixel}, ToQColor(color));
+        DrawPixels({*pixel}, ToQColor(color));
         return;
     }
     QPen pen(ToQColor(color), 1);
@@ -519,7 +541,7 @@ void PainterCanvas::DoFillRect(const Rect& box) {
     if (!Active() || r.Width() < 1 || r.Height() < 1)
         return;
     QPainterPath path;
-    path.addRect(r.left, r.top, r.Width(), r.Height());
+    path.addRect(BoxF(r));
     Fill(path);
 }
 
@@ -541,7 +563,7 @@ void PainterCanvas::DoEllipse(const Rect& box) {
                 if (pen_.style() != Qt::NoPen)
                     painter.strokePath(path, pen_);
             });
-        ShapeStamps::Put(stamp, *image_, QPoint(r.left, r.top) + offset);
+        ShapeStamps::Put(stamp, *image_, std::int64_t{r.left} + offset.x(), std::int64_t{r.top} + offset.y());
         return;
     }
     QPainterPath path;
@@ -603,8 +625,10 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
     if (GetFont().escapement == 0 && !XorNow()) {
         // Level text: drawn at its place, with no painter state of its own
         // to save and restore (on a printer each would be written out).
+        // In doubles: the place may lie at the ints' limits.
+        const QPointF at(double(point.x()) + x, double(point.y()) + baseline);
         if (GetBackgroundMode() == BackgroundMode::Opaque)
-            painter_.fillRect(QRect(point.x() + x, point.y() + baseline - metrics.ascent(), width, metrics.height()),
+            painter_.fillRect(QRectF(at.x(), at.y() - metrics.ascent(), width, metrics.height()),
                               ToQColor(GetBackgroundColor()));
         // Set once per font: each setFont gives the painter a new font of
         // the device's resolution, whose glyph engine is looked up afresh.
@@ -613,7 +637,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
             painterHasFont_ = true;
         }
         painter_.setPen(TextPen());
-        painter_.drawText(point + QPoint(x, baseline), text);
+        painter_.drawText(at, text);
         return;
     }
     QFont font = QtFont();
@@ -621,7 +645,7 @@ void PainterCanvas::DrawTextLine(QPoint point, const QString& text, unsigned ali
         font.setStyleStrategy(QFont::NoAntialias); // xor needs every pixel fully on or off
     painter_.save();
     painter_.translate(point);
-    painter_.rotate(-GetFont().escapement / 10.0);
+    painter_.rotate(-(GetFont().escapement / 10.0));
     if (GetBackgroundMode() == BackgroundMode::Opaque)
         painter_.fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()),
                           ToQColor(GetBackgroundColor()));
@@ -645,7 +669,7 @@ void PainterCanvas::DoDrawText(const Rect& box, const QString& /*text*/, unsigne
     if (clip) {
         const Rect r = box.Normalized();
         painter_.save();
-        painter_.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+        painter_.setClipRect(BoxF(r), Qt::IntersectClip);
     }
     for (const TextLine& line : block.lines) {
         if (!line.text.isEmpty())
@@ -663,7 +687,7 @@ void PainterCanvas::DoDrawImage(const QImage& image, const Rect& box, int alpha)
         return;
     painter_.save();
     painter_.setOpacity(alpha / 255.0);
-    painter_.drawImage(QRectF(r.left, r.top, r.Width(), r.Height()), image);
+    painter_.drawImage(BoxF(r), image);
     painter_.restore();
 }
 

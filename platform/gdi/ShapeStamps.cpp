@@ -32,18 +32,20 @@ const ShapeStamps::Stamp& ShapeStamps::Get(const Key& key, QSize size, int margi
     return stamps_.back().second;
 }
 
-void ShapeStamps::Put(const Stamp& stamp, QImage& target, QPoint point) {
-    const QPoint corner = point - stamp.origin;
-    const int left = std::max(corner.x(), 0);
-    const int top = std::max(corner.y(), 0);
-    const int right = std::min(corner.x() + stamp.image.width(), target.width());
-    const int bottom = std::min(corner.y() + stamp.image.height(), target.height());
-    for (int y = top; y < bottom; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(stamp.image.constScanLine(y - corner.y())) - corner.x();
-        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
-        for (int x = left; x < right; ++x)
-            if (qAlpha(from[x]) != 0)
-                to[x] = from[x] | 0xFF000000u;
+void ShapeStamps::Put(const Stamp& stamp, QImage& target, std::int64_t x, std::int64_t y) {
+    // In 64 bits: a shape off the device may lie at the ints' limits.
+    const std::int64_t cornerX = x - stamp.origin.x();
+    const std::int64_t cornerY = y - stamp.origin.y();
+    const std::int64_t left = std::max<std::int64_t>(cornerX, 0);
+    const std::int64_t top = std::max<std::int64_t>(cornerY, 0);
+    const std::int64_t right = std::min<std::int64_t>(cornerX + stamp.image.width(), target.width());
+    const std::int64_t bottom = std::min<std::int64_t>(cornerY + stamp.image.height(), target.height());
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(stamp.image.constScanLine(static_cast<int>(row - cornerY)));
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(static_cast<int>(row)));
+        for (std::int64_t column = left; column < right; ++column)
+            if (const QRgb pixel = from[column - cornerX]; qAlpha(pixel) != 0)
+                to[column] = pixel | 0xFF000000u;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,8 +45,8 @@ public:
 
     const Stamp& Get(const Key& key, QSize size, int margin, const Draw& draw);
     // Copies the stamp's drawn pixels onto the RGB32 target with its
-    // reference point at point, inside the target only.
-    static void Put(const Stamp& stamp, QImage& target, QPoint point);
+    // reference point at (x, y), inside the target only.
+    static void Put(const Stamp& stamp, QImage& target, std::int64_t x, std::int64_t y);
 
 private:
     std::vector<std::pair<Key, Stamp>> stamps_;

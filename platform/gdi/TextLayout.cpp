@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zor::gdi {
 
@@ -78,24 +79,25 @@ TextBlock LayoutText(FontWidths& widths, const Rect& box, const QString& text, u
         lines = SplitLines(text);
     }
 
+    // Places in 64 bits, each clamped: the box may lie at the ints' limits.
     TextBlock block;
     const int lineHeight = widths.Metrics().height();
-    block.height = static_cast<int>(lines.size()) * lineHeight;
-    int top = box.top;
+    block.height = ClampToInt(static_cast<std::int64_t>(lines.size()) * lineHeight);
+    std::int64_t top = box.top;
     if (flags & DrawTextFlag::SingleLine) {
         if (flags & DrawTextFlag::Bottom)
-            top = box.bottom - block.height;
+            top = std::int64_t{box.bottom} - block.height;
         else if (flags & DrawTextFlag::VCenter)
-            top = box.top + (box.Height() - block.height) / 2;
+            top = box.top + (std::int64_t{box.bottom} - box.top - block.height) / 2;
     }
     for (const QString& line : lines) {
         const int width = widths.Width(line);
-        int left = box.left;
+        std::int64_t left = box.left;
         if (flags & DrawTextFlag::Center)
-            left = box.left + (box.Width() - width) / 2;
+            left = box.left + (std::int64_t{box.right} - box.left - width) / 2;
         else if (flags & DrawTextFlag::Right)
-            left = box.right - width;
-        block.lines.push_back({line, left, top, width});
+            left = std::int64_t{box.right} - width;
+        block.lines.push_back({line, ClampToInt(left), ClampToInt(top), width});
         block.width = std::max(block.width, width);
         top += lineHeight;
     }

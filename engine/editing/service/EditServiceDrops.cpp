@@ -56,12 +56,23 @@ std::vector<std::unique_ptr<TElement>> TEditService::ReadElements(std::span<cons
     io::MemoryStream stream(std::vector<std::uint8_t>(record.begin(), record.end()));
     TElements list(&document_);
     LoadElementsFromStream(stream, &document_, list, true);
-    std::vector<std::unique_ptr<TElement>> trees;
-    for (TElement* element : list.Items())
-        if (!element->GetParent())
-            trees.emplace_back(element);
-    document_.LinkElements(list, false);
-    return trees;
+    const auto trees = [&list] {
+        std::vector<std::unique_ptr<TElement>> tops;
+        for (TElement* element : list.Items())
+            if (!element->GetParent())
+                tops.emplace_back(element);
+        return tops;
+    };
+    // Linking may join a tree's top to a group the record names by ID: the
+    // trees are the elements still without a group afterwards, or that top
+    // would be owned twice.
+    try {
+        document_.LinkElements(list, false);
+    } catch (...) {
+        trees();
+        throw;
+    }
+    return trees();
 }
 
 void TEditService::SetTempletElement(std::vector<std::uint8_t> record, const ICustomPropertySource* properties,

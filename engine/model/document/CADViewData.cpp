@@ -15,6 +15,7 @@
 #include "model/styles/StylePool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,16 @@
 namespace zor {
 
 namespace {
+
+// A page or paper size of a damaged file: the drawing still opens, with a size
+// that is not a number taken as A4's side, and a huge one as a kilometre.
+double ReadSize(io::Stream& stream, double a4Side) {
+    constexpr double kLargestSize = 1e6; // mm
+    const double size = stream.ReadDouble();
+    if (!std::isfinite(size))
+        return a4Side;
+    return std::clamp(size, -kLargestSize, kLargestSize);
+}
 
 // Deepest nesting of children below element, or budget + 1 once it goes beyond budget.
 int ChildHeight(const TElement& element, int budget) {
@@ -372,13 +383,13 @@ void TCADViewData::ReadRecord(io::Stream& stream) {
     layers_.LoadFromStream(stream);
     elements_.LoadFromStream(stream);
     if (version >= 2) {
-        pageWidth_ = stream.ReadDouble();
-        pageHeight_ = stream.ReadDouble();
+        pageWidth_ = ReadSize(stream, 210);
+        pageHeight_ = ReadSize(stream, 297);
     }
     if (version >= 3) {
         printLandscape_ = stream.ReadBool();
-        printerPaperWidth_ = stream.ReadDouble();
-        printerPaperHeight_ = stream.ReadDouble();
+        printerPaperWidth_ = ReadSize(stream, 210);
+        printerPaperHeight_ = ReadSize(stream, 297);
     }
     if (version >= 4)
         printPaperSize_ = stream.ReadInt32();

@@ -123,7 +123,15 @@ TElementIndex::~TElementIndex() {
 }
 
 std::int64_t TElementIndex::Cell(double v) const {
-    return static_cast<std::int64_t>(std::floor(v / cellSize_));
+    // A huge or non-finite coordinate (of a damaged element, or a query
+    // around one) takes the outermost cell; NaN takes cell 0, as its
+    // comparisons find nothing anyway. Far inside 64 bits, so that spans and
+    // their products stay exact.
+    constexpr double kOutermost = 1 << 30;
+    const double cell = std::floor(v / cellSize_);
+    if (std::isnan(cell))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp(cell, -kOutermost, kOutermost));
 }
 
 void TElementIndex::Build() const {
@@ -193,9 +201,9 @@ void TElementIndex::Place(TEntry& entry) const {
         std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
         entry.cells = {Cell(entry.reach.Left), Cell(entry.reach.Bottom), Cell(entry.reach.Right),
                        Cell(entry.reach.Top)};
-        const std::int64_t count =
-            (entry.cells.right - entry.cells.left + 1) * (entry.cells.top - entry.cells.bottom + 1);
-        entry.everywhere = count > kMaxCells;
+        const std::int64_t width = entry.cells.right - entry.cells.left + 1;
+        const std::int64_t height = entry.cells.top - entry.cells.bottom + 1;
+        entry.everywhere = width > kMaxCells || height > kMaxCells || width * height > kMaxCells;
     } else {
         entry.everywhere = true;
     }

@@ -68,7 +68,10 @@ std::int64_t IntPointDistance(const TPoint& a, const TPoint& b) {
     const std::int64_t dy = static_cast<std::int64_t>(b.Y) - a.Y;
     if (dx == 0 || dy == 0)
         return std::llabs(dx + dy);
-    return static_cast<std::int64_t>(std::nearbyint(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+    // Squared in doubles: the square of a 33-bit difference is beyond 64 bits.
+    const double x = static_cast<double>(dx);
+    const double y = static_cast<double>(dy);
+    return static_cast<std::int64_t>(std::nearbyint(std::sqrt(x * x + y * y)));
 }
 
 TCADPoint RotatePoint(const TCADPoint& p, const TCADPoint& c, double angle) {

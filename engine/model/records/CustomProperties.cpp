@@ -354,8 +354,10 @@ com::Variant TCustomProperties::ValueOf(const Item& item) {
     }
     case TPropKind::Other: return *item.other;
     }
-    throw std::logic_error("Assertion failure: property " + item.name.Text() + " of unknown kind " +
-                           std::to_string(static_cast<int>(item.kind)));
+    // Only a damaged record gives such a kind: its error, which callers of
+    // the readers already expect.
+    throw io::DamagedRecordError("Assertion failure: property " + item.name.Text() + " of unknown kind " +
+                                 std::to_string(static_cast<int>(item.kind)));
 }
 
 void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {

@@ -24,7 +24,8 @@ enum class TPropKind : std::uint8_t {
     Binary = 7, // bytes, returned as a byte array 0..n-1
     Other = 8,  // an owned variant of any other type, as the record stores it
     // A kind above Other, read from a damaged record, is kept with no value:
-    // it is written back as it was read, and asking for its value throws.
+    // it is written back as it was read, and asking for its value throws
+    // io::DamagedRecordError.
 };
 
 using TBinaryData = std::vector<std::uint8_t>;

@@ -39,6 +39,7 @@ TEST(CADMath, Distances) {
         {{5, 5}, {5, -3}, 8},                                  // shared X
         {{0, 0}, {1, 1}, 1},                                   // sqrt 2
         {{-2147483647 - 1, 0}, {2147483647, 0}, 4294967295LL}, // no overflow
+        {{-2147483647 - 1, -2147483647 - 1}, {2147483647, 2147483647}, 6074000999LL},
     };
     for (const auto& c : intCases)
         EXPECT_EQ(IntPointDistance(c.a, c.b), c.distance);

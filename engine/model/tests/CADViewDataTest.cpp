@@ -284,6 +284,37 @@ TEST(Document, OlderVersionsKeepTheFieldsTheyLack) {
     }
 }
 
+// A damaged file still opens: its sizes are brought into range, not refused.
+TEST(Document, PageAndPaperSizesOfADamagedFileOpenWithinRange) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double stored;
+        double width; // the page's and the paper's
+        double height;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 210, 297},
+        {kInf, 210, 297},
+        {-kInf, 210, 297},
+        {1e300, 1e6, 1e6},
+        {-1e300, -1e6, -1e6},
+        {0, 0, 0},
+        {123.5, 123.5, 123.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        RecordBytes r;
+        r.Append(kDocumentGuid).I32(5).I32(1).I32(0).Append(kEmptyList);
+        r.F64(c.stored).F64(c.stored).U8(0).F64(c.stored).F64(c.stored).I32(0);
+        TCADViewData document;
+        Load(document, r);
+        EXPECT_EQ(document.GetPageWidth(), c.width);
+        EXPECT_EQ(document.GetPageHeight(), c.height);
+        EXPECT_EQ(document.GetPrinterPaperWidth(), c.width);
+        EXPECT_EQ(document.GetPrinterPaperHeight(), c.height);
+    }
+}
+
 // Loading into a drawing that fails must leave it, its elements and its bytes as they were.
 class FailedLoad : public ::testing::Test {
 protected:

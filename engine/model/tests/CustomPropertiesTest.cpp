@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -608,7 +609,7 @@ TEST(CustomProperties, UnknownKindsAreKeptWithoutAValue) {
         const TCustomProperties p = Read(bytes);
         ASSERT_EQ(p.GetCount(), 3);
         EXPECT_EQ(static_cast<int>(p.GetKind(1)), kind);
-        EXPECT_THROW(p.GetValue("Odd"), std::logic_error);
+        EXPECT_THROW(p.GetValue("Odd"), io::DamagedRecordError);
         EXPECT_FALSE(p.GetValueShow(1));
         EXPECT_TRUE(p.GetIsTitles(1));
         EXPECT_EQ(p.GetValue("Code"), Variant::FromUtf8("V1"));
@@ -618,6 +619,26 @@ TEST(CustomProperties, UnknownKindsAreKeptWithoutAValue) {
         TCustomProperties copy;
         copy.Assign(p);
         EXPECT_EQ(Write(copy), bytes);
+    }
+}
+
+// A list found to break the engine once: its value is asked of every item, as
+// the object model does, and only the readers' error may come of it.
+TEST(CustomProperties, AnItemOfUnknownKindFailsWithTheDamagedRecordError) {
+    std::ifstream in(std::string(ZOR_FIXTURES_DIR) + "/damaged/properties/unknown-kind-value-logic-error",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    io::MemoryStream stream{ByteVec(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+    TCustomProperties p;
+    p.LoadFromStream(stream);
+    ASSERT_GT(p.GetCount(), 0);
+    for (int i = 0; i < p.GetCount(); ++i) {
+        if (p.GetKind(i) > TPropKind::Other) {
+            EXPECT_THROW(p.GetValueAt(i), io::DamagedRecordError);
+            EXPECT_THROW(p.GetValue(p.GetName(i)), io::DamagedRecordError);
+        } else {
+            EXPECT_NO_THROW(p.GetValueAt(i));
+        }
     }
 }
 

@@ -167,7 +167,7 @@ void TDrawGeometry::LoadFont(const TTextStyleProperties& properties, const TGeom
     // The point size holds on devices of another resolution.
     int height = font.GetHeight();
     if (devicePixelsPerInchY_ != TCADFont::PixelsPerInch)
-        height = -MulDiv(font.GetSize(), devicePixelsPerInchY_, 72);
+        height = ClampToDevice(-std::int64_t{MulDiv(font.GetSize(), devicePixelsPerInchY_, 72)});
     if (!faceNameLoaded_ || font.GetName() != faceNameSource_) {
         faceNameLoaded_ = true;
         faceNameSource_ = font.GetName();
@@ -300,9 +300,10 @@ void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, cons
     // Three pixels each way with a pen of two, and its round ends.
     if (Hidden(p.x, p.y, p.x, p.y, 5))
         return;
-    const auto line = [this](int x1, int y1, int x2, int y2) {
-        canvas_->MoveTo({x1, y1});
-        canvas_->LineTo({x2, y2});
+    // Offsets from p, clamped: p may lie at the ints' limits.
+    const auto line = [this, p](int x1, int y1, int x2, int y2) {
+        canvas_->MoveTo({gdi::Shifted(p.x, x1), gdi::Shifted(p.y, y1)});
+        canvas_->LineTo({gdi::Shifted(p.x, x2), gdi::Shifted(p.y, y2)});
     };
     const auto solidPen = [this](gdi::Color color, int width) {
         pen_.color = color;
@@ -314,11 +315,11 @@ void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, cons
         Realize();
     };
     solidPen(kWhite, 2);
-    line(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
-    line(p.x + 3, p.y - 3, p.x - 3, p.y + 3);
+    line(-3, -3, 3, 3);
+    line(3, -3, -3, 3);
     solidPen(kBlue, 1);
-    line(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
-    line(p.x + 2, p.y - 2, p.x - 3, p.y + 3);
+    line(-2, -2, 3, 3);
+    line(2, -2, -3, 3);
 }
 
 void TDrawGeometry::Realize() {

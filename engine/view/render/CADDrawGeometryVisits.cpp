@@ -74,6 +74,12 @@ double TextReach(int halfWidth, int halfHeight, std::string_view text, int fontH
     return double(halfWidth) + halfHeight + 8 * em * (double(text.size()) + 1) + kTabStop * tabs;
 }
 
+// The box of the given offsets from p, clamped: p may lie at the ints' limits.
+gdi::Rect DeviceBox(const gdi::Point& p, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return {ClampToDevice(p.x + left), ClampToDevice(p.y + top), ClampToDevice(p.x + right),
+            ClampToDevice(p.y + bottom)};
+}
+
 bool IsFinite(const TCADMatrix& m) {
     return std::all_of(&m.M[0][0], &m.M[0][0] + 16, [](double v) { return std::isfinite(v); });
 }
@@ -104,7 +110,7 @@ void TDrawGeometry::VisitPoint(TPointGeometry& geometry) {
     }
     SetBrush(pen_.color, gdi::BrushStyle::Solid);
     Realize();
-    canvas_->Ellipse({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
+    canvas_->Ellipse(DeviceBox(p, -r, -r, std::int64_t{r} + 1, std::int64_t{r} + 1));
 }
 
 void TDrawGeometry::VisitPolyLine(TPolyLineGeometry& geometry) {
@@ -151,9 +157,9 @@ void TDrawGeometry::VisitCircle(TCircleGeometry& geometry) {
         return;
     Realize();
     if (r > 2)
-        canvas_->Ellipse({c.x - r, c.y - r, c.x + r, c.y + r});
+        canvas_->Ellipse(DeviceBox(c, -r, -r, r, r));
     else
-        canvas_->FillRect({c.x - 1, c.y - 1, c.x + 1, c.y + 1});
+        canvas_->FillRect(DeviceBox(c, -1, -1, 1, 1));
 }
 
 bool TDrawGeometry::DrawArcAsCurve(const TArcGeometry& geometry) {
@@ -179,7 +185,7 @@ bool TDrawGeometry::DrawArcAsCurve(const TArcGeometry& geometry) {
         return false;
     const gdi::Point start = ToDevice(s);
     const gdi::Point end = ToDevice(e);
-    if (std::abs(start.x - end.x) + std::abs(start.y - end.y) < 2)
+    if (std::abs(std::int64_t{start.x} - end.x) + std::abs(std::int64_t{start.y} - end.y) < 2)
         return false; // equal ends would make the canvas draw the whole circle
     const int cx = RoundToDevice(c.X);
     const int cy = RoundToDevice(c.Y);
@@ -268,7 +274,7 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry) {
     const int b = ClampToDevice(distance(corners[0], corners[1]) / 2);
     if (Hidden(center.x, center.y, center.x, center.y, TextReach(a, b, geometry.GetText(), font_.height)))
         return;
-    const gdi::Rect box{center.x - a, center.y - b, center.x + a, center.y + b};
+    const gdi::Rect box = DeviceBox(center, -std::int64_t{a}, -std::int64_t{b}, a, b);
 
     RealizeFont();
     gdi::Color textColor = fontColor_;
@@ -284,16 +290,17 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry) {
     gdi::Rect block = canvas_->MeasureText(box, text, kBlockFlags);
     const int blockWidth = block.Width();
     block.right = box.right;
-    int shift = 0;
+    // Sums in 64 bits from here: the box may lie at the ints' limits.
+    std::int64_t shift = 0;
     if (textVerticalAlign_ == tvaMiddle)
-        shift = center.y - (block.top + block.bottom) / 2;
+        shift = center.y - (std::int64_t{block.top} + block.bottom) / 2;
     else if (textVerticalAlign_ == tvaBottom)
-        shift = box.bottom - block.bottom;
-    block.top += shift;
-    block.bottom += shift;
+        shift = std::int64_t{box.bottom} - block.bottom;
+    block.top = ClampToDevice(block.top + shift);
+    block.bottom = ClampToDevice(block.bottom + shift);
 
     int lineHeight = -1; // measured once a second line comes
-    int top = block.top;
+    std::int64_t top = block.top;
     QString line;
     ForEachLine(text, [&](qsizetype start, qsizetype end) {
         // A text without line breaks is its only line and is measured already.
@@ -312,7 +319,8 @@ void TDrawGeometry::VisitText(TTextGeometry& geometry) {
                                              TCADPoint{double(center.x), double(center.y), 0}, -turn);
         const int x = RoundToDevice(corner.X);
         const int y = RoundToDevice(corner.Y);
-        canvas_->DrawText({x, y, x + width, y + (block.bottom - top)}, current, kLineFlags);
+        const std::int64_t below = std::max<std::int64_t>(block.bottom - top, 0);
+        canvas_->DrawText({x, y, ClampToDevice(std::int64_t{x} + width), ClampToDevice(y + below)}, current, kLineFlags);
         if (end < text.size()) {
             if (lineHeight < 0)
                 lineHeight = canvas_->TextExtent(QStringLiteral("A")).cy;

@@ -717,3 +717,53 @@ TEST(DrawGeometry, PenBrushAndFontReachTheCanvasOnlyWhenChanged) {
 }
 
 } // namespace
+
+namespace {
+
+// The boxes of the recorded ellipses, filled rectangles and texts.
+std::vector<gdi::Rect> RecordedBoxes(const std::vector<std::string>& calls) {
+    std::vector<gdi::Rect> boxes;
+    for (const std::string& call : calls) {
+        gdi::Rect r;
+        char name[32] = {};
+        if (std::sscanf(call.c_str(), "%31s (%d,%d,%d,%d)", name, &r.left, &r.top, &r.right, &r.bottom) == 5 &&
+            (std::string(name) == "Ellipse" || std::string(name) == "FillRect" || std::string(name) == "DrawText"))
+            boxes.push_back(r);
+    }
+    return boxes;
+}
+
+} // namespace
+
+// Far beyond the device every coordinate sits at the ints' limits: the boxes
+// and marks around it are clamped there, never wrapped round (the sanitizer
+// build reports any overflow), on a recording canvas and on a real image.
+TEST(DrawGeometry, ShapesAtTheDeviceLimitsAreClampedNotWrapped) {
+    for (const double far : {1e12, -1e12}) {
+        SCOPED_TRACE(far);
+        std::vector<std::unique_ptr<TElement>> elements;
+        elements.push_back(Element(Shape<TPointGeometry>({{far, far, 0}}), LineStyle(kRed)));
+        elements.push_back(Element(Shape<TCircleGeometry>({{far, -far, 0}, {0.5, 0, 0}}), LineStyle(kRed)));
+        elements.push_back(Element(Shape<TCircleGeometry>({{-far, far, 0}, {0.25, 0.25, 0}}), LineStyle(kRed)));
+        elements.push_back(Element(Frame<TTextGeometry>(far, far, 20, 5), ComplexStyle(kRed)));
+        static_cast<TTextGeometry*>(elements.back()->GetGeometry())->SetText("far\nfarther");
+        elements.push_back(Element(Shape<TPolyLineGeometry>({{0, 0, 0}, {1, 0, 0}}), LineStyle(kRed, 3)));
+        elements.back()->GetConnectionPoints().Add(MakeCADPoint(far, -far));
+
+        Painting p;
+        QImage device(400, 300, QImage::Format_RGB32);
+        QImage bitmap(400, 300, QImage::Format_RGB32);
+        auto onDevice = TDrawGeometry::CreateForDC(device, p.viewPort, dmNormal);
+        // The bitmap's own canvas copies pixels and stamps; nothing is left out unseen.
+        auto onBitmap = TDrawGeometry::CreateForBitmap(bitmap, p.viewPort, dmNormal);
+        onBitmap->SetVisibleArea(std::nullopt);
+        for (const auto& element : elements) {
+            for (const gdi::Rect& box : RecordedBoxes(p.Draw(element))) {
+                EXPECT_LE(box.left, box.right);
+                EXPECT_LE(box.top, box.bottom);
+            }
+            onDevice->DrawElement(*element);
+            onBitmap->DrawElement(*element);
+        }
+    }
+}
