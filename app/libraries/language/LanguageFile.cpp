@@ -22,8 +22,10 @@ std::string_view Trim(std::string_view text) {
 }
 
 void AppendLower(std::string& out, std::string_view text) {
-    for (char c : text)
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
 }
 
 std::string MapKey(std::string_view section, std::string_view key) {
@@ -46,6 +48,7 @@ TLanguageFile TLanguageFile::FromText(std::string_view text) {
     TLanguageFile file;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    file.values_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::string section;
     std::size_t pos = 0;
     while (pos < text.size()) {

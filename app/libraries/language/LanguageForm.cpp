@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -47,8 +48,8 @@ constexpr std::array<std::string_view, 7> kTranslatedMemos = {"mem2Welcome", "me
 // One component's keys in the form's section.
 class TComponentKeys {
 public:
-    TComponentKeys(const TLanguageFile& file, std::string section, std::string name)
-        : file_(file), section_(std::move(section)), name_(std::move(name)) {}
+    TComponentKeys(const TLanguageFile& file, const std::string& section, std::string name)
+        : file_(file), section_(section), name_(std::move(name)) {}
 
     bool Has(std::string_view suffix) const { return file_.Has(section_, name_ + std::string(suffix)); }
     QString Read(std::string_view suffix, const QString& current) const {
@@ -64,7 +65,7 @@ public:
 
 private:
     const TLanguageFile& file_;
-    std::string section_;
+    const std::string& section_;
     std::string name_;
 };
 
@@ -76,19 +77,14 @@ void SetFontFace(QWidget* widget, const QString& face) {
     widget->setFont(font);
 }
 
-bool LayoutHolds(QLayout* layout, const QWidget* widget) {
+void CollectLaidOut(QLayout* layout, QSet<const QWidget*>& widgets) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == widget || (item->layout() && LayoutHolds(item->layout(), widget)))
-            return true;
+        if (item->widget())
+            widgets.insert(item->widget());
+        else if (item->layout())
+            CollectLaidOut(item->layout(), widgets);
     }
-    return false;
-}
-
-// A label a layout places is sized by it; any other fits its new text itself.
-bool ManagedByLayout(const QWidget* widget) {
-    const QWidget* parent = widget->parentWidget();
-    return parent && parent->layout() && LayoutHolds(parent->layout(), widget);
 }
 
 void TranslateItems(QComboBox* combo, const TComponentKeys& keys, int count) {
@@ -135,7 +131,26 @@ void TranslateListView(QTreeWidget* list, const TComponentKeys& keys) {
     }
 }
 
-void TranslateWidget(QWidget* widget, const TComponentKeys& keys, const QString& face) {
+// What every component of one form's translation shares.
+struct TFormTranslation {
+    const TLanguageFile& file;
+    std::string section;
+    QString face;
+    QSet<const QWidget*> laidOut; // sized by a layout, so not by themselves
+};
+
+TFormTranslation BeginTranslation(QWidget* form, const TLanguageFile& file) {
+    TFormTranslation translation{file, form->objectName().toStdString(), form->font().family(), {}};
+    if (form->layout())
+        CollectLaidOut(form->layout(), translation.laidOut);
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        if (widget->layout())
+            CollectLaidOut(widget->layout(), translation.laidOut);
+    return translation;
+}
+
+void TranslateWidget(QWidget* widget, const TComponentKeys& keys, const TFormTranslation& translation) {
+    const QString& face = translation.face;
     const auto captionAndHint = [&](auto* w, auto getText, auto setText) {
         (w->*setText)(keys.Read(".Caption", (w->*getText)()));
         w->setToolTip(keys.Read(".Hint", w->toolTip()));
@@ -146,7 +161,7 @@ void TranslateWidget(QWidget* widget, const TComponentKeys& keys, const QString&
             label->setText(LabelText(keys.Read(".Caption", {})));
         label->setToolTip(keys.Read(".Hint", label->toolTip()));
         SetFontFace(label, face);
-        if (!ManagedByLayout(label))
+        if (!translation.laidOut.contains(label))
             label->adjustSize();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         captionAndHint(button, &QAbstractButton::text, &QAbstractButton::setText);
@@ -180,16 +195,34 @@ void TranslateWidget(QWidget* widget, const TComponentKeys& keys, const QString&
     }
 }
 
-void TranslateChildren(QWidget* form, QObject* parent, const TLanguageFile& file) {
-    // A copy: a translation may add children (a combo's items, a label's layout).
+void TranslateComponent(const TFormTranslation& translation, QObject* component);
+
+void TranslateChildren(const TFormTranslation& translation, QObject* parent) {
+    // A copy: a translation may add children (a combo's items).
     const QObjectList children = parent->children();
     for (QObject* child : children) {
         try {
-            LoadComponentLanguage(form, child, file);
+            TranslateComponent(translation, child);
         } catch (...) {
             // One component that cannot be translated leaves the others.
         }
     }
+}
+
+void TranslateComponent(const TFormTranslation& translation, QObject* component) {
+    const QString name = component->objectName();
+    if (!name.isEmpty() && !name.startsWith(QLatin1StringView("qt_"))) {
+        const TComponentKeys keys(translation.file, translation.section, name.toStdString());
+        if (auto* widget = qobject_cast<QWidget*>(component)) {
+            TranslateWidget(widget, keys, translation);
+        } else if (auto* action = qobject_cast<QAction*>(component)) {
+            action->setText(keys.Read(".Caption", action->text()));
+            // An action without a hint of its own shows its caption: keep it that way.
+            if (keys.Has(".Hint"))
+                action->setToolTip(keys.Read(".Hint", {}));
+        }
+    }
+    TranslateChildren(translation, component);
 }
 
 } // namespace
@@ -219,24 +252,12 @@ QString LabelText(const QString& caption) {
 }
 
 void LoadComponentLanguage(QWidget* form, QObject* component, const TLanguageFile& file) {
-    const QString name = component->objectName();
-    if (!name.isEmpty() && !name.startsWith(QLatin1StringView("qt_"))) {
-        const TComponentKeys keys(file, form->objectName().toStdString(), name.toStdString());
-        if (auto* widget = qobject_cast<QWidget*>(component)) {
-            TranslateWidget(widget, keys, form->font().family());
-        } else if (auto* action = qobject_cast<QAction*>(component)) {
-            action->setText(keys.Read(".Caption", action->text()));
-            // An action without a hint of its own shows its caption: keep it that way.
-            if (keys.Has(".Hint"))
-                action->setToolTip(keys.Read(".Hint", {}));
-        }
-    }
-    TranslateChildren(form, component, file);
+    TranslateComponent(BeginTranslation(form, file), component);
 }
 
 void LoadFormLanguage(QWidget* form, const TLanguageFile& file) {
     SetFontFace(form, file.Read(LanguageKey::FontName.section, LanguageKey::FontName.key, form->font().family()));
-    TranslateChildren(form, form, file);
+    TranslateChildren(BeginTranslation(form, file), form);
 }
 
 void LoadFormLanguage(QWidget* form, const QString& languageName) {
