@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace zor::app;
 
@@ -118,6 +119,22 @@ void BM_DerivedDialogToFirstPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DerivedDialogToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A language switch re-translates every open form: nineteen dialogs here.
+void BM_LanguageSwitch(benchmark::State& state) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    GLanguageName = "English";
+    std::vector<std::unique_ptr<SampleDialog>> dialogs;
+    for (int i = 0; i < 19; ++i)
+        dialogs.emplace_back(CreateForm<SampleDialog>());
+    bool russian = false;
+    for (auto _ : state) {
+        russian = !russian;
+        for (const auto& dialog : dialogs)
+            LoadFormLanguage(dialog.get(), russian ? "Russian" : "Chinese");
+    }
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 
 // Not a time: the heap the global texts hold once loaded from a real file
 // (they are empty before the first load).

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -113,7 +114,11 @@ TSkinButton::TCaptionLayout TSkinButton::LayoutCaption(QSize size, QSize textSiz
 }
 
 QSize TSkinButton::sizeHint() const {
-    return style_ == TSkinButtonStyle::sbsBtn ? size() : hover_.size();
+    if (style_ != TSkinButtonStyle::sbsBtn)
+        return hover_.size();
+    // Room for the caption with the 25-pixel margin of a left-justified one on both sides.
+    const int picture = havePicture_ && !picture_.isNull() ? picture_.width() + 10 : 0;
+    return {std::max(75, QFontMetrics(font()).horizontalAdvance(LabelText(text())) + picture + 50), 30};
 }
 
 void TSkinButton::DrawFace(QPainter& painter, const QPixmap& face) const {

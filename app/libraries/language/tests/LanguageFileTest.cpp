@@ -50,8 +50,9 @@ TEST(LanguageFileTest, OnlyTheTenLanguageNamesOpenAFile) {
     folder.Write("sub/English", "[String]\nWord=outside\n");
     EXPECT_EQ(TLanguageFile::Open("English").Read("String", "Word", "none"), "english");
     EXPECT_EQ(TLanguageFile::Open("eNGLISH").Read("String", "Word", "none"), "english");
-    for (const char* name : {"", "x", "../x", "sub/English", "English.ini", " English", "Klingon",
-                             (folder.Folder() / "x").c_str()}) {
+    const std::string absolute = (folder.Folder() / "x").string();
+    for (const char* name :
+         {"", "x", "../x", "sub/English", "English.ini", " English", "Klingon", absolute.c_str()}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(TLanguageFile::Open(QString::fromUtf8(name)).IsEmpty());
         EXPECT_TRUE(LanguageFilePath(QString::fromUtf8(name)).empty());
