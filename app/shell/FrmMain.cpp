@@ -74,8 +74,8 @@ void TFrmMain::UpdateTitle() {
 }
 
 void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
-    window.SetFileName(path);
     Check(window.Control().LoadFromFile(com::Utf8ToUtf16(path.toStdString())));
+    window.SetFileName(path);
     window.setWindowTitle(path);
     UpdateTitle();
 }
