@@ -4,6 +4,7 @@
 #include "FrmSplash.h"
 #include "ShellFixture.h"
 
+#include "language/LanguageStrings.h"
 #include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
 
@@ -162,6 +163,16 @@ TEST_F(SplashTest, ItsButtonsShowWhenAskedForAndTheChoiceIsStored) {
     EXPECT_FALSE(splash.Cb1()->isChecked());
     EXPECT_TRUE(GVersion->GetSplashShowSet());
     EXPECT_NE(VersionText().find("SplashShowSet=1"), std::string::npos);
+}
+
+TEST_F(SplashTest, ItSpeaksTheUsersLanguage) {
+    const QString before = GLanguageName;
+    GLanguageName = QStringLiteral("German");
+    TFrmSplash splash;
+    splash.FormCreate();
+    GLanguageName = before;
+    EXPECT_EQ(splash.BtnSet()->text(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(splash.Label1()->toolTip(), QStringLiteral("Beenden"));
 }
 
 TEST_F(SplashTest, ItsExitAsksTheProgramToEnd) {
