@@ -64,11 +64,18 @@ click_in "$splash" 437 275
 
 main=$(window_named "Diagram1-Diagram") || fail "no main window with its first drawing"
 sleep 1
+# There is no automatic backup yet: stand in for one, which a clean close removes.
+[ -d "$work/home/Bak" ] || fail "no Bak folder"
+echo backup > "$work/home/Bak/Bak.zord"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 150)) $((Y + 150)) mousedown 1 \
   mousemove $((X + 250)) $((Y + 220)) sleep 0.2 mousemove $((X + 400)) $((Y + 330)) sleep 0.5
 import -window root "$artefacts/program_under_x_main.png"
 xdotool mouseup 1
+# The band's top edge is drawn in black across the grid's grey lines.
+darkest=$(convert "$artefacts/program_under_x_main.png" -crop 240x1+$((X + 155))+$((Y + 150)) +repage \
+  -colorspace gray -format "%[fx:minima]" info:)
+awk -v d="$darkest" 'BEGIN { exit !(d < 0.2) }' || fail "no rubber band under the drag (darkest $darkest)"
 sleep 0.3
 
 /usr/bin/python3 "$here/close_request.py" "$main"
@@ -82,7 +89,6 @@ wait "$program"
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "exit code $code"
-[ -d "$work/home/Bak" ] || fail "no Bak folder"
 [ ! -e "$work/home/Bak/Bak.zord" ] || fail "Bak.zord is still there"
 grep -q "DisplayAgree=0" "$work/home/Version.ini" && fail "the agreement was turned off"
 
