@@ -25,6 +25,13 @@ void Check(com::HRESULT result);
 // it failed.
 bool Guarded(const std::function<void()>& action);
 
+// A callback of the control's events run in the error guard: its error is
+// shown in the error box instead of going back to the control unseen.
+template <class... Args, class Callback>
+std::function<void(Args...)> GuardedCallback(Callback callback) {
+    return [callback = std::move(callback)](Args... args) { Guarded([&] { callback(args...); }); };
+}
+
 // One drawing control of the program: created by class identifier, its view
 // in the container, its events in Events. Teardown is Release, then the
 // container goes.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QTest>
 
 namespace zor::app::test {
 namespace {
@@ -79,6 +80,21 @@ TEST_F(MainWindowTest, ClosingWithTwoDrawingWindowsClosesBothAndRemovesTheBackup
     DeleteClosed();
     EXPECT_TRUE(main->DrawingWindows().isEmpty());
     EXPECT_FALSE(fs::exists(Home() / "Bak" / "Bak.zord"));
+}
+
+TEST_F(MainWindowTest, AFailingEventHandlerShowsItsErrorOnce) {
+    const auto main = Main();
+    main->show();
+    TFrmDrawCAD* window = main->ActiveDrawingWindow();
+    int calls = 0;
+    window->Host().Events().OnViewKeyDown = GuardedCallback<std::int32_t, std::int32_t>([&](std::int32_t, std::int32_t) {
+        ++calls;
+        throw THostError("The key cannot be handled.");
+    });
+    QTest::keyClick(window->Host().View(), Qt::Key_A);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The key cannot be handled.")});
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(MainWindowTest, ADrawingWindowThatRefusesKeepsTheMainWindowOpen) {
