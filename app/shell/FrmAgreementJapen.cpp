@@ -29,9 +29,6 @@ TFrmAgreement_Japen::TFrmAgreement_Japen(const std::filesystem::path& dataFolder
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     imgAgree_ = new QLabel;
     imgAgree_->setObjectName(QStringLiteral("imgAgree"));
-    const QPixmap picture = QPixmap::fromImage(DrawAgreementPicture(QStringLiteral("Japanese"), 1389));
-    imgAgree_->setPixmap(picture);
-    imgAgree_->resize(picture.size());
     scroll->setWidget(imgAgree_);
     skbPrint1_ = AgreementButton(panClient(), "skbPrint1", QStringLiteral("打印"), 134, 470);
     skbClose_ = AgreementButton(panClient(), "skbClose", QStringLiteral("关闭"), 260, 470);
@@ -47,7 +44,21 @@ void TFrmAgreement_Japen::FormCreate() {
     ApplyAgreementTexts(this, dataFolder_, language, false);
 }
 
+void TFrmAgreement_Japen::DrawPicture() {
+    if (!imgAgree_->pixmap().isNull())
+        return;
+    const QPixmap picture = QPixmap::fromImage(DrawAgreementPicture(QStringLiteral("Japanese"), 1389));
+    imgAgree_->setPixmap(picture);
+    imgAgree_->resize(picture.size());
+}
+
+void TFrmAgreement_Japen::showEvent(QShowEvent* event) {
+    DrawPicture();
+    TfrmShell::showEvent(event);
+}
+
 void TFrmAgreement_Japen::skbPrint1Click() {
+    DrawPicture();
     TFrmPrintAgree report(dataFolder_, this);
     report.FormCreate();
     report.SetParts(SplitForPrint(imgAgree_->pixmap().toImage(), 1025));

@@ -25,7 +25,14 @@ public:
     TSkinButton* skbPrint1() const { return skbPrint1_; }
     TSkinButton* skbClose() const { return skbClose_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The picture is drawn when first needed: the instance the program makes
+    // at start is never shown.
+    void DrawPicture();
+
     std::filesystem::path dataFolder_;
     QLabel* labTitle1_;
     QLabel* imgAgree_;

@@ -67,6 +67,7 @@ TEST_F(AgreementFormsTest, TextsAndFontComeFromTheLanguagesSection) {
         EXPECT_EQ(japanese.labTitle1()->text(), QStringLiteral("Licence terms"));
         EXPECT_EQ(japanese.skbPrint1()->text(), QStringLiteral("Print"));
         EXPECT_EQ(japanese.skbClose()->text(), QStringLiteral("Close it"));
+        japanese.show();
         EXPECT_EQ(japanese.imgAgree()->pixmap().height(), 1389);
         return int(QDialog::Rejected);
     };
