@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds and starts the drawing program.
+# Builds and starts the drawing program; arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh build/release
-if [ -x build/release/app/ZORDraw ]; then
-  exec build/release/app/ZORDraw "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "There is no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "Run it under a virtual X server instead:" >&2
+  echo "    xvfb-run -a -s '-screen 0 1280x900x24' build/release/app/ZORDraw" >&2
+  exit 2
 fi
-echo "The drawing program is not built yet: only the engine libraries and their tests exist so far."
+exec build/release/app/ZORDraw "$@"

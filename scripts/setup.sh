@@ -12,7 +12,7 @@ PACKAGES=(
   libjpeg62-turbo-dev
   python3 python3-ezdxf python3-xlrd python3-olefile python3-pil
   libtiff-tools emf2svg poppler-utils
-  xvfb xauth fonts-dejavu-core fonts-wqy-zenhei
+  xvfb xauth fonts-dejavu-core fonts-wqy-zenhei xdotool imagemagick libx11-dev
   shared-mime-info
   locales
 )

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DrawingHost.h"
+
+#include <QMdiSubWindow>
+#include <QString>
+
+namespace zor::app {
+
+// A drawing window: one control in the main window's drawing area.
+class TFrmDrawCAD : public QMdiSubWindow {
+public:
+    // Raises THostError when the control cannot be made.
+    explicit TFrmDrawCAD(const com::UserRegistry* registry = nullptr, QWidget* parent = nullptr);
+    ~TFrmDrawCAD() override;
+
+    TDrawingHost& Host() { return host_; }
+    vecdraft::IVecdraft& Control() const { return host_.Checked(); }
+    const QString& FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+
+private:
+    QWidget* container_;
+    TDrawingHost host_;
+    QString fileName_;
+};
+
+} // namespace zor::app

@@ -1,0 +1,115 @@
+#include "FrmMain.h"
+
+#include "FrmDrawCAD.h"
+
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+
+#include "com/WideString.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+namespace zor::app {
+
+bool GUpdatePending = false;
+
+TFrmMain::TFrmMain(TOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), mdi_(new QMdiArea(this)),
+      commands_(new TCommandList(this)) {
+    setObjectName(QStringLiteral("FrmMain"));
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(mdi_);
+    resize(1024, 740);
+    TCommand& update = commands_->Add(QStringLiteral("Update1"));
+    update.Enabled = false;
+    update.OnExecute = [this] { Update1Click(); };
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain() {
+    // Drawing windows go first: their controls outlive nothing of ours.
+    for (TFrmDrawCAD* window : DrawingWindows())
+        delete window;
+    toolHost_.reset();
+}
+
+QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
+    QList<TFrmDrawCAD*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* drawing = dynamic_cast<TFrmDrawCAD*>(window))
+            windows.push_back(drawing);
+    return windows;
+}
+
+TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
+    ++windowCounter_;
+    auto window = std::make_unique<TFrmDrawCAD>(options_.registry);
+    vecdraft::IVecdraft& control = window->Control();
+    Check(control.put_PageWidth(420.0));
+    Check(control.put_PageHeight(297.0));
+    Check(control.put_DisplayScale(1.0));
+    const bool only = DrawingWindows().isEmpty();
+    mdi_->addSubWindow(window.get());
+    if (only)
+        window->setGeometry(0, 0, 750, 500);
+    window->setWindowTitle(name.isEmpty() ? QStringLiteral("Diagram%1-Diagram").arg(windowCounter_)
+                                          : name + QStringLiteral("-Diagram"));
+    window->showMaximized();
+    mdi_->setActiveSubWindow(window.get());
+    UpdateTitle();
+    return window.release();
+}
+
+void TFrmMain::SetCaption(const QString& caption) {
+    caption_ = caption;
+    UpdateTitle();
+}
+
+void TFrmMain::UpdateTitle() {
+    const QMdiSubWindow* active = mdi_->activeSubWindow();
+    setWindowTitle(active && active->isMaximized() ? caption_ + QStringLiteral(" - [") + active->windowTitle() + u']'
+                                                   : caption_);
+}
+
+void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
+    Check(window.Control().LoadFromFile(com::Utf8ToUtf16(path.toStdString())));
+    window.SetFileName(path);
+    window.setWindowTitle(path);
+    UpdateTitle();
+}
+
+void TFrmMain::Update1Click() {
+    if (!GUpdatePending)
+        return;
+    if (LangMessageDlg(GMsgRestart, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel) != mrOk)
+        return;
+    restart_ = true;
+    close();
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        Guarded([this] { FormShow(); });
+    }
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    // Every drawing window is asked first; one that refuses keeps us open.
+    for (TFrmDrawCAD* window : DrawingWindows()) {
+        if (!window->close()) {
+            restart_ = false;
+            event->ignore();
+            return;
+        }
+    }
+    Guarded([this] { FormClose(); });
+    event->accept();
+    if (OnClosed)
+        OnClosed();
+}
+
+} // namespace zor::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Commands.h"
+#include "DrawingHost.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+
+namespace zor::app {
+
+class TFrmDrawCAD;
+
+// The main window: the drawing windows in its drawing area, the command
+// model, and what happens when it opens and closes.
+class TFrmMain : public QMainWindow {
+public:
+    struct TOptions {
+        std::filesystem::path dataFolder;
+        QStringList arguments;           // the command line after the program's name
+        const com::UserRegistry* registry = nullptr; // null: the user's own
+    };
+    explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    TFrmDrawCAD* ActiveDrawingWindow() const;
+    // The control that commands act on, or null.
+    vecdraft::IVecdraft* CurrentDrawingControl() const;
+    // Creates a drawing window; its caption is name + "-Diagram", or
+    // "Diagram<n>-Diagram" without a name.
+    TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
+    // Opens a drawing into window; its caption becomes the path.
+    void OpenDrawing(TFrmDrawCAD& window, const QString& path);
+    QList<TFrmDrawCAD*> DrawingWindows() const;
+
+    // The disabled Help > Update item: after an accepted restart the window
+    // closes, staged files are applied and the program starts again.
+    void Update1Click();
+    bool RestartRequested() const { return restart_; }
+
+    // The window's caption; while a drawing window is maximised the title
+    // names it too, as "caption - [drawing]".
+    void SetCaption(const QString& caption);
+
+    QMdiArea* MdiArea() const { return mdi_; }
+    TCommandList& Commands() { return *commands_; }
+    QWidget* PlToolWorkArea() const { return toolArea_; }
+    TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
+    // Runs after the main window closed and before it goes.
+    std::function<void()> OnClosed;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Per program.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void UpdateTitle();
+
+    TOptions options_;
+    QMdiArea* mdi_;
+    QWidget* toolArea_ = nullptr;
+    std::unique_ptr<TDrawingHost> toolHost_;
+    TCommandList* commands_;
+    QString caption_;
+    int windowCounter_ = 0;
+    bool shown_ = false;
+    bool restart_ = false;
+};
+
+// Set by the online update when it staged files that were in use.
+extern bool GUpdatePending;
+
+} // namespace zor::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What differs between the drawing program and the symbol tool, defined once
+// per program in its own files.
+namespace zor::app::variant {
+
+// The application's title from the product's window title.
+QString ApplicationTitle(const QString& productTitle);
+// The main window's caption.
+QString MainCaption();
+// Whether the splash is shown at start.
+bool ShowsSplash();
+// Whether the program keeps the recent-files list.
+bool KeepsFileHistory();
+
+} // namespace zor::app::variant

@@ -1,0 +1,164 @@
+#include "StartSequence.h"
+
+#include "FrmAgreement.h"
+#include "FrmAgreementJapen.h"
+#include "FrmMain.h"
+#include "FrmPrintAgree.h"
+#include "FrmSplash.h"
+#include "ModalRunner.h"
+#include "ProgramVariant.h"
+#include "Shell.h"
+
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+#include "registration/RegisterControl.h"
+#include "settings/SettingsGlobals.h"
+
+#include "com/CreateInstance.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace zor::app {
+
+TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
+    return {.dataFolder = com::ProgramFolder(),
+            .arguments = std::move(arguments),
+            .updates = &ProgramStagedUpdates(),
+            .openDatabase = &OpenProgramSymbolDatabase};
+}
+
+TStartSequence::TStartSequence(TOptions options) : options_(std::move(options)) {}
+
+TStartSequence::~TStartSequence() {
+    database_.reset();
+    agreementJapen_.reset();
+    agreement_.reset();
+    printAgree_.reset();
+    main_.reset();
+    splash_.reset();
+    if (settings_) {
+        try {
+            FreeSettingsGlobals();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+}
+
+void TStartSequence::Step(const QString& name) const {
+    if (OnStep)
+        OnStep(name);
+}
+
+int TStartSequence::Fail(const QString& text) const {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    try {
+        LangMessageDlg(text, QStringLiteral("ZORDraw"), TMsgDlgType::mtError, {}, mbOK);
+    } catch (...) {
+    }
+    return 1;
+}
+
+std::optional<int> TStartSequence::Start() {
+    try {
+        return Steps();
+    } catch (const std::exception& e) {
+        return Fail(QStringLiteral("The program cannot start: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+std::optional<int> TStartSequence::Steps() {
+    const std::filesystem::path& folder = options_.dataFolder;
+    CreateSettingsGlobals(folder, variant::KeepsFileHistory());
+    settings_ = true;
+
+    Step(QStringLiteral("agreement"));
+    ReadDisplayAgree(folder);
+    if (GDisplayAgree) {
+        const std::unique_ptr<TFrmAgreement> agreement(CreateForm<TFrmAgreement>(folder));
+        ModalDialogRunner().Run(*agreement);
+        if (!agreement->Agreed())
+            return 0;
+    }
+
+    Step(QStringLiteral("staged updates"));
+    if (options_.updates)
+        options_.updates->ApplyStaged();
+    QApplication::processEvents();
+
+    Step(QStringLiteral("registration"));
+    std::string error;
+    if (!RegisterControl(&error)) {
+        const std::filesystem::path library = com::CodeFolder() / kControlLibraryName;
+        return Fail(QStringLiteral("The drawing control %1 cannot be registered: %2")
+                        .arg(QString::fromStdString(library.string()), QString::fromStdString(error)));
+    }
+
+    Step(QStringLiteral("title"));
+    ReadAboutVersion(folder);
+    title_ = variant::ApplicationTitle(GAboutVersion.isEmpty() ? QStringLiteral("ZORDraw")
+                                                               : QStringLiteral("ZORDraw ") + GAboutVersion);
+    Step(QStringLiteral("language"));
+    GLanguageName = GVersion->GetDefaultLanguageName();
+
+    splash_.reset(new TFrmSplash);
+    splash_->OnTerminate = [this] { terminate_ = true; };
+    splash_->FormCreate();
+    splash_->setWindowTitle(title_);
+    if (variant::ShowsSplash()) {
+        if (GVersion->GetSplashShowSet()) {
+            Step(QStringLiteral("splash modal"));
+            ModalDialogRunner().Run(*splash_);
+        }
+        QApplication::processEvents();
+        if (!terminate_) {
+            Step(QStringLiteral("splash"));
+            splash_->show();
+        }
+    }
+    QApplication::processEvents();
+
+    Step(QStringLiteral("form FrmMain"));
+    main_ = std::make_unique<TFrmMain>(
+        TFrmMain::TOptions{.dataFolder = folder, .arguments = options_.arguments, .registry = options_.registry});
+    main_->OnClosed = [] { QCoreApplication::quit(); };
+    Step(QStringLiteral("form FrmPrintAgree"));
+    printAgree_ = std::make_unique<TFrmPrintAgree>(folder, nullptr);
+    printAgree_->FormCreate();
+    // Kept as the program always made them, though only the agreement's own
+    // instances are ever shown.
+    Step(QStringLiteral("form FrmAgreement"));
+    agreement_.reset(CreateForm<TFrmAgreement>(folder));
+    Step(QStringLiteral("form FrmAgreement_Japen"));
+    agreementJapen_.reset(CreateForm<TFrmAgreement_Japen>(folder));
+    main_->SetCaption(variant::MainCaption());
+    Step(QStringLiteral("DMSymbol"));
+    if (options_.openDatabase)
+        database_ = options_.openDatabase(folder);
+
+    splash_->close();
+    if (terminate_)
+        return 0;
+    Step(QStringLiteral("running"));
+    main_->show();
+    return std::nullopt;
+}
+
+int TStartSequence::Run() {
+    if (const std::optional<int> code = Start())
+        return *code;
+    const int code = QApplication::exec();
+    Shutdown();
+    return code;
+}
+
+void TStartSequence::Shutdown() {
+    if (GUpdatePending && options_.updates)
+        options_.updates->ApplyStaged();
+    if (main_ && main_->RestartRequested())
+        Shell().RestartThis();
+}
+
+} // namespace zor::app

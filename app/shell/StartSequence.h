@@ -1,0 +1,75 @@
+#pragma once
+
+#include "StagedUpdates.h"
+#include "SymbolDatabase.h"
+
+#include "com/UserRegistry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zor::app {
+
+class TFrmAgreement;
+class TFrmAgreement_Japen;
+class TFrmMain;
+class TFrmPrintAgree;
+class TFrmSplash;
+
+// The program's start, from the agreement to the main window, and its end.
+// Each step is reported to OnStep before it runs, so a test can watch them.
+class TStartSequence {
+public:
+    struct TOptions {
+        std::filesystem::path dataFolder;
+        QStringList arguments; // the command line after the program's name
+        IStagedUpdates* updates = nullptr;
+        TSymbolDatabaseFactory openDatabase = nullptr;
+        const com::UserRegistry* registry = nullptr; // null: the user's own
+    };
+    // What the program itself uses.
+    static TOptions ProgramOptions(QStringList arguments);
+
+    explicit TStartSequence(TOptions options);
+    ~TStartSequence();
+    TStartSequence(const TStartSequence&) = delete;
+    TStartSequence& operator=(const TStartSequence&) = delete;
+
+    // Runs the steps up to the main window shown. Answers the exit code when
+    // the program ends there: 0 when the user declined or quit, 1 when it
+    // cannot start, after one message naming the file and the cause.
+    std::optional<int> Start();
+    // Start, then the event loop until the main window closes, then the end.
+    int Run();
+    // After the loop: staged files are applied and a requested restart made.
+    void Shutdown();
+
+    std::function<void(const QString& step)> OnStep;
+
+    TFrmMain* Main() const { return main_.get(); }
+    TFrmSplash* Splash() const { return splash_.get(); }
+    const QString& Title() const { return title_; }
+
+private:
+    void Step(const QString& name) const;
+    int Fail(const QString& text) const;
+    std::optional<int> Steps();
+
+    TOptions options_;
+    QString title_;
+    bool settings_ = false;
+    bool terminate_ = false;
+    std::unique_ptr<TFrmSplash> splash_;
+    std::unique_ptr<TFrmMain> main_;
+    std::unique_ptr<TFrmPrintAgree> printAgree_;
+    std::unique_ptr<TFrmAgreement> agreement_;
+    std::unique_ptr<TFrmAgreement_Japen> agreementJapen_;
+    std::unique_ptr<ISymbolDatabase> database_;
+};
+
+} // namespace zor::app

@@ -1,0 +1,21 @@
+#include "ProgramVariant.h"
+
+namespace zor::app::variant {
+
+QString ApplicationTitle(const QString& productTitle) {
+    return productTitle;
+}
+
+QString MainCaption() {
+    return QStringLiteral("Main");
+}
+
+bool ShowsSplash() {
+    return true;
+}
+
+bool KeepsFileHistory() {
+    return true;
+}
+
+} // namespace zor::app::variant

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts the real program from a fresh data folder under an X server of its
+# own, agrees and starts with real clicks, drags a rubber band with the select
+# tool and closes the main window with a close request.
+# Usage: program_under_x.sh <program folder> <artefact folder>
+set -euo pipefail
+folder=$1
+artefacts=$2
+for tool in xvfb-run xdotool import; do
+  command -v $tool > /dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
+done
+if [ -z "${ZOR_UNDER_X:-}" ]; then
+  export ZOR_UNDER_X=1
+  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$artefacts"
+cp -r "$folder/Language" "$folder/Data" "$folder/Userlib" "$folder/Version.ini" "$work/home/"
+export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
+unset QT_QPA_PLATFORM
+
+"$folder/ZORDraw" > "$work/program.log" 2>&1 &
+program=$!
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$artefacts/program_under_x_failure.png" || true
+  cat "$work/program.log"
+  kill "$program" 2> /dev/null || true
+  exit 1
+}
+
+# The first window of that title that is shown, within ten seconds.
+window_named() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at x, y inside a window.
+click_in() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.2 click 1
+}
+
+agreement=$(window_named "End-User Agreement") || fail "no agreement window"
+sleep 0.5
+import -window root "$artefacts/program_under_x_agreement.png"
+click_in "$agreement" 71 561
+question=$(window_named "Confirm") || fail "no question after agreeing"
+# Yes: show the agreement again next time.
+xdotool windowfocus --sync "$question" key Return
+
+splash=$(window_named "^ZORDraw") || fail "no splash"
+sleep 0.5
+import -window root "$artefacts/program_under_x_splash.png"
+click_in "$splash" 437 275
+
+main=$(window_named "Diagram1-Diagram") || fail "no main window with its first drawing"
+sleep 1
+# There is no automatic backup yet: stand in for one, which a clean close removes.
+[ -d "$work/home/Bak" ] || fail "no Bak folder"
+echo backup > "$work/home/Bak/Bak.zord"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 150)) $((Y + 150)) mousedown 1 \
+  mousemove $((X + 250)) $((Y + 220)) sleep 0.2 mousemove $((X + 400)) $((Y + 330)) sleep 0.5
+import -window root "$artefacts/program_under_x_main.png"
+xdotool mouseup 1
+# The band's top edge is drawn in black across the grid's grey lines.
+darkest=$(convert "$artefacts/program_under_x_main.png" -crop 240x1+$((X + 155))+$((Y + 150)) +repage \
+  -colorspace gray -format "%[fx:minima]" info:)
+awk -v d="$darkest" 'BEGIN { exit !(d < 0.2) }' || fail "no rubber band under the drag (darkest $darkest)"
+sleep 0.3
+
+/usr/bin/python3 "$here/close_request.py" "$main"
+for _ in $(seq 100); do
+  kill -0 "$program" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2> /dev/null; then fail "the program did not end after the close request"; fi
+set +e
+wait "$program"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ ! -e "$work/home/Bak/Bak.zord" ] || fail "Bak.zord is still there"
+grep -q "DisplayAgree=0" "$work/home/Version.ini" && fail "the agreement was turned off"
+
+# The symbol tool starts from the same folder, now without the agreement.
+printf 'DisplayAgree=0\r\n' >> "$work/home/Version.ini"
+"$folder/ZORDrawSymbol" > "$work/program.log" 2>&1 &
+program=$!
+tool=$(window_named "^Tool$") || fail "no symbol tool window"
+sleep 0.5
+import -window root "$artefacts/program_under_x_symbol_tool.png"
+/usr/bin/python3 "$here/close_request.py" "$tool"
+set +e
+wait "$program"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "the symbol tool's exit code is $code"
+echo "PASS: agreed, started, dragged and closed; the symbol tool started and closed; screenshots in $artefacts"

@@ -1,0 +1,25 @@
+// Writes the agreement pictures of the ten languages into a folder.
+#include "Artwork.h"
+
+#include "settings/Version.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <Language folder>\n", argv[0]);
+        return 2;
+    }
+    for (std::string_view language : zor::app::kLanguageFlags) {
+        const QString name = QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size()));
+        const QString file = QString::fromLocal8Bit(argv[1]) + u'/' + name + QStringLiteral(".bmp");
+        if (!zor::app::DrawAgreementPicture(name).save(file, "BMP")) {
+            std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    return 0;
+}

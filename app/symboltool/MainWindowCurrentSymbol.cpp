@@ -1,0 +1,17 @@
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+
+#include <QMdiArea>
+
+namespace zor::app {
+
+TFrmDrawCAD* TFrmMain::ActiveDrawingWindow() const {
+    return dynamic_cast<TFrmDrawCAD*>(mdi_->activeSubWindow());
+}
+
+// Every command acts on the work area's control.
+vecdraft::IVecdraft* TFrmMain::CurrentDrawingControl() const {
+    return toolHost_ ? toolHost_->Control() : nullptr;
+}
+
+} // namespace zor::app

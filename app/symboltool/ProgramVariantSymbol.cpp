@@ -1,0 +1,21 @@
+#include "ProgramVariant.h"
+
+namespace zor::app::variant {
+
+QString ApplicationTitle(const QString& productTitle) {
+    return productTitle + QStringLiteral(" - Symbol creation tool");
+}
+
+QString MainCaption() {
+    return QStringLiteral("Tool");
+}
+
+bool ShowsSplash() {
+    return false;
+}
+
+bool KeepsFileHistory() {
+    return false;
+}
+
+} // namespace zor::app::variant
