@@ -153,6 +153,21 @@ bool TDMSymbol::GetClassSymbolIDs(const QString& classId, QStringList& symbolIds
     return true;
 }
 
+bool TDMSymbol::GetClassSymbols(const QString& classId, std::vector<TClassSymbolRow>& rows) {
+    rows.clear();
+    // The first SYMBOL_DB row of each, as the single lookups take it.
+    const QString first = "(SELECT %1 FROM SYMBOL_DB S WHERE S.SYMBOL_ID = C.SYMBOL_ID ORDER BY S.rowid LIMIT 1)";
+    QSqlQuery* q = Run(symbol_,
+                       "SELECT C.SYMBOL_ID, " + first.arg("ID") + ", " + first.arg(AddNameColumn()) +
+                           " FROM SYMBOL_CLASS_DB C WHERE C.CLASS_ID = ? ORDER BY C.SYMBOL_INDEX",
+                       {Text(classId)});
+    if (!q)
+        return false;
+    while (q->next())
+        rows.push_back({q->value(0).toString(), q->value(1).toLongLong(), q->value(2).toString()});
+    return true;
+}
+
 // Searches
 
 bool TDMSymbol::ReadModelRows(const QString& sql, const QVariantList& values, std::vector<TModelRow>& rows) {

@@ -49,6 +49,14 @@ struct TSymbolNameRow {
     QString name;
 };
 
+// A symbol of a class as the symbol list shows it: its additional name and
+// its row ID (0 without a SYMBOL_DB row), in the class's order.
+struct TClassSymbolRow {
+    QString symbolId;
+    std::int64_t id = 0;
+    QString addName;
+};
+
 // The three library files of the data folder and every query the programs ask
 // of them. Values are always bound; column names come only from fixed lists.
 // Every method answers its failure value (false, empty, 0 or -1) on an error
@@ -84,6 +92,9 @@ public:
     void LoadPartClassTree(QTreeWidget* tree);
     void LoadCircuitClassTree(QTreeWidget* tree);
     bool GetClassSymbolIDs(const QString& classId, QStringList& symbolIds);
+    // GetClassSymbolIDs with each one's GetIDBySymbolID and
+    // GetSymbolAddNameBySymbolID, in one query for a large class.
+    bool GetClassSymbols(const QString& classId, std::vector<TClassSymbolRow>& rows);
 
     // Searches; rows is cleared first.
     bool SearchModelNo(const QString& text, std::vector<TModelRow>& rows);

@@ -252,6 +252,28 @@ TEST_F(DMSymbolTest, LookupsAnswerTheirSentinelsAndWritesNeedTheirRow) {
     EXPECT_EQ(table->rowCount(), 1);
 }
 
+TEST_F(DMSymbolTest, AClassesSymbolsInOneQueryAgreeWithTheSingleLookups) {
+    Symbol(1, "V1", "Valve");
+    Symbol(2, "V2", "Cylinder");
+    Symbol(3, "v2", "Second row of V2");
+    for (const auto& [symbolId, index] : {std::pair{"V2", 1}, {"gone", 2}, {"V1", 3}})
+        files_.Exec(F::Symbol, "INSERT INTO SYMBOL_CLASS_DB VALUES (?, 'C', ?)", {symbolId, index});
+    Open();
+    QStringList ids;
+    ASSERT_TRUE(module_.GetClassSymbolIDs("c", ids));
+    EXPECT_EQ(ids, (QStringList{"V2", "gone", "V1"}));
+    std::vector<TClassSymbolRow> rows;
+    ASSERT_TRUE(module_.GetClassSymbols("c", rows));
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].symbolId, ids[static_cast<int>(i)]);
+        EXPECT_EQ(rows[i].id, module_.GetIDBySymbolID(ids[static_cast<int>(i)])) << i;
+        EXPECT_EQ(rows[i].addName, module_.GetSymbolAddNameBySymbolID(ids[static_cast<int>(i)])) << i;
+    }
+    EXPECT_EQ(rows[0].id, 2);
+    EXPECT_EQ(rows[1].id, 0);
+}
+
 TEST_F(DMSymbolTest, ANameSearchIgnoresCaseInEveryScriptAndAnEmptyTextListsAll) {
     files_.Exec(F::Symbol,
                 "INSERT INTO SYMBOL_DB (ID, SYMBOL_ID, NAME_ALL_German, NAME_ALL_Russian, NAME_ALL_Chinese) VALUES "

@@ -88,7 +88,7 @@ TEST_F(LibraryListTest, ACircuitListDrawsThumbnailsThroughTheControlOnlyForWhatI
 TEST_F(LibraryListTest, EmptyOrDamagedDataStillGivesAnItemWithABlankImage) {
     Circuits(1, QByteArray());
     Circuits(1, circuit_.left(circuit_.size() / 2));
-    Circuits(1, QByteArray("\xff\xff\xff\xff not a record", 20));
+    Circuits(1, QByteArray("\xff\xff\xff\xff not a record"));
     files_.Exec(F::Parts, "INSERT INTO PARTS_DB (Class_ID, NAME_ALL_English, PARTS_DATA) VALUES ('P''1', 'Tee', ?)",
                 {templet_});
     files_.Exec(F::Parts, "INSERT INTO PARTS_DB (Class_ID, NAME_ALL_English, PARTS_DATA) VALUES ('P''1', 'Empty', ?)",
