@@ -1,6 +1,7 @@
 #include "starter/StarterLibrary.h"
 
 #include "database/LibrarySchema.h"
+#include "starter/StarterCircuits.h"
 #include "starter/StarterNames.h"
 #include "starter/StarterSymbols.h"
 
@@ -14,7 +15,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace zor::app::starter {
 
@@ -32,7 +36,8 @@ struct TClassRow {
 const TClassRow kSymbolClasses[] = {
     {1, "C1", 1, "cls_actuators"},      {2, "C11", 2, "cls_cylinders"},        {3, "C111", 3, "cls_linear"},
     {4, "C2", 1, "cls_valves"},         {5, "C21", 2, "cls_directional"},      {6, "C211", 3, "cls_two_positions"},
-    {7, "C212", 3, "cls_three_positions"}, {8, "C3", 1, "cls_supply"},       {9, "C4", 1, "cls_frames"},
+    {7, "C212", 3, "cls_three_positions"}, {8, "C22", 2, "cls_flow_valves"}, {9, "C3", 1, "cls_supply"},
+    {10, "C4", 1, "cls_frames"},
 };
 const TClassRow kPartClasses[] = {{1, "P1", 1, "cls_fittings"}};
 
@@ -141,17 +146,32 @@ void InsertClasses(QSqlQuery& query, const TStarterNames& names, const TClassRow
     }
 }
 
-void FillSymbols(QSqlQuery& query, const TStarterNames& names) {
+void FillSymbols(QSqlQuery& query, const TStarterNames& names, int count) {
     InsertClasses(query, names, std::begin(kSymbolClasses), std::end(kSymbolClasses));
+    // Each symbol is drawn once; a benchmark library repeats them under new IDs.
+    struct TDrawn {
+        const TStarterSymbol* symbol;
+        QByteArray image;
+        QByteArray data;
+    };
+    const std::vector<TStarterSymbol> symbols = StarterSymbols();
+    std::vector<TDrawn> drawn;
+    for (const TStarterSymbol& symbol : symbols) {
+        const std::unique_ptr<TElement> element = symbol.drawing.Build(symbol.symbolId);
+        drawn.push_back({&symbol, SymbolImage(*element), Templet(*element)});
+    }
     std::map<std::string, int> indexInClass;
-    int id = 0;
-    for (const TStarterSymbol& symbol : StarterSymbols()) {
-        const QString who = QString::fromStdString(symbol.symbolId);
+    const int total = std::max(count, static_cast<int>(drawn.size()));
+    for (int id = 1; id <= total; ++id) {
+        const TDrawn& d = drawn[static_cast<std::size_t>(id - 1) % drawn.size()];
+        const TStarterSymbol& symbol = *d.symbol;
+        QString who = QString::fromStdString(symbol.symbolId);
+        if (id > static_cast<int>(drawn.size()))
+            who += "-" + QString::number(id);
         const QStringList& texts = names.Texts(QString::fromStdString(symbol.nameKey), who);
         const QStringList addNames = symbol.nameAdd.empty()
                                          ? texts
                                          : QStringList(QList<QString>(texts.size(), QString::fromStdString(symbol.nameAdd)));
-        const std::unique_ptr<TElement> element = symbol.drawing.Build(symbol.symbolId);
         auto [columns, values] = LanguageColumns("NAME_ALL_", texts);
         const auto [addColumns, addValues] = LanguageColumns("name_add_", addNames);
         columns += addColumns;
@@ -159,12 +179,13 @@ void FillSymbols(QSqlQuery& query, const TStarterNames& names) {
         Exec(query,
              "INSERT INTO SYMBOL_DB (ID, SYMBOL_ID, NAME_ADD, CODE_ALL_English, SYMBOL_IMAGE, SYMBOL_DATA, " +
                  columns.join(", ") + ") VALUES (?, ?, ?, ?, ?, ?, " + Placeholders(columns.size()) + ")",
-             QVariantList{++id, who, addNames[LibraryLanguages().indexOf("English")],
-                          QString::fromStdString(symbol.code), SymbolImage(*element), Templet(*element)} +
+             QVariantList{id, who, addNames[LibraryLanguages().indexOf("English")],
+                          QString::fromStdString(symbol.code), d.image, d.data} +
                  values);
         Exec(query, "INSERT INTO SYMBOL_CLASS_DB (SYMBOL_ID, CLASS_ID, SYMBOL_INDEX) VALUES (?, ?, ?)",
              {who, QString::fromStdString(symbol.classId), ++indexInClass[symbol.classId]});
     }
+    int id = 0;
     for (const auto& [series, name] : kSeries)
         Exec(query, "INSERT INTO SERIES_DB (SERIES_ID, SERIES_NAME) VALUES (?, ?)", {series, name});
     id = 0;
@@ -200,20 +221,34 @@ void FillParts(QSqlQuery& query, const TStarterNames& names) {
 }
 
 void FillCircuits(QSqlQuery& query, const TStarterNames& names) {
-    const auto [columns, values] = LanguageColumns("NAME_ALL_", names.Texts("cls_circuits_basic", "circuits"));
-    Exec(query,
-         "INSERT INTO CLASS_DB (ID, CLASS_Parent, " + columns.join(", ") + ") VALUES (1, 0, " +
-             Placeholders(columns.size()) + ")",
-         values);
+    // Two levels: the basic circuits, and under them cylinder control and logic.
+    const std::tuple<int, int, const char*> classes[] = {
+        {1, 0, "cls_circuits_basic"}, {2, 1, "cls_cylinder_control"}, {3, 1, "cls_logic"}};
+    for (const auto& [id, parent, key] : classes) {
+        const auto [columns, values] = LanguageColumns("NAME_ALL_", names.Texts(key, "circuit classes"));
+        Exec(query,
+             "INSERT INTO CLASS_DB (ID, CLASS_Parent, " + columns.join(", ") + ") VALUES (?, ?, " +
+                 Placeholders(columns.size()) + ")",
+             QVariantList{id, parent} + values);
+    }
+    for (const TStarterCircuit& circuit : StarterCircuits(StarterSymbols())) {
+        const auto [columns, values] =
+            LanguageColumns("NAME_ALL_", names.Texts(QString::fromStdString(circuit.nameKey), "circuits"));
+        Exec(query,
+             "INSERT INTO Circuit_DB (CLASS_ID, CIRCUIT_DATA, " + columns.join(", ") + ") VALUES (?, ?, " +
+                 Placeholders(columns.size()) + ")",
+             QVariantList{QVariant::fromValue<qint64>(circuit.classId), circuit.data} + values);
+    }
 }
 
 } // namespace
 
-void WriteStarterLibrary(const std::filesystem::path& nameTable, const std::filesystem::path& dataFolder) {
+void WriteStarterLibrary(const std::filesystem::path& nameTable, const std::filesystem::path& dataFolder,
+                         int symbolCount) {
     const TStarterNames names(nameTable);
     std::filesystem::create_directories(dataFolder / "Data");
     WriteFile(dataFolder / LibraryFileName(TLibraryFile::Symbol), TLibraryFile::Symbol,
-              [&](QSqlQuery& q) { FillSymbols(q, names); });
+              [&](QSqlQuery& q) { FillSymbols(q, names, symbolCount); });
     WriteFile(dataFolder / LibraryFileName(TLibraryFile::Parts), TLibraryFile::Parts,
               [&](QSqlQuery& q) { FillParts(q, names); });
     WriteFile(dataFolder / LibraryFileName(TLibraryFile::Circuit), TLibraryFile::Circuit,

@@ -11,6 +11,8 @@
 
 #include <QListView>
 
+#include <map>
+
 namespace zor::app::test {
 namespace {
 
@@ -69,6 +71,42 @@ TEST_F(StarterPathTest, TheDoubleSolenoidValveIsFoundInFourLanguagesAndDrivesACy
     ASSERT_EQ(pipe->ConnectTo(valve.Get(), 3, com::VARIANT_TRUE), com::S_OK);
     ASSERT_EQ(pipe->ConnectTo(cylinder.Get(), 0, com::VARIANT_FALSE), com::S_OK);
     EXPECT_EQ(FreePorts(), before - 2);
+}
+
+TEST_F(StarterPathTest, ACircuitDropsInConnectedAndTheCircuitListShowsThumbnails) {
+    std::vector<TLibraryListItem> items;
+    ASSERT_TRUE(module_.GetCircuitItems(2, items));
+    ASSERT_FALSE(items.empty());
+    io::MemoryStream data;
+    ASSERT_TRUE(module_.LoadCircuitDataByRowID(items[0].rowId, data));
+    host_.Control()->New();
+    ASSERT_EQ(host_.Control()->LoadElements(com::StreamToVariant(data)), com::S_OK);
+    com::ComPtr<vecdraft::IElements> elements;
+    ASSERT_EQ(host_.Control()->get_Elements(elements.Put()), com::S_OK);
+    std::int32_t count = 0;
+    ASSERT_EQ(elements->get_Count(&count), com::S_OK);
+    std::map<vecdraft::TxElementType, int> kinds;
+    for (std::int32_t i = 0; i < count; ++i) {
+        com::ComPtr<vecdraft::IElement> element;
+        vecdraft::TxElementType kind{};
+        ASSERT_EQ(elements->get_Items(i, element.Put()), com::S_OK);
+        ASSERT_EQ(element->get_ElementType(&kind), com::S_OK);
+        ++kinds[kind];
+    }
+    EXPECT_EQ(kinds[vecdraft::etElement], 3) << "source, valve and cylinder";
+    EXPECT_EQ(kinds[vecdraft::etConnector], 2);
+    EXPECT_EQ(FreePorts(), 1) << "only the valve's exhaust is left open";
+
+    QListView list;
+    list.setIconSize(QSize(64, 48));
+    module_.LoadCircuitList(2, &list, host_.Control());
+    ASSERT_EQ(list.model()->rowCount(), 3);
+    const QImage thumbnail = list.model()->data(list.model()->index(0, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    bool ink = false;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x)
+            ink = ink || qGray(thumbnail.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(StarterPathTest, FramesKeepTheirExactAdditionalNamesInEveryLanguage) {

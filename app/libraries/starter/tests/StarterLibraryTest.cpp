@@ -108,6 +108,20 @@ TEST(StarterLibrary, TheSameInputWritesTheSameFiles) {
             << LibraryFileName(file);
 }
 
+TEST(StarterLibrary, ABenchmarkLibraryRepeatsTheSymbolsUnderNewIDs) {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    WriteStarterLibrary(kNames, folder, 200);
+    Written symbols(folder / LibraryFileName(TLibraryFile::Symbol));
+    const auto counts = symbols.Rows("SELECT count(*), count(DISTINCT SYMBOL_ID) FROM SYMBOL_DB");
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts[0].first, "200");
+    EXPECT_EQ(counts[0].second, "200");
+    const auto classes = symbols.Rows("SELECT count(*), count(DISTINCT CLASS_ID || '/' || SYMBOL_INDEX) FROM SYMBOL_CLASS_DB");
+    EXPECT_EQ(classes[0].first, "200");
+    EXPECT_EQ(classes[0].second, "200") << "each class keeps one order";
+}
+
 TEST(StarterLibrary, ABadRowStopsTheBuildNamingTheRowAndKeepsTheOldLibrary) {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
