@@ -5,7 +5,10 @@
 #include "database/LibrarySchema.h"
 
 #include "io/MemoryStream.h"
+#include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
+#include "model/elements/Elements.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -89,6 +92,31 @@ TEST(StarterLibrary, EverySymbolReadsBackAsATempletWithItsPortsOnTheGrid) {
                                                     {"V53-EC", 5},      {"SUP-SRC", 1},     {"FRM-A4P", 0}};
     for (const auto& [id, count] : expected)
         EXPECT_EQ(ports[id], count) << id;
+
+    // A circuit: an Elements record, then the zero 24-byte drag point.
+    Written circuits(folder / LibraryFileName(TLibraryFile::Circuit));
+    const auto circuitRows = circuits.Rows("SELECT NAME_ALL_English, CIRCUIT_DATA FROM Circuit_DB");
+    EXPECT_EQ(circuitRows.size(), 5u);
+    for (const auto& [name, data] : circuitRows) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_GT(data.size(), 24);
+        EXPECT_EQ(data.right(24), QByteArray(24, '\0'));
+        io::MemoryStream stream(std::vector<std::uint8_t>(data.begin(), data.end() - 24));
+        TCADViewData document;
+        TElements list(&document);
+        LoadElementsFromStream(stream, &document, list, true);
+        std::vector<std::unique_ptr<TElement>> trees; // the caller's: those without a parent
+        for (TElement* element : list.Items())
+            if (!element->GetParent())
+                trees.emplace_back(element);
+        EXPECT_EQ(stream.Position(), stream.Size()) << "nothing between the record and the point";
+        document.LinkElements(list, false);
+        int connected = 0;
+        for (TElement* element : list.Items())
+            if (const auto* connector = dynamic_cast<const TConnectorElement*>(element))
+                connected += connector->GetBeginElement() && connector->GetEndElement() ? 1 : 0;
+        EXPECT_GE(connected, 2);
+    }
 
     Written parts(folder / LibraryFileName(TLibraryFile::Parts));
     for (const auto& [name, data] : parts.Rows("SELECT NAME_ALL_English, PARTS_DATA FROM PARTS_DB")) {
