@@ -41,15 +41,15 @@ bool IsInside(const fs::path& root, const fs::path& path) {
     return true;
 }
 
-std::string Lower(std::string_view text) {
+} // namespace
+
+std::string AsciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
-
-} // namespace
 
 TUpdateKind KindOfListedFile(std::string_view relativePath) {
     // Programs and shared libraries change together, so every one is code.
@@ -82,22 +82,20 @@ bool FileMatches(const fs::path& file, std::uint64_t size, std::string_view sha2
     if (!fs::is_regular_file(fs::symlink_status(file, error)) || fs::file_size(file, error) != size || error)
         return false;
     const std::string actual = FileSha256(file);
-    return !actual.empty() && actual == Lower(sha256);
+    return !actual.empty() && actual == AsciiLower(sha256);
 }
 
-std::optional<fs::path> SafeTarget(const fs::path& root, std::string_view relativePath, std::string* why) {
+std::optional<fs::path> SafeRelativePath(std::string_view relativePath, std::string* why) {
     auto refuse = [why](const char* reason) -> std::optional<fs::path> {
         if (why)
             *why = reason;
         return std::nullopt;
     };
     const std::string path = Normalized(relativePath);
-    if (path.empty())
-        return refuse("empty path");
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7f)
             return refuse("control character in path");
-    if (path.front() == '/')
+    if (!path.empty() && path.front() == '/')
         return refuse("absolute path");
     if (path.size() >= 2 && path[1] == ':')
         return refuse("drive letter in path");
@@ -105,22 +103,35 @@ std::optional<fs::path> SafeTarget(const fs::path& root, std::string_view relati
     for (const fs::path& part : fs::path(path)) {
         if (part == "..")
             return refuse("\"..\" in path");
-        if (part.empty() || part == ".")
-            continue;
-        relative /= part;
+        if (!part.empty() && part != ".")
+            relative /= part;
     }
     if (relative.empty())
         return refuse("empty path");
+    return relative;
+}
+
+std::optional<fs::path> SafeTarget(const fs::path& root, std::string_view relativePath, std::string* why) {
+    const std::optional<fs::path> relative = SafeRelativePath(relativePath, why);
+    if (!relative)
+        return std::nullopt;
     std::error_code error;
     const fs::path base = fs::weakly_canonical(fs::absolute(root, error), error);
-    if (error)
-        return refuse("install folder cannot be resolved");
-    // Links on the way resolve to where they lead; the file itself may be a link
-    // that a rename replaces, but not one that points out.
-    const fs::path resolved = fs::weakly_canonical(base / relative, error);
-    if (error || !IsInside(base, resolved))
-        return refuse("path leads out of the install folder");
-    return base / relative;
+    // Links on the way resolve to where they lead, and so does a link that
+    // the file itself is: neither may point out.
+    fs::path resolved = error ? fs::path() : fs::weakly_canonical(base / *relative, error);
+    // A dangling link is not resolved by that: follow it by hand.
+    std::error_code absent;
+    if (!error && fs::is_symlink(fs::symlink_status(resolved, absent))) {
+        const fs::path to = fs::read_symlink(resolved, error);
+        resolved = fs::weakly_canonical(to.is_absolute() ? to : resolved.parent_path() / to, error);
+    }
+    if (error || !IsInside(base, resolved)) {
+        if (why)
+            *why = "path leads out of the install folder";
+        return std::nullopt;
+    }
+    return base / *relative;
 }
 
 bool InstallVerifiedFile(const fs::path& source, const fs::path& target, std::uint64_t size,

@@ -18,11 +18,19 @@ enum class TUpdateKind { Ordinary, Code, Database };
 // The kind of a path as the update list names it ('/' or '\' separated).
 TUpdateKind KindOfListedFile(std::string_view relativePath);
 
+// ASCII letters in lower case; other bytes as they are.
+std::string AsciiLower(std::string_view text);
+
 // The lowercase hex SHA-256 of a file's bytes; empty when it cannot be read.
 std::string FileSha256(const std::filesystem::path& file);
 
 // Whether a file has exactly this size and this hex SHA-256 (any case).
 bool FileMatches(const std::filesystem::path& file, std::uint64_t size, std::string_view sha256);
+
+// A relative path from outside as a clean relative path, or nothing (and
+// why) when it is empty, absolute, has a drive letter, ".." or control
+// characters. '/' and '\\' both separate.
+std::optional<std::filesystem::path> SafeRelativePath(std::string_view relativePath, std::string* why = nullptr);
 
 // Where a relative path from outside lands inside root, or nothing (and why)
 // when it could leave root: empty, absolute, a drive letter, "..", control
