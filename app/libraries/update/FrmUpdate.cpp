@@ -232,9 +232,11 @@ void TFrmUpdate::showEvent(QShowEvent* event) {
     // The "from" line is never used: the install line moves up in its place.
     for (const char* name : {"Image5", "lblFromPath", "lblFromPathTitle"})
         findChild<QWidget*>(QString::fromLatin1(name))->hide();
-    findChild<QWidget*>(QStringLiteral("imgFromPath"))->move(8, 72);
-    findChild<QWidget*>(QStringLiteral("lbl4Install"))->move(40, 72);
-    lbl4InstallFolder_->move(40, 88);
+    // Sized here too: translation fits labels to the captions they had then.
+    findChild<QWidget*>(QStringLiteral("lblSelectPath"))->setGeometry(8, 8, 500, 40);
+    findChild<QWidget*>(QStringLiteral("imgFromPath"))->setGeometry(8, 72, 24, 24);
+    findChild<QWidget*>(QStringLiteral("lbl4Install"))->setGeometry(40, 72, 370, 16);
+    lbl4InstallFolder_->setGeometry(40, 88, 370, 40);
     btnChangeFolder_->move(btnChangeFolder_->x(), 62);
 }
 
