@@ -136,15 +136,19 @@ TEST_F(FrmUpdateTest, WalksToTheFinishPageWithTheLog) {
 }
 
 TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
-    const fs::path file = folders.data / "Help/a.txt";
+    const QString notAFolder = QString::fromStdString((folders.data / "Help/a.txt").string());
     const struct {
         const char* name;
-        std::function<void()> arrange;
+        std::function<void()> onWebPage;
+        std::function<void()> onFolderPage;
         const QString* message;
     } cases[] = {
-        {"not a folder", [&] { form->Seams().chooseFolder = [&](QWidget*, const QString&) { return QString::fromStdString(file.string()); }; form->btnChangeFolderClick(); }, &GMsg064},
-        {"empty URL", [&] { Child<QLineEdit>("edtURL")->setText("  "); }, &GMsg063},
-        {"offline", [&] { online = false; }, &GMsg065},
+        {"not a folder", {}, [&] {
+             form->Seams().chooseFolder = [&](QWidget*, const QString&) { return notAFolder; };
+             form->btnChangeFolderClick();
+         }, &GMsg064},
+        {"empty URL", [&] { Child<QLineEdit>("edtURL")->setText("  "); }, {}, &GMsg063},
+        {"offline", {}, [&] { online = false; }, &GMsg065},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,11 +157,11 @@ TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
         online = true;
         answers.messages.clear();
         Next();
-        if (std::string(c.name) == "empty URL")
-            c.arrange();
+        if (c.onWebPage)
+            c.onWebPage();
         NextTo(TFrmUpdate::stSelectPath);
-        if (std::string(c.name) != "empty URL")
-            c.arrange();
+        if (c.onFolderPage)
+            c.onFolderPage();
         Next();
         EXPECT_EQ(form->CurrentStep(), TFrmUpdate::stSelectPath);
         EXPECT_EQ(answers.messages, QStringList{*c.message});
@@ -166,6 +170,7 @@ TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
 
 TEST_F(FrmUpdateTest, DownloadOutcomesAndTheirMessages) {
     const QString failed = QStringLiteral("下载失败!");
+    int connectionChecks = -1; // the checks that pass before the computer goes offline
     const struct {
         const char* name;
         std::function<void()> arrange;
@@ -174,7 +179,7 @@ TEST_F(FrmUpdateTest, DownloadOutcomesAndTheirMessages) {
         int step;
         std::string a; // Help/a.txt afterwards
     } cases[] = {
-        {"offline at download", [&] { form->Seams().online = [n = 0]() mutable { return ++n < 2; }; }, {}, {GMsgCheckWEBLink}, TFrmUpdate::stCancel, "old a"},
+        {"offline at download", [&] { connectionChecks = 1; }, {}, {GMsgCheckWEBLink}, TFrmUpdate::stCancel, "old a"},
         {"missing program file", [&] { ServeList({Line("Help/a.txt", "new a"), Line("Help/gone.txt", "x")}); }, {}, {GMsg071}, TFrmUpdate::stSelectPath, "old a"},
         {"all current, no", [&] { ServeList({Line("Help/a.txt", "new a", "2000-01-01 00:00")}); }, {QMessageBox::No}, {GMsg066}, TFrmUpdate::stCancel, "old a"},
         {"all current, yes", [&] { ServeList({Line("Help/a.txt", "new a", "2000-01-01 00:00")}); }, {QMessageBox::Yes}, {GMsg066}, TFrmUpdate::stFinish, "new a"},
@@ -192,13 +197,11 @@ TEST_F(FrmUpdateTest, DownloadOutcomesAndTheirMessages) {
         a.setFileTime(QDateTime::fromString("2000-01-01 00:00", "yyyy-MM-dd HH:mm"), QFileDevice::FileModificationTime);
         a.close();
         ServeList({Line("Help/a.txt", "new a")});
+        connectionChecks = -1; // online throughout
         c.arrange();
         form.reset(CreateForm<TFrmUpdate>(TUpdateFolders{.install = folders.data, .code = folders.code}));
         form->Seams().caCertificates = test::TestCertificates::Get().ca;
-        if (std::string(c.name) == "offline at download")
-            c.arrange();
-        else
-            form->Seams().online = [] { return true; };
+        form->Seams().online = [&] { return connectionChecks-- != 0; };
         answers.messages.clear();
         answers.answers = c.answers;
         EXPECT_EQ(Download(), c.step);
