@@ -256,7 +256,10 @@ void LoadComponentLanguage(QWidget* form, QObject* component, const TLanguageFil
 }
 
 void LoadFormLanguage(QWidget* form, const TLanguageFile& file) {
-    SetFontFace(form, file.Read(LanguageKey::FontName.section, LanguageKey::FontName.key, form->font().family()));
+    // An empty face would leave the form to the platform's default font: keep the one it has.
+    const QString face = file.Read(LanguageKey::FontName);
+    if (!face.isEmpty())
+        SetFontFace(form, face);
     TranslateChildren(BeginTranslation(form, file), form);
 }
 

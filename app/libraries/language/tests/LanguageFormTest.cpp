@@ -180,9 +180,11 @@ TEST(LanguageFormTest, AFileWithoutTheFormsSectionStillGivesTheFont) {
     EXPECT_EQ(t.Get<QAbstractButton>("Button1")->text(), "old");
     EXPECT_EQ(t.Get<QLabel>("Label1")->font().family(), "Only Font");
 
-    const QString before = t.form.font().family();
-    LoadFormLanguage(&t.form, "Italian"); // no file at all
-    EXPECT_EQ(t.form.font().family(), before);
+    folder.Write("Spanish", "[Font]\nName=\n");
+    for (const char* language : {"Italian" /* no file at all */, "Spanish" /* an empty face */}) {
+        LoadFormLanguage(&t.form, language);
+        EXPECT_EQ(t.form.font().family(), "Only Font") << language;
+    }
     EXPECT_EQ(t.Get<QLabel>("Label1")->text(), "old");
 }
 

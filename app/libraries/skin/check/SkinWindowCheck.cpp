@@ -89,7 +89,7 @@ QImage ButtonStates() {
             buttons[i]->setDown(true);
     }
     QImage image = OnScreen(sheet);
-    // The glyphs are small: show them four times as large beside the sheet.
+    // The glyphs are small: the picture is saved at twice the size.
     return image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
