@@ -59,13 +59,7 @@ TfrmLayerAndBackground::TfrmLayerAndBackground(QWidget* parent) : TfrmShell(pare
 
     CheckBox1 = Named(new QCheckBox(QString::fromUtf8("使用黑色背景"), panClient()), "CheckBox1");
     CheckBox1->hide();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOk = NamedButton(panClient(), "btnOk", "OK");
-    BtnCancle = NamedButton(panClient(), "BtnCancle", "Cancel");
-    buttons->addWidget(btnOk);
-    buttons->addWidget(BtnCancle);
-    column->addLayout(buttons);
+    AddOkCancelRow(column, panClient(), "btnOk", btnOk, "BtnCancle", BtnCancle);
     connect(btnOk, &QPushButton::clicked, this, [this] {
         Accepted = true;
         close();
@@ -79,12 +73,8 @@ TColorCombo* TfrmLayerAndBackground::FindColorBox(int n) const {
 }
 
 void TfrmLayerAndBackground::FormShow() {
-    for (int n = 1; n <= kLayers; ++n) {
-        TColorCombo* box = FindColorBox(n);
-        const int chosen = box->currentIndex();
-        FillColorCombo(*box, false);
-        box->setCurrentIndex(std::max(chosen, 0));
-    }
+    for (int n = 1; n <= kLayers; ++n)
+        RefillColorCombo(*FindColorBox(n));
     const TLanguageFile file = TLanguageFile::Open(GLanguageName);
     for (int col = 0; col < 7; ++col)
         SgLayer->SetCell(col, 0, file.Read(kTitleKeys[col]));
