@@ -1,5 +1,7 @@
 #include "database/tests/LibraryFixture.h"
 
+#include "DialogControlHost.h"
+
 #include "database/DMSymbol.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/ChangeModel.h"
@@ -125,14 +127,9 @@ TEST_F(ChangeModelTest, TheSymbolDialogOffersAChangeOnlyWithSeriesAndTakesTheCho
 // A real control with three sockets, counting its selection changes.
 class SeletElementTest : public ::testing::Test {
 protected:
-    SeletElementTest()
-        : folder_("zor_select_element"),
-          registry_("ZORDRAW_REGISTRY", (folder_.Path() / "registry.reg").c_str()) {
-        EXPECT_EQ(com::RegisterServer(com::CodeFolder() / ZOR_CONTROL_LIBRARY), com::S_OK);
-        container_.resize(400, 300);
-        container_.show();
-        host_.Events.OnSelectionChange = [this] { ++selectionChanges_; };
-        EXPECT_EQ(host_.Create(&container_), com::S_OK);
+    SeletElementTest() {
+        host_.Host().Events.OnSelectionChange = [this] { ++selectionChanges_; };
+        host_.Create();
         for (double x : {10.0, 40.0, 70.0}) {
             com::ComPtr<vecdraft::IElement> element;
             EXPECT_EQ(host_.Control()->DrawConnectorSocket({x, 20, 0}, element.Put()), com::S_OK);
@@ -145,13 +142,9 @@ protected:
     ~SeletElementTest() override {
         dialog_.reset();
         elements_.clear();
-        host_.Release();
     }
 
-    zor::test::TempFolder folder_;
-    zor::test::ScopedEnv registry_;
-    QWidget container_;
-    vecdraft::TVecdraftHost host_;
+    test::DialogControlHost host_{"zor_select_element"};
     TFrmSeletElement::TElements elements_;
     int selectionChanges_ = 0;
     std::unique_ptr<TFrmSeletElement> dialog_{CreateForm<TFrmSeletElement>()};
