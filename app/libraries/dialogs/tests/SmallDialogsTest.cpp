@@ -151,8 +151,9 @@ protected:
 };
 
 TEST_F(SeletElementTest, ARowSelectsAndPreviewsItsElementAtOnce) {
-    const QStringList tempBefore = QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const QStringList hereBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // Temporary files go to a folder of the test's own, which must be empty again.
+    const zor::test::TempFolder temp("zor_select_element_temp");
+    const zor::test::ScopedEnv tmpdir("TMPDIR", temp.Path().c_str());
     dialog_->show();
     EXPECT_FALSE(dialog_->imgSymbol->pixmap().isNull()) << "row 1 previewed on show";
     dialog_->imgSymbol->clear();
@@ -179,8 +180,9 @@ TEST_F(SeletElementTest, ARowSelectsAndPreviewsItsElementAtOnce) {
     EXPECT_EQ(selectionChanges_, changes);
     EXPECT_TRUE(dialog_->imgSymbol->pixmap().isNull());
 
-    EXPECT_EQ(QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
-    EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), hereBefore);
+    EXPECT_EQ(QDir::tempPath().toStdString(), temp.Path().string());
+    EXPECT_TRUE(QDir(QDir::tempPath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFile::exists("tmp.bmp"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString((com::CodeFolder() / "tmp.bmp").string())));
 }
 
