@@ -6,6 +6,7 @@
 #include "language/LanguageStrings.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -110,6 +111,24 @@ TEST(PropertyDialogsTest, DeletingRowsRecordsTheirNamesOnce) {
     dialog->BtnAddClick();
     EXPECT_EQ(grid.RowCount(), 7);
     EXPECT_EQ(grid.Row(), 6);
+}
+
+TEST(PropertyDialogsTest, TheSymbolDialogShowsOnePanelAndNarrowsWideColumns) {
+    const std::unique_ptr<TFrmSymbolProperty> dialog(CreateForm<TFrmSymbolProperty>(nullptr));
+    const int height = dialog->height();
+    dialog->ShowShapePanel(true);
+    EXPECT_EQ(dialog->height(), height);
+    EXPECT_FALSE(dialog->pnlShapeProperty->isHidden());
+    EXPECT_TRUE(dialog->pnlSymbolImage->isHidden());
+    dialog->ShowShapePanel(false);
+    EXPECT_EQ(dialog->height(), height - dialog->pnlShapeProperty->height());
+    EXPECT_TRUE(dialog->pnlShapeProperty->isHidden());
+
+    dialog->show();
+    TStringGrid& grid = *dialog->SgValue;
+    grid.SetColWidth(0, 5000);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(grid.ColWidth(0), grid.viewport()->width() - 5);
 }
 
 TEST(PropertyDialogsTest, TheSymbolLayerIgnoresTypedKeys) {
