@@ -1,0 +1,109 @@
+#include "DialogControlHost.h"
+
+#include "dialogs/AboutBox.h"
+#include "dialogs/ChangeModel.h"
+#include "dialogs/CheckMessage.h"
+#include "dialogs/ImageProperty.h"
+#include "dialogs/LayerAndBackground.h"
+#include "dialogs/PartList.h"
+#include "dialogs/SeletElement.h"
+#include "dialogs/ShapeProperty.h"
+#include "dialogs/SymbolProperty.h"
+#include "dialogs/TextProperty.h"
+#include "grid/StringGrid.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
+#include "settings/Version.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zor::app {
+namespace {
+
+// The keys of one section of a language file, as written.
+QStringList SectionKeys(const QString& language, const QString& section) {
+    QFile file(QString(ZOR_LANGUAGE_DIR) + "/" + language + ".ini");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextStream in(&file);
+    QStringList keys;
+    bool inside = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith('['))
+            inside = line == "[" + section + "]";
+        else if (inside && line.contains('='))
+            keys << line.section('=', 0, 0);
+    }
+    return keys;
+}
+
+QString Caption(QObject* component) {
+    if (auto* label = qobject_cast<QLabel*>(component))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(component))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(component))
+        return group->title();
+    return {};
+}
+
+// Every dialog, made as the programs make them.
+std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version) {
+    std::vector<std::unique_ptr<QWidget>> dialogs;
+    auto* changeModel = CreateForm<TFrmChangeModel>(nullptr);
+    dialogs.emplace_back(changeModel);
+    dialogs.emplace_back(CreateForm<TfrmLayerAndBackground>());
+    dialogs.emplace_back(CreateForm<TFrmShapeProperty>());
+    dialogs.emplace_back(CreateForm<TFrmTextProperty>());
+    dialogs.emplace_back(CreateForm<TFrmImageProperty>());
+    dialogs.emplace_back(CreateForm<TFrmSymbolProperty>(changeModel));
+    dialogs.emplace_back(CreateForm<TFrmSeletElement>());
+    dialogs.emplace_back(CreateForm<TFrmCheckMessage>());
+    dialogs.emplace_back(CreateForm<TFrmPartList>());
+    dialogs.emplace_back(new TAboutBox(version));
+    return dialogs;
+}
+
+TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslated) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const zor::test::TempFolder folder("zor_dialog_names");
+    const TVersion version(folder.Path());
+    for (const char* language : {"English", "Chinese"}) {
+        GLanguageName = language;
+        LoadLanguageStrings(GLanguageName, "Property");
+        const TLanguageFile file = TLanguageFile::Open(GLanguageName);
+        const auto dialogs = AllDialogs(version);
+        for (const auto& dialog : dialogs) {
+            const QString section = dialog->objectName();
+            const QStringList keys = SectionKeys("English", section);
+            EXPECT_FALSE(keys.isEmpty()) << section.toStdString();
+            for (const QString& key : keys) {
+                const QString name = key.section('.', 0, 0);
+                if (!key.contains('.'))
+                    continue; // a text the dialog reads itself
+                QObject* component = dialog->findChild<QObject*>(name);
+                ASSERT_NE(component, nullptr) << section.toStdString() << " " << key.toStdString();
+                if (key.endsWith(".Caption")) {
+                    QString expected = file.Read(section.toStdString(), key.toStdString(), {});
+                    if (qobject_cast<QLabel*>(component))
+                        expected.remove('&');
+                    EXPECT_EQ(Caption(component), expected) << language << " " << section.toStdString() << " " << key.toStdString();
+                }
+            }
+        }
+    }
+    GLanguageName.clear();
+}
+
+} // namespace
+} // namespace zor::app
