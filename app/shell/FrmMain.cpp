@@ -12,8 +12,6 @@
 
 namespace zor::app {
 
-bool GUpdatePending = false;
-
 TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), mdi_(new QMdiArea(this)),
       commands_(new TCommandList(this)) {

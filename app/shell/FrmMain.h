@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/StagedUpdate.h"
+
 #include "Commands.h"
 #include "DrawingHost.h"
 
@@ -75,8 +77,5 @@ private:
     bool shown_ = false;
     bool restart_ = false;
 };
-
-// Set by the online update when it staged files that were in use.
-extern bool GUpdatePending;
 
 } // namespace zor::app

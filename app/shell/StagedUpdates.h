@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace zor::app {
 
 // Files an earlier online update left staged beside the program. Only a
@@ -11,7 +13,8 @@ public:
     virtual void ApplyStaged() = 0;
 };
 
-// The programs' own: no update can be staged yet, so it applies nothing.
-IStagedUpdates& ProgramStagedUpdates();
+// The programs' own: every staged file checked again and put in place under
+// the data folder (code into the code folder).
+IStagedUpdates& ProgramStagedUpdates(const std::filesystem::path& dataFolder);
 
 } // namespace zor::app

@@ -25,7 +25,7 @@ namespace zor::app {
 TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
     return {.dataFolder = com::ProgramFolder(),
             .arguments = std::move(arguments),
-            .updates = &ProgramStagedUpdates(),
+            .updates = &ProgramStagedUpdates(com::ProgramFolder()),
             .openDatabase = &OpenProgramSymbolDatabase};
 }
 

@@ -1,15 +1,44 @@
 #include "SymbolDatabase.h"
 
+#include "database/DMSymbol.h"
+#include "database/LibrarySchema.h"
+
+#include <stdexcept>
+#include <system_error>
+
 namespace zor::app {
 
 namespace {
 
-class TNoDatabase final : public ISymbolDatabase {};
+class TProgramDatabase final : public ISymbolDatabase {
+public:
+    explicit TProgramDatabase(const std::filesystem::path& dataFolder) : module_(dataFolder) {}
+    TDMSymbol* Module() override { return &module_; }
+    bool Open() { return module_.OpenDatabases(); }
+
+private:
+    TDMSymbol module_;
+};
+
+// Which file stopped the open, for the one message the start shows.
+std::string OpenFailure(const std::filesystem::path& dataFolder) {
+    for (const TLibraryFile file : {TLibraryFile::Symbol, TLibraryFile::Circuit, TLibraryFile::Parts}) {
+        const std::filesystem::path path = dataFolder / LibraryFileName(file);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            return "The library database " + path.string() + " is missing.";
+    }
+    return "The library databases in " + (dataFolder / "Data").string() +
+           " cannot be opened: one of them is damaged or is no library file.";
+}
 
 } // namespace
 
-std::unique_ptr<ISymbolDatabase> OpenProgramSymbolDatabase(const std::filesystem::path&) {
-    return std::make_unique<TNoDatabase>();
+std::unique_ptr<ISymbolDatabase> OpenProgramSymbolDatabase(const std::filesystem::path& dataFolder) {
+    auto database = std::make_unique<TProgramDatabase>(dataFolder);
+    if (!database->Open())
+        throw std::runtime_error(OpenFailure(dataFolder));
+    return database;
 }
 
 } // namespace zor::app
