@@ -5,7 +5,7 @@
 // of 10,000 to 1,000,000 elements go on downwards, past the image's bottom;
 // both draw them all. Goal: the painter at most 1.0 times QPainter.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
