@@ -3,7 +3,7 @@
 // service's settings, with the element index and with a walk of the whole
 // drawing.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/capture/CaptureView.h"

@@ -3,7 +3,7 @@
 // binary format the copy is the floor. The control's view is not shown; a
 // load still repaints its back buffer, as it does for a host.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "control/Vecdraft.h"
 #include "io/MemoryStream.h"

@@ -6,7 +6,7 @@
 // selected (as after a library symbol was dropped), which makes the step look
 // for connection marks as well.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "dragdrop/DragDropConst.h"
 #include "editing/service/EditService.h"

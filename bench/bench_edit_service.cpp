@@ -7,7 +7,7 @@
 // BM_RepaintOnly is the repaint alone. BM_Copy and BM_Paste take 5,000
 // symbols with the 1,000 connectors between them through the clipboard.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "editing/service/EditService.h"
 #include "view/CADView.h"

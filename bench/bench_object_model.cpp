@@ -7,7 +7,7 @@
 // with argument 0 without the properties.
 
 #include "PartsListFixture.h"
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "com/WideString.h"
 #include "control/Vecdraft.h"

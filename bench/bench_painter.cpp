@@ -8,7 +8,7 @@
 // known yet. Goal: the painter at most 0.5 times QPainter, a first paint at
 // most 0.6 times.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"

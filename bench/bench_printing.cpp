@@ -5,7 +5,7 @@
 // straight through QPainter into a PDF of one A3 sheet at 1200 dpi; its run
 // comes first and the fitted print reports its ratio to it.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "model/document/ConnectorCrossings.h"
 #include "view/CADPrinter.h"

@@ -8,7 +8,7 @@
 // 1,600 free ports, then the move group built and run (the undo afterwards
 // is not timed).
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "editing/commands/CommandGroup.h"
 #include "editing/service/EditService.h"

@@ -6,7 +6,7 @@
 // as a file leaves it: every element, group members too, in the document's
 // list and in its layer's list.
 
-#include "SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "gdi/ImageCanvas.h"
 #include "view/CADView.h"

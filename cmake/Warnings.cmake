@@ -1,5 +1,7 @@
 # Every target of the project calls zor_warnings() so the flags stay in one place.
+# It also enrols the target for the shared precompiled headers (Precompile.cmake).
 function(zor_warnings target)
+  set_property(GLOBAL APPEND PROPERTY ZOR_PCH_TARGETS ${target})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
   if(ZOR_WERROR)
@@ -7,13 +9,20 @@ function(zor_warnings target)
   endif()
 endfunction()
 
-# A GoogleTest executable: zor_test(name SOURCES sources... LIBS libs... [TIMEOUT seconds])
+# A GoogleTest program:
+#   zor_test(name SOURCES sources... LIBS libs... [MAIN gui|widgets] [TIMEOUT seconds])
+# MAIN takes the main that makes Qt's application object first (tests/support);
+# without it, GoogleTest's own.
 function(zor_test name)
-  cmake_parse_arguments(ZT "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ZT "" "TIMEOUT;MAIN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ZT_SOURCES})
   zor_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ZT_LIBS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE ZOR_FIXTURES_DIR="${ZOR_FIXTURES_DIR}")
+  if(ZT_MAIN)
+    set(main zor_test_main_${ZT_MAIN})
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ZT_LIBS} zor_test_support ${main} GTest::gtest)
   set(timeout)
   if(ZT_TIMEOUT)
     set(timeout TIMEOUT ${ZT_TIMEOUT})

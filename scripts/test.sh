@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole suite twice: once normally, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the run.
+# The normal build also runs each test program once whole with its tests in a
+# shuffled order, so a test that leans on another's leftovers fails at once;
+# ZOR_TEST_SEED=<seed> repeats the order of an earlier run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +13,10 @@ jobs="$(nproc)"
 echo "== normal build"
 scripts/build.sh build/release
 ctest --test-dir build/release --output-on-failure -j"$jobs" --timeout 600
+
+seed="${ZOR_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+echo "== normal build, each test program whole, shuffled with seed $seed (ZOR_TEST_SEED=$seed repeats it)"
+scripts/run_shuffled.sh build/release "$seed" "$jobs"
 
 echo "== sanitizer build"
 scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DZOR_SANITIZE=ON -DZOR_BENCHMARKS=OFF

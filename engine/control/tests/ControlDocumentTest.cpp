@@ -1,4 +1,4 @@
-#include "../../tools/tests/GestureDriver.h"
+#include "support/GestureDriver.h"
 
 #include "com/ErrorInfo.h"
 #include "com/SafeArray.h"

@@ -4,7 +4,7 @@
 // byte and a redo the record the edit made, and the host hears of what was
 // added and of the selection.
 
-#include "../../tools/tests/GestureDriver.h"
+#include "support/GestureDriver.h"
 
 #include "control/Vecdraft.h"
 #include "editing/commands/CommandList.h"

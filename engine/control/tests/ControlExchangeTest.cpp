@@ -1,9 +1,9 @@
 // Pictures and DXF files through the control's members, read back
 // by the outside programs that check our files.
 
-#include "../../editing/tests/SampleDrawing.h"
-#include "../../exchange/dxf/tests/OutsideReader.h"
-#include "../../exchange/tests/PictureCheck.h"
+#include "support/SampleDrawing.h"
+#include "support/OutsideReader.h"
+#include "support/PictureCheck.h"
 
 #include "com/ErrorInfo.h"
 #include "com/SafeArray.h"

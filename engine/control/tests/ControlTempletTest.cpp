@@ -1,7 +1,7 @@
 // Templets a host hands the control and drops, as a host's event sink hears
 // them, and the elements the control makes at a point.
 
-#include "../../editing/tests/SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "com/ErrorInfo.h"
 #include "control/Vecdraft.h"

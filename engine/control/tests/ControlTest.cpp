@@ -1,4 +1,4 @@
-#include "../../tools/tests/GestureDriver.h"
+#include "support/GestureDriver.h"
 
 #include "control/ControlTools.h"
 #include "control/Vecdraft.h"

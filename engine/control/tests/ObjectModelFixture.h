@@ -3,7 +3,8 @@
 // A control in a shown container whose drawing is filled straight through
 // the document's door, and the wrappers a host would get for its elements.
 
-#include "../../editing/tests/SampleDrawing.h"
+#include "support/SampleDrawing.h"
+#include "support/TempFolder.h"
 
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
@@ -90,19 +91,6 @@ protected:
 
     QWidget container;
     com::ComPtr<TVecdraft> control;
-};
-
-// A folder of its own for the files a test writes, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() : path_(std::filesystem::temp_directory_path() / ("zor_objects_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline std::string LastError() {

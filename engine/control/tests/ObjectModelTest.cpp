@@ -461,10 +461,8 @@ TEST_F(ObjectModel, AHostsPropertyPutMakesTheDrawingChangedUntilSaved) {
     ASSERT_EQ(control->get_IsChange(&changed), com::S_OK);
     EXPECT_EQ(changed, com::VARIANT_TRUE);
 
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("zor_changed_" + std::to_string(::getpid()) + ".zord");
-    ASSERT_EQ(control->SaveToFile(com::Utf8ToUtf16(file.string())), com::S_OK) << LastError();
-    std::filesystem::remove(file);
+    const TempFolder folder("zor_changed");
+    ASSERT_EQ(control->SaveToFile(com::Utf8ToUtf16(folder.File("changed.zord"))), com::S_OK) << LastError();
     ASSERT_EQ(control->get_IsChange(&changed), com::S_OK);
     EXPECT_EQ(changed, com::VARIANT_FALSE);
 }

@@ -5,7 +5,7 @@
 
 #include "ObjectModelFixture.h"
 
-#include "../../model/tests/ConnectorTestUtil.h"
+#include "support/ConnectorTestUtil.h"
 
 #include "com/ErrorInfo.h"
 #include "control/ElementIntf.h"

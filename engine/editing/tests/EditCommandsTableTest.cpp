@@ -2,7 +2,7 @@
 // back the drawing byte for byte and every list in its order, and Redo the
 // drawing Execute made.
 
-#include "SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"
 #include "editing/commands/AddConnectorSocketCommand.h"

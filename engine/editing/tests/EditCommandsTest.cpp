@@ -1,4 +1,4 @@
-#include "SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/AddElementCommand.h"

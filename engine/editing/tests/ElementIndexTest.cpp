@@ -1,5 +1,5 @@
 #include "FixedView.h"
-#include "SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/commands/AddElementCommand.h"

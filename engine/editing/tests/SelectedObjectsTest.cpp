@@ -1,4 +1,4 @@
-#include "SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include <gtest/gtest.h>
 

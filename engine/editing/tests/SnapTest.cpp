@@ -1,5 +1,5 @@
 #include "FixedView.h"
-#include "SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "editing/snap/SnapService.h"
 #include "editing/snap/StepSnap.h"

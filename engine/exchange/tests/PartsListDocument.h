@@ -4,7 +4,7 @@
 // export tests. Everything that builds elements goes through the model
 // tests' document helper.
 
-#include "GridTestDocument.h"
+#include "support/GridTestDocument.h"
 
 #include <string>
 #include <utility>

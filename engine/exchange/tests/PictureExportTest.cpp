@@ -1,7 +1,7 @@
 // The format dispatch: a drawing painted through the callback and saved in
 // each format, and what happens when that fails.
 
-#include "PictureCheck.h"
+#include "support/PictureCheck.h"
 
 #include "exchange/files/ExportError.h"
 #include "exchange/pictures/PictureExport.h"

@@ -1,7 +1,7 @@
 // BMP and JPEG writers, read back by PIL.
 
-#include "FailingStream.h"
-#include "PictureCheck.h"
+#include "support/FailingStream.h"
+#include "support/PictureCheck.h"
 
 #include "exchange/files/ExportError.h"
 #include "exchange/pictures/BmpWriter.h"

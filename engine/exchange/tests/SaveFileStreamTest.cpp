@@ -1,4 +1,4 @@
-#include "CheckTools.h"
+#include "support/CheckTools.h"
 
 #include "exchange/files/ExportError.h"
 #include "exchange/files/SaveFileStream.h"

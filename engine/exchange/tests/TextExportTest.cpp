@@ -1,4 +1,4 @@
-#include "CheckTools.h"
+#include "support/CheckTools.h"
 #include "PartsListDocument.h"
 
 #include "exchange/files/ExportError.h"

@@ -1,10 +1,12 @@
-#include "CheckTools.h"
+#include "support/CheckTools.h"
 #include "PartsListDocument.h"
 
 #include "exchange/files/ExportError.h"
 #include "exchange/partslist/BiffStream.h"
 #include "exchange/partslist/BiffWorkbook.h"
 #include "exchange/partslist/XLSExport.h"
+
+#include "support/ProcessStateScope.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -269,10 +271,10 @@ TEST_F(XLSExport, WhatDoesNotFitFailsAndWritesNothing) {
 
 TEST_F(XLSExport, ANameWithoutAFolderGoesToTheCurrentFolder) {
     PartsList({"A"}, {{"1"}});
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    TXLSExport(*grid, "here.xls").Execute();
-    QDir::setCurrent(before);
+    {
+        const test::CurrentFolderScope here(dir.path().toStdString());
+        TXLSExport(*grid, "here.xls").Execute();
+    }
     EXPECT_EQ(Files(), QStringList{"here.xls"});
 }
 

@@ -371,10 +371,12 @@ TEST(Bitmap, EmbeddedFileIsReadByAnOutsideReader) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(record.data() + start), static_cast<std::streamsize>(size));
 
-    const std::string command = std::string(python) +
-                                " -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
-                                "print(im.size[0], im.size[1], *im.convert(\"RGB\").getpixel((0, 0)))' '" +
-                                path + "'";
+    // Appended piece by piece: GCC 12 warns falsely on a chain of + here.
+    std::string command(python);
+    command += " -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+               "print(im.size[0], im.size[1], *im.convert(\"RGB\").getpixel((0, 0)))' '";
+    command += path;
+    command += "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     char line[128] = {};

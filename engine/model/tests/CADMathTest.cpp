@@ -1,5 +1,5 @@
 #include "model/math/CADMath.h"
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 
 #include <gtest/gtest.h>
 

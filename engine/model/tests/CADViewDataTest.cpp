@@ -1,4 +1,5 @@
-#include "DocumentElements.h"
+#include "support/TempFolder.h"
+#include "support/DocumentElements.h"
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 
@@ -199,7 +200,8 @@ TEST(Document, ElementsWithTheSameStyleShareItUntilOneChangesIt) {
         AddToDocument(document, base, Shape(document, std::move(line)));
     }
     const ByteVec saved = SavedDocument(document);
-    const auto path = std::filesystem::temp_directory_path() / "zor_shared_styles_test.bin";
+    const test::TempFolder folder("zor_shared_styles");
+    const auto path = folder / "styles.bin";
     {
         io::FileStream file(path.string(), io::FileStream::Mode::Create);
         file.WriteBuffer(saved.data(), saved.size());

@@ -1,4 +1,4 @@
-#include "ConnectorTestUtil.h"
+#include "support/ConnectorTestUtil.h"
 
 #include "model/document/CADViewData.h"
 #include "model/document/ConnectorCrossings.h"

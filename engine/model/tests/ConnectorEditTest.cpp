@@ -1,4 +1,4 @@
-#include "ConnectorTestUtil.h"
+#include "support/ConnectorTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/math/CurveMath.h"
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 #include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DocumentElements.h"
+#include "support/DocumentElements.h"
 #include "NoticeRecorder.h"
 
 #include "io/MemoryStream.h"

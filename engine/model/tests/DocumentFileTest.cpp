@@ -1,6 +1,6 @@
-#include "DocumentElements.h"
+#include "support/DocumentElements.h"
 #include "ElementRecordBytes.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "io/FileStream.h"
 #include "io/MemoryStream.h"

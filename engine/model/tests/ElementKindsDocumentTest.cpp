@@ -1,4 +1,5 @@
-#include "DocumentElements.h"
+#include "support/TempFolder.h"
+#include "support/DocumentElements.h"
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
 #include "RecordingOleService.h"
@@ -11,7 +12,7 @@
 #include "model/ole/OleElement.h"
 #include "model/styles/ComplexStyle.h"
 #include "ole/Package.h"
-#include "ole/tests/OleCheck.h"
+#include "support/OleCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +34,13 @@ const std::vector<std::uint8_t> kFileContent = {'v', 'a', 'l', 'v', 'e', 0, 1, 2
 // can be looked for in what is stored.
 class EmbeddedFile {
 public:
-    EmbeddedFile()
-        : folder_(std::filesystem::temp_directory_path() / ("zor_kinds_" + std::to_string(::getpid()))),
-          path_(folder_ / "datasheet.pdf") {
-        std::filesystem::create_directories(folder_);
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(kFileContent.data()),
-                   static_cast<std::streamsize>(kFileContent.size()));
-    }
-    ~EmbeddedFile() { std::filesystem::remove_all(folder_); }
-    std::string Folder() const { return folder_.string(); }
-    std::string Path() const { return path_.string(); }
+    EmbeddedFile() : path_(folder_.Write("datasheet.pdf", kFileContent)) {}
+    std::string Folder() const { return folder_.Path().string(); }
+    std::string Path() const { return path_; }
 
 private:
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
+    test::TempFolder folder_{"zor_kinds"};
+    std::string path_;
 };
 
 void Embed(TOLEElement& element, const std::string& path) {

@@ -1,6 +1,6 @@
 #include "GeometryRecords.h"
 
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 
 #include "model/elements/ElementRange.h"
 #include "model/math/CADMath.h"

@@ -1,5 +1,6 @@
+#include "support/TempFolder.h"
 #include "ElementRecordBytes.h"
-#include "FailingStream.h"
+#include "support/FailingStream.h"
 #include "GeometryRecords.h"
 
 #include "io/FileStream.h"
@@ -328,7 +329,8 @@ TEST_F(TailKind, FailedPartsLeaveTheBytesAroundTheRecordAsTheyWere) {
     ByteVec overwritten = record;
     overwritten.insert(overwritten.end(), 9, 0xCD);
 
-    const auto path = std::filesystem::temp_directory_path() / "zor_element_record_test.bin";
+    const test::TempFolder folder("zor_element_record");
+    const auto path = folder / "record.bin";
     for (const auto& [start, expected] : {std::pair{prefix, appended}, std::pair{older, overwritten}}) {
         io::MemoryStream memory(start);
         memory.Seek(start == prefix ? 5 : 0);

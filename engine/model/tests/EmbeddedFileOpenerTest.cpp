@@ -1,11 +1,16 @@
-#include "FakeDesktop.h"
-#include "TempFolder.h"
+#include "support/FakeDesktop.h"
+#include "support/ProcessStateScope.h"
+#include "support/TempFolder.h"
 
 #include "model/ole/EmbeddedFileOpener.h"
 
 #include "ole/OleError.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
 using namespace zor;
 using namespace zor::test;
@@ -73,21 +78,31 @@ TEST(EmbeddedFileOpener, LongNamesAreShortenedKeepingTheirType) {
 }
 
 // Without the system's database of file types a program cannot be told from
-// a document, so nothing is opened.
+// a document, so nothing is opened. Qt reads the database once per process,
+// so the check runs in a fresh process of this program that never read it,
+// and the environment it changes stays there.
 TEST(EmbeddedFileOpener, WithoutTheFileTypeDatabaseNothingIsOpened) {
-    const TempFolder empty("zor_ole_no_types");
-    ::setenv("XDG_DATA_DIRS", empty.Path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", empty.Path().c_str(), 1);
-    if (TEmbeddedFileOpener::FileTypesKnown())
-        GTEST_SKIP() << "this process read the database before: run the test on its own, as ctest does";
-    FakeDesktop desktop;
-    TEmbeddedFileOpener opener;
-    try {
-        opener.Open(desktop, "tool.sh", Bytes("echo hello\n"));
-        ADD_FAILURE() << "opened without knowing its type";
-    } catch (const ole::OleError& e) {
-        EXPECT_STREQ(e.what(), "Cannot tell what kind of file \"tool.sh\" is, so it is not opened");
-    }
-    EXPECT_TRUE(desktop.launches.empty());
-    EXPECT_TRUE(opener.Folders().empty());
+    const ValueScope<std::string> freshProcess(testing::GTEST_FLAG(death_test_style), "threadsafe");
+    const auto openWithoutTypes = [] {
+        bool refused = false;
+        {
+            const TempFolder empty("zor_ole_no_types");
+            const EnvironmentScope dirs("XDG_DATA_DIRS", empty.Path().string());
+            const EnvironmentScope home("XDG_DATA_HOME", empty.Path().string());
+            FakeDesktop desktop;
+            TEmbeddedFileOpener opener;
+            std::string error = "opened without knowing its type";
+            try {
+                opener.Open(desktop, "tool.sh", Bytes("echo hello\n"));
+            } catch (const ole::OleError& e) {
+                error = e.what();
+            }
+            refused = error == "Cannot tell what kind of file \"tool.sh\" is, so it is not opened" &&
+                      desktop.launches.empty() && opener.Folders().empty();
+            std::cerr << error << (desktop.launches.empty() ? "" : "; launched")
+                      << (opener.Folders().empty() ? "" : "; copied");
+        }
+        std::exit(refused ? 0 : 1);
+    };
+    EXPECT_EXIT(openWithoutTypes(), testing::ExitedWithCode(0), "Cannot tell what kind of file");
 }

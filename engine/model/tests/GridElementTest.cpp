@@ -1,6 +1,6 @@
 #include "ElementRecordBytes.h"
 #include "GeometryRecords.h"
-#include "GridTestDocument.h"
+#include "support/GridTestDocument.h"
 
 #include "model/geometry/CollectionGeometry.h"
 #include "model/styles/LineStyle.h"

@@ -1,4 +1,4 @@
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 #include "model/math/CADMath.h"
 #include "model/math/CurveMath.h"
 

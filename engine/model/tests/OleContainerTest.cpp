@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "model/ole/OleContainer.h"
 #include "io/MemoryStream.h"
 #include "ole/CompoundFileWriter.h"
@@ -55,16 +56,12 @@ std::vector<std::uint8_t> ForeignFile() {
 
 class TempFile {
 public:
-    explicit TempFile(const std::vector<std::uint8_t>& content)
-        : path_(std::filesystem::temp_directory_path() / ("zor_ole_embed_" + std::to_string(::getpid()) + ".dat")) {
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    std::string Path() const { return path_.string(); }
+    explicit TempFile(const std::vector<std::uint8_t>& content) : path_(folder_.Write("embed.dat", content)) {}
+    std::string Path() const { return path_; }
 
 private:
-    std::filesystem::path path_;
+    test::TempFolder folder_{"zor_ole_embed"};
+    std::string path_;
 };
 
 void Embed(TCADOleContainer& container, const std::string& path, bool icon) {

@@ -1,15 +1,15 @@
 // Embedding and opening files through the desktop: the file chooser, the
 // clipboard and the default applications, answered by a fake desktop.
 
-#include "FakeDesktop.h"
+#include "support/FakeDesktop.h"
 #include "OleObjectStream.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "model/ole/OleContainer.h"
 
 #include "ole/OleError.h"
 #include "ole/Package.h"
-#include "ole/tests/OleCheck.h"
+#include "support/OleCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The picture an embedded file shows in the drawing: drawn anew on every
 // change of the object, at the object's size, over white.
 
-#include "FakeDesktop.h"
+#include "support/FakeDesktop.h"
 #include "GeometryRecords.h"
 #include "GuiApplication.h"
 #include "OleObjectStream.h"
 #include "RecordingOleService.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMatrix.h"
 #include "model/ole/OleElement.h"
 #include "model/ole/PackagePicture.h"
 
-#include "ole/tests/OleCheck.h"
+#include "support/OleCheck.h"
 
 #include <QFontMetrics>
 #include <QIcon>

@@ -3,7 +3,7 @@
 // Elements and geometries for the transform tests.
 
 #include "GeometryRecords.h"
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 
 #include "model/elements/Element.h"
 #include "model/elements/LabelElement.h"

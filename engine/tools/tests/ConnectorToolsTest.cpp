@@ -1,7 +1,7 @@
 // The connection point, connector line and create connector tools, driven by
 // real mouse events.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"

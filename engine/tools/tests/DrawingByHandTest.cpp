@@ -3,7 +3,7 @@
 // and a connector between them. With ZOR_SHOT_DIR set, the window is saved
 // there as tools_drawing.png.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"

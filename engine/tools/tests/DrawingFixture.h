@@ -2,7 +2,7 @@
 
 // The drawing tools on a real view, driven by real mouse events.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "model/geometry/SimpleGeometry.h"

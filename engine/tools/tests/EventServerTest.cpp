@@ -1,6 +1,6 @@
 // The event server between a real view, its tools and the host's handlers.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "editing/snap/SnapedRecord.h"

@@ -2,8 +2,8 @@
 
 #include "DrawingFixture.h"
 
-#include "../../exchange/tests/CheckTools.h"
-#include "../../model/tests/FakeDesktop.h"
+#include "support/CheckTools.h"
+#include "support/FakeDesktop.h"
 
 #include "model/geometry/ImageGeometry.h"
 #include "model/styles/AreaStyle.h"

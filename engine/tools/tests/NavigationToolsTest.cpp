@@ -1,7 +1,7 @@
 // The view zoom and move tools, driven by real mouse events, and which tools
 // let the view show its context menu.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "model/geometry/SimpleGeometry.h"

@@ -1,7 +1,7 @@
 // Hosts switch tools from inside a tool's handlers: the drawing window returns
 // to its select tool after every add.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
 #include "tools/select/SelectTool.h"

@@ -4,7 +4,7 @@
 #include "SelectFixture.h"
 
 #include "dragdrop/DragDropConst.h"
-#include "dragdrop/tests/core/DragTestSupport.h"
+#include "support/DragTestSupport.h"
 #include "editing/commands/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/elements/ElementTrees.h"

@@ -3,10 +3,10 @@
 // The select tool current on a real view, without snapping so that the
 // pointer's world points are what the tests give, and a gesture driver.
 
-#include "GestureDriver.h"
+#include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
-#include "dragdrop/tests/qt/ScriptedDragRunner.h"
+#include "support/ScriptedDragRunner.h"
 #include "editing/commands/CommandList.h"
 #include "model/connectors/ConnectorElement.h"
 #include "tools/select/SelectTool.h"

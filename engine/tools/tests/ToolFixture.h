@@ -3,7 +3,7 @@
 // A real view with its edit service and event server, host handlers that log
 // what reaches them, and a tool that logs its operations.
 
-#include "../../editing/service/tests/ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "tools/CADEventServer.h"
 #include "tools/CADTool.h"

@@ -2,7 +2,7 @@
 
 #include "view/CADPageLayer.h"
 
-#include "RecordedCalls.h"
+#include "support/RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
 #include "view/render/CADViewPort.h"

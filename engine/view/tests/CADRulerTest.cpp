@@ -2,7 +2,7 @@
 
 #include "view/CADRuler.h"
 
-#include "RecordedCalls.h"
+#include "support/RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
 

@@ -2,7 +2,7 @@
 // that read them: the PDF itself, pdfinfo, pdftotext, pdftoppm, emf2svg-conv
 // and PIL.
 
-#include "ImageProbes.h"
+#include "support/ImageProbes.h"
 #include "SampleDrawing.h"
 
 #include "model/math/CADGeometryFunction.h"

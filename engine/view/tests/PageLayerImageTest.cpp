@@ -6,7 +6,7 @@
 #include "view/CADRuler.h"
 #include "view/render/CADDrawKeyPoint.h"
 
-#include "PainterFixture.h"
+#include "support/PainterFixture.h"
 
 #include "gdi/ImageCanvas.h"
 #include "view/render/CADDrawGeometry.h"
@@ -81,7 +81,6 @@ struct Screen {
         canvas.SetBrush({});
         canvas.SetPen({});
         canvas.Rectangle({0, 0, kStrip, kStrip});
-        image.save("/tmp/pagelayer_check.png");
     }
 
     TPoint At(double x, double y) const { return viewPort.WorldToWindow(MakeCADPoint(x, y)); }

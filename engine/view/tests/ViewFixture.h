@@ -3,7 +3,7 @@
 // A shown view with a client area of a given size, and the documents of the
 // renderer's tests.
 
-#include "DrawingFixture.h"
+#include "support/DrawingFixture.h"
 
 #include "view/CADView.h"
 #include "view/CADViewCompanions.h"

@@ -5,6 +5,10 @@
 #include "com/ServerEntryPoints.h"
 #include "com/ServerModule.h"
 
+#include "support/ProcessStateScope.h"
+
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,15 +29,6 @@ constexpr GUID CLSID_Unknown{0x3C1A7E59, 0x0B4D, 0x4F0E, {0x9A, 0x61, 0x2D, 0x7C
 // Each test runs against its own registry file.
 class CreateInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zor_create_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ASSERT_EQ(setenv("ZORDRAW_REGISTRY", (dir_ / "registry.reg").c_str(), 1), 0);
-    }
-    void TearDown() override {
-        unsetenv("ZORDRAW_REGISTRY");
-        fs::remove_all(dir_);
-    }
 
     static fs::path ServerPath() { return CodeFolder() / ZOR_TEST_SERVER; }
     // The server as a host reaches it to register it.
@@ -44,7 +39,9 @@ protected:
         return handle ? reinterpret_cast<Fn>(dlsym(handle, name)) : nullptr;
     }
 
-    fs::path dir_;
+    const zor::test::TempFolder folder_{"zor_create"};
+    const fs::path dir_ = folder_.Path();
+    const zor::test::EnvironmentScope registry_{"ZORDRAW_REGISTRY", (dir_ / "registry.reg").string()};
 };
 
 TEST_F(CreateInstanceTest, RegisteredServerCreatesWorkingObjectsAndUnregistersCleanly) {

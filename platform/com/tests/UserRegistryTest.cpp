@@ -1,5 +1,9 @@
 #include "com/UserRegistry.h"
 
+#include "support/ProcessStateScope.h"
+
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,11 +22,6 @@ namespace fs = std::filesystem;
 
 class UserRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zor_registry_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path File() const { return dir_ / "sub" / "registry.reg"; }
     std::string Contents() const {
@@ -30,7 +29,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
+    const zor::test::TempFolder folder_{"zor_registry"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(UserRegistryTest, ValuesRoundTripThroughTheFileWithoutRegardToCase) {
@@ -114,10 +114,12 @@ TEST_F(UserRegistryTest, WritersAtTheSameTimeLoseNothing) {
 
 TEST_F(UserRegistryTest, TheDefaultFileFollowsTheEnvironment) {
     const std::string file = (dir_ / "override.reg").string();
-    ASSERT_EQ(setenv("ZORDRAW_REGISTRY", file.c_str(), 1), 0);
-    EXPECT_EQ(UserRegistry::DefaultPath(), file);
-    unsetenv("ZORDRAW_REGISTRY");
-    ASSERT_EQ(setenv("XDG_CONFIG_HOME", dir_.c_str(), 1), 0);
+    {
+        const zor::test::EnvironmentScope registry("ZORDRAW_REGISTRY", file);
+        EXPECT_EQ(UserRegistry::DefaultPath(), file);
+    }
+    const zor::test::EnvironmentScope registry("ZORDRAW_REGISTRY", std::nullopt);
+    const zor::test::EnvironmentScope config("XDG_CONFIG_HOME", dir_.string());
     EXPECT_EQ(UserRegistry::DefaultPath(), dir_ / "ZORDraw" / "registry.reg");
 }
 

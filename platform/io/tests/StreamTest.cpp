@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "io/FileStream.h"
 #include "io/MemoryStream.h"
 
@@ -40,12 +41,12 @@ TEST(Stream, MemoryAndFileBehaveAlike) {
     MemoryStream memory;
     ExerciseStream(memory);
 
-    const auto path = std::filesystem::temp_directory_path() / "zor_stream_test.bin";
+    const zor::test::TempFolder folder("zor_stream");
+    const auto path = folder / "stream_test.bin";
     {
         FileStream file(path.string(), FileStream::Mode::Create);
         ExerciseStream(file);
     }
-    std::filesystem::remove(path);
 }
 
 TEST(Stream, RequireAvailableGuardsCounts) {
@@ -115,7 +116,8 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
 // random mix: the memory and the file stream must agree with the plainest
 // stream at every step, and leave the same bytes.
 TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
-    const auto path = std::filesystem::temp_directory_path() / "zor_stream_mix_test.bin";
+    const zor::test::TempFolder folder("zor_stream");
+    const auto path = folder / "stream_mix_test.bin";
     ReferenceStream reference;
     MemoryStream memory;
     {
@@ -206,11 +208,11 @@ TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
         memory.WriteInt32(7);
         EXPECT_EQ(memory.Bytes().size(), reference.Bytes().size() + 4);
     }
-    std::filesystem::remove(path);
 }
 
 TEST(Stream, FileKeepsWhatWasWrittenAndKnowsItsSize) {
-    const auto path = std::filesystem::temp_directory_path() / "zor_stream_file_test.bin";
+    const zor::test::TempFolder folder("zor_stream");
+    const auto path = folder / "stream_file_test.bin";
     {
         FileStream file(path.string(), FileStream::Mode::Create);
         for (std::int32_t i = 0; i < 100000; ++i)
@@ -232,14 +234,14 @@ TEST(Stream, FileKeepsWhatWasWrittenAndKnowsItsSize) {
     file.Seek(400000);
     EXPECT_EQ(file.ReadInt32(), -1);
     EXPECT_THROW(file.WriteInt32(1), StreamWriteError);
-    std::filesystem::remove(path);
 }
 
 // A file opened for reading, its first read from the start, the middle or
 // the end: reads, peeks, skips and seeks in a random mix over a file larger
 // than the buffer see the file's bytes, and reads off the end fail.
 TEST(Stream, FileOpenedForReadingSeesItsBytesWhereverItReads) {
-    const auto path = std::filesystem::temp_directory_path() / "zor_stream_read_test.bin";
+    const zor::test::TempFolder folder("zor_stream");
+    const auto path = folder / "stream_read_test.bin";
     std::mt19937 random(7);
     std::vector<std::uint8_t> bytes(150000);
     for (auto& b : bytes)
@@ -293,5 +295,4 @@ TEST(Stream, FileOpenedForReadingSeesItsBytesWhereverItReads) {
             ASSERT_EQ(file.AtEnd(), position == size);
         }
     }
-    std::filesystem::remove(path);
 }

@@ -1,4 +1,4 @@
-#include "OleCheck.h"
+#include "support/OleCheck.h"
 #include "ole/CompoundFileReader.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"

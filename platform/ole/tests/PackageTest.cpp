@@ -1,5 +1,5 @@
 #include "ole/Package.h"
-#include "OleCheck.h"
+#include "support/OleCheck.h"
 #include "ole/CompoundFileReader.h"
 #include "ole/CompoundFileWriter.h"
 #include "ole/OleError.h"

@@ -10,6 +10,10 @@
 #include "com/ServerEntryPoints.h"
 #include "host/VecdraftHost.h"
 
+#include "support/ProcessStateScope.h"
+
+#include "support/TempFolder.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -48,9 +52,6 @@ inline std::string LastError() {
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zor_control_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        ASSERT_EQ(setenv("ZORDRAW_REGISTRY", (dir_ / "registry.reg").c_str(), 1), 0);
         ASSERT_EQ(RegisterServer(ControlLibrary()), S_OK) << LastError();
         container = std::make_unique<QWidget>();
         container->resize(480, 360);
@@ -59,8 +60,6 @@ protected:
     }
     void TearDown() override {
         container.reset();
-        unsetenv("ZORDRAW_REGISTRY");
-        fs::remove_all(dir_);
     }
 
     // Creates a control without the host wrapper, its view in the container.
@@ -98,7 +97,9 @@ protected:
     std::unique_ptr<QWidget> container;
 
 private:
-    fs::path dir_;
+    const zor::test::TempFolder folder_{"zor_control"};
+    const fs::path dir_ = folder_.Path();
+    const zor::test::EnvironmentScope registry_{"ZORDRAW_REGISTRY", (dir_ / "registry.reg").string()};
     Qt::MouseButtons buttons_;
 };
 

@@ -3,7 +3,7 @@
 
 #include "HostFixture.h"
 
-#include "../../../exchange/tests/CheckTools.h"
+#include "support/CheckTools.h"
 
 #include <QDir>
 #include <QProcess>

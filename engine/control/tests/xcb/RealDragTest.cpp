@@ -3,7 +3,7 @@
 // into another. QDrag runs a loop of its own until the drop, so the pointer's
 // moves and the release are sent from timers that fire inside that loop.
 
-#include "../../../tools/tests/GestureDriver.h"
+#include "support/GestureDriver.h"
 
 #include "control/Vecdraft.h"
 #include "editing/commands/CommandList.h"

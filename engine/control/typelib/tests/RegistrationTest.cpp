@@ -1,3 +1,4 @@
+#include "support/TempFolder.h"
 #include "typelib/VecdraftControl.h"
 
 #include "com/ServerModule.h"
@@ -15,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TypeLibRegistration, RegisteringLinksTheLibraryAndItsInterfacesAndUnregisteringRemovesThem) {
-    const fs::path file = fs::temp_directory_path() / ("zor_typelib_" + std::to_string(::getpid()) + ".reg");
+    const test::TempFolder folder("zor_typelib");
+    const fs::path file = folder / "registry.reg";
     UserRegistry registry(file);
     registry.Write({{"TypeLib\\{00000000-0000-0000-0000-000000000001}", "", "someone else's"}});
 

@@ -1,7 +1,7 @@
 // Aligning, sizing, spacing, drawing order and ungrouping: each a table of
 // cases, each operation one undo step that undo takes back.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include <string>
 

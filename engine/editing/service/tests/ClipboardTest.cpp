@@ -1,7 +1,7 @@
 // Cut, copy and paste through the real clipboard: where pasted copies land,
 // what text and pictures become, and damaged element data refused whole.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "dragdrop/DragDropConst.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -1,6 +1,6 @@
 // Adding, labels and the rule that nothing changes while editing is disabled.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/geometry/TextMeasurer.h"

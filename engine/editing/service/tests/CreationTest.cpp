@@ -1,7 +1,7 @@
 // Connectors, sockets, grids and embedded objects made through the service,
 // attaching a connector's end, titles, and the free connection point check.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "com/Variant.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -2,7 +2,7 @@
 // added, undone, redone, painted and cleared again with no invalid access.
 // Their faults are undefined behaviour, which the sanitizer build reports.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "dragdrop/DragPayload.h"
 #include "model/elements/ElementTrees.h"

@@ -1,7 +1,7 @@
 // Deleting through the service: connectors go with what they are attached
 // to, come back attached once, and nothing leaks when the service ends.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"

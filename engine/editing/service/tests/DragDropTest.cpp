@@ -1,12 +1,12 @@
 // Elements dragged between real views with real Qt drag events, delivered by
 // a scripted drag loop; what the drag data holds and how damaged data is refused.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "dragdrop/DragDropConst.h"
 #include "dragdrop/DragPayload.h"
-#include "dragdrop/tests/core/DragTestSupport.h"
-#include "dragdrop/tests/qt/ScriptedDragRunner.h"
+#include "support/DragTestSupport.h"
+#include "support/ScriptedDragRunner.h"
 #include "editing/service/ElementDataObject.h"
 #include "model/elements/ElementTrees.h"
 #include "model/styles/ComplexStyle.h"

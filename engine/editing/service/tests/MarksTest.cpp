@@ -1,7 +1,7 @@
 // What the service draws over the window: previews in exclusive-or mode,
 // marks by handle, the after-paint drawing; and the picture size operations.
 
-#include "ServiceFixture.h"
+#include "support/ServiceFixture.h"
 
 #include "model/geometry/ImageGeometry.h"
 

@@ -1,7 +1,7 @@
 #include "DXFImportTestUtil.h"
 #include "DXFTestFiles.h"
 #include "GermanLocale.h"
-#include "OutsideReader.h"
+#include "support/OutsideReader.h"
 
 #include "exchange/dxf/DXFColors.h"
 #include "exchange/dxf/DXFExport.h"
@@ -13,7 +13,7 @@
 #include "model/document/Layer.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/styles/ComplexStyle.h"
-#include "model/tests/DocumentElements.h"
+#include "support/DocumentElements.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ protected:
         return path;
     }
 
-    TTempFolder folder_;
+    TempFolder folder_;
     std::unique_ptr<TCADViewData> document_ = SampleDrawing();
 };
 
@@ -338,7 +338,7 @@ TEST(DXFWrite, FormatsByCodeRangeWhateverTheLocale) {
                                 {1, kChinese, "  1\r\n\\U+4E2D\\U+6587\r\n"},
                                 {1, "a\r\nb", "  1\r\na  b\r\n"}};
     GermanLocale german;
-    TTempFolder folder;
+    TempFolder folder;
     for (const TGroupCase& group : cases) {
         SCOPED_TRACE(group.code);
         const std::string path = folder.File("groups.dxf");

@@ -352,7 +352,7 @@ TEST_F(DXFImportTest, OutlineFillerReplacesOnlyTheOutline) {
 // Entities drawn alike share one style until one of them changes: the change
 // stays its own, and a change of an insert's group still reaches its children.
 TEST_F(DXFImportTest, EntitiesDrawnAlikeChangeAlone) {
-    TTempFolder folder;
+    TempFolder folder;
     const auto group = ImportDXF(folder.Write("alike.dxf", AlikeEntitiesDXF()), *document_);
     ASSERT_TRUE(group);
     ASSERT_EQ(group->GetChildren().Count(), 4);
@@ -454,7 +454,7 @@ protected:
         return ImportDXF(folder_.Write("hostile.dxf", "0\nSECTION\n2\nENTITIES\n" + entities), *document_);
     }
 
-    TTempFolder folder_;
+    TempFolder folder_;
 };
 
 TEST_F(DXFHostileTest, CountsFromTheFileOnlyBoundTheLoops) {

@@ -16,7 +16,7 @@
 using namespace zor;
 using zor::test::DXFLines;
 using zor::test::GermanLocale;
-using zor::test::TTempFolder;
+using zor::test::TempFolder;
 
 namespace {
 
@@ -39,7 +39,7 @@ void PrintTo(const TValueCase& value, std::ostream* out) {
 class DXFValueTyping : public ::testing::TestWithParam<TValueCase> {};
 
 TEST_P(DXFValueTyping, StoresTheValueAsItsCodeRangeSays) {
-    TTempFolder folder;
+    TempFolder folder;
     TDXFRead reader(folder.Write("pair.dxf", OnePair(GetParam().code, GetParam().line)));
     EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skEntities);
     EXPECT_EQ(reader.GetGroupCode(), std::stoi(GetParam().code));
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TValueCase>& param) { return param.param.name; });
 
 TEST(DXFRead, CodePageOfTheHeaderConvertsLaterTexts) {
-    TTempFolder folder;
+    TempFolder folder;
     // "中文" in GBK.
     const std::string file = DXFLines({"0", "SECTION", "2", "HEADER", "9", "$DWGCODEPAGE", "3", "ANSI_936", "9",
                                        "$TEXT", "1", "\xD6\xD0\xCE\xC4", "0", "ENDSEC", "0", "EOF"});
@@ -80,7 +80,7 @@ TEST(DXFRead, CodePageOfTheHeaderConvertsLaterTexts) {
 }
 
 TEST(DXFRead, LineEndsOfEveryKindAndAByteOrderMark) {
-    TTempFolder folder;
+    TempFolder folder;
     TDXFRead reader(folder.Write("ends.dxf", "\xEF\xBB\xBF"
                                              "0\r\nSECTION\r2\nENTITIES\r\n1\nA\r\n0\nEOF"));
     EXPECT_EQ(reader.GetSectionKind(), TDXFRead::skEntities);
@@ -90,7 +90,7 @@ TEST(DXFRead, LineEndsOfEveryKindAndAByteOrderMark) {
 }
 
 TEST(DXFRead, DeliversTheLastPairAndThenReportsTheEnd) {
-    TTempFolder folder;
+    TempFolder folder;
     TDXFRead reader(folder.Write("last.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nlast"));
     EXPECT_EQ(reader.GetValue(), "LINE");
     ASSERT_TRUE(reader.ReadGroup());
@@ -102,7 +102,7 @@ TEST(DXFRead, DeliversTheLastPairAndThenReportsTheEnd) {
 }
 
 TEST(DXFRead, RecordsEndAtTheNextRecordAndAtTheEnd) {
-    TTempFolder folder;
+    TempFolder folder;
     const std::string file = DXFLines(
         {"0", "SECTION", "2", "HEADER",   "9", "$ACADVER", "1",  "AC1009", "9", "$ANGDIR", "70", "1", "0", "ENDSEC",
          "0", "SECTION", "2", "ENTITIES", "0", "LINE",     "10", "1",      "0", "CIRCLE",  "40", "2"});
@@ -134,7 +134,7 @@ TEST(DXFRead, RecordsEndAtTheNextRecordAndAtTheEnd) {
 }
 
 TEST(DXFRead, SectionsByNameAndRestart) {
-    TTempFolder folder;
+    TempFolder folder;
     const std::string file = DXFLines({"999", "comment", "0", "SECTION", "2", "TABLES",  "0", "ENDSEC", "0", "SECTION",
                                        "2",   "OBJECTS", "0", "ENDSEC",  "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC"});
     TDXFRead reader(folder.Write("sections.dxf", file));
@@ -160,7 +160,7 @@ TEST(DXFRead, SectionsByNameAndRestart) {
 // Every loop of the reader stops when the file ends early; the ctest timeout
 // of these tests catches one that spins.
 TEST(DXFRead, TruncatedFilesEnd) {
-    TTempFolder folder;
+    TempFolder folder;
     const std::string whole =
         DXFLines({"0", "SECTION",  "2", "HEADER", "9",  "$ACADVER", "1", "AC1009", "0", "ENDSEC", "0", "SECTION",
                   "2", "ENTITIES", "0", "LINE",   "10", "1.5",      "0", "ENDSEC", "0", "EOF"});
@@ -182,7 +182,7 @@ TEST(DXFRead, TruncatedFilesEnd) {
 }
 
 TEST(DXFRead, DamagedAndBinaryFilesAreRefused) {
-    TTempFolder folder;
+    TempFolder folder;
     const std::string notACode = DXFLines({"0", "SECTION", "2", "ENTITIES", "LINE", "0"});
     EXPECT_THROW(TDXFRead(folder.Write("code.dxf", notACode)), TDXFError);
     std::string binary("AutoXXX Binary DXF\r\n\x1A\0", 22);
@@ -238,7 +238,7 @@ TEST(DXFRead, NumbersDoNotDependOnTheProcessLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     const std::string global = std::locale().name();
 
-    TTempFolder folder;
+    TempFolder folder;
     TDXFRead reader(folder.Write("locale.dxf", DXFLines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "10", "12.5",
                                                          "20", "1,5", "0", "ENDSEC"})));
     TGroupTable record;

@@ -2,6 +2,8 @@
 
 #include "DXFTestFiles.h"
 
+#include "support/ProcessStateScope.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <locale>
@@ -20,10 +22,10 @@ public:
                 return;
         if (std::system(("localedef -i de_DE -f UTF-8 " + folder_.File("de_DE.UTF-8") + " >/dev/null 2>&1").c_str()) ==
             0) {
-            ::setenv("LOCPATH", folder_.File("").c_str(), 1);
+            locpath_.emplace("LOCPATH", folder_.File(""));
             if (Use("de_DE.UTF-8"))
                 return;
-            ::unsetenv("LOCPATH");
+            locpath_.reset();
         }
     }
     ~GermanLocale() {
@@ -31,7 +33,6 @@ public:
             return;
         std::locale::global(previous_);
         std::setlocale(LC_ALL, previousC_.c_str());
-        ::unsetenv("LOCPATH");
     }
     GermanLocale(const GermanLocale&) = delete;
     GermanLocale& operator=(const GermanLocale&) = delete;
@@ -49,7 +50,8 @@ private:
         return true;
     }
 
-    TTempFolder folder_;
+    TempFolder folder_;
+    std::optional<EnvironmentScope> locpath_;
     std::string previousC_ = std::setlocale(LC_ALL, nullptr);
     std::locale previous_;
     std::optional<std::string> name_;

@@ -1,7 +1,7 @@
 // A whole drawing painted by today's view through the picture export's
 // paint callback, the way the control's save members will use it.
 
-#include "CheckTools.h"
+#include "support/CheckTools.h"
 #include "PartsListDocument.h"
 
 #include "exchange/pictures/PictureExport.h"

@@ -3,7 +3,7 @@
 
 #include "view/render/CADDrawGeometry.h"
 
-#include "PainterFixture.h"
+#include "support/PainterFixture.h"
 
 #include "model/math/CADMatrix.h"
 #include "view/render/CADViewPort.h"
@@ -199,8 +199,6 @@ TEST(DrawGeometryImage, ArrowTextsAndTranslucentPicture) {
     auto image = Element(std::move(picture), AreaStyle(0, 0xFFFFFF, 1));
     image->GetStyle()->GetLineProperties().SetLineType(9);
     sheet.Paint(*image, dmNormal);
-
-    ASSERT_TRUE(sheet.image.save("/tmp/painter_check.png"));
 
     const QImage& img = sheet.image;
     EXPECT_EQ(img.pixel(130, 70), qRgb(255, 0, 0));     // the line

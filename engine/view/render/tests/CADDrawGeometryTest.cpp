@@ -3,7 +3,7 @@
 
 #include "view/render/CADDrawGeometry.h"
 
-#include "PainterFixture.h"
+#include "support/PainterFixture.h"
 
 #include "gdi/RecordingCanvas.h"
 #include "model/connectors/ConnectorElement.h"

@@ -3,8 +3,8 @@
 
 #include "view/render/CADDrawKeyPoint.h"
 
-#include "PainterFixture.h"
-#include "RecordedCalls.h"
+#include "support/PainterFixture.h"
+#include "support/RecordedCalls.h"
 
 #include "gdi/RecordingCanvas.h"
 #include "model/geometry/ImageGeometry.h"

@@ -3,8 +3,8 @@
 
 #include "view/render/DocumentRenderer.h"
 
-#include "DrawingFixture.h"
-#include "ImageProbes.h"
+#include "support/DrawingFixture.h"
+#include "support/ImageProbes.h"
 
 #include "gdi/ImageCanvas.h"
 #include "view/render/CADViewPort.h"

@@ -3,7 +3,7 @@
 // through the screen's image canvas and through a canvas that draws every
 // shape the plain way.
 
-#include "../../../../bench/SheetFixture.h"
+#include "support/SheetFixture.h"
 
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"

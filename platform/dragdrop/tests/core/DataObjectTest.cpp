@@ -1,4 +1,4 @@
-#include "DragTestSupport.h"
+#include "support/DragTestSupport.h"
 
 #include "dragdrop/DataObject.h"
 #include "dragdrop/DragDropCodes.h"

@@ -1,4 +1,4 @@
-#include "DragTestSupport.h"
+#include "support/DragTestSupport.h"
 
 #include "dragdrop/DragDrop.h"
 #include "dragdrop/DragDropConst.h"

@@ -1,5 +1,5 @@
-#include "../core/DragTestSupport.h"
-#include "ScriptedDragRunner.h"
+#include "support/DragTestSupport.h"
+#include "support/ScriptedDragRunner.h"
 
 #include "dragdrop/DataObjectMimeData.h"
 #include "dragdrop/DragDropConst.h"

@@ -1,7 +1,7 @@
 // The import into a drawing shown in a real view: one undo step at the view's
 // centre, and nothing changed by a failed or refused import.
 
-#include "../../../../editing/service/tests/ServiceFixture.h"
+#include "support/ServiceFixture.h"
 #include "../DXFImportTestUtil.h"
 #include "../DXFTestFiles.h"
 
@@ -79,7 +79,7 @@ TEST_F(DXFPlacingTest, OneUndoStepAtTheViewCentre) {
 // Inserts and entities drawn alike share styles: undone, the import leaves
 // no element; redone and then changed, each element changes alone.
 TEST_F(DXFPlacingTest, BlocksAndAlikeEntitiesUndoAndRedoWhole) {
-    TTempFolder folder;
+    TempFolder folder;
     Import(folder.Write("alike.dxf", AlikeEntitiesDXF()));
     ASSERT_EQ(document.GetElements().Count(), 1 + 2 * 3 + 2);
     const std::vector<std::uint8_t> imported = Bytes();
@@ -111,7 +111,7 @@ TEST_F(DXFPlacingTest, AnImportedTextSavesReadsAndSavesAlike) {
 
 TEST_F(DXFPlacingTest, FailedRefusedOrEmptyImportsChangeNothing) {
     Put(std::make_unique<TElement>(&document));
-    TTempFolder folder;
+    TempFolder folder;
     const std::string tables =
         DXFLines({"0", "SECTION", "2", "TABLES", "0", "LAYER", "2", "FILE0", "62", "-1", "0", "ENDSEC"});
     const std::string line = DXFLines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"});

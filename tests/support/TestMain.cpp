@@ -1,4 +1,6 @@
-// Widget tests build this with ZOR_TEST_WIDGETS, since widgets need a QApplication.
+// The main of test programs that paint or show widgets: Qt needs its
+// application object first. Built twice: with ZOR_TEST_WIDGETS for widget
+// tests, without it for tests that must show they need no widgets.
 #ifdef ZOR_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;

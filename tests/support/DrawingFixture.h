@@ -3,7 +3,7 @@
 // Documents built as editing builds them: every element in the document's
 // list and, when it has one, in its layer's list.
 
-#include "PainterFixture.h"
+#include "support/PainterFixture.h"
 
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"

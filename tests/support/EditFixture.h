@@ -3,7 +3,7 @@
 // A real document, history, selection and removed-elements store behind the
 // edit context that commands talk to; the view behind it only counts.
 
-#include "../../model/tests/ConnectorTestUtil.h"
+#include "support/ConnectorTestUtil.h"
 
 #include "editing/commands/CommandList.h"
 #include "editing/commands/EditContext.h"

@@ -2,7 +2,7 @@
 
 // Small bitmaps built pixel by pixel, and the checks that read picture files back.
 
-#include "CheckTools.h"
+#include "support/CheckTools.h"
 
 #include "exchange/pictures/Dib.h"
 

@@ -2,7 +2,7 @@
 
 // Connectors and plain elements built from absolute points.
 
-#include "PointTestUtil.h"
+#include "support/PointTestUtil.h"
 
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"

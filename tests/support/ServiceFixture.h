@@ -2,7 +2,7 @@
 
 // A drawing shown in a real view of 400 x 300 pixels with its edit service.
 
-#include "../../tests/SampleDrawing.h"
+#include "support/SampleDrawing.h"
 
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"

@@ -3,7 +3,7 @@
 // A document with one layer for parts-list tests, its elements and a text
 // measurer whose sizes are easy to reckon with.
 
-#include "DocumentElements.h"
+#include "support/DocumentElements.h"
 
 #include "com/Variant.h"
 #include "model/document/CADViewData.h"

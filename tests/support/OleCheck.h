@@ -2,6 +2,7 @@
 
 // Test support: runs python3-olefile over a compound file and reads fixtures.
 
+#include "support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -46,11 +47,9 @@ inline OlefileResult RunOlefile(const std::vector<std::uint8_t>& file, const std
     if (std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") != 0)
         return result;
     result.available = true;
-    static int counter = 0;
-    const auto base = std::filesystem::temp_directory_path() /
-                      ("zor_ole_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    const auto dataPath = base.string() + ".cfb";
-    const auto scriptPath = base.string() + ".py";
+    const zor::test::TempFolder folder("zor_ole");
+    const auto dataPath = folder.File("file.cfb");
+    const auto scriptPath = folder.File("check.py");
     std::ofstream(dataPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     std::ofstream(scriptPath) << script;
@@ -63,8 +62,6 @@ inline OlefileResult RunOlefile(const std::vector<std::uint8_t>& file, const std
         const int status = ::pclose(pipe);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::remove(dataPath);
-    std::filesystem::remove(scriptPath);
     return result;
 }
 

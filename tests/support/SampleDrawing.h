@@ -7,7 +7,7 @@
 //   F  A ---ab--- B ---bd--- R
 //                      E (free end near bd)
 
-#include "EditFixture.h"
+#include "support/EditFixture.h"
 
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/elements/LabelElement.h"
