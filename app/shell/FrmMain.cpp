@@ -1,13 +1,17 @@
 #include "FrmMain.h"
 
 #include "FrmDrawCAD.h"
+#include "MainFrame.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 
 #include "com/WideString.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QMdiArea>
 
 namespace zor::app {
@@ -26,6 +30,13 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     update.OnExecute = [this] { Update1Click(); };
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
     FormCreate();
+    if (frame_) {
+        QAction* item = frame_->Action(QStringLiteral("Update1"));
+        item->setEnabled(update.Enabled);
+        connect(item, &QAction::triggered, &update, [&update] { update.Execute(); });
+        // A drawing window's maximising and retitling are seen when the loop is idle.
+        commands_->Add(QStringLiteral("MdiCaptionButtons")).OnUpdate = [this](TCommand&) { UpdateTitle(); };
+    }
 }
 
 TFrmMain::~TFrmMain() {
@@ -68,6 +79,12 @@ void TFrmMain::SetCaption(const QString& caption) {
 }
 
 void TFrmMain::UpdateTitle() {
+    if (frame_) {
+        // The desktop's window list shows what the title bar shows.
+        frame_->UpdateMdiButtons(GMainTitle.isEmpty() ? caption_ : GMainTitle);
+        setWindowTitle(frame_->Label(QStringLiteral("labMainTitle"))->text());
+        return;
+    }
     const QMdiSubWindow* active = mdi_->activeSubWindow();
     setWindowTitle(active && active->isMaximized() ? caption_ + QStringLiteral(" - [") + active->windowTitle() + u']'
                                                    : caption_);
@@ -95,6 +112,18 @@ void TFrmMain::showEvent(QShowEvent* event) {
         shown_ = true;
         Guarded([this] { FormShow(); });
     }
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (frame_)
+        frame_->FormResize();
+}
+
+void TFrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (frame_ && event->type() == QEvent::WindowStateChange)
+        frame_->FormResize();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {

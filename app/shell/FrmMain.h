@@ -15,6 +15,8 @@ class QMdiArea;
 namespace zor::app {
 
 class TFrmDrawCAD;
+class TMainFrame;
+class TLayoutFile;
 
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes.
@@ -51,11 +53,23 @@ public:
     TCommandList& Commands() { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
+    // The skinned frame; null in the symbol tool, which has none.
+    TMainFrame* Frame() const { return frame_; }
+    // The window's layout in FormInfo.ini of the data folder: read at show
+    // when the file exists, written at close. A value that cannot be used
+    // takes its default alone.
+    void LoadLayout();
+    void SaveLayout();
+    std::filesystem::path FormInfoPath() const { return options_.dataFolder / "FormInfo.ini"; }
+    int UseStandardPage() const { return useStandardPage_; }
+
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -64,12 +78,15 @@ private:
     void FormShow();
     void FormClose();
     void UpdateTitle();
+    void RestoreToolBars(const TLayoutFile& file);
 
     TOptions options_;
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
     TCommandList* commands_;
+    TMainFrame* frame_ = nullptr;
+    int useStandardPage_ = 0;
     QString caption_;
     int windowCounter_ = 0;
     bool shown_ = false;

@@ -1,10 +1,25 @@
 #include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "language/LanguageForm.h"
+#include "language/LanguageStrings.h"
+#include "settings/SettingsGlobals.h"
+
+#include <QAction>
+#include <QLabel>
 
 #include <filesystem>
 
 namespace zor::app {
 
 void TFrmMain::FormCreate() {
+    frame_ = new TMainFrame(*this, *mdi_);
+    toolArea_ = frame_->PlToolWorkArea();
+    setWindowState(Qt::WindowMaximized);
+    frame_->Action(QStringLiteral("mniEditor"))->setVisible(false);
+    frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);
+    LoadFormLanguage(this, GLanguageName);
+    frame_->Label(QStringLiteral("labVersion"))->setText(QStringLiteral("Version: ") + GAboutVersion);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder / "Bak", ignored);
 }

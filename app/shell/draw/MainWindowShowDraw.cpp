@@ -2,6 +2,8 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 
+#include <filesystem>
+
 namespace zor::app {
 
 void TFrmMain::FormShow() {
@@ -9,6 +11,9 @@ void TFrmMain::FormShow() {
     const QString path = DrawingFileArgument(options_.arguments);
     if (!path.isEmpty())
         OpenDrawing(*first, path);
+    std::error_code ignored;
+    if (std::filesystem::exists(FormInfoPath(), ignored))
+        LoadLayout();
 }
 
 } // namespace zor::app

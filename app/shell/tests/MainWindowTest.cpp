@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, TheCommandLineOpensOneExistingDrawing) {
         EXPECT_EQ(window->windowTitle(), c.caption);
         EXPECT_EQ(window->FileName(), c.caption == untitled ? QString() : c.caption);
         EXPECT_EQ(messages.texts.size(), c.messages);
-        EXPECT_EQ(main->windowTitle(), QStringLiteral("Main - [") + c.caption + u']');
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Main [") + c.caption + u']');
     }
 }
 
