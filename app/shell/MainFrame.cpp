@@ -233,6 +233,9 @@ void TMainFrame::BuildToolBars() {
         auto* bar = new QToolBar(QString::fromUtf8(entry.caption), &window_);
         bar->setObjectName(name);
         bar->setIconSize(QSize(20, 20));
+        // Two rows, as the bar area's default height holds.
+        if (name == QLatin1StringView("TbZoom"))
+            window_.addToolBarBreak(Qt::TopToolBarArea);
         window_.addToolBar(Qt::TopToolBarArea, bar);
         toolBars_.insert(name, bar);
         if (!entry.action)

@@ -17,8 +17,9 @@ void TFrmMain::FormCreate() {
     toolArea_ = frame_->PlToolWorkArea();
     setWindowState(Qt::WindowMaximized);
     frame_->Action(QStringLiteral("mniEditor"))->setVisible(false);
-    frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);
     LoadFormLanguage(this, GLanguageName);
+    LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
+    frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);
     frame_->Label(QStringLiteral("labVersion"))->setText(QStringLiteral("Version: ") + GAboutVersion);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder / "Bak", ignored);
