@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMdiArea>
 
 namespace zor::app {
@@ -28,7 +29,10 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     TCommand& update = commands_->Add(QStringLiteral("Update1"));
     update.Enabled = false;
     update.OnExecute = [this] { Update1Click(); };
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateTitle();
+        CheckWindowMenu();
+    });
     FormCreate();
     if (frame_) {
         QAction* item = frame_->Action(QStringLiteral("Update1"));
@@ -68,9 +72,43 @@ TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     window->setWindowTitle(name.isEmpty() ? QStringLiteral("Diagram%1-Diagram").arg(windowCounter_)
                                           : name + QStringLiteral("-Diagram"));
     window->showMaximized();
+    AddWindowMenuItem(window.get());
     mdi_->setActiveSubWindow(window.get());
     UpdateTitle();
     return window.release();
+}
+
+void TFrmMain::AddWindowMenuItem(TFrmDrawCAD* window) {
+    if (!frame_)
+        return;
+    QMenu* menu = frame_->Menu(QStringLiteral("NWindow"));
+    auto* item = new QAction(menu);
+    item->setCheckable(true);
+    const auto retitle = [item](const QString& caption) {
+        item->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+    };
+    retitle(window->windowTitle());
+    menu->insertAction(frame_->Action(QStringLiteral("NFileOpenEnd")), item);
+    windowItems_.push_back(item);
+    // Bound to the window, not its caption: two windows of one caption keep their own entries.
+    connect(window, &QWidget::windowTitleChanged, item, retitle);
+    connect(item, &QAction::triggered, window, [this, window] {
+        mdi_->setActiveSubWindow(window);
+        CheckWindowMenu();
+    });
+    connect(window, &QObject::destroyed, item, [this, item] {
+        windowItems_.removeOne(item);
+        delete item;
+        CheckWindowMenu();
+    });
+    item->setData(QVariant::fromValue<QObject*>(window));
+    CheckWindowMenu();
+}
+
+void TFrmMain::CheckWindowMenu() {
+    const QMdiSubWindow* active = mdi_->activeSubWindow();
+    for (QAction* item : windowItems_)
+        item->setChecked(active && item->data().value<QObject*>() == active);
 }
 
 void TFrmMain::SetCaption(const QString& caption) {

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMdiArea;
 
 namespace zor::app {
@@ -36,6 +38,10 @@ public:
     // Creates a drawing window; its caption is name + "-Diagram", or
     // "Diagram<n>-Diagram" without a name.
     TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
+    // The Window menu's entries, one per drawing window in creation order,
+    // each bound to its window and retitled with it; the active one checked.
+    const QList<QAction*>& WindowMenuItems() const { return windowItems_; }
+    void CheckWindowMenu();
     // Opens a drawing into window; its caption becomes the path.
     void OpenDrawing(TFrmDrawCAD& window, const QString& path);
     QList<TFrmDrawCAD*> DrawingWindows() const;
@@ -78,6 +84,7 @@ private:
     void FormShow();
     void FormClose();
     void UpdateTitle();
+    void AddWindowMenuItem(TFrmDrawCAD* window);
     void RestoreToolBars(const TLayoutFile& file);
 
     TOptions options_;
@@ -87,6 +94,7 @@ private:
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;
+    QList<QAction*> windowItems_;
     QString caption_;
     int windowCounter_ = 0;
     bool shown_ = false;

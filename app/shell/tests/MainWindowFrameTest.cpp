@@ -1,0 +1,131 @@
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+#include "MainMenuTable.h"
+#include "ShellFixture.h"
+
+#include "language/LanguageStrings.h"
+#include "registration/RegisterControl.h"
+#include "skin/SkinButton.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QToolBar>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zor::app::test {
+namespace {
+
+class MainWindowFrameTest : public ShellTest {
+protected:
+    MainWindowFrameTest() {
+        std::string error;
+        EXPECT_TRUE(RegisterControl(&error)) << error;
+    }
+    std::unique_ptr<TFrmMain> Shown() {
+        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}});
+        main->SetCaption(QStringLiteral("Main"));
+        main->show();
+        return main;
+    }
+    static QStringList Texts(const QList<QAction*>& items) {
+        QStringList texts;
+        for (const QAction* item : items)
+            texts.push_back(item->text());
+        return texts;
+    }
+};
+
+TEST_F(MainWindowFrameTest, EveryMenuItemExistsWithItsNameAndTheHiddenOnesStayHidden) {
+    auto main = Shown();
+    const TMainFrame& frame = *main->Frame();
+    for (const TMenuEntry& entry : MainMenuEntries()) {
+        const QString name = QString::fromLatin1(entry.name);
+        SCOPED_TRACE(entry.name);
+        if (QMenu* menu = frame.Menu(name))
+            EXPECT_EQ(menu->parent(), QLatin1StringView(entry.parent) == QLatin1StringView("MainMenu1")
+                                          ? static_cast<QObject*>(frame.MainMenu1())
+                                          : frame.Menu(QString::fromLatin1(entry.parent)));
+        else
+            ASSERT_NE(frame.Action(name), nullptr);
+    }
+    for (const char* hidden : {"NSelectPaste", "NOriginSet", "N14", "mniEditor", "Snap1", "actToolBarSnap",
+                               "TbtnConectionPoint"})
+        EXPECT_FALSE(frame.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    EXPECT_FALSE(frame.Action(QStringLiteral("Update1"))->isEnabled());
+    EXPECT_TRUE(frame.ToolBar(QStringLiteral("TbSnap"))->isHidden());
+    EXPECT_TRUE(frame.PlToolWorkArea()->isHidden());
+}
+
+TEST_F(MainWindowFrameTest, CaptionsComeFromTheLanguageFile) {
+    fs::copy_file(fs::path(ZOR_LANGUAGE_DIR) / "German.ini", Home() / "Language" / "German.ini");
+    const QString previous = GLanguageName;
+    GLanguageName = QStringLiteral("German");
+    auto main = Shown();
+    GLanguageName = previous;
+    const TMainFrame& frame = *main->Frame();
+    EXPECT_EQ(frame.Menu(QStringLiteral("NFile"))->title(), QStringLiteral("&Datei"));
+    EXPECT_EQ(frame.Action(QStringLiteral("NSaveAS"))->text(), QStringLiteral("Speichern &unter..."));
+    EXPECT_EQ(frame.Label(QStringLiteral("labMainTitle"))->text(), QStringLiteral("ZORDraw [Diagram1-Diagram]"));
+}
+
+TEST_F(MainWindowFrameTest, WindowMenuEntriesFollowTheirOwnWindows) {
+    auto main = Shown();
+    for (int i = 0; i < 3; ++i)
+        main->NewDrawingWindow();
+    EXPECT_EQ(Texts(main->WindowMenuItems()), (QStringList{QStringLiteral("Diagram1-Diagram"), QStringLiteral("Diagram2-Diagram"),
+                                                          QStringLiteral("Diagram3-Diagram"), QStringLiteral("Diagram4-Diagram")}));
+    const QList<TFrmDrawCAD*> windows = main->DrawingWindows();
+    // Two windows of one caption: each entry brings its own window forward.
+    windows[1]->setWindowTitle(QStringLiteral("a&b.zord"));
+    windows[2]->setWindowTitle(QStringLiteral("a&b.zord"));
+    EXPECT_EQ(main->WindowMenuItems()[1]->text(), QStringLiteral("a&&b.zord"));
+    for (int i : {1, 2, 1}) {
+        main->WindowMenuItems()[i]->trigger();
+        EXPECT_EQ(main->MdiArea()->activeSubWindow(), windows[i]);
+        for (int j = 0; j < main->WindowMenuItems().size(); ++j)
+            EXPECT_EQ(main->WindowMenuItems()[j]->isChecked(), j == i) << i << " " << j;
+    }
+    // A closed window takes its entry, and only its entry, away.
+    windows[1]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Texts(main->WindowMenuItems()), (QStringList{QStringLiteral("Diagram1-Diagram"), QStringLiteral("a&&b.zord"),
+                                                          QStringLiteral("Diagram4-Diagram")}));
+    main->WindowMenuItems()[1]->trigger();
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), windows[2]);
+}
+
+TEST_F(MainWindowFrameTest, TheDrawingWindowButtonsShowExactlyWhileItIsMaximised) {
+    auto main = Shown();
+    const TMainFrame& frame = *main->Frame();
+    TFrmDrawCAD* window = main->ActiveDrawingWindow();
+    ASSERT_NE(window, nullptr);
+    const auto shown = [&] {
+        main->Commands().UpdateAll();
+        bool all = true, none = true;
+        for (const char* name : {"MdiClose", "MdiRestore", "MdiMin"}) {
+            const bool visible = frame.CaptionButton(QString::fromLatin1(name))->isVisible();
+            all = all && visible;
+            none = none && !visible;
+        }
+        EXPECT_TRUE(all || none);
+        return all;
+    };
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(shown());
+    frame.CaptionButton(QStringLiteral("MdiRestore"))->click();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(frame.Label(QStringLiteral("labMainTitle"))->text(), QStringLiteral("Main"));
+    window->showMaximized();
+    EXPECT_TRUE(shown());
+    frame.CaptionButton(QStringLiteral("MdiMin"))->click();
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(shown());
+}
+
+} // namespace
+} // namespace zor::app::test
