@@ -78,6 +78,9 @@ TEST_F(MainWindowFrameTest, WindowMenuEntriesFollowTheirOwnWindows) {
         main->NewDrawingWindow();
     EXPECT_EQ(Texts(main->WindowMenuItems()), (QStringList{QStringLiteral("Diagram1-Diagram"), QStringLiteral("Diagram2-Diagram"),
                                                           QStringLiteral("Diagram3-Diagram"), QStringLiteral("Diagram4-Diagram")}));
+    const QList<QAction*> inMenu = main->Frame()->Menu(QStringLiteral("NWindow"))->actions();
+    for (QAction* item : main->WindowMenuItems())
+        EXPECT_TRUE(inMenu.contains(item) && item->isVisible()) << item->text().toStdString();
     const QList<TFrmDrawCAD*> windows = main->DrawingWindows();
     // Two windows of one caption: each entry brings its own window forward.
     windows[1]->setWindowTitle(QStringLiteral("a&b.zord"));
