@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QToolBar>
 
@@ -58,6 +59,21 @@ TEST_F(MainWindowLayoutTest, AFirstStartIsMaximisedWithEveryBarAndTheCloseWrites
     }
     for (const std::string& key : keys)
         EXPECT_NE(Read(key), "<none>") << key;
+    // Another reader of INI files finds the same keys, each a whole number.
+    if (fs::exists("/usr/bin/python3")) {
+        QStringList arguments = {QStringLiteral("-c"), QStringLiteral("import configparser, sys\n"
+                                                                    "c = configparser.ConfigParser()\n"
+                                                                    "c.read(sys.argv[1], encoding='utf-8')\n"
+                                                                    "for k in sys.argv[2:]: print(k, int(c['FormInfo'][k]))"),
+                                 QString::fromStdString((Home() / "FormInfo.ini").string())};
+        for (const std::string& key : keys)
+            arguments.push_back(QString::fromStdString(key));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_TRUE(python.waitForFinished(20000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        EXPECT_EQ(python.readAllStandardOutput().count('\n'), static_cast<qsizetype>(keys.size()));
+    }
     // The normal rectangle, not the maximised one.
     EXPECT_EQ(Read("FrmMain.Width"), "1024");
     EXPECT_EQ(Read("FrmMain.Height"), "740");
