@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 
 #include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
 #include "language/MessageDlg.h"
 
 #include "com/WideString.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+
+#include <cmath>
 #include <QMdiArea>
 
 namespace zor::app {
@@ -62,9 +65,16 @@ TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     ++windowCounter_;
     auto window = std::make_unique<TFrmDrawCAD>(options_.registry);
     vecdraft::IVecdraft& control = window->Control();
+    const TCADInfo cad(options_.dataFolder);
     Check(control.put_PageWidth(420.0));
     Check(control.put_PageHeight(297.0));
     Check(control.put_DisplayScale(1.0));
+    Check(control.put_SpanLineType(cad.GetSpanLineType() == 1 ? vecdraft::tslRoundness : vecdraft::tslCross));
+    Check(control.put_PrinterPaperWidth(1189.0));
+    Check(control.put_PrinterPaperHeight(841.0));
+    Check(control.put_PrintPaperSize(vecdraft::tPaperSizeA3));
+    Check(control.put_ZoomFactor(std::sqrt(2.0)));
+    Check(control.put_SnapTypes(static_cast<vecdraft::TxSnapType>(SnapTypes(cad))));
     const bool only = DrawingWindows().isEmpty();
     mdi_->addSubWindow(window.get());
     if (only)
@@ -76,6 +86,12 @@ TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     mdi_->setActiveSubWindow(window.get());
     UpdateTitle();
     return window.release();
+}
+
+int SnapTypes(const TCADInfo& cad) {
+    return (cad.GetSnapToRuler() ? vecdraft::stRuler : 0) | (cad.GetSnapToGrid() ? vecdraft::stGrid : 0) |
+           (cad.GetSnapToShapeVertex() ? vecdraft::stVertex : 0) | (cad.GetSnapToShare() ? vecdraft::stGeometry : 0) |
+           (cad.GetSnapToConnectionPoint() ? vecdraft::stConnectionPoint : 0) | (cad.GetSnapToMM() ? vecdraft::stMM : 0);
 }
 
 void TFrmMain::AddWindowMenuItem(TFrmDrawCAD* window) {

@@ -101,6 +101,10 @@ private:
     bool restart_ = false;
 };
 
+class TCADInfo;
+// The snaps that CAD.ini switches on, as the control's snap set.
+int SnapTypes(const TCADInfo& cad);
+
 // Set by the online update when it staged files that were in use.
 extern bool GUpdatePending;
 

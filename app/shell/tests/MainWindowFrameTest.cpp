@@ -6,6 +6,8 @@
 
 #include "language/LanguageStrings.h"
 #include "registration/RegisterControl.h"
+#include "ini/IniFile.h"
+#include "settings/CADInfo.h"
 #include "skin/SkinButton.h"
 
 #include <QAction>
@@ -15,6 +17,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <cmath>
 
 namespace zor::app::test {
 namespace {
@@ -128,6 +132,59 @@ TEST_F(MainWindowFrameTest, TheDrawingWindowButtonsShowExactlyWhileItIsMaximised
     frame.CaptionButton(QStringLiteral("MdiMin"))->click();
     EXPECT_TRUE(window->isMinimized());
     EXPECT_FALSE(shown());
+}
+
+TEST_F(MainWindowFrameTest, NewDrawingWindowsGetTheirPropertiesAndTheSnapsOfCadIni) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, bool>> flags;
+        int snaps;
+    };
+    const std::vector<Case> cases = {
+        {"none", {{"SnapToRuler", false}, {"SnapToGrid", false}, {"SnapToShapeVertex", false}, {"SnapToShare", false}}, 0},
+        {"ruler and grid", {{"SnapToRuler", true}, {"SnapToGrid", true}, {"SnapToShapeVertex", false}, {"SnapToShare", false}}, 3},
+        {"vertex and shape", {{"SnapToRuler", false}, {"SnapToGrid", false}, {"SnapToShapeVertex", true}, {"SnapToShare", true}}, 20},
+        {"connection points and millimetres",
+         {{"SnapToRuler", false}, {"SnapToGrid", false}, {"SnapToShapeVertex", false}, {"SnapToShare", false},
+          {"SnapToConnectionPoint", true}, {"SnapToMM", true}},
+         192},
+        {"all", {{"SnapToRuler", true}, {"SnapToGrid", true}, {"SnapToShapeVertex", true}, {"SnapToShare", true},
+                 {"SnapToConnectionPoint", true}, {"SnapToMM", true}}, 215},
+    };
+    auto main = Shown();
+    int expectedNumber = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Home() / "CAD.ini");
+        for (const auto& [key, value] : c.flags)
+            ini::IniFile(Home() / "CAD.ini").WriteBool("CAD", key, value);
+        ini::IniFile(Home() / "CAD.ini").WriteInteger("CAD", "SpanLineType", 1);
+        TFrmDrawCAD* window = main->NewDrawingWindow();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Diagram%1-Diagram").arg(++expectedNumber));
+        EXPECT_TRUE(window->isMaximized());
+        vecdraft::IVecdraft& control = window->Control();
+        vecdraft::TxSnapType snaps{};
+        ASSERT_EQ(control.get_SnapTypes(&snaps), com::S_OK);
+        EXPECT_EQ(static_cast<int>(snaps), c.snaps);
+        double value = 0;
+        for (const auto& [get, expected] :
+             std::vector<std::pair<com::HRESULT (vecdraft::IVecdraft::*)(double*), double>>{
+                 {&vecdraft::IVecdraft::get_PageWidth, 420.0},
+                 {&vecdraft::IVecdraft::get_PageHeight, 297.0},
+                 {&vecdraft::IVecdraft::get_DisplayScale, 1.0},
+                 {&vecdraft::IVecdraft::get_PrinterPaperWidth, 1189.0},
+                 {&vecdraft::IVecdraft::get_PrinterPaperHeight, 841.0},
+                 {&vecdraft::IVecdraft::get_ZoomFactor, std::sqrt(2.0)}}) {
+            ASSERT_EQ((control.*get)(&value), com::S_OK);
+            EXPECT_DOUBLE_EQ(value, expected);
+        }
+        vecdraft::TxPrintPaperSizes paper{};
+        ASSERT_EQ(control.get_PrintPaperSize(&paper), com::S_OK);
+        EXPECT_EQ(paper, vecdraft::tPaperSizeA3);
+        vecdraft::TxSpanLineType span{};
+        ASSERT_EQ(control.get_SpanLineType(&span), com::S_OK);
+        EXPECT_EQ(span, vecdraft::tslRoundness);
+    }
 }
 
 } // namespace
