@@ -51,6 +51,7 @@ TFrmMain::~TFrmMain() {
     for (TFrmDrawCAD* window : DrawingWindows())
         delete window;
     toolHost_.reset();
+    clipboardHost_.reset();
 }
 
 QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {

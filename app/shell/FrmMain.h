@@ -59,6 +59,8 @@ public:
     TCommandList& Commands() { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
+    // The clipboard page's control; null in the symbol tool.
+    TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
     // The skinned frame; null in the symbol tool, which has none.
     TMainFrame* Frame() const { return frame_; }
     // The window's layout in FormInfo.ini of the data folder: read at show
@@ -67,6 +69,7 @@ public:
     void LoadLayout();
     void SaveLayout();
     std::filesystem::path FormInfoPath() const { return options_.dataFolder / "FormInfo.ini"; }
+    std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
     int UseStandardPage() const { return useStandardPage_; }
 
     // Runs after the main window closed and before it goes.
@@ -91,6 +94,7 @@ private:
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
+    std::unique_ptr<TDrawingHost> clipboardHost_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;

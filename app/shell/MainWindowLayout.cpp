@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 #include "MainMenuTable.h"
 
+#include "com/WideString.h"
 #include "ini/IniFile.h"
 
 #include <QAction>
@@ -97,6 +98,10 @@ void TFrmMain::LoadLayout() {
     // "ControlBar1.Width" and ".Height" are not read back: the bar area sizes itself from its bars.
     useStandardPage_ = file.Integer("UseStandardPage", 0);
     RestoreToolBars(file);
+    // Last, so that a damaged clipboard file, which is reported, costs no layout.
+    std::error_code ignored;
+    if (clipboardHost_ && std::filesystem::exists(ClipboardPath(), ignored))
+        Check(clipboardHost_->Checked().LoadFromFile(com::Utf8ToUtf16(ClipboardPath().string())));
 }
 
 void TFrmMain::RestoreToolBars(const TLayoutFile& file) {
@@ -124,6 +129,7 @@ void TFrmMain::SaveLayout() {
     if (!frame_)
         return;
     TLayoutFile file(FormInfoPath());
+
     const QRect rect = isMaximized() || isFullScreen() || isMinimized() ? normalGeometry() : geometry();
     file.Write("FrmMain.Top", rect.top());
     file.Write("FrmMain.Left", rect.left());
@@ -153,6 +159,10 @@ void TFrmMain::SaveLayout() {
         }
     });
     file.Write("ControlBar1.State", saveState().toBase64().toStdString());
+    // Last, so that a failed write, which is reported, costs no layout; the
+    // control writes beside the file and renames, so the old file stays.
+    if (clipboardHost_)
+        Check(clipboardHost_->Checked().SaveToFile(com::Utf8ToUtf16(ClipboardPath().string())));
 }
 
 } // namespace zor::app

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -21,6 +22,13 @@ void TFrmMain::FormCreate() {
     LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
     frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);
     frame_->Label(QStringLiteral("labVersion"))->setText(QStringLiteral("Version: ") + GAboutVersion);
+    clipboardHost_ = std::make_unique<TDrawingHost>();
+    auto* clipboard = new QWidget(frame_->ClipboardPage());
+    clipboard->setObjectName(QStringLiteral("Vecdraft1"));
+    auto* column = new QVBoxLayout(frame_->ClipboardPage());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(clipboard);
+    clipboardHost_->Create(clipboard, options_.registry);
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder / "Bak", ignored);
 }

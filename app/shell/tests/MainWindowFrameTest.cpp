@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "MainMenuTable.h"
 #include "ShellFixture.h"
+#include "FileText.h"
 
 #include "language/LanguageStrings.h"
 #include "registration/RegisterControl.h"
@@ -11,6 +12,8 @@
 #include "skin/SkinButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QToolBar>
 #include <QLabel>
@@ -185,6 +188,55 @@ TEST_F(MainWindowFrameTest, NewDrawingWindowsGetTheirPropertiesAndTheSnapsOfCadI
         ASSERT_EQ(control.get_SpanLineType(&span), com::S_OK);
         EXPECT_EQ(span, vecdraft::tslRoundness);
     }
+}
+
+TEST_F(MainWindowFrameTest, CommandsActOnTheFocusedControl) {
+    auto main = Shown();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    TFrmDrawCAD* first = main->ActiveDrawingWindow();
+    TFrmDrawCAD* second = main->NewDrawingWindow();
+    TDrawingHost& clipboard = *main->Vecdraft1();
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        vecdraft::IVecdraft* expected;
+    };
+    const Case cases[] = {
+        {"the active window's control focused", second->Host().View(), second->Host().Control()},
+        {"the clipboard page focused", clipboard.View(), clipboard.Control()},
+        {"the menu bar focused", main->Frame()->MainMenu1(), second->Host().Control()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->setFocusPolicy(Qt::StrongFocus);
+        c.focus->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(main->CurrentDrawingControl(), c.expected);
+    }
+    // Without a drawing window there is nothing to act on, focus or not.
+    clipboard.View()->setFocus();
+    first->close();
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->ActiveDrawingWindow(), nullptr);
+    EXPECT_EQ(main->CurrentDrawingControl(), nullptr);
+}
+
+TEST_F(MainWindowFrameTest, TheClipboardPageIsKeptBetweenRuns) {
+    const fs::path file = Home() / "UserClipboard.dat";
+    {
+        auto main = Shown();
+        ASSERT_TRUE(main->close());
+    }
+    ASSERT_TRUE(fs::exists(file));
+    const std::string first = zor::test::FileText(file);
+    {
+        auto main = Shown();
+        ASSERT_TRUE(main->close());
+    }
+    EXPECT_EQ(zor::test::FileText(file), first);
 }
 
 } // namespace
