@@ -37,6 +37,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
         CheckWindowMenu();
     });
     FormCreate();
+    CreateToolCommands();
     if (frame_) {
         QAction* item = frame_->Action(QStringLiteral("Update1"));
         item->setEnabled(update.Enabled);

@@ -72,6 +72,13 @@ public:
     std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
     int UseStandardPage() const { return useStandardPage_; }
 
+    // What a drawing window asks for after it added an element: the select
+    // tool comes back unless the user chose the tool with Shift held, or
+    // the connector line is drawn and "KeepConnectLineTool" keeps it. A
+    // direct call, so the select tool is current before the caller goes on.
+    void ReturnSelectTool();
+    bool KeepTool() const { return keepTool_; }
+
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
 
@@ -88,6 +95,7 @@ private:
     void FormClose();
     void UpdateTitle();
     void AddWindowMenuItem(TFrmDrawCAD* window);
+    void CreateToolCommands();
     void RestoreToolBars(const TLayoutFile& file);
 
     TOptions options_;
@@ -99,6 +107,7 @@ private:
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
+    bool keepTool_ = false;
     QString caption_;
     int windowCounter_ = 0;
     bool shown_ = false;

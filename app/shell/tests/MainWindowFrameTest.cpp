@@ -9,6 +9,7 @@
 #include "registration/RegisterControl.h"
 #include "ini/IniFile.h"
 #include "settings/CADInfo.h"
+#include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
 
 #include <QAction>
@@ -237,6 +238,40 @@ TEST_F(MainWindowFrameTest, TheClipboardPageIsKeptBetweenRuns) {
         ASSERT_TRUE(main->close());
     }
     EXPECT_EQ(zor::test::FileText(file), first);
+}
+
+TEST_F(MainWindowFrameTest, TheSelectToolReturnsUnlessTheToolIsKept) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers release;
+        bool connectLine;
+        bool keepConnectLine;
+        bool selectReturns;
+    };
+    const Case cases[] = {
+        {"released without Shift", Qt::NoModifier, false, false, true},
+        {"released with Shift", Qt::ShiftModifier, false, false, false},
+        {"connector line, not kept", Qt::NoModifier, true, false, true},
+        {"connector line kept", Qt::NoModifier, true, true, false},
+        {"kept by the setting only while the connector line is on", Qt::NoModifier, false, true, true},
+    };
+    std::unique_ptr<TVersion> previous = std::move(GVersion);
+    auto main = Shown();
+    const TMainFrame& frame = *main->Frame();
+    QWidget* line = frame.ToolBar(QStringLiteral("TbDrawing"))->widgetForAction(frame.Action(QStringLiteral("TbtnLine")));
+    ASSERT_NE(line, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ini::IniFile(Home() / "Version.ini").WriteBool("Version", "KeepConnectLineTool", c.keepConnectLine);
+        GVersion = std::make_unique<TVersion>(Home());
+        QTest::mouseClick(line, Qt::LeftButton, c.release);
+        EXPECT_EQ(main->KeepTool(), c.release == Qt::ShiftModifier);
+        frame.Action(QStringLiteral("TbtnConnectLine"))->setChecked(c.connectLine);
+        frame.Action(QStringLiteral("TbtnSelect"))->setChecked(false);
+        main->ReturnSelectTool();
+        EXPECT_EQ(frame.Action(QStringLiteral("TbtnSelect"))->isChecked(), c.selectReturns);
+    }
+    GVersion = std::move(previous);
 }
 
 } // namespace
