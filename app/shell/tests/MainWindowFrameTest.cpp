@@ -8,6 +8,8 @@
 #include "language/LanguageStrings.h"
 #include "registration/RegisterControl.h"
 #include "ini/IniFile.h"
+#include "com/ComPtr.h"
+#include "com/WideString.h"
 #include "settings/CADInfo.h"
 #include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
 
 #include <cmath>
@@ -272,6 +275,37 @@ TEST_F(MainWindowFrameTest, TheSelectToolReturnsUnlessTheToolIsKept) {
         EXPECT_EQ(frame.Action(QStringLiteral("TbtnSelect"))->isChecked(), c.selectReturns);
     }
     GVersion = std::move(previous);
+}
+
+// The hidden controls of the main window are never shown and have no size.
+TEST_F(MainWindowFrameTest, AHiddenControlWithoutSizeLoadsAndDrawsPictures) {
+    const fs::path drawing = Home() / "socket.zord";
+    {
+        TDrawingHost visible;
+        QWidget container;
+        container.resize(400, 300);
+        visible.Create(&container);
+        com::ComPtr<vecdraft::IElement> socket;
+        Check(visible.Checked().DrawConnectorSocket({10, 10, 0}, socket.Put()));
+        Check(visible.Checked().SaveToFile(com::Utf8ToUtf16(drawing.string())));
+    }
+    QWidget container;
+    container.resize(0, 0);
+    TDrawingHost hidden;
+    hidden.Create(&container);
+    vecdraft::IVecdraft& control = hidden.Checked();
+    ASSERT_EQ(control.LoadFromFile(com::Utf8ToUtf16(drawing.string())), com::S_OK);
+    EXPECT_EQ(control.Refresh(com::VARIANT_TRUE), com::S_OK);
+    com::ComPtr<vecdraft::IElements> elements;
+    ASSERT_EQ(control.get_Elements(elements.Put()), com::S_OK);
+    std::int32_t count = 0;
+    ASSERT_EQ(elements->get_Count(&count), com::S_OK);
+    EXPECT_EQ(count, 1);
+    const fs::path picture = Home() / "socket.bmp";
+    ASSERT_EQ(control.SaveAs(com::Utf8ToUtf16(picture.string()), vecdraft::stBMP), com::S_OK);
+    const QImage image(QString::fromStdString(picture.string()));
+    EXPECT_FALSE(image.isNull());
+    EXPECT_FALSE(container.isVisible());
 }
 
 } // namespace
