@@ -72,6 +72,11 @@ public:
     std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
     int UseStandardPage() const { return useStandardPage_; }
 
+    // Ruler, grid, snaps and span line type from CAD.ini to the View items,
+    // the snap buttons and every control; the items' states back to CAD.ini.
+    void ApplyViewSettings();
+    void SaveViewSettings();
+
     // What a drawing window asks for after it added an element: the select
     // tool comes back unless the user chose the tool with Shift held, or
     // the connector line is drawn and "KeepConnectLineTool" keeps it. A

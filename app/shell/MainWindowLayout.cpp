@@ -97,6 +97,7 @@ void TFrmMain::LoadLayout() {
     }
     // "ControlBar1.Width" and ".Height" are not read back: the bar area sizes itself from its bars.
     useStandardPage_ = file.Integer("UseStandardPage", 0);
+    ApplyViewSettings();
     RestoreToolBars(file);
     // Last, so that a damaged clipboard file, which is reported, costs no layout.
     std::error_code ignored;
@@ -159,6 +160,8 @@ void TFrmMain::SaveLayout() {
         }
     });
     file.Write("ControlBar1.State", saveState().toBase64().toStdString());
+    if (CurrentDrawingControl())
+        SaveViewSettings();
     // Last, so that a failed write, which is reported, costs no layout; the
     // control writes beside the file and renames, so the old file stays.
     if (clipboardHost_)

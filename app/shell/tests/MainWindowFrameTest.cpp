@@ -277,6 +277,35 @@ TEST_F(MainWindowFrameTest, TheSelectToolReturnsUnlessTheToolIsKept) {
     GVersion = std::move(previous);
 }
 
+TEST_F(MainWindowFrameTest, ViewSettingsReachEveryControlAndGoBackToCadIni) {
+    auto main = Shown();
+    main->NewDrawingWindow();
+    ini::IniFile cadIni(Home() / "CAD.ini");
+    for (const auto& [key, value] : {std::pair{"SnapToRuler", false}, {"SnapToGrid", true}, {"SnapToShapeVertex", true},
+                                     {"SnapToShare", false}, {"SnapToConnectionPoint", true}, {"SnapToMM", false},
+                                     {"ShowRuler", false}, {"ShowGrid", true}})
+        cadIni.WriteBool("CAD", key, value);
+    main->ApplyViewSettings();
+    std::vector<vecdraft::IVecdraft*> controls = {main->Vecdraft1()->Control()};
+    for (TFrmDrawCAD* window : main->DrawingWindows())
+        controls.push_back(window->Host().Control());
+    ASSERT_EQ(controls.size(), 3u);
+    for (vecdraft::IVecdraft* control : controls) {
+        vecdraft::TxSnapType snaps{};
+        ASSERT_EQ(control->get_SnapTypes(&snaps), com::S_OK);
+        EXPECT_EQ(static_cast<int>(snaps), vecdraft::stGrid | vecdraft::stVertex | vecdraft::stConnectionPoint);
+    }
+    const TMainFrame& frame = *main->Frame();
+    EXPECT_FALSE(frame.Action(QStringLiteral("NRuler"))->isChecked());
+    EXPECT_TRUE(frame.Action(QStringLiteral("NGrid"))->isChecked());
+    frame.Action(QStringLiteral("TbtnSnapToRuler"))->setChecked(true);
+    frame.Action(QStringLiteral("NGrid"))->setChecked(false);
+    main->SaveViewSettings();
+    EXPECT_TRUE(cadIni.ReadBool("CAD", "SnapToRuler", false));
+    EXPECT_FALSE(cadIni.ReadBool("CAD", "ShowGrid", true));
+    EXPECT_TRUE(cadIni.ReadBool("CAD", "SnapToShapeVertex", false));
+}
+
 // The hidden controls of the main window are never shown and have no size.
 TEST_F(MainWindowFrameTest, AHiddenControlWithoutSizeLoadsAndDrawsPictures) {
     const fs::path drawing = Home() / "socket.zord";
