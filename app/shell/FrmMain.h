@@ -71,6 +71,8 @@ public:
     std::filesystem::path FormInfoPath() const { return options_.dataFolder / "FormInfo.ini"; }
     std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
     int UseStandardPage() const { return useStandardPage_; }
+    // Where the online update looks: Version.ini's "WebPath", read at creation.
+    const QString& WebPath() const { return webPath_; }
 
     // Ruler, grid, snaps and span line type from CAD.ini to the View items,
     // the snap buttons and every control; the items' states back to CAD.ini.
@@ -113,6 +115,7 @@ private:
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
     bool keepTool_ = false;
+    QString webPath_;
     QString caption_;
     int windowCounter_ = 0;
     bool shown_ = false;

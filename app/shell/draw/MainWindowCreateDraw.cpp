@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 #include "MainFrame.h"
 
+#include "ini/IniFile.h"
 #include "language/LanguageForm.h"
 #include "language/LanguageStrings.h"
 #include "settings/SettingsGlobals.h"
@@ -18,6 +19,8 @@ void TFrmMain::FormCreate() {
     toolArea_ = frame_->PlToolWorkArea();
     setWindowState(Qt::WindowMaximized);
     frame_->Action(QStringLiteral("mniEditor"))->setVisible(false);
+    webPath_ = QString::fromStdString(
+        ini::IniFile(options_.dataFolder / "Version.ini").ReadString("Version", "WebPath", "ZORDraw"));
     LoadFormLanguage(this, GLanguageName);
     LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
     frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);

@@ -69,6 +69,8 @@ TEST_F(MainWindowFrameTest, EveryMenuItemExistsWithItsNameAndTheHiddenOnesStayHi
     EXPECT_FALSE(frame.Action(QStringLiteral("Update1"))->isEnabled());
     EXPECT_TRUE(frame.ToolBar(QStringLiteral("TbSnap"))->isHidden());
     EXPECT_TRUE(frame.PlToolWorkArea()->isHidden());
+    EXPECT_EQ(main->WebPath(), QStringLiteral("ZORDraw"));
+    EXPECT_TRUE(fs::is_directory(Home() / "Bak"));
 }
 
 TEST_F(MainWindowFrameTest, CaptionsComeFromTheLanguageFile) {
