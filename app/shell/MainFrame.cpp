@@ -238,6 +238,8 @@ void TMainFrame::BuildToolBars() {
             window_.addToolBarBreak(Qt::TopToolBarArea);
         window_.addToolBar(Qt::TopToolBarArea, bar);
         toolBars_.insert(name, bar);
+        // Only the bars of the View menu are offered in the bar area's own menu.
+        bar->toggleViewAction()->setVisible(entry.action && name != QLatin1StringView("TbSnap"));
         if (!entry.action)
             continue;
         // The View > ToolBar item, its action and the bar's visibility follow each other.
