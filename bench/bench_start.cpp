@@ -201,6 +201,25 @@ void BM_StartSequenceSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_StartSequenceSteps)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The view settings from CAD.ini to twenty open drawing windows.
+void BM_ApplyViewSettingsTwentyWindows(benchmark::State& state) {
+    const fs::path home = DataFolder("view", "DisplayAgree=0\r\nSplashShowSet=0\r\n");
+    setenv("ZORDRAW_REGISTRY", (home.parent_path() / "view_registry.reg").c_str(), 1);
+    zor::app::TStartSequence start(
+        {.dataFolder = home, .arguments = {}, .updates = nullptr, .openDatabase = nullptr, .registry = nullptr});
+    if (start.Start()) {
+        state.SkipWithError("the start failed");
+        return;
+    }
+    QApplication::processEvents();
+    while (start.Main()->DrawingWindows().size() < 20)
+        start.Main()->NewDrawingWindow();
+    for (auto _ : state)
+        start.Main()->ApplyViewSettings();
+    start.Main()->close();
+}
+BENCHMARK(BM_ApplyViewSettingsTwentyWindows)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

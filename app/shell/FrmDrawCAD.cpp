@@ -6,6 +6,8 @@ TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent)
     : QMdiSubWindow(parent), container_(new QWidget) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The main window draws the buttons of a maximised drawing window itself.
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWidget(container_);
     host_.Create(container_, registry);
 }

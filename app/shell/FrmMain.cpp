@@ -1,13 +1,21 @@
 #include "FrmMain.h"
 
 #include "FrmDrawCAD.h"
+#include "MainFrame.h"
 
 #include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
 #include "language/MessageDlg.h"
 
 #include "com/WideString.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <cmath>
 #include <QMdiArea>
 
 namespace zor::app {
@@ -22,8 +30,19 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     TCommand& update = commands_->Add(QStringLiteral("Update1"));
     update.Enabled = false;
     update.OnExecute = [this] { Update1Click(); };
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateTitle(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateTitle();
+        CheckWindowMenu();
+    });
     FormCreate();
+    CreateToolCommands();
+    if (frame_) {
+        QAction* item = frame_->Action(QStringLiteral("Update1"));
+        item->setEnabled(update.Enabled);
+        connect(item, &QAction::triggered, &update, [&update] { update.Execute(); });
+        // A drawing window's maximising and retitling are seen when the loop is idle.
+        commands_->Add(QStringLiteral("MdiCaptionButtons")).OnUpdate = [this](TCommand&) { UpdateTitle(); };
+    }
 }
 
 TFrmMain::~TFrmMain() {
@@ -31,6 +50,7 @@ TFrmMain::~TFrmMain() {
     for (TFrmDrawCAD* window : DrawingWindows())
         delete window;
     toolHost_.reset();
+    clipboardHost_.reset();
 }
 
 QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
@@ -45,9 +65,16 @@ TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     ++windowCounter_;
     auto window = std::make_unique<TFrmDrawCAD>(options_.registry);
     vecdraft::IVecdraft& control = window->Control();
+    const TCADInfo cad(options_.dataFolder);
     Check(control.put_PageWidth(420.0));
     Check(control.put_PageHeight(297.0));
     Check(control.put_DisplayScale(1.0));
+    Check(control.put_SpanLineType(cad.GetSpanLineType() == 1 ? vecdraft::tslRoundness : vecdraft::tslCross));
+    Check(control.put_PrinterPaperWidth(1189.0));
+    Check(control.put_PrinterPaperHeight(841.0));
+    Check(control.put_PrintPaperSize(vecdraft::tPaperSizeA3));
+    Check(control.put_ZoomFactor(std::sqrt(2.0)));
+    Check(control.put_SnapTypes(static_cast<vecdraft::TxSnapType>(SnapTypes(cad))));
     const bool only = DrawingWindows().isEmpty();
     mdi_->addSubWindow(window.get());
     if (only)
@@ -55,9 +82,49 @@ TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     window->setWindowTitle(name.isEmpty() ? QStringLiteral("Diagram%1-Diagram").arg(windowCounter_)
                                           : name + QStringLiteral("-Diagram"));
     window->showMaximized();
+    AddWindowMenuItem(window.get());
     mdi_->setActiveSubWindow(window.get());
     UpdateTitle();
     return window.release();
+}
+
+int SnapTypes(const TCADInfo& cad) {
+    return (cad.GetSnapToRuler() ? vecdraft::stRuler : 0) | (cad.GetSnapToGrid() ? vecdraft::stGrid : 0) |
+           (cad.GetSnapToShapeVertex() ? vecdraft::stVertex : 0) | (cad.GetSnapToShare() ? vecdraft::stGeometry : 0) |
+           (cad.GetSnapToConnectionPoint() ? vecdraft::stConnectionPoint : 0) | (cad.GetSnapToMM() ? vecdraft::stMM : 0);
+}
+
+void TFrmMain::AddWindowMenuItem(TFrmDrawCAD* window) {
+    if (!frame_)
+        return;
+    QMenu* menu = frame_->Menu(QStringLiteral("NWindow"));
+    auto* item = new QAction(menu);
+    item->setCheckable(true);
+    const auto retitle = [item](const QString& caption) {
+        item->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+    };
+    retitle(window->windowTitle());
+    menu->insertAction(frame_->Action(QStringLiteral("NFileOpenEnd")), item);
+    windowItems_.push_back(item);
+    // Bound to the window, not its caption: two windows of one caption keep their own entries.
+    connect(window, &QWidget::windowTitleChanged, item, retitle);
+    connect(item, &QAction::triggered, window, [this, window] {
+        mdi_->setActiveSubWindow(window);
+        CheckWindowMenu();
+    });
+    connect(window, &QObject::destroyed, item, [this, item] {
+        windowItems_.removeOne(item);
+        delete item;
+        CheckWindowMenu();
+    });
+    item->setData(QVariant::fromValue<QObject*>(window));
+    CheckWindowMenu();
+}
+
+void TFrmMain::CheckWindowMenu() {
+    const QMdiSubWindow* active = mdi_->activeSubWindow();
+    for (QAction* item : windowItems_)
+        item->setChecked(active && item->data().value<QObject*>() == active);
 }
 
 void TFrmMain::SetCaption(const QString& caption) {
@@ -66,6 +133,12 @@ void TFrmMain::SetCaption(const QString& caption) {
 }
 
 void TFrmMain::UpdateTitle() {
+    if (frame_) {
+        // The desktop's window list shows what the title bar shows.
+        frame_->UpdateMdiButtons(GMainTitle.isEmpty() ? caption_ : GMainTitle);
+        setWindowTitle(frame_->Label(QStringLiteral("labMainTitle"))->text());
+        return;
+    }
     const QMdiSubWindow* active = mdi_->activeSubWindow();
     setWindowTitle(active && active->isMaximized() ? caption_ + QStringLiteral(" - [") + active->windowTitle() + u']'
                                                    : caption_);
@@ -93,6 +166,18 @@ void TFrmMain::showEvent(QShowEvent* event) {
         shown_ = true;
         Guarded([this] { FormShow(); });
     }
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (frame_)
+        frame_->FormResize();
+}
+
+void TFrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (frame_ && event->type() == QEvent::WindowStateChange)
+        frame_->FormResize();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {

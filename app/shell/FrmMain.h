@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -12,11 +13,14 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMdiArea;
 
 namespace zor::app {
 
 class TFrmDrawCAD;
+class TMainFrame;
+class TLayoutFile;
 
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes.
@@ -36,6 +40,10 @@ public:
     // Creates a drawing window; its caption is name + "-Diagram", or
     // "Diagram<n>-Diagram" without a name.
     TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
+    // The Window menu's entries, one per drawing window in creation order,
+    // each bound to its window and retitled with it; the active one checked.
+    const QList<QAction*>& WindowMenuItems() const { return windowItems_; }
+    void CheckWindowMenu();
     // Opens a drawing into window; its caption becomes the path.
     void OpenDrawing(TFrmDrawCAD& window, const QString& path);
     QList<TFrmDrawCAD*> DrawingWindows() const;
@@ -53,11 +61,40 @@ public:
     TCommandList& Commands() { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
+    // The clipboard page's control; null in the symbol tool.
+    TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
+    // The skinned frame; null in the symbol tool, which has none.
+    TMainFrame* Frame() const { return frame_; }
+    // The window's layout in FormInfo.ini of the data folder: read at show
+    // when the file exists, written at close. A value that cannot be used
+    // takes its default alone.
+    void LoadLayout();
+    void SaveLayout();
+    std::filesystem::path FormInfoPath() const { return options_.dataFolder / "FormInfo.ini"; }
+    std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
+    int UseStandardPage() const { return useStandardPage_; }
+    // Where the online update looks: Version.ini's "WebPath", read at creation.
+    const QString& WebPath() const { return webPath_; }
+
+    // Ruler, grid, snaps and span line type from CAD.ini to the View items,
+    // the snap buttons and every control; the items' states back to CAD.ini.
+    void ApplyViewSettings();
+    void SaveViewSettings();
+
+    // What a drawing window asks for after it added an element: the select
+    // tool comes back unless the user chose the tool with Shift held, or
+    // the connector line is drawn and "KeepConnectLineTool" keeps it. A
+    // direct call, so the select tool is current before the caller goes on.
+    void ReturnSelectTool();
+    bool KeepTool() const { return keepTool_; }
+
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -66,16 +103,29 @@ private:
     void FormShow();
     void FormClose();
     void UpdateTitle();
+    void AddWindowMenuItem(TFrmDrawCAD* window);
+    void CreateToolCommands();
+    void RestoreToolBars(const TLayoutFile& file);
 
     TOptions options_;
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
+    std::unique_ptr<TDrawingHost> clipboardHost_;
     TCommandList* commands_;
+    TMainFrame* frame_ = nullptr;
+    int useStandardPage_ = 0;
+    QList<QAction*> windowItems_;
+    bool keepTool_ = false;
+    QString webPath_;
     QString caption_;
     int windowCounter_ = 0;
     bool shown_ = false;
     bool restart_ = false;
 };
+
+class TCADInfo;
+// The snaps that CAD.ini switches on, as the control's snap set.
+int SnapTypes(const TCADInfo& cad);
 
 } // namespace zor::app

@@ -1,6 +1,7 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 namespace zor::app {
@@ -12,9 +13,27 @@ TFrmDrawCAD* TFrmMain::ActiveDrawingWindow() const {
     return dynamic_cast<TFrmDrawCAD*>(window);
 }
 
+namespace {
+
+bool HasFocus(const TDrawingHost* host) {
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* view = host ? host->View() : nullptr;
+    return focus && view && (focus == view || view->isAncestorOf(focus));
+}
+
+} // namespace
+
+// The focused control of the active drawing window, else the focused
+// clipboard page, else the active window's control.
 vecdraft::IVecdraft* TFrmMain::CurrentDrawingControl() const {
     TFrmDrawCAD* window = ActiveDrawingWindow();
-    return window ? window->Host().Control() : nullptr;
+    if (!window)
+        return nullptr;
+    if (HasFocus(&window->Host()))
+        return window->Host().Control();
+    if (HasFocus(clipboardHost_.get()))
+        return clipboardHost_->Control();
+    return window->Host().Control();
 }
 
 } // namespace zor::app

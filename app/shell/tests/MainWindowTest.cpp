@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, TheCommandLineOpensOneExistingDrawing) {
         EXPECT_EQ(window->windowTitle(), c.caption);
         EXPECT_EQ(window->FileName(), c.caption == untitled ? QString() : c.caption);
         EXPECT_EQ(messages.texts.size(), c.messages);
-        EXPECT_EQ(main->windowTitle(), QStringLiteral("Main - [") + c.caption + u']');
+        // The program's title (from the language file when one was read) names the drawing.
+        EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(" [") + c.caption + u']')) << main->windowTitle().toStdString();
     }
 }
 

@@ -152,7 +152,7 @@ TEST_F(StartSequenceTest, StepsRunInOrderForEachAnswer) {
         const bool ran = c.steps.contains(QStringLiteral("running"));
         EXPECT_EQ(start.Main() && start.Main()->isVisible(), ran);
         if (ran) {
-            EXPECT_EQ(start.Main()->windowTitle(), QStringLiteral("Main - [Diagram1-Diagram]"));
+            EXPECT_EQ(start.Main()->windowTitle(), QStringLiteral("ZORDraw [Diagram1-Diagram]"));
             EXPECT_FALSE(start.Splash()->isVisible());
         }
         // Nothing after a refusal: no registry written, no form made, no database opened.

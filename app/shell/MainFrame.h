@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QWidget;
+
+namespace zor::app {
+
+class TSkinButton;
+
+// The skinned frame of the main window: the title bar with its caption
+// buttons, the menus, the tool bars, the library panel and the status line
+// around the drawing area. The window keeps its own frame off and moves and
+// sizes itself from the skin's edges.
+class TMainFrame : public QObject {
+public:
+    TMainFrame(QMainWindow& window, QMdiArea& mdi);
+
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    QToolBar* ToolBar(const QString& name) const { return toolBars_.value(name); }
+    QMenuBar* MainMenu1() const { return menuBar_; }
+    QLabel* Label(const QString& name) const;
+    TSkinButton* CaptionButton(const QString& name) const;
+    QWidget* PlRight() const { return plRight_; }
+    QStackedWidget* Notebook1() const { return notebook1_; }
+    QWidget* ClipboardPage() const { return clipboardPage_; }
+    QWidget* PlToolWorkArea() const { return toolWorkArea_; }
+
+    // Places the caption buttons and the rounded shape for the window's size.
+    void FormResize();
+    // Shows the drawing window's own buttons exactly while the active one is
+    // maximised, and names it in the title.
+    void UpdateMdiButtons(const QString& mainTitle);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTop();
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildClient();
+    QLabel* SkinPart(QWidget* parent, const char* name, const QString& colour);
+    void CaptionClick(TSkinButton* button);
+
+    QMainWindow& window_;
+    QMdiArea& mdi_;
+    QWidget* panTop_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* plRight_ = nullptr;
+    QStackedWidget* notebook1_ = nullptr;
+    QWidget* clipboardPage_ = nullptr;
+    QWidget* toolWorkArea_ = nullptr;
+    QWidget* panDown_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QToolBar*> toolBars_;
+    TSkinButton* btnClose_ = nullptr;
+    TSkinButton* btnMin_ = nullptr;
+    TSkinButton* btnHelp_ = nullptr;
+    TSkinButton* btnMax_ = nullptr;
+    TSkinButton* mdiClose_ = nullptr;
+    TSkinButton* mdiRestore_ = nullptr;
+    TSkinButton* mdiMin_ = nullptr;
+};
+
+} // namespace zor::app

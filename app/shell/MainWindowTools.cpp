@@ -1,0 +1,60 @@
+#include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "com/WideString.h"
+#include "settings/SettingsGlobals.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QToolBar>
+
+namespace zor::app {
+
+namespace {
+
+// The drawing tool buttons whose release with Shift keeps their tool.
+constexpr const char* kDrawingButtons[] = {"TbtnSelect", "ToolButton1", "ToolButton2", "TbtnLine",  "TbtnRectangle", "TbtnEllipse",
+                                           "TbtnTriangle", "TbtnArc",     "TbtnArrow",   "TbtnText", "TbtnImage"};
+
+// Notes the Shift state whenever a drawing tool button is released.
+class TKeepToolWatch : public QObject {
+public:
+    TKeepToolWatch(QObject* parent, bool& keep) : QObject(parent), keep_(keep) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            keep_ = static_cast<QMouseEvent*>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        return false;
+    }
+
+private:
+    bool& keep_;
+};
+
+} // namespace
+
+void TFrmMain::CreateToolCommands() {
+    TCommand& select = commands_->Add(QStringLiteral("ActSelectTool"));
+    select.OnExecute = [this] {
+        if (vecdraft::IVecdraft* control = CurrentDrawingControl())
+            Check(control->SetCurrTool(u"SelectTool"));
+        if (frame_)
+            frame_->Action(QStringLiteral("TbtnSelect"))->setChecked(true);
+    };
+    if (!frame_)
+        return;
+    connect(frame_->Action(QStringLiteral("TbtnSelect")), &QAction::triggered, &select, [&select] { select.Execute(); });
+    auto* watch = new TKeepToolWatch(this, keepTool_);
+    QToolBar* bar = frame_->ToolBar(QStringLiteral("TbDrawing"));
+    for (const char* name : kDrawingButtons)
+        if (QWidget* button = bar->widgetForAction(frame_->Action(QString::fromLatin1(name))))
+            button->installEventFilter(watch);
+}
+
+void TFrmMain::ReturnSelectTool() {
+    const bool connectLine = frame_ && frame_->Action(QStringLiteral("TbtnConnectLine"))->isChecked();
+    if (keepTool_ || (connectLine && GVersion && GVersion->GetKeepConnectLineTool()))
+        return;
+    commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
+}
+
+} // namespace zor::app
