@@ -19,7 +19,7 @@ echo "== normal build, each test program whole, shuffled with seed $seed (ZOR_TE
 scripts/run_shuffled.sh build/release "$seed" "$jobs"
 
 echo "== sanitizer build"
-scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DZOR_SANITIZE=ON -DZOR_BENCHMARKS=OFF
+scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DZOR_SANITIZE=ON -DZOR_BENCHMARKS=OFF
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
