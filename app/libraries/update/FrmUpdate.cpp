@@ -131,7 +131,7 @@ void TFrmUpdate::BuildPages() {
     Label(path, "lbl4Install", QStringLiteral("Install folder:"))->setGeometry(40, 120, 200, 16);
     lbl4InstallFolder_ = Label(path, "lbl4InstallFolder", QString());
     lbl4InstallFolder_->setGeometry(40, 136, 380, 32);
-    btnChangeFolder_ = TextButton(path, "btnChangeFolder", QStringLiteral("Change..."));
+    btnChangeFolder_ = TextButton(path, "btnChangeFolder", QStringLiteral("Change"));
     btnChangeFolder_->move(424, 110);
     QObject::connect(btnChangeFolder_, &QAbstractButton::clicked, this, [this] { btnChangeFolderClick(); });
 

@@ -14,6 +14,8 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
 #include "settings/Version.h"
+#include "update/FrmSetProxy.h"
+#include "update/FrmUpdate.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -58,7 +60,7 @@ QString Caption(QObject* component) {
 }
 
 // Every dialog, made as the programs make them.
-std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version) {
+std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version, const std::filesystem::path& folder) {
     std::vector<std::unique_ptr<QWidget>> dialogs;
     auto* changeModel = CreateForm<TFrmChangeModel>(nullptr);
     dialogs.emplace_back(changeModel);
@@ -71,6 +73,8 @@ std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version) {
     dialogs.emplace_back(CreateForm<TFrmCheckMessage>());
     dialogs.emplace_back(CreateForm<TFrmPartList>());
     dialogs.emplace_back(new TAboutBox(version));
+    dialogs.emplace_back(CreateForm<TFrmUpdate>(TUpdateFolders{.install = folder, .code = folder}));
+    dialogs.emplace_back(CreateForm<TFrmSetProxy>(folder));
     return dialogs;
 }
 
@@ -82,7 +86,7 @@ TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslate
         GLanguageName = language;
         LoadLanguageStrings(GLanguageName, "Property");
         const TLanguageFile file = TLanguageFile::Open(GLanguageName);
-        const auto dialogs = AllDialogs(version);
+        const auto dialogs = AllDialogs(version, folder.Path());
         for (const auto& dialog : dialogs) {
             const QString section = dialog->objectName();
             const QStringList keys = SectionKeys("English", section);

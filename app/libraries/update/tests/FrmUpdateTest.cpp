@@ -135,6 +135,25 @@ TEST_F(FrmUpdateTest, WalksToTheFinishPageWithTheLog) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+// The Next button's three texts are read by key, not by the translation walk.
+TEST_F(FrmUpdateTest, NextButtonTextsComeFromTheLanguageFile) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    GLanguageName = "Chinese";
+    form.reset(CreateForm<TFrmUpdate>(TUpdateFolders{.install = folders.data, .code = folders.code}));
+    form->Seams().online = [this] { return online; };
+    form->Seams().caCertificates = test::TestCertificates::Get().ca;
+    const auto* next = Child<QAbstractButton>("btnNext");
+    EXPECT_EQ(next->text(), QStringLiteral("下一步 >"));
+    EXPECT_EQ(next->toolTip(), QStringLiteral("进入下一步"));
+    EXPECT_EQ(Child<QAbstractButton>("btnBack")->text(), QStringLiteral("< 上一步"));
+    NextTo(TFrmUpdate::stBeforeCopyFile);
+    EXPECT_EQ(next->text(), QStringLiteral("下载"));
+    EXPECT_EQ(next->toolTip(), QStringLiteral("开始下载"));
+    EXPECT_EQ(Download(), TFrmUpdate::stFinish);
+    EXPECT_EQ(next->text(), QStringLiteral("完成"));
+    EXPECT_EQ(next->toolTip(), QStringLiteral("关闭向导"));
+}
+
 TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
     const QString notAFolder = QString::fromStdString((folders.data / "Help/a.txt").string());
     const struct {
