@@ -13,6 +13,7 @@
 #include "settings/CADInfo.h"
 #include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
+#include "support/ProcessStateScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,11 @@ namespace {
 
 class MainWindowFrameTest : public ShellTest {
 protected:
+    // The captions below are the drawing's own: no program title or language
+    // loaded by a test that ran before.
+    zor::test::ValueScope<QString> title_{GMainTitle, QString()};
+    zor::test::ValueScope<QString> language_{GLanguageName, QString()};
+
     MainWindowFrameTest() {
         std::string error;
         EXPECT_TRUE(RegisterControl(&error)) << error;
