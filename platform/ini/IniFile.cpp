@@ -17,14 +17,6 @@ namespace {
 // Far beyond any settings file; a larger file is not read whole into memory.
 constexpr off_t kMaxFileSize = 64 << 20;
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}

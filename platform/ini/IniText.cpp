@@ -8,13 +8,6 @@ constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool IsQuoted(std::string_view text) {
     return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
 }
@@ -34,9 +27,16 @@ bool SameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 IniLookup FindKey(std::string_view text, std::string_view section, std::string_view key) {
-    section = Trim(section);
-    key = Trim(key);
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
     IniLookup found;
     found.insertAt = text.size();
     std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -46,11 +46,11 @@ IniLookup FindKey(std::string_view text, std::string_view section, std::string_v
         std::size_t end = newline == std::string_view::npos ? text.size() : newline;
         if (end > pos && text[end - 1] == '\r')
             --end;
-        const std::string_view line = Trim(text.substr(pos, end - pos));
+        const std::string_view line = TrimBlanks(text.substr(pos, end - pos));
         if (line.starts_with('[')) {
             if (found.sectionFound)
                 break; // only the first section of the name counts
-            const std::string_view name = Trim(line.substr(1, line.find(']') - 1));
+            const std::string_view name = TrimBlanks(line.substr(1, line.find(']') - 1));
             if (SameName(name, section)) {
                 found.sectionFound = true;
                 found.insertAt = next;
@@ -59,13 +59,13 @@ IniLookup FindKey(std::string_view text, std::string_view section, std::string_v
             found.insertAt = next;
             const std::size_t equals = line.find('=');
             if (line.front() != ';' && equals != std::string_view::npos &&
-                SameName(Trim(line.substr(0, equals)), key)) {
-                std::string_view value = Trim(line.substr(equals + 1));
+                SameName(TrimBlanks(line.substr(0, equals)), key)) {
+                std::string_view value = TrimBlanks(line.substr(equals + 1));
                 if (IsQuoted(value))
                     value = value.substr(1, value.size() - 2);
                 found.keyFound = true;
                 found.value = value;
-                found.keyText = Trim(line.substr(0, equals));
+                found.keyText = TrimBlanks(line.substr(0, equals));
                 found.lineBegin = pos;
                 found.lineEnd = end;
                 return found;
@@ -79,7 +79,7 @@ IniLookup FindKey(std::string_view text, std::string_view section, std::string_v
 std::string SetKey(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     const IniLookup found = FindKey(text, section, key);
     std::string stored;
-    if (Trim(value) != value || IsQuoted(value))
+    if (TrimBlanks(value) != value || IsQuoted(value))
         stored.append("\"").append(value).append("\"");
     else
         stored.assign(value);
@@ -97,7 +97,7 @@ std::string SetKey(std::string_view text, std::string_view section, std::string_
         if (at > 0 && text[at - 1] != '\n')
             result.append(kLineEnd);
     };
-    const std::string_view pair = Trim(key);
+    const std::string_view pair = TrimBlanks(key);
     if (found.sectionFound) {
         result.append(text.substr(0, found.insertAt));
         endLine(found.insertAt);
@@ -110,7 +110,7 @@ std::string SetKey(std::string_view text, std::string_view section, std::string_
         endLine(text.size());
         result.append(kLineEnd);
     }
-    result.append("[").append(Trim(section)).append("]").append(kLineEnd);
+    result.append("[").append(TrimBlanks(section)).append("]").append(kLineEnd);
     result.append(pair).append("=").append(stored).append(kLineEnd);
     return result;
 }

@@ -19,6 +19,10 @@ struct IniLookup {
     std::size_t insertAt = 0;
 };
 
+// The text without the blanks and tabs around it, as INI files read names
+// and values.
+std::string_view TrimBlanks(std::string_view text);
+
 // Looks a key up in the first section of that name. A leading UTF-8
 // byte-order mark, CR before LF and NUL bytes are tolerated.
 IniLookup FindKey(std::string_view text, std::string_view section, std::string_view key);

@@ -2,6 +2,7 @@
 
 #include "com/CreateInstance.h"
 #include "ini/IniFile.h"
+#include "ini/IniText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,15 +12,6 @@ namespace zor::app {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 void AppendLower(std::string& out, std::string_view text) {
     const std::size_t at = out.size();
@@ -31,9 +23,9 @@ void AppendLower(std::string& out, std::string_view text) {
 std::string MapKey(std::string_view section, std::string_view key) {
     std::string result;
     result.reserve(section.size() + key.size() + 1);
-    AppendLower(result, Trim(section));
+    AppendLower(result, ini::TrimBlanks(section));
     result.push_back('\n');
-    AppendLower(result, Trim(key));
+    AppendLower(result, ini::TrimBlanks(key));
     return result;
 }
 
@@ -59,23 +51,23 @@ TLanguageFile TLanguageFile::FromText(std::string_view text) {
         pos = newline + 1;
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        line = Trim(line);
+        line = ini::TrimBlanks(line);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             section.clear();
-            AppendLower(section, Trim(line.substr(1, line.find(']') - 1)));
+            AppendLower(section, ini::TrimBlanks(line.substr(1, line.find(']') - 1)));
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;
-        std::string_view value = Trim(line.substr(equals + 1));
+        std::string_view value = ini::TrimBlanks(line.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         std::string key = section;
         key.push_back('\n');
-        AppendLower(key, Trim(line.substr(0, equals)));
+        AppendLower(key, ini::TrimBlanks(line.substr(0, equals)));
         std::string stored;
         stored.reserve(value.size());
         for (char c : value)
