@@ -31,23 +31,13 @@
 namespace zor::app::test {
 namespace {
 
-class MainWindowFrameTest : public ShellTest {
+class MainWindowFrameTest : public MainWindowShellTest {
 protected:
     // The captions below are the drawing's own: no program title or language
     // loaded by a test that ran before.
     zor::test::ValueScope<QString> title_{GMainTitle, QString()};
     zor::test::ValueScope<QString> language_{GLanguageName, QString()};
 
-    MainWindowFrameTest() {
-        std::string error;
-        EXPECT_TRUE(RegisterControl(&error)) << error;
-    }
-    std::unique_ptr<TFrmMain> Shown() {
-        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}});
-        main->SetCaption(QStringLiteral("Main"));
-        main->show();
-        return main;
-    }
     static QStringList Texts(const QList<QAction*>& items) {
         QStringList texts;
         for (const QAction* item : items)

@@ -16,18 +16,8 @@
 namespace zor::app::test {
 namespace {
 
-class MainWindowLayoutTest : public ShellTest {
+class MainWindowLayoutTest : public MainWindowShellTest {
 protected:
-    MainWindowLayoutTest() {
-        std::string error;
-        EXPECT_TRUE(RegisterControl(&error)) << error;
-    }
-    std::unique_ptr<TFrmMain> Shown() {
-        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}});
-        main->SetCaption(QStringLiteral("Main"));
-        main->show();
-        return main;
-    }
     std::string Read(const std::string& key) const {
         return ini::IniFile(Home() / "FormInfo.ini").ReadString("FormInfo", key, "<none>");
     }

@@ -13,17 +13,8 @@
 namespace zor::app::test {
 namespace {
 
-class MainWindowTest : public ShellTest {
+class MainWindowTest : public MainWindowShellTest {
 protected:
-    MainWindowTest() {
-        std::string error;
-        EXPECT_TRUE(RegisterControl(&error)) << error;
-    }
-    std::unique_ptr<TFrmMain> Main(QStringList arguments = {}) {
-        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = arguments});
-        main->SetCaption(QStringLiteral("Main"));
-        return main;
-    }
     static void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 

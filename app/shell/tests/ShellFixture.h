@@ -5,6 +5,7 @@
 // boxes, which record what was shown.
 
 #include "Artwork.h"
+#include "FrmMain.h"
 #include "ModalRunner.h"
 
 #include "FileText.h"
@@ -13,6 +14,7 @@
 
 #include "language/LanguageFile.h"
 #include "language/MessageDlg.h"
+#include "registration/RegisterControl.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -86,6 +88,25 @@ protected:
     TModalDialogRunnerScope dialogScope_{dialogs};
     TScriptedMessages messages;
     TMessageBoxRunnerScope messageScope_{messages};
+};
+
+// A shell with the control registered, for tests of the main window.
+class MainWindowShellTest : public ShellTest {
+protected:
+    MainWindowShellTest() {
+        std::string error;
+        EXPECT_TRUE(RegisterControl(&error)) << error;
+    }
+    std::unique_ptr<TFrmMain> Main(QStringList arguments = {}) {
+        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = arguments});
+        main->SetCaption(QStringLiteral("Main"));
+        return main;
+    }
+    std::unique_ptr<TFrmMain> Shown() {
+        auto main = Main();
+        main->show();
+        return main;
+    }
 };
 
 } // namespace zor::app::test

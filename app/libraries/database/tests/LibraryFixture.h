@@ -6,8 +6,8 @@
 
 #include "database/LibrarySchema.h"
 
-#include "ScopedEnv.h"
 #include "TempFolder.h"
+#include "TestControlHost.h"
 
 #include "com/CreateInstance.h"
 #include "host/VecdraftHost.h"
@@ -73,18 +73,10 @@ private:
     std::map<TLibraryFile, QString> names_;
 };
 
-// A real control in a shown widget, with a registry of the test's own.
-class ControlHost {
+// A real control, created at once, that also makes element data.
+class ControlHost : public TestControlHost {
 public:
-    ControlHost()
-        : folder_("zor_library_control"), registry_("ZORDRAW_REGISTRY", (folder_.Path() / "registry.reg").c_str()) {
-        EXPECT_EQ(com::RegisterServer(com::CodeFolder() / ZOR_CONTROL_LIBRARY), com::S_OK);
-        container_.resize(400, 300);
-        container_.show();
-        EXPECT_EQ(host_.Create(&container_), com::S_OK);
-    }
-    ~ControlHost() { host_.Release(); }
-    vecdraft::IVecdraft* Control() const { return host_.Control(); }
+    ControlHost() : TestControlHost("zor_library_control") { Create(); }
 
     // Element data as the control copies it: an Elements record of the
     // drawing's elements after sockets at the given points were drawn.
@@ -108,12 +100,6 @@ public:
         const QByteArray elements = ElementsOf({{20, 20, 0}});
         return QByteArray(reinterpret_cast<const char*>(guid), 16) + QByteArray("\x01\0\0\0", 4) + elements.mid(24);
     }
-
-private:
-    zor::test::TempFolder folder_;
-    zor::test::ScopedEnv registry_;
-    QWidget container_;
-    vecdraft::TVecdraftHost host_;
 };
 
 } // namespace zor::app::test

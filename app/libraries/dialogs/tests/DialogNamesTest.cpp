@@ -1,4 +1,4 @@
-#include "DialogControlHost.h"
+#include "TestControlHost.h"
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/ChangeModel.h"

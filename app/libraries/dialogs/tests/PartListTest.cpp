@@ -1,4 +1,4 @@
-#include "DialogControlHost.h"
+#include "TestControlHost.h"
 
 #include "dialogs/PartList.h"
 #include "dialogs/ShapInfo.h"
@@ -226,7 +226,7 @@ protected:
         return first;
     }
 
-    test::DialogControlHost host_{"zor_part_list"};
+    test::TestControlHost host_{"zor_part_list"};
     std::vector<com::ComPtr<vecdraft::IElement>> elements_;
 };
 

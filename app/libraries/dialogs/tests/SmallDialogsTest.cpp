@@ -1,6 +1,6 @@
 #include "database/tests/LibraryFixture.h"
 
-#include "DialogControlHost.h"
+#include "TestControlHost.h"
 
 #include "database/DMSymbol.h"
 #include "dialogs/AboutBox.h"
@@ -144,7 +144,7 @@ protected:
         elements_.clear();
     }
 
-    test::DialogControlHost host_{"zor_select_element"};
+    test::TestControlHost host_{"zor_select_element"};
     TFrmSeletElement::TElements elements_;
     int selectionChanges_ = 0;
     std::unique_ptr<TFrmSeletElement> dialog_{CreateForm<TFrmSeletElement>()};

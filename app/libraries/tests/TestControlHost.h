@@ -14,15 +14,15 @@ namespace zor::app::test {
 
 // A real control in a shown widget, with a registry of the test's own; set
 // Host().Events before Create to take the control's events.
-class DialogControlHost {
+class TestControlHost {
 public:
-    explicit DialogControlHost(const char* name)
+    explicit TestControlHost(const char* name)
         : folder_(name), registry_("ZORDRAW_REGISTRY", (folder_.Path() / "registry.reg").c_str()) {
         EXPECT_EQ(com::RegisterServer(com::CodeFolder() / ZOR_CONTROL_LIBRARY), com::S_OK);
         container_.resize(400, 300);
         container_.show();
     }
-    ~DialogControlHost() { host_.Release(); }
+    ~TestControlHost() { host_.Release(); }
 
     void Create() { EXPECT_EQ(host_.Create(&container_), com::S_OK); }
     vecdraft::TVecdraftHost& Host() { return host_; }
