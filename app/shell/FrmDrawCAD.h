@@ -2,6 +2,9 @@
 
 #include "DrawingHost.h"
 
+#include "language/ElementNameList.h"
+#include "language/PropertyNames.h"
+
 #include <QMdiSubWindow>
 #include <QString>
 
@@ -18,11 +21,17 @@ public:
     vecdraft::IVecdraft& Control() const { return host_.Checked(); }
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
+    // This drawing's own property names and the names of its elements.
+    TPropertyNameLists& PropertyNames() { return propertyNames_; }
+    const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
+    TElementNameList& ElementNames() { return elementNames_; }
 
 private:
     QWidget* container_;
     TDrawingHost host_;
     QString fileName_;
+    TPropertyNameLists propertyNames_;
+    TElementNameList elementNames_;
 };
 
 } // namespace zor::app
