@@ -137,6 +137,26 @@ void BM_OpenSheetWithPartsList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSheetWithPartsList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The control alone loading the sheet, its view not shown: the engine's own
+// load, whose memory growth the window's is compared with. Run each alone
+// (--benchmark_filter), since freed memory is reused by the next.
+void BM_LoadSheetInABareControl(benchmark::State& state) {
+    Program& program = TheProgram();
+    const long before = ResidentKiB();
+    long grown = 0;
+    for (auto _ : state) {
+        QWidget container;
+        app::TDrawingHost host;
+        host.Create(&container);
+        app::Check(host.Checked().LoadFromFile(program.sheet.toStdU16String()));
+        state.PauseTiming();
+        grown = std::max(grown, ResidentKiB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["RSS growth MB"] = static_cast<double>(grown) / 1024;
+}
+BENCHMARK(BM_LoadSheetInABareControl)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
