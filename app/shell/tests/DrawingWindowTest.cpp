@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 
+#include <fstream>
+
 namespace zor::app::test {
 namespace {
 
@@ -65,6 +67,19 @@ TEST_F(DrawingWindowTest, NewElementsGetTheirCodesOnceAndKeepThemThroughUndoRedo
                                                                     {QStringLiteral("T-fitting"), IdOf(*b1.Get())},
                                                                     {QString(), 0}};
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(DrawingWindowTest, ConnectorCodesShowWhenCadIniShowsThemAll) {
+    const auto main = Shown();
+    vecdraft::IVecdraft& control = main->ActiveDrawingWindow()->Control();
+    for (const int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        std::ofstream(Home() / "CAD.ini") << "[CAD]\r\nShowConnectorCodeType=" << type << "\r\n";
+        GCADInfo = std::make_unique<TCADInfo>(Home());
+        com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+        Check(Connector(control, 20 * type)->get_BConnectorCode(&shown));
+        EXPECT_EQ(shown != com::VARIANT_FALSE, type == 1);
+    }
 }
 
 class SymbolDropTest : public DrawingWindowTest {
