@@ -32,6 +32,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -396,6 +397,26 @@ TEST_F(MainWindowFrameTest, OnlyTheLibraryMessageIsHandledAndItsNameHasOneIdenti
     EXPECT_TRUE(main->WndProc(updateLib));
     for (unsigned other : {changeSelect, result, 0u, 1124u, RegisterWindowMessage("WM_SOMETHING_ELSE")})
         EXPECT_FALSE(main->WndProc(other)) << other;
+}
+
+// The drawing area starts under the tool-bar area, however high that is.
+TEST_F(MainWindowFrameTest, TheTopAreaFollowsTheToolBarRows) {
+    auto main = Shown();
+    const TMainFrame& frame = *main->Frame();
+    const auto gap = [&] {
+        main->layout()->activate();
+        int bottom = main->menuWidget()->geometry().bottom();
+        for (const TToolBarEntry& entry : ToolBarEntries())
+            if (QToolBar* bar = frame.ToolBar(QString::fromLatin1(entry.name)); bar->isVisible())
+                bottom = std::max(bottom, bar->geometry().bottom());
+        return main->centralWidget()->geometry().top() - bottom;
+    };
+    const int twoRows = main->centralWidget()->geometry().top();
+    EXPECT_LE(gap(), 4);
+    for (const char* name : {"TbZoom", "TbRotate", "TbAlignment", "TbNudge", "TbLayout", "TbStruceure", "ToolBar1"})
+        frame.ToolBar(QString::fromLatin1(name))->hide();
+    EXPECT_LE(gap(), 4);
+    EXPECT_LT(main->centralWidget()->geometry().top(), twoRows);
 }
 
 // Faces under the mouse come from the skin's button background.
