@@ -75,6 +75,7 @@ private:
     TSkinButton* mdiClose_ = nullptr;
     TSkinButton* mdiRestore_ = nullptr;
     TSkinButton* mdiMin_ = nullptr;
+    bool movePending_ = false; // pressed on a title part, not yet moved
 };
 
 } // namespace zor::app

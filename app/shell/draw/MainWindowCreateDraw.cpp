@@ -33,14 +33,11 @@ void TFrmMain::FormCreate() {
     wmUpdateLib_ = RegisterWindowMessage(kUpdateLibMessage);
     wmChangeSelect_ = RegisterWindowMessage(kChangeSelectMessage);
     wmResult_ = RegisterWindowMessage(kResultMessage);
-    windowCounter_ = 0;
     frame_ = new TMainFrame(*this, *mdi_);
     toolArea_ = frame_->PlToolWorkArea();
     setWindowState(Qt::WindowMaximized);
     new TToolButtonFaces(*frame_);
-    keepTool_ = false;
     userLibDragDrop_ = std::make_unique<TUserLibDragDrop>();
-    pageOrientation_ = 2;
     webPath_ = QString::fromStdString(
         ini::IniFile(options_.dataFolder / "Version.ini").ReadString("Version", "WebPath", "ZORDraw"));
     frame_->Action(QStringLiteral("mniEditor"))->setVisible(false);
