@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <filesystem>
@@ -112,6 +113,8 @@ public:
     TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
     // The hidden control that drawings make a round trip through; null in the symbol tool.
     TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
+    // The element size palette, which the show places near the bottom left.
+    void SetShapInfo(QWidget* palette) { shapInfo_ = palette; }
 
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<TDrawingHost> clipboardHost_;
     std::unique_ptr<TDrawingHost> bakHost_;
     std::unique_ptr<TUserLibDragDrop> userLibDragDrop_;
+    QPointer<QWidget> shapInfo_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;

@@ -9,6 +9,7 @@
 #include "ProgramVariant.h"
 #include "Shell.h"
 
+#include "dialogs/ShapInfo.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "registration/RegisterControl.h"
@@ -137,6 +138,9 @@ std::optional<int> TStartSequence::Steps() {
     Step(QStringLiteral("DMSymbol"));
     if (options_.openDatabase)
         database_ = options_.openDatabase(folder);
+    Step(QStringLiteral("form FrmShapInfo"));
+    shapInfo_ = std::make_unique<TFrmShapInfo>();
+    main_->SetShapInfo(shapInfo_.get());
 
     splash_->close();
     if (terminate_)

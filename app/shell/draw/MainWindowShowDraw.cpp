@@ -27,6 +27,11 @@ void TFrmMain::FormShow() {
     if (!path.isEmpty())
         OpenDrawing(*first, path);
     StartAutoSaveTimer();
+    if (shapInfo_) {
+        const int edge = frame_->Label(QStringLiteral("imaDownL"))->height();
+        shapInfo_->move(frame_->Label(QStringLiteral("imaLeft"))->width() + x() + 22,
+                        height() - shapInfo_->height() - edge - 22);
+    }
     ShowAutoSaveState();
     std::error_code ignored;
     if (std::filesystem::exists(FormInfoPath(), ignored))

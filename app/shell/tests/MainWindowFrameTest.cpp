@@ -13,6 +13,7 @@
 #include "com/WideString.h"
 #include "com/StreamToVariant.h"
 #include "database/LibraryPicture.h"
+#include "dialogs/ShapInfo.h"
 #include "io/MemoryStream.h"
 #include "settings/CADInfo.h"
 #include "settings/SettingsGlobals.h"
@@ -417,6 +418,17 @@ TEST_F(MainWindowFrameTest, TheTopAreaFollowsTheToolBarRows) {
         frame.ToolBar(QString::fromLatin1(name))->hide();
     EXPECT_LE(gap(), 4);
     EXPECT_LT(main->centralWidget()->geometry().top(), twoRows);
+}
+
+// The size palette is placed at the show, by the bottom left of the window.
+TEST_F(MainWindowFrameTest, TheSizePaletteIsPlacedByTheBottomLeft) {
+    TFrmShapInfo palette;
+    auto main = Main();
+    main->SetShapInfo(&palette);
+    main->show();
+    EXPECT_EQ(palette.pos(), QPoint(main->Frame()->Label(QStringLiteral("imaLeft"))->width() + main->x() + 22,
+                                    main->height() - palette.height() - 22 - 22));
+    EXPECT_FALSE(palette.isVisible());
 }
 
 // Faces under the mouse come from the skin's button background.
