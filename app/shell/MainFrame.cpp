@@ -486,9 +486,7 @@ bool TMainFrame::eventFilter(QObject* watched, QEvent* event) {
             window_.windowHandle()->startSystemResize(edges);
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        movePending_ = false;
-        break;
+    case QEvent::MouseButtonRelease: movePending_ = false; break;
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (movePending_ && mouse->buttons().testFlag(Qt::LeftButton) && normal && window_.windowHandle()) {

@@ -42,7 +42,8 @@ public:
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
     // Shows the drawing window's own buttons exactly while the active one is
-    // maximised, and names it in the title.
+    // maximised, and names it in the title; the maximise button's face
+    // follows the window's state.
     void UpdateMdiButtons(const QString& mainTitle);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

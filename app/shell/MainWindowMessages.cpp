@@ -37,7 +37,8 @@ void TFrmMain::ShowScale(double scale) {
     if (!frame_)
         return;
     const QString text = ReadLanguageString(GLanguageName, LanguageKey::DisplayScale);
-    frame_->Label(QStringLiteral("lblScale"))->setText(FormatLanguageText(text, {QLocale::c().toString(scale * 100, 'g', 17)}));
+    frame_->Label(QStringLiteral("lblScale"))
+        ->setText(FormatLanguageText(text, {QLocale::c().toString(scale * 100, 'g', 17)}));
 }
 
 } // namespace zor::app

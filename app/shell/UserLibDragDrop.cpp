@@ -73,8 +73,7 @@ TUserLibDragDrop::TUserLibDragDrop() {
     OnGiveFeedback = [](dragdrop::TDragDropEffect, dragdrop::HRESULT&) {};
 }
 
-void TUserLibDragDrop::DropData(dragdrop::TDataObject& data, dragdrop::KeyState, int, int,
-                                dragdrop::TDragDropEffect&) {
+void TUserLibDragDrop::DropData(dragdrop::TDataObject& data, dragdrop::KeyState, int, int, dragdrop::TDragDropEffect&) {
     dragdrop::Medium medium;
     dropStream_.clear();
     if (data.GetData(dragdrop::InitTempletFormatEtc(), medium) == com::S_OK)

@@ -43,7 +43,8 @@ QString FormatLanguageText(const QString& text, const QStringList& arguments) {
         const bool placeholder = number || (decimals < 0 && j < text.size() && (text[j] == u's' || text[j] == u'd'));
         const qsizetype argument = index >= 0 ? index : next;
         bool isNumber = true;
-        const double value = number && argument < arguments.size() ? QLocale::c().toDouble(arguments[argument], &isNumber) : 0;
+        const double value =
+            number && argument < arguments.size() ? QLocale::c().toDouble(arguments[argument], &isNumber) : 0;
         if (!placeholder || argument >= arguments.size() || !isNumber) {
             result.append(c);
             ++i;

@@ -373,8 +373,10 @@ TEST_F(MainWindowFrameTest, TheStatusLineShowsTheScaleInTheUsersLanguage) {
         const char* language;
         double scale;
         const char* text;
-    } cases[] = {{"English", 0.75, "Scale: 75%"}, {"English", 2.004, "Scale: 200%"},
-                 {"Chinese", 1.5, "显示比例: 150%"}, {"German", 0.333, "Maßstab: 33%"}};
+    } cases[] = {{"English", 0.75, "Scale: 75%"},
+                 {"English", 2.004, "Scale: 200%"},
+                 {"Chinese", 1.5, "显示比例: 150%"},
+                 {"German", 0.333, "Maßstab: 33%"}};
     for (const auto& c : cases) {
         GLanguageName = QString::fromLatin1(c.language);
         main->ShowScale(c.scale);
