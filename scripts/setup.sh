@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-ezdxf python3-xlrd python3-olefile python3-pil
   libtiff-tools emf2svg poppler-utils
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei xdotool imagemagick libx11-dev
+  openbox
   openssl
   shared-mime-info
   locales

@@ -2,6 +2,7 @@
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
+#include "UserLibDragDrop.h"
 
 #include "language/LanguageStrings.h"
 #include "settings/CADInfo.h"
@@ -51,6 +52,7 @@ TFrmMain::~TFrmMain() {
     for (TFrmDrawCAD* window : DrawingWindows())
         delete window;
     toolHost_.reset();
+    bakHost_.reset();
     clipboardHost_.reset();
 }
 

@@ -348,6 +348,8 @@ void TMainFrame::BuildClient() {
     toolWorkArea_ = new QWidget(client);
     toolWorkArea_->setObjectName(QStringLiteral("PlToolWorkArea"));
     toolWorkArea_->hide();
+    notebook2_ = new QStackedWidget(toolWorkArea_);
+    notebook2_->setObjectName(QStringLiteral("Notebook2"));
 
     panDown_ = new QWidget(client);
     panDown_->setObjectName(QStringLiteral("panDown"));
@@ -413,6 +415,7 @@ void TMainFrame::FormResize() {
 }
 
 void TMainFrame::UpdateMdiButtons(const QString& mainTitle) {
+    btnMax_->SetSkinButtonStyle(window_.isMaximized() ? TSkinButtonStyle::sbsNormal : TSkinButtonStyle::sbsMax);
     QMdiSubWindow* active = mdi_.activeSubWindow();
     const bool show = active && active->isMaximized();
     for (TSkinButton* button : {mdiClose_, mdiRestore_, mdiMin_})
@@ -428,10 +431,13 @@ void TMainFrame::CaptionClick(TSkinButton* button) {
         window_.showMinimized();
         break;
     case TSkinButtonStyle::sbsMax:
-        window_.showMaximized();
-        break;
     case TSkinButtonStyle::sbsNormal:
-        window_.showNormal();
+        // By the window's state: a window manager may change it after the
+        // button's face was last set.
+        if (window_.isMaximized())
+            window_.showNormal();
+        else
+            window_.showMaximized();
         break;
     case TSkinButtonStyle::sbsClose:
         window_.close();
@@ -466,23 +472,33 @@ bool TMainFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        movePending_ = false;
         if (mouse->button() != Qt::LeftButton || !normal || !window_.windowHandle())
             break;
         Qt::Edges edges = part->edges;
         if (widget->objectName() == QLatin1StringView("imaTopR") && InTopRightSpot(mouse->position().toPoint()))
             edges = Qt::TopEdge | Qt::RightEdge;
+        // A move starts once the mouse moves: started on the press, the
+        // window manager takes the pointer and a double click never arrives.
         if (edges == Qt::Edges())
-            window_.windowHandle()->startSystemMove();
+            movePending_ = true;
         else
             window_.windowHandle()->startSystemResize(edges);
         return true;
     }
-    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: movePending_ = false; break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (movePending_ && mouse->buttons().testFlag(Qt::LeftButton) && normal && window_.windowHandle()) {
+            movePending_ = false;
+            window_.windowHandle()->startSystemMove();
+            return true;
+        }
         if (widget->objectName() == QLatin1StringView("imaTopR"))
-            widget->setCursor(normal && InTopRightSpot(static_cast<QMouseEvent*>(event)->position().toPoint())
-                                  ? Qt::SizeBDiagCursor
-                                  : Qt::ArrowCursor);
+            widget->setCursor(normal && InTopRightSpot(mouse->position().toPoint()) ? Qt::SizeBDiagCursor
+                                                                                    : Qt::ArrowCursor);
         break;
+    }
     default:
         break;
     }

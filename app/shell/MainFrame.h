@@ -37,11 +37,13 @@ public:
     QStackedWidget* Notebook1() const { return notebook1_; }
     QWidget* ClipboardPage() const { return clipboardPage_; }
     QWidget* PlToolWorkArea() const { return toolWorkArea_; }
+    QStackedWidget* Notebook2() const { return notebook2_; }
 
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
     // Shows the drawing window's own buttons exactly while the active one is
-    // maximised, and names it in the title.
+    // maximised, and names it in the title; the maximise button's face
+    // follows the window's state.
     void UpdateMdiButtons(const QString& mainTitle);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +64,7 @@ private:
     QStackedWidget* notebook1_ = nullptr;
     QWidget* clipboardPage_ = nullptr;
     QWidget* toolWorkArea_ = nullptr;
+    QStackedWidget* notebook2_ = nullptr;
     QWidget* panDown_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
@@ -73,6 +76,7 @@ private:
     TSkinButton* mdiClose_ = nullptr;
     TSkinButton* mdiRestore_ = nullptr;
     TSkinButton* mdiMin_ = nullptr;
+    bool movePending_ = false; // pressed on a title part, not yet moved
 };
 
 } // namespace zor::app

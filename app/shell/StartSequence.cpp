@@ -9,6 +9,7 @@
 #include "ProgramVariant.h"
 #include "Shell.h"
 
+#include "dialogs/ShapInfo.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "registration/RegisterControl.h"
@@ -139,6 +140,9 @@ std::optional<int> TStartSequence::Steps() {
     if (options_.openDatabase)
         database_ = options_.openDatabase(folder);
     main_->SetDMSymbol(database_ ? database_->Module() : nullptr);
+    Step(QStringLiteral("form FrmShapInfo"));
+    shapInfo_ = std::make_unique<TFrmShapInfo>();
+    main_->SetShapInfo(shapInfo_.get());
 
     splash_->close();
     if (terminate_)

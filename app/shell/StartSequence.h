@@ -19,6 +19,7 @@ class TFrmAgreement;
 class TFrmAgreement_Japen;
 class TFrmMain;
 class TFrmPrintAgree;
+class TFrmShapInfo;
 class TFrmSplash;
 
 // The program's start, from the agreement to the main window, and its end.
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<TFrmAgreement> agreement_;
     std::unique_ptr<TFrmAgreement_Japen> agreementJapen_;
     std::unique_ptr<ISymbolDatabase> database_;
+    std::unique_ptr<TFrmShapInfo> shapInfo_;
 };
 
 } // namespace zor::app

@@ -67,6 +67,7 @@ const QStringList kEverything = {"agreement",
                                  "form FrmAgreement",
                                  "form FrmAgreement_Japen",
                                  "DMSymbol",
+                                 "form FrmShapInfo",
                                  "running"};
 
 QStringList Without(QStringList steps, const QStringList& left) {
