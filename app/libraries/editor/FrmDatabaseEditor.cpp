@@ -177,7 +177,7 @@ void TFrmDatabaseEditor::TabControl1Change() {
     else
         ADOQuery1AfterScroll();
     if (!opened)
-        throw TEditorError(QStringLiteral("Cannot open %1: %2").arg(tab.table, model.lastError().text()));
+        throw TEditorError(QStringLiteral("Cannot open %1: %2").arg(tab.table, model.LastError()));
 }
 
 std::int64_t TFrmDatabaseEditor::CurrentRowID() const {

@@ -39,7 +39,10 @@ const QString kElementFilter = QStringLiteral("Element data (*.dat);;All files (
 const QString kPictureFilter = QStringLiteral("Pictures (*.bmp *.png *.jpg *.jpeg);;All files (*)");
 // A batch import commits this often, so a stop keeps what was done without
 // paying a commit per record.
-constexpr qint64 kImportCommitMs = 200;
+constexpr qint64 kImportCommitMs = 1000;
+// and lets the window handle its events this often: often enough to answer
+// the user at once, rarely enough that painting does not slow the import.
+constexpr qint64 kImportEventsMs = 15;
 
 template <class T>
 T* Named(T* widget, const QString& name) {
@@ -238,9 +241,14 @@ void TFrmWeiHu::Button3Click() {
     bool open = db.transaction();
     QElapsedTimer sinceCommit;
     sinceCommit.start();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     QString failure;
     for (const auto& [id, symbolId] : records) {
-        QCoreApplication::processEvents();
+        if (sinceEvents.elapsed() >= kImportEventsMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         label2_->setText(QStringLiteral("正在导入ID:") + QString::number(id));
         try {
             if (!IsPlainFileName(symbolId))
