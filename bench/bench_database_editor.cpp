@@ -22,10 +22,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <unistd.h>
 
 using namespace zor;
 using namespace zor::app;
@@ -34,13 +34,7 @@ namespace {
 
 constexpr int kSymbols = 10000;
 
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using zor::bench::ResidentKiB;
 
 // The library, the control and both forms, made once for every benchmark.
 struct Setup {
