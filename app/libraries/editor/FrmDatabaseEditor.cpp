@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -146,6 +147,9 @@ int TFrmDatabaseEditor::CurrentTab() const {
 
 void TFrmDatabaseEditor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A window restored by the window system is not shown anew.
+    if (event->spontaneous())
+        return;
     dropTarget_->SetControl(pnlImg_);
     GuardEditorEvent([this] { TabControl1Change(); });
 }

@@ -29,9 +29,13 @@ public:
     std::deque<QMessageBox::StandardButton> answers;
     QStringList texts;
     QList<QMessageBox::StandardButton> defaults;
+    // Runs while a box is up, as whatever the event loop would run meanwhile.
+    std::function<void()> meanwhile;
 
     QAbstractButton* Run(QMessageBox& box) override {
         texts << box.text();
+        if (meanwhile)
+            meanwhile();
         defaults << box.standardButton(static_cast<QAbstractButton*>(box.defaultButton()));
         if (answers.empty())
             return nullptr;

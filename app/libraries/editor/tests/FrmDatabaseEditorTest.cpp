@@ -166,6 +166,30 @@ TEST_F(DatabaseEditorTest, WithTheNoticeNoKeepsTheRecordAndTheDroppedPictureYesS
     EXPECT_EQ(boxes_.texts.size(), 2);
 }
 
+// The grid read again while the question is up (another row current, the
+// rows renumbered) does not move the write to another record.
+TEST_F(DatabaseEditorTest, TheRecordWrittenIsTheOneShownWhenTheDropWasMade) {
+    Open(TFrmDatabaseEditor::tabSymbol, true);
+    Select(6);
+    const qint64 rowId = editor_->CurrentRowID();
+    const QByteArray templet = host_.Templet();
+    std::map<qint64, QByteArray> rows = Rows();
+    boxes_.answers = {QMessageBox::Yes};
+    boxes_.meanwhile = [this] {
+        library_.Exec(TLibraryFile::Symbol, "DELETE FROM SYMBOL_DB WHERE ID = 1");
+        editor_->ADOQuery1().Refresh();
+        Select(0);
+    };
+    DragOnto(editor_->pnlImg(), {{dragdrop::kTempletMime, templet}});
+    EXPECT_EQ(Stored(rowId), templet);
+    const std::map<qint64, QByteArray> after = Rows();
+    rows.erase(1);
+    rows.erase(rowId);
+    for (const auto& [id, hash] : rows)
+        EXPECT_EQ(after.at(id), hash) << "row " << id;
+    EXPECT_EQ(editor_->CurrentRowID(), rowId);
+}
+
 // Data that the control does not read as the tab's record never reaches the
 // library, and without a control nothing is previewed or dropped.
 TEST_F(DatabaseEditorTest, DataThatIsNoRecordOrNoControlIsRefusedAndTheRecordKept) {
@@ -202,6 +226,35 @@ TEST_F(DatabaseEditorTest, DataThatIsNoRecordOrNoControlIsRefusedAndTheRecordKep
         }
         EXPECT_EQ(editor_->CurrentRowID(), rowId);
     }
+}
+
+// Offers an element list but fails to render it, as a source that went away.
+class FailingElements : public dragdrop::TDataObject {
+public:
+    FailingElements() { SetData(dragdrop::InitElementsFormatEtc(), false); }
+
+protected:
+    com::HRESULT RenderData(const dragdrop::FormatEtc&, dragdrop::Medium&) override { return com::E_FAIL; }
+};
+
+// A drop on the symbol tab that offered both formats leaves the element list
+// unused; a later drop on the circuit tab must not store it.
+TEST_F(DatabaseEditorTest, ADropThatRendersNothingNeverStoresAnEarlierDropsBytes) {
+    Open(TFrmDatabaseEditor::tabSymbol);
+    Select(1);
+    ASSERT_EQ(DragOnto(editor_->pnlImg(),
+                       {{dragdrop::kTempletMime, host_.Templet()}, {dragdrop::kElementsMime, host_.Circuit()}}),
+              Qt::CopyAction);
+    editor_->TabControl1()->setCurrentIndex(TFrmDatabaseEditor::tabCircuit);
+    tab_ = TFrmDatabaseEditor::tabCircuit;
+    Select(2);
+    const std::map<qint64, QByteArray> rows = Rows();
+    FailingElements data;
+    dragdrop::DropEffects effect = dragdrop::DROPEFFECT_COPY;
+    ASSERT_EQ(editor_->DropTarget().DragEnter(data, 0, 5, 5, effect), com::S_OK);
+    ASSERT_EQ(effect, dragdrop::DROPEFFECT_COPY);
+    editor_->DropTarget().Drop(data, 0, 5, 5, effect);
+    EXPECT_EQ(Rows(), rows);
 }
 
 TEST_F(DatabaseEditorTest, ADamagedBlobPreviewsBlankAndIsNeverWrittenBack) {
