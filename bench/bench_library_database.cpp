@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,13 +37,7 @@ constexpr int kSymbols = 10000;
 constexpr int kModels = 50000;
 constexpr int kCircuits = 10000;
 
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using zor::bench::ResidentKiB;
 
 // The control, in a shown widget, with a registry of the benchmark's own.
 struct Control {

@@ -481,4 +481,10 @@ QSqlTableModel* TDMSymbol::SymbolTableModel() {
     return symbolTable_.get();
 }
 
+QSqlDatabase TDMSymbol::Database(TLibraryFile file) const {
+    const TLibraryConnection& connection =
+        file == TLibraryFile::Symbol ? symbol_ : file == TLibraryFile::Circuit ? circuit_ : parts_;
+    return connection.IsOpen() ? connection.Database() : QSqlDatabase();
+}
+
 } // namespace zor::app

@@ -3,6 +3,7 @@
 #include "database/LibraryClassTree.h"
 #include "database/LibraryConnection.h"
 #include "database/LibraryListModel.h"
+#include "database/LibrarySchema.h"
 
 #include "io/Stream.h"
 
@@ -141,6 +142,9 @@ public:
     // SYMBOL_DB as an editable table for the maintenance form; null when the
     // files are not open. Owned here; gone when the files close.
     QSqlTableModel* SymbolTableModel();
+    // The connection of one file, for the editors' own queries; invalid when
+    // the files are not open.
+    QSqlDatabase Database(TLibraryFile file) const;
 
 private:
     QSqlQuery* Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values);

@@ -48,9 +48,10 @@ QImage PictureToImage(com::IPicture* picture, QSize size) {
     return image;
 }
 
-QImage RenderLibraryPicture(vecdraft::IVecdraft* control, TLibraryBlob kind, const QByteArray& blob, QSize size) {
+std::optional<QImage> TryRenderLibraryPicture(vecdraft::IVecdraft* control, TLibraryBlob kind, const QByteArray& blob,
+                                              QSize size) {
     if (!control || blob.isEmpty())
-        return BlankLibraryImage(size);
+        return std::nullopt;
     io::MemoryStream stream(std::vector<std::uint8_t>(blob.begin(), blob.end()));
     const com::Variant data = com::StreamToVariant(stream);
     com::ComPtr<com::IPicture> picture;
@@ -58,7 +59,13 @@ QImage RenderLibraryPicture(vecdraft::IVecdraft* control, TLibraryBlob kind, con
         kind == TLibraryBlob::Templet
             ? control->GetTempletElementBitmap(data, size.width(), size.height(), picture.Put())
             : control->GetElementsBitmap(data, size.width(), size.height(), picture.Put());
-    return PictureToImage(hr == com::S_OK ? picture.Get() : nullptr, size);
+    if (hr != com::S_OK || !picture)
+        return std::nullopt;
+    return PictureToImage(picture.Get(), size);
+}
+
+QImage RenderLibraryPicture(vecdraft::IVecdraft* control, TLibraryBlob kind, const QByteArray& blob, QSize size) {
+    return TryRenderLibraryPicture(control, kind, blob, size).value_or(BlankLibraryImage(size));
 }
 
 } // namespace zor::app

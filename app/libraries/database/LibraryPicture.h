@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+
 namespace zor::com {
 class IPicture;
 }
@@ -24,6 +26,11 @@ QImage BlankLibraryImage(QSize size);
 // own size in pixels (hundredths of a millimetre x 96 / 2540). A null or
 // unreadable picture gives the blank image.
 QImage PictureToImage(com::IPicture* picture, QSize size);
+
+// The control's picture of blob at size; none when there is no control, the
+// blob is empty or the control cannot read it as a record of kind.
+std::optional<QImage> TryRenderLibraryPicture(vecdraft::IVecdraft* control, TLibraryBlob kind, const QByteArray& blob,
+                                              QSize size);
 
 // The control's picture of blob at size; an empty or damaged blob, or no
 // control, gives the blank image.
