@@ -18,11 +18,15 @@ public:
     vecdraft::IVecdraft& Control() const { return host_.Checked(); }
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
+    // While the drawing shows as its print preview, editing rests.
+    bool Previewing() const { return previewing_; }
+    void SetPreviewing(bool on) { previewing_ = on; }
 
 private:
     QWidget* container_;
     TDrawingHost host_;
     QString fileName_;
+    bool previewing_ = false;
 };
 
 } // namespace zor::app

@@ -18,6 +18,7 @@ class QMdiArea;
 
 namespace zor::app {
 
+class TEditCommands;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -56,6 +57,13 @@ public:
     // The window's caption; while a drawing window is maximised the title
     // names it too, as "caption - [drawing]".
     void SetCaption(const QString& caption);
+
+    // Enables and shows the commands by whether a drawing is open
+    // (noDrawing false) and what the current control has selected.
+    void UpdateCommandStates(bool noDrawing);
+    // The editing, view and tool commands; null in the symbol tool.
+    TEditCommands* EditCommands() const { return editCommands_; }
+    const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
 
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() { return *commands_; }
@@ -114,6 +122,7 @@ private:
     std::unique_ptr<TDrawingHost> clipboardHost_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
+    TEditCommands* editCommands_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
     bool keepTool_ = false;

@@ -60,12 +60,12 @@ constexpr TMenuEntry kMenus[] = {
     {"NView", "NFittoPageWidth", "Zoom To Page Width"},
     {"NView", "NZoomToFit", "Zoom To Selection"},
     {"NView", "NZoom", "Zoom"},
-    {"NZoom", "NZoom50", "1:2"},
-    {"NZoom", "NZoom75", "3:4"},
-    {"NZoom", "NZoom100", "1:1"},
-    {"NZoom", "NZoom200", "2:1"},
-    {"NZoom", "NZoom400", "4:1"},
-    {"NZoom", "NZoom800", "8:1"},
+    {"NZoom", "NZoom50", "50%"},
+    {"NZoom", "NZoom75", "75%"},
+    {"NZoom", "NZoom100", "100%"},
+    {"NZoom", "NZoom200", "200%"},
+    {"NZoom", "NZoom400", "400%"},
+    {"NZoom", "NZoom800", "800%"},
     {"NView", "N6", ""},
     {"NView", "NRuler", "Ruler", true, true},
     {"NView", "NGrid", "Grid", true, true},
@@ -121,6 +121,7 @@ constexpr TMenuEntry kMenus[] = {
     {"NHelp", "N14", "Maintenance", false},
     {"NHelp", "N10", ""},
     {"NHelp", "NVersionInfo", "About..."},
+    {"NHelp", "fdd1", "fdd", false},
 };
 
 constexpr TToolBarEntry kToolBars[] = {

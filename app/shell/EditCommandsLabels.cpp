@@ -1,0 +1,125 @@
+#include "EditCommands.h"
+
+#include "FrmMain.h"
+#include "SelectionAccess.h"
+
+#include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
+
+#include <QAction>
+
+namespace zor::app {
+
+using vecdraft::IElement;
+using vecdraft::IVecdraft;
+
+namespace {
+
+// The Labels submenu's items and the standard property each shows.
+struct TLabelItem {
+    const char* item;
+    const QString* property;
+};
+const TLabelItem kLabelItems[] = {
+    {"NLabelName", &GPropertyName},
+    {"NLabelModel", &GPropertyModel},
+    {"NLabelCode", &GPropertyCode},
+};
+
+} // namespace
+
+// The code labels travel with the copy; the drawing is left alone. What the
+// Labels menu showed is kept for the paste.
+void TEditCommands::ActCopyExecute() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    copiedLabelState_ = Item(QStringLiteral("NLabelCode"))->isChecked();
+    Check(control->Copy());
+}
+
+// The pasted elements are the selection: symbols take the next free codes,
+// and every element shows its code label as the copy did.
+void TEditCommands::ActPasteExecute() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    Check(control->Paste(com::VARIANT_FALSE));
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    const std::int32_t count = CountOf(*selection.Get());
+    for (std::int32_t i = 0; i < count; ++i)
+        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), GPropertyCode, copiedLabelState_);
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::SetSelectionLabels(const QString& property, bool show) {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    const std::int32_t count = CountOf(*selection.Get());
+    for (std::int32_t i = 0; i < count; ++i)
+        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), property, show);
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::SetElementConnectorCode(bool show, IElement& element) {
+    const com::VARIANT_BOOL value = show ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    Check(element.put_BConnectorCode(value));
+    com::ComPtr<vecdraft::IElements> children = ChildrenOf(element);
+    const std::int32_t count = CountOf(*children.Get());
+    for (std::int32_t i = 0; i < count; ++i)
+        SetElementConnectorCode(show, *ItemOf(*children.Get(), i).Get());
+}
+
+void TEditCommands::ApplyConnectorCodeVisibility() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    const int type = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType();
+    if (type == 1 || type == 2) {
+        com::ComPtr<vecdraft::IElements> elements;
+        Check(control->get_Elements(elements.Put()));
+        const std::int32_t count = elements ? CountOf(*elements.Get()) : 0;
+        for (std::int32_t i = 0; i < count; ++i)
+            SetElementConnectorCode(type == 1, *ItemOf(*elements.Get(), i).Get());
+    }
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::CreateLabelCommands() {
+    for (const TLabelItem& entry : kLabelItems) {
+        QAction* item = Item(QString::fromLatin1(entry.item));
+        connect(item, &QAction::triggered, this, [this, item, property = entry.property] {
+            Guarded([&] { SetSelectionLabels(*property, item->isChecked()); });
+        });
+    }
+    TCommand& labels = Command("actLabels");
+    labels.OnExecute = [this] {
+        for (const TLabelItem& entry : kLabelItems)
+            Item(QString::fromLatin1(entry.item))->setText(*entry.property);
+    };
+    TCommand& connectorCode = Command("ActSetConnectorCode");
+    connectorCode.Caption = QStringLiteral("ConnectorCode");
+    // Each element turns by its own state, not by the item's check.
+    connectorCode.OnExecute = [this] {
+        IVecdraft* control = main_.CurrentDrawingControl();
+        if (!control)
+            return;
+        com::ComPtr<vecdraft::IElements> selection;
+        Check(control->get_Selection(selection.Put()));
+        if (!selection)
+            return;
+        const std::int32_t count = CountOf(*selection.Get());
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
+            com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+            Check(element->get_BConnectorCode(&shown));
+            SetElementConnectorCode(shown == com::VARIANT_FALSE, *element.Get());
+        }
+        Check(control->Refresh(com::VARIANT_TRUE));
+    };
+    LinkItems(connectorCode, "NLabelConnectorCode");
+}
+
+} // namespace zor::app
