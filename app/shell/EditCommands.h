@@ -74,6 +74,8 @@ private:
     void ActCopyExecute();
     void ActPasteExecute();
     void ActSelectToolExecute(TCommand& tool);
+    // The active drawing's name of the standard property a Labels item shows.
+    QString LabelProperty(const char* item) const;
     void SetSelectionLabels(const QString& property, bool show);
     void CheckSelectTool();
 

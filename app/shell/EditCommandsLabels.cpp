@@ -28,6 +28,17 @@ const TLabelItem kLabelItems[] = {
 
 } // namespace
 
+QString TEditCommands::LabelProperty(const char* item) const {
+    for (const TLabelItem& entry : kLabelItems)
+        if (QLatin1StringView(entry.item) == QLatin1StringView(item))
+            return main_.LookupChildKeyValue(*entry.property);
+    return {};
+}
+
+namespace {
+
+} // namespace
+
 // The code labels travel with the copy; the drawing is left alone. What the
 // Labels menu showed is kept for the paste.
 void TEditCommands::ActCopyExecute() {
@@ -45,10 +56,21 @@ void TEditCommands::ActPasteExecute() {
     if (!control)
         return;
     Check(control->Paste(com::VARIANT_FALSE));
+    const QString code = LabelProperty("NLabelCode");
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
     const std::int32_t count = CountOf(*selection.Get());
+    // One by one: each new code is in the drawing before the next is found.
+    for (std::int32_t i = 0; i < count; ++i) {
+        com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
+        if (KindOf(*element.Get()) != vecdraft::etElement)
+            continue;
+        com::ComPtr<vecdraft::IProperties> properties = PropertiesOf(*element.Get());
+        const QString next = main_.NextElementCode(PropertyText(*properties.Get(), code));
+        Check(properties->put_Values(code.toStdU16String(), com::Variant::FromString(next.toStdU16String())));
+    }
+    // The labels came with the copy; the new codes reach them through their properties.
     for (std::int32_t i = 0; i < count; ++i)
-        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), GPropertyCode, copiedLabelState_);
+        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), code, copiedLabelState_);
     Check(control->Refresh(com::VARIANT_TRUE));
 }
 
@@ -91,13 +113,13 @@ void TEditCommands::CreateLabelCommands() {
     for (const TLabelItem& entry : kLabelItems) {
         QAction* item = Item(QString::fromLatin1(entry.item));
         connect(item, &QAction::triggered, this, [this, item, property = entry.property] {
-            Guarded([&] { SetSelectionLabels(*property, item->isChecked()); });
+            Guarded([&] { SetSelectionLabels(main_.LookupChildKeyValue(*property), item->isChecked()); });
         });
     }
     TCommand& labels = Command("actLabels");
     labels.OnExecute = [this] {
         for (const TLabelItem& entry : kLabelItems)
-            Item(QString::fromLatin1(entry.item))->setText(*entry.property);
+            Item(QString::fromLatin1(entry.item))->setText(LabelProperty(entry.item));
     };
     TCommand& connectorCode = Command("ActSetConnectorCode");
     connectorCode.Caption = QStringLiteral("ConnectorCode");

@@ -158,9 +158,8 @@ void TEditCommands::PopupMenu1Popup() {
     vecdraft::IVecdraft* control = main_.CurrentDrawingControl();
     if (SelectionCount(control) > 0) {
         com::ComPtr<vecdraft::IElement> first = ItemOf(*SelectionOf(*control).Get(), 0);
-        Item(QStringLiteral("NLabelName"))->setChecked(IsLabel(*first.Get(), GPropertyName));
-        Item(QStringLiteral("NLabelModel"))->setChecked(IsLabel(*first.Get(), GPropertyModel));
-        Item(QStringLiteral("NLabelCode"))->setChecked(IsLabel(*first.Get(), GPropertyCode));
+        for (const char* name : {"NLabelName", "NLabelModel", "NLabelCode"})
+            Item(QString::fromLatin1(name))->setChecked(IsLabel(*first.Get(), LabelProperty(name)));
         com::VARIANT_BOOL code = com::VARIANT_FALSE;
         Check(first->get_BConnectorCode(&code));
         Item(QStringLiteral("NLabelConnectorCode"))->setChecked(code != com::VARIANT_FALSE);

@@ -2,6 +2,9 @@
 
 #include "DrawingHost.h"
 
+#include "language/ElementNameList.h"
+#include "language/PropertyNames.h"
+
 #include <QMdiSubWindow>
 #include <QString>
 
@@ -21,12 +24,18 @@ public:
     // While the drawing shows as its print preview, editing rests.
     bool Previewing() const { return previewing_; }
     void SetPreviewing(bool on) { previewing_ = on; }
+    // This drawing's own property names and the names of its elements.
+    TPropertyNameLists& PropertyNames() { return propertyNames_; }
+    const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
+    TElementNameList& ElementNames() { return elementNames_; }
 
 private:
     QWidget* container_;
     TDrawingHost host_;
     QString fileName_;
     bool previewing_ = false;
+    TPropertyNameLists propertyNames_;
+    TElementNameList elementNames_;
 };
 
 } // namespace zor::app

@@ -48,6 +48,11 @@ public:
     // Opens a drawing into window; its caption becomes the path.
     void OpenDrawing(TFrmDrawCAD& window, const QString& path);
     QList<TFrmDrawCAD*> DrawingWindows() const;
+    // The name after the active drawing window's renames; name itself without one.
+    QString LookupChildKeyValue(const QString& name) const;
+    // The next free code like code in the current control's drawing, its
+    // codes read under the active drawing window's name for them.
+    QString NextElementCode(const QString& code) const;
 
     // The disabled Help > Update item: after an accepted restart the window
     // closes, staged files are applied and the program starts again.

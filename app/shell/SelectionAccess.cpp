@@ -46,32 +46,4 @@ void SetIsLabel(IElement& element, const QString& property, bool show) {
     Check(PropertiesOf(element)->put_IsLabel(Wide(property), show ? com::VARIANT_TRUE : com::VARIANT_FALSE));
 }
 
-std::int32_t CountOf(IElements& elements) {
-    std::int32_t count = 0;
-    Check(elements.get_Count(&count));
-    return count;
-}
-
-com::ComPtr<IElement> ItemOf(IElements& elements, std::int32_t index) {
-    com::ComPtr<IElement> element;
-    Check(elements.get_Items(index, element.Put()));
-    if (!element)
-        throw THostError("The element list has no element " + std::to_string(index) + ".");
-    return element;
-}
-
-com::ComPtr<IProperties> PropertiesOf(IElement& element) {
-    com::ComPtr<IProperties> properties;
-    Check(element.get_Properties(properties.Put()));
-    if (!properties)
-        throw THostError("The element has no properties.");
-    return properties;
-}
-
-TxElementType KindOf(IElement& element) {
-    TxElementType type{};
-    Check(element.get_ElementType(&type));
-    return type;
-}
-
 } // namespace zor::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrawingHost.h"
+#include "ElementAccess.h"
 
 #include "com/ComPtr.h"
 
@@ -19,11 +20,5 @@ std::int32_t SelectionCount(vecdraft::IVecdraft* control);
 com::ComPtr<vecdraft::IElements> ChildrenOf(vecdraft::IElement& element);
 bool IsLabel(vecdraft::IElement& element, const QString& property);
 void SetIsLabel(vecdraft::IElement& element, const QString& property, bool show);
-
-// Kept until the element access of the drawing windows arrives.
-std::int32_t CountOf(vecdraft::IElements& elements);
-com::ComPtr<vecdraft::IElement> ItemOf(vecdraft::IElements& elements, std::int32_t index);
-com::ComPtr<vecdraft::IProperties> PropertiesOf(vecdraft::IElement& element);
-vecdraft::TxElementType KindOf(vecdraft::IElement& element);
 
 } // namespace zor::app
