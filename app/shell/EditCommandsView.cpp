@@ -121,8 +121,8 @@ void TEditCommands::CreateViewCommands() {
 
 void TEditCommands::UpdateSpanLineButtons() {
     const int type = TCADInfo(main_.DataFolder()).GetSpanLineType();
-    Item(QStringLiteral("TbnCross"))->setChecked(type == 0);
-    Item(QStringLiteral("TbnRoundness"))->setChecked(type == 1);
+    Command("ActCross").SetChecked(type == 0);
+    Command("ActRoundness").SetChecked(type == 1);
 }
 
 void TEditCommands::ApplySpanLineType() {

@@ -1,0 +1,153 @@
+#include "EditCommandsFixture.h"
+
+#include "settings/CADInfo.h"
+#include "ini/IniFile.h"
+
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+
+#include <set>
+
+namespace zor::app::test {
+namespace {
+
+std::u16string CurrentTool(TDrawingHost& host) {
+    com::BString name;
+    Check(host.Tools()->GetCurrentToolName(&name));
+    // Named by its class.
+    return name.starts_with(u'T') ? name.substr(1) : name;
+}
+
+TEST_F(EditCommandsTest, ToolCommandsReachEveryDrawingWindowAndRememberThePreviousTool) {
+    TFrmDrawCAD* first = main_->ActiveDrawingWindow();
+    TFrmDrawCAD* second = main_->NewDrawingWindow();
+    // Every name the table gives is one the control knows; anything past the table is the select tool.
+    std::int32_t count = 0;
+    Check(first->Host().Tools()->GetToolCount(&count));
+    // The control matches names without regard to case.
+    std::set<QString> known;
+    for (std::int32_t i = 0; i < count; ++i) {
+        com::BString name;
+        Check(first->Host().Tools()->GetToolName(i, &name));
+        known.insert(QString::fromStdU16String(name).toLower());
+    }
+    for (int tag = 0; tag < 15; ++tag)
+        EXPECT_TRUE(known.count(QString::fromStdU16String(u"T" + TEditCommands::GetToolName(tag)).toLower())) << tag;
+    EXPECT_EQ(TEditCommands::GetToolName(15), u"SelectTool");
+    EXPECT_EQ(TEditCommands::GetToolName(-1), u"SelectTool");
+
+    EXPECT_TRUE(Command("ActSelectTool").Checked);
+    Item("TbtnLine")->trigger();
+    for (TFrmDrawCAD* window : {first, second})
+        EXPECT_EQ(CurrentTool(window->Host()), u"LineTool");
+    EXPECT_EQ(CurrentTool(*main_->Vecdraft1()), u"SelectTool") << "the clipboard page keeps its tool";
+    EXPECT_TRUE(Item("TbtnLine")->isChecked());
+    EXPECT_FALSE(Item("TbtnSelect")->isChecked()) << "one tool checked at a time";
+    // Clicking the checked button again keeps it checked.
+    Item("TbtnLine")->trigger();
+    EXPECT_TRUE(Item("TbtnLine")->isChecked());
+
+    struct Step {
+        const char* item;
+        const char* previous;
+    } const steps[] = {{"TbtnSelect", "ActLine"}, {"TbtnConnectLine", "ActLine"}, {"TbtnEllipse", "ActEllipse"},
+                       {"Select1", "ActEllipse"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        Item(step.item)->trigger();
+        ASSERT_NE(Edit().PreviousTool(), nullptr);
+        EXPECT_EQ(Edit().PreviousTool()->objectName(), QString::fromLatin1(step.previous));
+        Edit().PopupMenu1Popup();
+        EXPECT_TRUE(Item("NPrevAction")->isVisible());
+        EXPECT_EQ(Item("NPrevAction")->text(), Edit().PreviousTool()->Caption);
+    }
+    // The context menu's previous tool runs it.
+    Item("NPrevAction")->trigger();
+    EXPECT_EQ(CurrentTool(second->Host()), u"EllipseTool");
+
+    // A new window draws with the select tool, and the select command says so.
+    TFrmDrawCAD* third = main_->NewDrawingWindow();
+    EXPECT_EQ(CurrentTool(third->Host()), u"SelectTool");
+    EXPECT_TRUE(Item("TbtnSelect")->isChecked());
+    EXPECT_FALSE(Item("TbtnEllipse")->isChecked());
+}
+
+TEST_F(EditCommandsTest, ViewSettingsFollowCadIniAndZoomItemsGiveTheirScales) {
+    const auto stored = [this] { return TCADInfo(Home()).GetSnapToGrid(); };
+    const bool before = stored();
+    QAction* snap = Item("TbtnSnapToGrid");
+    snap->trigger();
+    EXPECT_EQ(stored(), !before);
+    EXPECT_EQ(snap->isChecked(), !before);
+    snap->trigger();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(snap->isChecked(), before);
+    // Changed behind the program's back, the check follows the file when the loop is idle.
+    TCADInfo(Home()).SetSnapToGrid(!before);
+    main_->Commands().UpdateAll();
+    EXPECT_EQ(snap->isChecked(), !before);
+
+    const bool ruler = TCADInfo(Home()).GetShowRuler();
+    Item("NRuler")->trigger();
+    EXPECT_EQ(TCADInfo(Home()).GetShowRuler(), !ruler);
+    EXPECT_EQ(Item("NRuler")->isChecked(), !ruler);
+
+    struct Zoom {
+        const char* item;
+        double scale;
+    } const zooms[] = {{"NZoom50", 0.5}, {"NZoom75", 0.75}, {"NZoom100", 1}, {"NZoom200", 2}, {"NZoom400", 4}, {"NZoom800", 8}};
+    for (const Zoom& zoom : zooms) {
+        Item(zoom.item)->trigger();
+        double scale = 0;
+        Check(Control().get_DisplayScale(&scale));
+        EXPECT_DOUBLE_EQ(scale, zoom.scale) << zoom.item;
+    }
+
+    // The span line type goes to the file, the buttons and the active window.
+    Item("TbnRoundness")->trigger();
+    EXPECT_EQ(TCADInfo(Home()).GetSpanLineType(), 1);
+    EXPECT_TRUE(Item("TbnRoundness")->isChecked());
+    EXPECT_FALSE(Item("TbnCross")->isChecked());
+    vecdraft::TxSpanLineType type{};
+    Check(Control().get_SpanLineType(&type));
+    EXPECT_EQ(type, vecdraft::tslRoundness);
+}
+
+TEST_F(EditCommandsTest, TilingLaysTheWindowsOutAsStripsAndFddLocksTheFirstSelected) {
+    main_->NewDrawingWindow();
+    main_->NewDrawingWindow();
+    const QSize area = main_->MdiArea()->viewport()->size();
+    struct Tiling {
+        const char* item;
+        bool stacked;
+    } const tilings[] = {{"NHorizontal", true}, {"NVertical", false}};
+    for (const Tiling& tiling : tilings) {
+        Item(tiling.item)->trigger();
+        int covered = 0;
+        for (TFrmDrawCAD* window : main_->DrawingWindows()) {
+            EXPECT_FALSE(window->isMaximized());
+            const QRect r = window->geometry();
+            EXPECT_EQ(tiling.stacked ? r.width() : r.height(), tiling.stacked ? area.width() : area.height());
+            covered += tiling.stacked ? r.height() : r.width();
+        }
+        EXPECT_EQ(covered, tiling.stacked ? area.height() : area.width()) << tiling.item;
+    }
+
+    Element first = Socket(10, 10), second = Socket(40, 10);
+    Select({first.Get(), second.Get()});
+    QTest::keyClick(main_.get(), Qt::Key_Q, Qt::ControlModifier);
+    for (auto [element, locked] : {std::pair{first.Get(), true}, {second.Get(), false}}) {
+        com::VARIANT_BOOL width = 0, height = 0, listed = 0;
+        Check(element->get_LockWidth(&width));
+        Check(element->get_LockHeight(&height));
+        Check(element->get_ShowInDetailList(&listed));
+        EXPECT_EQ(width != 0 && height != 0, locked);
+        EXPECT_TRUE(!locked || listed != 0);
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
