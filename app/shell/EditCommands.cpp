@@ -139,7 +139,11 @@ TCommand& TEditCommands::Command(const char* name) {
 QAction* TEditCommands::Item(const QString& name) const {
     if (QAction* item = contextItems_.value(name))
         return item;
-    return main_.Frame()->Action(name);
+    if (QAction* item = main_.Frame()->Action(name))
+        return item;
+    // A submenu is enabled and shown through its heading item.
+    QMenu* menu = main_.Frame()->Menu(name);
+    return menu ? menu->menuAction() : nullptr;
 }
 
 void TEditCommands::LinkItems(TCommand& command, const char* items) {

@@ -58,7 +58,8 @@ protected:
         return symbol;
     }
     void Select(std::initializer_list<IElement*> elements) const {
-        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        // Deselecting names any element.
+        Check(Control().Select(*elements.begin(), vecdraft::saDeselectAll));
         for (IElement* element : elements)
             Check(Control().Select(element, vecdraft::saSelect));
     }

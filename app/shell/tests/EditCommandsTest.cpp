@@ -151,3 +151,115 @@ TEST_F(EditCommandsTest, TilingLaysTheWindowsOutAsStripsAndFddLocksTheFirstSelec
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Expectations as marks before a name: + enabled, - disabled, ^ shown,
+// _ hidden; on a command (Act..., act...) they read its own states.
+void ExpectStates(TEditCommands& edit, TCommandList& commands, const QStringList& marks) {
+    for (const QString& mark : marks) {
+        const QChar kind = mark.front();
+        const QString name = mark.mid(1);
+        bool enabled = false, visible = false;
+        if (TCommand* command = commands.Find(name); command && name.startsWith(QLatin1StringView("Act"), Qt::CaseInsensitive)) {
+            enabled = command->Enabled;
+            visible = command->Visible;
+        } else {
+            QAction* item = edit.Item(name);
+            ASSERT_NE(item, nullptr) << name.toStdString();
+            enabled = item->isEnabled();
+            visible = item->isVisible();
+        }
+        const bool expected = kind == u'+' || kind == u'^';
+        EXPECT_EQ(kind == u'+' || kind == u'-' ? enabled : visible, expected) << mark.toStdString();
+    }
+}
+
+TEST_F(EditCommandsTest, CommandsAreAvailableByTheDrawingAndWhatIsSelected) {
+    struct Scenario {
+        const char* name;
+        std::function<void()> setUp;
+        QStringList marks;
+    };
+    const auto select = [this](int count) {
+        std::vector<Element> kept;
+        for (int i = 0; i < count; ++i)
+            kept.push_back(Socket(20 + 30 * i, 20));
+        Check(Control().Select(kept.front().Get(), vecdraft::saDeselectAll));
+        for (const Element& element : kept)
+            Check(Control().Select(element.Get(), vecdraft::saSelect));
+    };
+    const auto connectorCodes = [this](int type) {
+        ini::IniFile(Home() / "CAD.ini").WriteInteger("CAD", "ShowConnectorCodeType", type);
+    };
+    const QStringList selectionItems = {"+NCut", "+NCopy", "+NDelete", "+NRotate", "+NMirror", "+TbtnNudgeUp",
+                                        "+TbtnRotateLeft", "+TbtnFront", "+NRightMenuLables", "+ActProperty"};
+    const Scenario scenarios[] = {
+        {"no drawing",
+         [this] {
+             for (TFrmDrawCAD* window : main_->DrawingWindows())
+                 delete window;
+             main_->UpdateCommandStates(true);
+         },
+         {"+NNew", "+NOpen", "-NClose", "-NSave", "-NPrint", "-NExportDiagram", "-NUndo", "-NCut", "-NPaste", "-NZoom",
+          "-NGrid", "+NToolBar", "-NLine", "-NCascade", "-NOption", "+TbtnNew", "+TbtnOpen", "-TbtnSave", "-TbtnLine",
+          "-TbtnGroup", "-TbtnSnapToGrid", "+TbnCross", "+TbnRoundness", "-ActProperty", "-actRuler", "-ActAligntop",
+          "-ActSpaceequallyH", "-ActGroup", "-ActUnGroup", "-ActUndo"}},
+        {"a right click on empty space",
+         [] {},
+         {"+NClose", "+NSave", "+TbtnLine", "^Select1", "^ConnectLine1", "^NRightMenuPaste", "^NInsert1", "_NRightMenuCut",
+          "_NRightMenuCopy", "_NRightMenuDelete", "_NRightMenuShpae", "_NRightMenuProperties", "_NRightMenuLables",
+          "_Group1", "_UnGroup1", "_NExportpartslist1", "-NCut", "-TbtnNudgeUp", "-ActProperty", "-ActGroup"}},
+        {"one selected",
+         [&] { select(1); },
+         selectionItems + QStringList{"-ActAligntop", "-TbtnAligntop", "-ActSpaceequallyH", "-TbtnSpaceAcross", "_Group1",
+                                      "_UnGroup1", "^NRightMenuCut", "_Select1", "^NExportDiagram2", "-ActGroup",
+                                      "+ActUnGroup"}},
+        {"two selected",
+         [&] { select(2); },
+         selectionItems + QStringList{"+ActAligntop", "+TbtnAlignright", "-ActSpaceequallyV", "-TbtnSpaceDown", "^Group1",
+                                      "_UnGroup1", "+ActGroup", "+ActUnGroup"}},
+        {"three selected",
+         [&] { select(3); },
+         selectionItems + QStringList{"+ActAligntop", "+ActSpaceequallyH", "+TbtnSpaceAcross", "+TbtnSpaceDown"}},
+        {"a group",
+         [&] {
+             select(2);
+             Check(Control().Combination());
+         },
+         {"^UnGroup1", "_Group1", "^NRightMenuLables", "+ActUnGroup", "-ActGroup", "-ActAligntop"}},
+        {"a parts list",
+         [this] {
+             // A parts list needs parts to list.
+             Symbol("CYL-DA", 20, 20, QStringLiteral("A1"));
+             com::ComPtr<vecdraft::IGridElement> grid;
+             Check(Control().DrawElementListGrid({50, 50, 0}, grid.Put()));
+             Check(Control().Select(grid.Get(), vecdraft::saDeselectAll));
+             Check(Control().Select(grid.Get(), vecdraft::saSelect));
+         },
+         {"^NExportpartslist1", "_NRightMenuLables", "_NExportDiagram2", "^NRightMenuProperties", "+ActShowPartsList"}},
+        {"connector codes for all", [&] { connectorCodes(1); }, {"-NLabelConnectorCode"}},
+        {"connector codes hidden for all", [&] { connectorCodes(2); }, {"-NLabelConnectorCode"}},
+        {"connector codes one by one", [&] { connectorCodes(0); }, {"+NLabelConnectorCode"}},
+        {"print preview with something to undo",
+         [this] {
+             Socket(10, 10);
+             main_->ActiveDrawingWindow()->SetPreviewing(true);
+         },
+         {"-BtnUnDo", "+ActUndo", "+NUndo", "-BtnReDo"}},
+    };
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        main_.reset();
+        main_ = Shown();
+        scenario.setUp();
+        if (!main_->DrawingWindows().isEmpty())
+            main_->UpdateCommandStates(false);
+        main_->Commands().UpdateAll();
+        ExpectStates(Edit(), main_->Commands(), scenario.marks);
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
