@@ -5,6 +5,7 @@
 
 #include "EditCommands.h"
 #include "ElementAccess.h"
+#include "SelectionAccess.h"
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
 #include "ShellFixture.h"

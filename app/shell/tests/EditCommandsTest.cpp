@@ -6,9 +6,12 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolBar>
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace zor::app::test {
@@ -259,6 +262,111 @@ TEST_F(EditCommandsTest, CommandsAreAvailableByTheDrawingAndWhatIsSelected) {
         main_->Commands().UpdateAll();
         ExpectStates(Edit(), main_->Commands(), scenario.marks);
     }
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// The one code label of an element: its caption and where it sits.
+struct TCodeLabel {
+    QString caption;
+    vecdraft::TxCADPoint center{};
+};
+std::optional<TCodeLabel> CodeLabel(IElement& element) {
+    com::ComPtr<vecdraft::IElements> labels;
+    Check(element.get_Labels(labels.Put()));
+    if (!labels || CountOf(*labels.Get()) == 0)
+        return std::nullopt;
+    const Element label = ItemOf(*labels.Get(), 0);
+    TCodeLabel code;
+    com::BString caption;
+    Check(label.As<vecdraft::ILabelElement>()->get_LabelCaption(&caption));
+    code.caption = QString::fromStdU16String(caption);
+    Check(label->get_Center(&code.center));
+    return code;
+}
+
+bool Changed(IVecdraft& control) {
+    com::VARIANT_BOOL changed = com::VARIANT_FALSE;
+    Check(control.get_IsChange(&changed));
+    return changed != com::VARIANT_FALSE;
+}
+
+TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithTheirLabels) {
+    for (const char* code : {"C1", "C3", "C4", "C5"})
+        Socket(200, 20, QString::fromLatin1(code));
+    const Element symbol = Symbol("CYL-DA", 60, 60, QStringLiteral("C2"));
+    const Element plain = Socket(100, 100, QStringLiteral("B1"));
+    SetIsLabel(*symbol.Get(), GPropertyCode, true);
+    SetIsLabel(*plain.Get(), GPropertyCode, true);
+    // The user moved the label away from its default spot.
+    {
+        com::ComPtr<vecdraft::IElements> labels;
+        Check(symbol->get_Labels(labels.Put()));
+        Check(ItemOf(*labels.Get(), 0)->put_Center({90, 40, 0}));
+    }
+    Check(Control().SaveToFile(com::Utf8ToUtf16((Home() / "drawing.zord").string())));
+    ASSERT_FALSE(Changed(Control()));
+    const std::optional<TCodeLabel> placed = CodeLabel(*symbol.Get());
+    ASSERT_TRUE(placed && placed->caption == QStringLiteral("C2"));
+
+    Select({symbol.Get(), plain.Get()});
+    main_->UpdateCommandStates(false);
+    Edit().PopupMenu1Popup();
+    ASSERT_TRUE(Item("NLabelCode")->isChecked());
+    Item("NCopy")->trigger();
+    EXPECT_FALSE(Changed(Control())) << "a copy changes nothing";
+    const std::optional<TCodeLabel> after = CodeLabel(*symbol.Get());
+    ASSERT_TRUE(after);
+    EXPECT_DOUBLE_EQ(after->center.x, placed->center.x);
+    EXPECT_DOUBLE_EQ(after->center.y, placed->center.y);
+    EXPECT_EQ(Code(*symbol.Get()), QStringLiteral("C2"));
+
+    Edit().PopupMenu1Popup();
+    ASSERT_TRUE(Command("ActPaste").Enabled && Item("NPaste")->isEnabled()) << "the copy left a picture on the clipboard";
+    Item("NPaste")->trigger();
+    std::vector<Element> pasted = Selected();
+    ASSERT_EQ(pasted.size(), 2u);
+    std::map<vecdraft::TxElementType, QString> codes, captions;
+    for (const Element& element : pasted) {
+        codes[KindOf(*element.Get())] = Code(*element.Get());
+        const std::optional<TCodeLabel> label = CodeLabel(*element.Get());
+        captions[KindOf(*element.Get())] = label ? label->caption : QStringLiteral("(none)");
+    }
+    EXPECT_EQ(codes[vecdraft::etElement], QStringLiteral("C6"));
+    EXPECT_EQ(captions[vecdraft::etElement], QStringLiteral("C6")) << "the new code reaches the copied label";
+    EXPECT_EQ(codes[vecdraft::etConnectorSocket], QStringLiteral("B1")) << "only symbols are numbered";
+    EXPECT_EQ(captions[vecdraft::etConnectorSocket], QStringLiteral("B1"));
+    // The originals keep theirs.
+    EXPECT_EQ(CodeLabel(*symbol.Get())->caption, QStringLiteral("C2"));
+
+    // Copied with the code labels off: the pasted symbols show none, even once the item is checked again.
+    Select({symbol.Get()});
+    Item("NLabelCode")->setChecked(false);
+    Item("NCopy")->trigger();
+    Item("NLabelCode")->setChecked(true);
+    Item("NPaste")->trigger();
+    pasted = Selected();
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(Code(*pasted[0].Get()), QStringLiteral("C7"));
+    EXPECT_FALSE(CodeLabel(*pasted[0].Get()));
+}
+
+TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNothing) {
+    Socket(10, 10);
+    com::ComPtr<vecdraft::IElements> elements;
+    Check(Control().get_Elements(elements.Put()));
+    const std::int32_t before = CountOf(*elements.Get());
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/x-zor-cad-elements"), QByteArray("\xff\xff\xff\x7f not a drawing", 21));
+    QApplication::clipboard()->setMimeData(data);
+    messages.texts.clear();
+    Item("NPaste")->trigger();
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(CountOf(*elements.Get()), before);
 }
 
 } // namespace
