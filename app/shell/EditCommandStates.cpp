@@ -84,7 +84,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
                 item->setEnabled(enabled);
     };
     const auto command = [this](const char* name) -> TCommand& { return Command(name); };
-    IVecdraft* control = main_.CurrentDrawingControl();
+    IVecdraft* control = CurrentControl();
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
     try {
         if (noDrawing) {
@@ -150,7 +150,7 @@ void TEditCommands::CreateUpdateHandlers() {
     // Undo and redo follow the control; their buttons rest while the drawing is previewed.
     const auto history = [this](const char* name, const char* button, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
         Command(name).OnUpdate = [this, button, get](TCommand& self) {
-            IVecdraft* control = main_.CurrentDrawingControl();
+            IVecdraft* control = CurrentControl();
             self.Enabled = ControlFlag(control, get);
             self.Apply();
             TFrmDrawCAD* window = main_.ActiveDrawingWindow();
@@ -160,16 +160,16 @@ void TEditCommands::CreateUpdateHandlers() {
     history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
     history("ActRedo", "BtnReDo", &IVecdraft::get_EnableRedo);
     Command("ActGroup").OnUpdate = [this](TCommand& self) {
-        self.Enabled = SelectionCount(main_.CurrentDrawingControl()) > 1;
+        self.Enabled = SelectionCount(CurrentControl()) > 1;
     };
     Command("ActUnGroup").OnUpdate = [this](TCommand& self) {
-        IVecdraft* control = main_.CurrentDrawingControl();
+        IVecdraft* control = CurrentControl();
         const std::int32_t count = SelectionCount(control);
         // A symbol is one piece.
         self.Enabled = count == 1 ? KindOf(*ItemOf(*SelectionOf(*control).Get(), 0).Get()) != vecdraft::etElement : count > 1;
     };
     Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
-        IVecdraft* control = main_.CurrentDrawingControl();
+        IVecdraft* control = CurrentControl();
         if (!control)
             return;
         std::int32_t grids = 0;

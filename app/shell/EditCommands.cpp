@@ -136,6 +136,10 @@ TCommand& TEditCommands::Command(const char* name) {
     return main_.Commands().Add(key);
 }
 
+IVecdraft* TEditCommands::CurrentControl() const {
+    return controlSource_ ? controlSource_() : main_.CurrentDrawingControl();
+}
+
 QAction* TEditCommands::Item(const QString& name) const {
     if (QAction* item = contextItems_.value(name))
         return item;
@@ -167,7 +171,7 @@ void TEditCommands::CreateOneMemberCommands() {
         command.Caption = QString::fromLatin1(entry.caption);
         command.ShortCut = QKeySequence(QString::fromLatin1(entry.shortCut));
         command.OnExecute = [this, call = entry.call] {
-            if (IVecdraft* control = main_.CurrentDrawingControl())
+            if (IVecdraft* control = CurrentControl())
                 call(*control);
         };
         LinkItems(command, entry.items);
@@ -176,7 +180,7 @@ void TEditCommands::CreateOneMemberCommands() {
         TCommand& command = Command(entry.name);
         command.Caption = QString::fromLatin1(entry.caption);
         command.OnExecute = [this, entry] {
-            if (IVecdraft* control = main_.CurrentDrawingControl()) {
+            if (IVecdraft* control = CurrentControl()) {
                 nudge_ = {entry.x, entry.y, 0};
                 Check(control->Inching(nudge_));
             }

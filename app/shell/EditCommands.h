@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -61,6 +62,11 @@ public:
     QAction* Item(const QString& name) const;
     bool CopiedLabelState() const { return copiedLabelState_; }
 
+    // The control the commands act on: the main window's current one,
+    // unless a source was given in its place (a recording control in tests).
+    vecdraft::IVecdraft* CurrentControl() const;
+    void SetControlSource(std::function<vecdraft::IVecdraft*()> source) { controlSource_ = std::move(source); }
+
 private:
     void CreateContextMenus();
     void CreateOneMemberCommands();
@@ -86,6 +92,7 @@ private:
     QPointer<TCommand> previousTool_;
     vecdraft::TxCADPoint nudge_{};
     bool copiedLabelState_ = false;
+    std::function<vecdraft::IVecdraft*()> controlSource_;
 };
 
 } // namespace zor::app

@@ -42,7 +42,7 @@ namespace {
 // The code labels travel with the copy; the drawing is left alone. What the
 // Labels menu showed is kept for the paste.
 void TEditCommands::ActCopyExecute() {
-    IVecdraft* control = main_.CurrentDrawingControl();
+    IVecdraft* control = CurrentControl();
     if (!control)
         return;
     copiedLabelState_ = Item(QStringLiteral("NLabelCode"))->isChecked();
@@ -52,7 +52,7 @@ void TEditCommands::ActCopyExecute() {
 // The pasted elements are the selection: symbols take the next free codes,
 // and every element shows its code label as the copy did.
 void TEditCommands::ActPasteExecute() {
-    IVecdraft* control = main_.CurrentDrawingControl();
+    IVecdraft* control = CurrentControl();
     if (!control)
         return;
     Check(control->Paste(com::VARIANT_FALSE));
@@ -75,7 +75,7 @@ void TEditCommands::ActPasteExecute() {
 }
 
 void TEditCommands::SetSelectionLabels(const QString& property, bool show) {
-    IVecdraft* control = main_.CurrentDrawingControl();
+    IVecdraft* control = CurrentControl();
     if (!control)
         return;
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
@@ -95,7 +95,7 @@ void TEditCommands::SetElementConnectorCode(bool show, IElement& element) {
 }
 
 void TEditCommands::ApplyConnectorCodeVisibility() {
-    IVecdraft* control = main_.CurrentDrawingControl();
+    IVecdraft* control = CurrentControl();
     if (!control)
         return;
     const int type = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType();
@@ -125,7 +125,7 @@ void TEditCommands::CreateLabelCommands() {
     connectorCode.Caption = QStringLiteral("ConnectorCode");
     // Each element turns by its own state, not by the item's check.
     connectorCode.OnExecute = [this] {
-        IVecdraft* control = main_.CurrentDrawingControl();
+        IVecdraft* control = CurrentControl();
         if (!control)
             return;
         com::ComPtr<vecdraft::IElements> selection;

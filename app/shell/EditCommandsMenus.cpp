@@ -155,7 +155,7 @@ void TEditCommands::PopupMenu1Popup() {
         const auto& items = previousTool_->Items();
         previous->setIcon(items.empty() || !items.front() ? QIcon() : items.front()->icon());
     }
-    vecdraft::IVecdraft* control = main_.CurrentDrawingControl();
+    vecdraft::IVecdraft* control = CurrentControl();
     if (SelectionCount(control) > 0) {
         com::ComPtr<vecdraft::IElement> first = ItemOf(*SelectionOf(*control).Get(), 0);
         for (const char* name : {"NLabelName", "NLabelModel", "NLabelCode"})

@@ -50,7 +50,7 @@ void TEditCommands::CreateViewCommands() {
     for (const TZoomItem& entry : kZoomItems)
         connect(Item(QString::fromLatin1(entry.item)), &QAction::triggered, this, [this, scale = entry.scale] {
             Guarded([&] {
-                if (IVecdraft* control = main_.CurrentDrawingControl())
+                if (IVecdraft* control = CurrentControl())
                     Check(control->put_DisplayScale(scale));
             });
         });
@@ -76,7 +76,7 @@ void TEditCommands::CreateViewCommands() {
     TCommand& partsList = Command("ActShowPartsList");
     partsList.Caption = QStringLiteral("Parts List");
     partsList.OnExecute = [this] {
-        if (IVecdraft* control = main_.CurrentDrawingControl()) {
+        if (IVecdraft* control = CurrentControl()) {
             com::VARIANT_BOOL visible = com::VARIANT_FALSE;
             Check(control->get_ElementListGridVisible(&visible));
             Check(control->put_ElementListGridVisible(visible ? com::VARIANT_FALSE : com::VARIANT_TRUE));
@@ -103,7 +103,7 @@ void TEditCommands::CreateViewCommands() {
     // Hidden, yet its shortcut works: the window holds it, not the item.
     TCommand& fdd = Command("fdd1");
     fdd.OnExecute = [this] {
-        IVecdraft* control = main_.CurrentDrawingControl();
+        IVecdraft* control = CurrentControl();
         if (!control)
             return;
         com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
