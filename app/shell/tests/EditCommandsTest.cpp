@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -367,6 +370,48 @@ TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNot
     Item("NPaste")->trigger();
     EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(CountOf(*elements.Get()), before);
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+TEST_F(EditCommandsTest, EditingKeysInAFocusedTextFieldStayInTheField) {
+    const Element first = Socket(10, 10), second = Socket(40, 10);
+    Select({first.Get(), second.Get()});
+    com::ComPtr<vecdraft::IElements> elements;
+    Check(Control().get_Elements(elements.Put()));
+    // A search field of the library panel, and the view's own in-place text editor.
+    auto* search = new QLineEdit(main_->Frame()->Notebook1()->widget(1));
+    search->show();
+    QPlainTextEdit* editor = main_->ActiveDrawingWindow()->Host().View()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    const auto fieldText = [&](QWidget* field) {
+        return field == search ? search->text() : editor->toPlainText();
+    };
+    for (QWidget* field : {static_cast<QWidget*>(search), static_cast<QWidget*>(editor)}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        if (field == search)
+            search->setText(QStringLiteral("valve"));
+        else
+            editor->setPlainText(QStringLiteral("valve"));
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Delete);
+        EXPECT_EQ(fieldText(field), QStringLiteral("alve"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(fieldText(field), QString());
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(fieldText(field), QStringLiteral("alve"));
+        EXPECT_EQ(Selected().size(), 2u) << "the selection stays";
+        EXPECT_EQ(CountOf(*elements.Get()), 2);
+    }
+    editor->hide();
 }
 
 } // namespace
