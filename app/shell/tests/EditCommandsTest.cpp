@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -412,6 +413,70 @@ TEST_F(EditCommandsTest, EditingKeysInAFocusedTextFieldStayInTheField) {
         EXPECT_EQ(CountOf(*elements.Get()), 2);
     }
     editor->hide();
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+TEST_F(EditCommandsTest, TheConnectorToolJoinsTwoPortsDrawnWithTheMouse) {
+    const Element cylinder = Symbol("CYL-DA", 80, 100), valve = Symbol("V52-SOL-SOL", 200, 100);
+    Check(Control().Fit());
+    QWidget* view = main_->ActiveDrawingWindow()->Host().View();
+    // The ports are kept in the symbol's own frame, whose origin the drop put at the drop point.
+    const auto port = [&](IElement& element, std::int32_t index, double x0, double y0) {
+        com::ComPtr<vecdraft::IPoints> points;
+        Check(element.get_ConnectionPoints(points.Put()));
+        vecdraft::TxCADPoint at{};
+        Check(points->get_Items(index, &at));
+        at.x += x0;
+        at.y += y0;
+        std::int32_t x = 0, y = 0;
+        Check(Control().WorldToWindow(at.x, at.y, at.z, &x, &y));
+        EXPECT_TRUE(view->rect().contains(x, y)) << x << "," << y << " in " << view->width() << "x" << view->height() << " world " << at.x << "," << at.y;
+        return QPoint(x, y);
+    };
+    const QPoint from = port(*cylinder.Get(), 0, 80, 100), to = port(*valve.Get(), 1, 200, 100);
+
+    QTest::mouseClick(main_->Frame()->ToolBar(QStringLiteral("TbDrawing"))->widgetForAction(Item("TbtnConnectLine")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(Command("ActConnectLine").Checked);
+    // Sent to the view as the window system delivers them, the button held while moving.
+    const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+
+    com::ComPtr<vecdraft::IElements> elements;
+    Check(Control().get_Elements(elements.Put()));
+    com::ComPtr<vecdraft::IConnectorElement> connector;
+    for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i)
+        if (const Element element = ItemOf(*elements.Get(), i); KindOf(*element.Get()) == vecdraft::etConnector)
+            connector = element.As<vecdraft::IConnectorElement>();
+    ASSERT_TRUE(connector) << "no connector was drawn";
+    const auto handle = [](IElement* element) {
+        std::int32_t value = 0;
+        if (element)
+            Check(element->get_Handle(&value));
+        return value;
+    };
+    Element begin, end;
+    std::int32_t beginPort = -1, endPort = -1;
+    Check(connector->get_BeginElement(begin.Put()));
+    Check(connector->get_EndElement(end.Put()));
+    Check(connector->get_BeginConnectionPoint(&beginPort));
+    Check(connector->get_EndConnectionPoint(&endPort));
+    EXPECT_EQ(handle(begin.Get()), handle(cylinder.Get()));
+    EXPECT_EQ(beginPort, 0);
+    EXPECT_EQ(handle(end.Get()), handle(valve.Get()));
+    EXPECT_EQ(endPort, 1);
 }
 
 } // namespace
