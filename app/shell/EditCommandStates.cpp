@@ -84,6 +84,11 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
                 item->setEnabled(enabled);
     };
     const auto command = [this](const char* name) -> TCommand& { return Command(name); };
+    // The property command is the property dialogs' own; its state is set when it is there.
+    const auto property = [this](bool enabled) {
+        if (TCommand* found = main_.Commands().Find(QStringLiteral("ActProperty")))
+            found->SetEnabled(enabled);
+    };
     IVecdraft* control = CurrentControl();
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
     try {
@@ -92,7 +97,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
             set(std::initializer_list<const char*>{"NNew", "NOpen"}, true);
             set(std::initializer_list<const char*>{"NUndo", "NRedo"}, false);
             set(kEditViewItems, false);
-            command("ActProperty").SetEnabled(false);
+            property(false);
             command("actRuler").SetEnabled(false);
             Item(QStringLiteral("NToolBar"))->setEnabled(true);
             set(kInsertToolWindowItems, false);
@@ -104,7 +109,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
         } else {
             set(kFileItems, true);
             set(kEditViewItems, true);
-            command("ActProperty").SetEnabled(true);
+            property(true);
             command("actRuler").SetEnabled(true);
             Item(QStringLiteral("NToolBar"))->setEnabled(true);
             set(kInsertToolWindowItems, true);
@@ -129,7 +134,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
             Item(QStringLiteral("NRedo"))->setEnabled(ControlFlag(control, &IVecdraft::get_EnableRedo));
             const bool selection = SelectionCount(control) > 0;
             set(kSelectionItems, selection);
-            command("ActProperty").SetEnabled(selection);
+            property(selection);
         }
     } catch (const std::exception&) {
     }
@@ -154,7 +159,7 @@ void TEditCommands::CreateUpdateHandlers() {
             self.Enabled = ControlFlag(control, get);
             self.Apply();
             TFrmDrawCAD* window = main_.ActiveDrawingWindow();
-            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !(window && window->Previewing()));
+            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !(window && window->Preview()));
         };
     };
     history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);

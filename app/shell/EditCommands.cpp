@@ -126,7 +126,6 @@ TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
     CreateWindowCommands();
     CreateUpdateHandlers();
     LinkItems(Command("ActExportPartsList"), "NExportpartslist,NExportpartslist1");
-    LinkItems(Command("ActProperty"), "NProperty,TbtnProperty,NRightMenuProperties");
 }
 
 TCommand& TEditCommands::Command(const char* name) {

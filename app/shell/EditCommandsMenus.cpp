@@ -141,6 +141,10 @@ void TEditCommands::AttachDrawingWindow(TFrmDrawCAD& window) {
     if (!view || view->contextMenuPolicy() == Qt::CustomContextMenu)
         return;
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The window's own handler, when it has one, is the one that recomputes the states.
+    vecdraft::TVecdraftEvents& events = window.Host().Events();
+    if (!events.OnSelectionChange)
+        events.OnSelectionChange = [this] { Guarded([this] { UpdateCommandStates(false); }); };
     connect(view, &QWidget::customContextMenuRequested, popupMenu1_,
             [this, view](const QPoint& pos) { popupMenu1_->popup(view->mapToGlobal(pos)); });
 }

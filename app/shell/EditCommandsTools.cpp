@@ -55,6 +55,10 @@ void TEditCommands::SetCurrentTool(int index) {
 
 void TEditCommands::ActSelectToolExecute(TCommand& tool) {
     tool.SetChecked(true);
+    // A checkable item unchecks itself when clicked again; the tool stays chosen.
+    for (QAction* item : tool.Items())
+        if (item && item->isCheckable())
+            item->setChecked(true);
     if (tool.objectName() != QLatin1StringView("ActSelectTool") &&
         tool.objectName() != QLatin1StringView("ActConnectLine"))
         previousTool_ = &tool;
@@ -80,10 +84,15 @@ void TEditCommands::CreateToolCommands() {
     // A new or newly active drawing window draws with the select tool, and
     // the checked tool says so.
     connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (auto* drawing = dynamic_cast<TFrmDrawCAD*>(window)) {
-            AttachDrawingWindow(*drawing);
-            CheckSelectTool();
-        }
+        Guarded([this, window] {
+            if (auto* drawing = dynamic_cast<TFrmDrawCAD*>(window)) {
+                AttachDrawingWindow(*drawing);
+                CheckSelectTool();
+                UpdateCommandStates(false);
+            } else if (main_.DrawingWindows().isEmpty()) {
+                UpdateCommandStates(true);
+            }
+        });
     });
 }
 

@@ -18,6 +18,7 @@ class QMdiArea;
 
 namespace zor::app {
 
+class TDMSymbol;
 class TEditCommands;
 class TFrmDrawCAD;
 class TMainFrame;
@@ -31,6 +32,7 @@ public:
         std::filesystem::path dataFolder;
         QStringList arguments;           // the command line after the program's name
         const com::UserRegistry* registry = nullptr; // null: the user's own
+        QString title{};                 // the program's title, captioning its messages
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -45,8 +47,26 @@ public:
     // each bound to its window and retitled with it; the active one checked.
     const QList<QAction*>& WindowMenuItems() const { return windowItems_; }
     void CheckWindowMenu();
-    // Opens a drawing into window; its caption becomes the path.
+    // Opens a drawing into window; its name and caption become the path,
+    // which goes first in the recent files. A drawing that cannot be read is
+    // reported by the raised THostError and changes nothing.
     void OpenDrawing(TFrmDrawCAD& window, const QString& path);
+    // The same into a new window, or the active one; a new window that could
+    // not read the drawing goes again.
+    void OpenDrawing(const QString& path, bool newWindow);
+    // Saves window's drawing under name, or under the name the save dialog
+    // asks for. False when nothing was saved: the dialog was cancelled, or the
+    // control's error was shown and the window keeps its name.
+    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask);
+    // The File menu's recent files: made once at show, as many as the list may hold.
+    void BuildRecentFilesMenu();
+    void UpdateRecentFilesMenu();
+    void RecentFileClick(int index);
+    const QList<QAction*>& RecentFileItems() const { return historyItems_; }
+    QString ApplicationTitle() const;
+    // The library database module, once the start opened it.
+    TDMSymbol* DMSymbol() const { return dmSymbol_; }
+    void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
     // The name after the active drawing window's renames; name itself without one.
     QString LookupChildKeyValue(const QString& name) const;
@@ -118,6 +138,9 @@ private:
     void UpdateTitle();
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
+    void CreateDocumentCommands();
+    // Runs before every save of a drawing window.
+    void AutoBackupBeforeSave(TFrmDrawCAD& window);
     void RestoreToolBars(const TLayoutFile& file);
 
     TOptions options_;
@@ -130,6 +153,9 @@ private:
     TEditCommands* editCommands_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
+    QList<QAction*> historyItems_;
+    QString saveDialogName_ = QStringLiteral("Circuit1");
+    TDMSymbol* dmSymbol_ = nullptr;
     bool keepTool_ = false;
     QString webPath_;
     QString caption_;

@@ -8,6 +8,8 @@
 namespace zor::app {
 
 void TFrmMain::FormShow() {
+    BuildRecentFilesMenu();
+    UpdateRecentFilesMenu();
     TFrmDrawCAD* first = NewDrawingWindow();
     const QString path = DrawingFileArgument(options_.arguments);
     if (!path.isEmpty())

@@ -201,7 +201,7 @@ TEST_F(EditCommandsTest, CommandsAreAvailableByTheDrawingAndWhatIsSelected) {
         ini::IniFile(Home() / "CAD.ini").WriteInteger("CAD", "ShowConnectorCodeType", type);
     };
     const QStringList selectionItems = {"+NCut", "+NCopy", "+NDelete", "+NRotate", "+NMirror", "+TbtnNudgeUp",
-                                        "+TbtnRotateLeft", "+TbtnFront", "+NRightMenuLables", "+ActProperty"};
+                                        "+TbtnRotateLeft", "+TbtnFront", "+NRightMenuLables", "+NProperty"};
     const Scenario scenarios[] = {
         {"no drawing",
          [this] {
@@ -211,13 +211,13 @@ TEST_F(EditCommandsTest, CommandsAreAvailableByTheDrawingAndWhatIsSelected) {
          },
          {"+NNew", "+NOpen", "-NClose", "-NSave", "-NPrint", "-NExportDiagram", "-NUndo", "-NCut", "-NPaste", "-NZoom",
           "-NGrid", "+NToolBar", "-NLine", "-NCascade", "-NOption", "+TbtnNew", "+TbtnOpen", "-TbtnSave", "-TbtnLine",
-          "-TbtnGroup", "-TbtnSnapToGrid", "+TbnCross", "+TbnRoundness", "-ActProperty", "-actRuler", "-ActAligntop",
+          "-TbtnGroup", "-TbtnSnapToGrid", "+TbnCross", "+TbnRoundness", "-NProperty", "-actRuler", "-ActAligntop",
           "-ActSpaceequallyH", "-ActGroup", "-ActUnGroup", "-ActUndo"}},
         {"a right click on empty space",
          [] {},
          {"+NClose", "+NSave", "+TbtnLine", "^Select1", "^ConnectLine1", "^NRightMenuPaste", "^NInsert1", "_NRightMenuCut",
           "_NRightMenuCopy", "_NRightMenuDelete", "_NRightMenuShpae", "_NRightMenuProperties", "_NRightMenuLables",
-          "_Group1", "_UnGroup1", "_NExportpartslist1", "-NCut", "-TbtnNudgeUp", "-ActProperty", "-ActGroup"}},
+          "_Group1", "_UnGroup1", "_NExportpartslist1", "-NCut", "-TbtnNudgeUp", "-NProperty", "-ActGroup"}},
         {"one selected",
          [&] { select(1); },
          selectionItems + QStringList{"-ActAligntop", "-TbtnAligntop", "-ActSpaceequallyH", "-TbtnSpaceAcross", "_Group1",
@@ -252,7 +252,7 @@ TEST_F(EditCommandsTest, CommandsAreAvailableByTheDrawingAndWhatIsSelected) {
         {"print preview with something to undo",
          [this] {
              Socket(10, 10);
-             main_->ActiveDrawingWindow()->SetPreviewing(true);
+             main_->ActiveDrawingWindow()->SetPreview(true);
          },
          {"-BtnUnDo", "+ActUndo", "+NUndo", "-BtnReDo"}},
     };
