@@ -126,6 +126,8 @@ TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
     CreateWindowCommands();
     CreateUpdateHandlers();
     LinkItems(Command("ActExportPartsList"), "NExportpartslist,NExportpartslist1");
+    if (TDrawingHost* tool = main_.SymbolToolVecdraft())
+        tool->Events().OnSelectionChange = [this] { Guarded([this] { SymbolToolSelectionChange(); }); };
 }
 
 TCommand& TEditCommands::Command(const char* name) {

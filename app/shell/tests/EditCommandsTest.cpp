@@ -481,3 +481,125 @@ TEST_F(EditCommandsTest, TheConnectorToolJoinsTwoPortsDrawnWithTheMouse) {
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+TEST_F(EditCommandsTest, LabelAndConnectorCodeItemsActOnEachSelectedElement) {
+    const Element symbol = Symbol("V52-SOL-SOL", 60, 60, QStringLiteral("A1"));
+    const Element socket = Socket(120, 60, QStringLiteral("B1"));
+    AddProperty(*PropertiesOf(*symbol.Get()).Get(), GPropertyName, QStringLiteral("Valve"));
+    Select({symbol.Get(), socket.Get()});
+    Edit().PopupMenu1Popup();
+    EXPECT_FALSE(Item("NLabelName")->isChecked());
+    // Opening the submenu names its items in the drawing's language.
+    Item("NRightMenuLables")->menu()->popup(QPoint(10, 10));
+    EXPECT_EQ(Item("NLabelCode")->text(), GPropertyCode);
+    EXPECT_EQ(Item("NLabelName")->text(), GPropertyName);
+    Item("NRightMenuLables")->menu()->hide();
+    Item("NLabelName")->trigger();
+    EXPECT_TRUE(IsLabel(*symbol.Get(), GPropertyName));
+    EXPECT_TRUE(IsLabel(*socket.Get(), GPropertyName));
+    Edit().PopupMenu1Popup();
+    EXPECT_TRUE(Item("NLabelName")->isChecked()) << "checked from the first selected element";
+
+    // Each element turns its own way, and its members with it.
+    const auto shown = [](IElement& element) {
+        com::VARIANT_BOOL on = com::VARIANT_FALSE;
+        Check(element.get_BConnectorCode(&on));
+        return on != com::VARIANT_FALSE;
+    };
+    Check(socket->put_BConnectorCode(com::VARIANT_TRUE));
+    const bool symbolBefore = shown(*symbol.Get());
+    Item("NLabelConnectorCode")->trigger();
+    EXPECT_EQ(shown(*symbol.Get()), !symbolBefore);
+    EXPECT_FALSE(shown(*socket.Get()));
+    com::ComPtr<vecdraft::IElements> members = ChildrenOf(*symbol.Get());
+    for (std::int32_t i = 0; i < CountOf(*members.Get()); ++i)
+        EXPECT_EQ(shown(*ItemOf(*members.Get(), i).Get()), !symbolBefore);
+
+    // "ShowConnectorCodeType" 2 hides every code in the drawing, 0 leaves them.
+    ini::IniFile(Home() / "CAD.ini").WriteInteger("CAD", "ShowConnectorCodeType", 2);
+    Edit().ApplyConnectorCodeVisibility();
+    EXPECT_FALSE(shown(*symbol.Get()));
+    Check(socket->put_BConnectorCode(com::VARIANT_TRUE));
+    ini::IniFile(Home() / "CAD.ini").WriteInteger("CAD", "ShowConnectorCodeType", 0);
+    Edit().ApplyConnectorCodeVisibility();
+    EXPECT_TRUE(shown(*socket.Get()));
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Where ZOR_SCREENSHOTS names a folder, the menus are saved there to be looked at.
+void SaveShot(QWidget& widget, const char* name) {
+    const QByteArray folder = qgetenv("ZOR_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    EXPECT_TRUE(widget.grab().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name) + ".png"));
+}
+
+TEST_F(EditCommandsTest, ARightClickOpensTheContextMenuForWhatIsUnderIt) {
+    const Element valve = Symbol("V52-SOL-SOL", 100, 100, QStringLiteral("A1"));
+    Check(Control().Fit());
+    QWidget* view = main_->ActiveDrawingWindow()->Host().View();
+    vecdraft::TxCADRect rect{};
+    Check(valve->get_Rect(&rect));
+    const auto pixel = [&](double x, double y) {
+        std::int32_t px = 0, py = 0;
+        Check(Control().WorldToWindow(x, y, 0, &px, &py));
+        return QPoint(px, py);
+    };
+    const auto click = [view](QPoint at, Qt::MouseButton button) {
+        for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(button)},
+                                  {QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    const auto rightClick = [&](QPoint at) { click(at, Qt::RightButton); };
+    const QStringList selectionItems = {"NRightMenuCut", "NRightMenuCopy", "NRightMenuDelete", "NRightMenuShpae",
+                                        "NRightMenuLables", "NExportDiagram2", "NRightMenuProperties"};
+    const QStringList emptyItems = {"Select1", "ConnectLine1", "NInsert1", "NRightMenuPaste"};
+    const auto shown = [this](const QStringList& names) {
+        QStringList visible;
+        for (const QString& name : names)
+            if (Edit().Item(name)->isVisible())
+                visible << name;
+        return visible;
+    };
+
+    Select({valve.Get()});
+    rightClick(pixel((rect.LeftTop.x + rect.RightBottom.x) / 2, (rect.LeftTop.y + rect.RightBottom.y) / 2));
+    QMenu* menu = Edit().PopupMenu1();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(shown(selectionItems), selectionItems);
+    EXPECT_EQ(shown(emptyItems), QStringList());
+    SaveShot(*menu, "context_menu_selection");
+    menu->hide();
+
+    // Empty space far from the valve.
+    Item("TbtnLine")->trigger();
+    Item("TbtnSelect")->trigger();
+    click(QPoint(5, 5), Qt::LeftButton);
+    rightClick(QPoint(5, 5));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(shown(emptyItems), emptyItems);
+    EXPECT_EQ(shown(selectionItems), QStringList());
+    EXPECT_TRUE(Item("NPrevAction")->isVisible());
+    EXPECT_EQ(Item("NPrevAction")->text(), Command("ActLine").Caption);
+    SaveShot(*menu, "context_menu_empty");
+    menu->hide();
+
+    QMenu* edit = main_->Frame()->Menu(QStringLiteral("NEdit"));
+    edit->popup(QPoint(20, 20));
+    SaveShot(*edit, "edit_menu");
+    edit->hide();
+}
+
+} // namespace
+} // namespace zor::app::test
