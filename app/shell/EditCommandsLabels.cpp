@@ -1,4 +1,5 @@
 #include "EditCommands.h"
+#include "ElementCode.h"
 
 #include "FrmMain.h"
 #include "SelectionAccess.h"
@@ -59,13 +60,14 @@ void TEditCommands::ActPasteExecute() {
     const QString code = LabelProperty("NLabelCode");
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
     const std::int32_t count = CountOf(*selection.Get());
-    // One by one: each new code is in the drawing before the next is found.
+    // One after another, the drawing read once: each new code is in use for the next.
+    TElementCodes codes(*control, code);
     for (std::int32_t i = 0; i < count; ++i) {
         com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
         if (KindOf(*element.Get()) != vecdraft::etElement)
             continue;
         com::ComPtr<vecdraft::IProperties> properties = PropertiesOf(*element.Get());
-        const QString next = main_.NextElementCode(PropertyText(*properties.Get(), code));
+        const QString next = codes.Next(PropertyText(*properties.Get(), code));
         Check(properties->put_Values(code.toStdU16String(), com::Variant::FromString(next.toStdU16String())));
     }
     // The labels came with the copy; the new codes reach them through their properties.

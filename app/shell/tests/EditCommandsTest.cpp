@@ -357,6 +357,16 @@ TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithT
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_EQ(Code(*pasted[0].Get()), QStringLiteral("C7"));
     EXPECT_FALSE(CodeLabel(*pasted[0].Get()));
+
+    // Several symbols are numbered one after another.
+    Select({symbol.Get(), pasted[0].Get()});
+    Item("NCopy")->trigger();
+    Item("NPaste")->trigger();
+    QStringList numbered;
+    for (const Element& element : Selected())
+        numbered << Code(*element.Get());
+    numbered.sort();
+    EXPECT_EQ(numbered, (QStringList{"C8", "C9"}));
 }
 
 TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNothing) {
