@@ -44,8 +44,11 @@ private:
 class RecordingControl final : public ComImpl<IVecdraftStub> {
 public:
     QStringList calls;
+    bool failSelection = false;
 
     HRESULT get_Selection(IElements** result) override {
+        if (failSelection)
+            return ReportError(IID_IVecdraft, E_FAIL, u"The selection is gone.");
         *result = MakeObject<RecordingSelection>(calls).Detach();
         return S_OK;
     }
@@ -205,6 +208,19 @@ TEST_F(CommandWiringTest, ShortcutsReachTheirCommands) {
         QTest::keySequence(view, key);
         EXPECT_EQ(recorder_->calls.join(u' '), QString::fromLatin1(expected));
     }
+}
+
+TEST_F(CommandWiringTest, AControlErrorWhileStatesAreComputedKeepsTheEarlierStates) {
+    ASSERT_TRUE(Item("NCut")->isEnabled());
+    ASSERT_TRUE(Command("ActAligntop").Enabled);
+    recorder_->failSelection = true;
+    main_->UpdateCommandStates(false);
+    EXPECT_TRUE(messages.texts.isEmpty()) << "swallowed";
+    EXPECT_TRUE(Item("NCut")->isEnabled()) << "the earlier state";
+    EXPECT_TRUE(Item("NCopy")->isEnabled());
+    // The final step still runs, with no selection to count.
+    EXPECT_FALSE(Command("ActAligntop").Enabled);
+    EXPECT_FALSE(Item("TbtnSpaceAcross")->isEnabled());
 }
 
 } // namespace
