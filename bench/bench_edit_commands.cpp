@@ -19,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 
 #include <cstdlib>
@@ -71,17 +73,26 @@ struct MainWithSheet {
         fs::remove_all(folder);
     }
     vecdraft::IVecdraft& Control() const { return main->ActiveDrawingWindow()->Control(); }
-    // The first count top-level elements selected.
-    void Select(int count) const {
-        const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(Control());
-        app::Check(Control().Select(app::ItemOf(*elements.Get(), 0).Get(), vecdraft::saDeselectAll));
-        for (int i = 0, selected = 0; selected < count && i < app::CountOf(*elements.Get()); ++i) {
-            const com::ComPtr<vecdraft::IElement> element = app::ItemOf(*elements.Get(), i);
-            if (app::HasParent(*element.Get()))
-                continue;
-            app::Check(Control().Select(element.Get(), vecdraft::saSelect));
-            ++selected;
-        }
+    // The symbols of the sheet's first 80 rows, about 10,000 elements, and the
+    // connectors among them, selected by one band of the select tool: the
+    // control selects one element at a time in time growing with the selection.
+    void SelectBand() const {
+        QWidget* view = main->ActiveDrawingWindow()->Host().View();
+        app::Check(Control().Fit());
+        const auto pixel = [&](double x, double y) {
+            std::int32_t px = 0, py = 0;
+            app::Check(Control().WorldToWindow(x, y, 0, &px, &py));
+            return QPointF(px, py);
+        };
+        const QPointF from = pixel(-1, -1), to = pixel(481, 80 * bench::kCellHeight);
+        const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 
     fs::path folder;
@@ -96,7 +107,7 @@ MainWithSheet& Main() {
 
 void BM_UpdateCommandStates(benchmark::State& state) {
     MainWithSheet& main = Main();
-    main.Select(10000);
+    main.SelectBand();
     for (auto _ : state)
         main.main->UpdateCommandStates(false);
     state.counters["selected"] = app::CountOf(*app::SelectionOf(main.Control()).Get());
@@ -107,7 +118,8 @@ BENCHMARK(BM_UpdateCommandStates)->Unit(benchmark::kMillisecond);
 // menus and the idle update handlers have caught up.
 void BM_SelectionChangeToMenus(benchmark::State& state) {
     MainWithSheet& main = Main();
-    main.Select(10000);
+    main.SelectBand();
+    state.counters["selected"] = app::CountOf(*app::SelectionOf(main.Control()).Get());
     const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(main.Control());
     const com::ComPtr<vecdraft::IElement> first = app::ItemOf(*elements.Get(), 0);
     bool selected = true;
@@ -129,16 +141,16 @@ void BM_PasteSymbols(benchmark::State& state) {
     main.main->OpenDrawing(*source, path);
     vecdraft::IVecdraft& control = source->Control();
     const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(control);
-    app::Check(control.Select(app::ItemOf(*elements.Get(), 0).Get(), vecdraft::saDeselectAll));
     int copied = 0;
-    for (std::int32_t i = 0; i < app::CountOf(*elements.Get()) && copied < symbols; ++i) {
+    for (std::int32_t i = 0; i < app::CountOf(*elements.Get()); ++i) {
         const com::ComPtr<vecdraft::IElement> element = app::ItemOf(*elements.Get(), i);
         if (app::HasParent(*element.Get()) || app::KindOf(*element.Get()) != vecdraft::etElement)
             continue;
         app::AddProperty(*app::PropertiesOf(*element.Get()).Get(), app::GPropertyCode, QStringLiteral("K1"));
-        app::Check(control.Select(element.Get(), vecdraft::saSelect));
         ++copied;
     }
+    // The symbols and the connectors among them.
+    app::Check(control.SelectAll());
     main.main->Commands().Find(QStringLiteral("ActCopy"))->Execute();
     app::TFrmDrawCAD* target = main.main->NewDrawingWindow();
     for (auto _ : state) {

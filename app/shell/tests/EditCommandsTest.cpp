@@ -375,7 +375,7 @@ TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNot
     Check(Control().get_Elements(elements.Put()));
     const std::int32_t before = CountOf(*elements.Get());
     auto* data = new QMimeData;
-    data->setData(QStringLiteral("application/x-zor-cad-elements"), QByteArray("\xff\xff\xff\x7f not a drawing", 21));
+    data->setData(QStringLiteral("application/x-zor-cad-elements"), QByteArrayLiteral("\xff\xff\xff\x7f not a drawing"));
     QApplication::clipboard()->setMimeData(data);
     messages.texts.clear();
     Item("NPaste")->trigger();
