@@ -1,5 +1,5 @@
 // The main window's editing commands on the benchmarks' sheet of about
-// 100,000 elements: UpdateCommandStates with 10,000 elements selected, one
+// 100,000 elements: UpdateCommandStates with all of them selected, one
 // selection change until the menus show it (the idle update handlers
 // included), and pasting n symbols into an empty drawing, whose time per
 // symbol should stay flat as n grows.
@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QFile>
 
 #include <cstdlib>
@@ -73,27 +72,9 @@ struct MainWithSheet {
         fs::remove_all(folder);
     }
     vecdraft::IVecdraft& Control() const { return main->ActiveDrawingWindow()->Control(); }
-    // The symbols of the sheet's first 80 rows, about 10,000 elements, and the
-    // connectors among them, selected by one band of the select tool: the
-    // control selects one element at a time in time growing with the selection.
-    void SelectBand() const {
-        QWidget* view = main->ActiveDrawingWindow()->Host().View();
-        app::Check(Control().Fit());
-        const auto pixel = [&](double x, double y) {
-            std::int32_t px = 0, py = 0;
-            app::Check(Control().WorldToWindow(x, y, 0, &px, &py));
-            return QPointF(px, py);
-        };
-        const QPointF from = pixel(-1, -1), to = pixel(481, 80 * bench::kCellHeight);
-        const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(view, &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    }
+    // Every element selected at once: selecting 10,000 one by one takes the
+    // control time growing with the selection, and this is the harder case.
+    void SelectEverything() const { app::Check(Control().SelectAll()); }
 
     fs::path folder;
     QString sheet;
@@ -101,13 +82,18 @@ struct MainWithSheet {
 };
 
 MainWithSheet& Main() {
-    static MainWithSheet main;
-    return main;
+    static std::unique_ptr<MainWithSheet> main;
+    if (!main) {
+        main = std::make_unique<MainWithSheet>();
+        // The window goes while the application object is still there.
+        qAddPostRoutine([] { main.reset(); });
+    }
+    return *main;
 }
 
 void BM_UpdateCommandStates(benchmark::State& state) {
     MainWithSheet& main = Main();
-    main.SelectBand();
+    main.SelectEverything();
     for (auto _ : state)
         main.main->UpdateCommandStates(false);
     state.counters["selected"] = app::CountOf(*app::SelectionOf(main.Control()).Get());
@@ -118,7 +104,7 @@ BENCHMARK(BM_UpdateCommandStates)->Unit(benchmark::kMillisecond);
 // menus and the idle update handlers have caught up.
 void BM_SelectionChangeToMenus(benchmark::State& state) {
     MainWithSheet& main = Main();
-    main.SelectBand();
+    main.SelectEverything();
     state.counters["selected"] = app::CountOf(*app::SelectionOf(main.Control()).Get());
     const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(main.Control());
     const com::ComPtr<vecdraft::IElement> first = app::ItemOf(*elements.Get(), 0);
