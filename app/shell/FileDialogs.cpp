@@ -10,20 +10,25 @@ class TQtFileDialogs final : public IFileDialogs {
 public:
     QString OpenFileName(QWidget* parent, const QString& filter) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        Prepare(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return Run(dialog);
     }
     QString SaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& initialName) override {
         QFileDialog dialog(parent, QString(), initialName, filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        Prepare(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         return Run(dialog);
     }
 
 private:
+    // Qt's own dialog, whose filters we can make match "*.ZORD" too.
+    static void Prepare(QFileDialog& dialog) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    }
     static QString Run(QFileDialog& dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};

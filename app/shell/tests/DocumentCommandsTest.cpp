@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -270,6 +271,22 @@ TEST_F(DocumentCommandsTest, ADrawingThatCannotBeReadChangesNothing) {
         EXPECT_EQ(TopLevel(window->Control()).size(), 1u);
         EXPECT_TRUE(History().isEmpty());
     }
+}
+
+TEST_F(DocumentCommandsTest, OpeningIntoTheActiveWindowPassesOverTheFocusedClipboardPage) {
+    const auto main = Shown();
+    const QString path = PathOf("one.zord");
+    WriteDrawing(*main, path);
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->Vecdraft1()->View()->setFocusPolicy(Qt::StrongFocus);
+    main->Vecdraft1()->View()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->CurrentDrawingControl(), main->Vecdraft1()->Control());
+    main->OpenDrawing(path, false);
+    EXPECT_EQ(TopLevel(main->ActiveDrawingWindow()->Control()).size(), 1u);
+    EXPECT_EQ(main->ActiveDrawingWindow()->FileName(), path);
+    EXPECT_TRUE(TopLevel(*main->Vecdraft1()->Control()).empty());
 }
 
 TEST_F(DocumentCommandsTest, NewAddsAWindowAndExitClosesTheMainWindow) {

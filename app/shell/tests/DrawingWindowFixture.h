@@ -12,7 +12,10 @@
 #include "language/LanguageStrings.h"
 #include "settings/SettingsGlobals.h"
 
+#include "com/StreamToVariant.h"
 #include "com/WideString.h"
+#include "io/FileStream.h"
+#include "io/MemoryStream.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -84,6 +87,32 @@ protected:
         std::int32_t id = 0;
         Check(element.get_ID(&id));
         return id;
+    }
+
+    // The bytes of a rectangle drawn in scratch with the mouse, as a templet
+    // takes them: listed in parts lists, its properties as the window gave
+    // them or none.
+    void RectangleData(TFrmDrawCAD& scratch, bool withProperties, io::MemoryStream& data) {
+        Check(scratch.Control().SetCurrTool(u"RectangleTool"));
+        Drag(scratch, {10, 10}, {40, 30});
+        const auto rectangle = TopLevel(scratch.Control()).back();
+        Check(rectangle->put_ShowInDetailList(com::VARIANT_TRUE));
+        if (!withProperties)
+            Check(PropertiesOf(*rectangle.Get())->Clear());
+        const std::string file = (Home() / "rectangle.dat").string();
+        Check(rectangle->SaveToFile(com::Utf8ToUtf16(file)));
+        io::FileStream stored(file, io::FileStream::Mode::Read);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stored.Size()));
+        stored.ReadBuffer(bytes.data(), bytes.size());
+        data.WriteBuffer(bytes.data(), bytes.size());
+        data.Seek(0);
+    }
+    static com::ComPtr<vecdraft::IElement> Drop(vecdraft::IVecdraft& control, io::MemoryStream& data,
+                                                vecdraft::TxElementType kind, vecdraft::IProperties* properties) {
+        Check(control.SetTempletElement(com::StreamToVariant(data), properties, kind));
+        com::ComPtr<vecdraft::IElement> element;
+        Check(control.Drop({200, 150, 0}, element.Put()));
+        return element;
     }
 
     // Mouse input as the platform delivers it to the view, buttons held.

@@ -4,14 +4,13 @@
 #include "database/DMSymbol.h"
 
 #include "com/CreateInstance.h"
-#include "com/StreamToVariant.h"
-#include "io/FileStream.h"
-#include "io/MemoryStream.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMdiArea>
+
+#include <fstream>
 
 namespace zor::app::test {
 namespace {
@@ -70,38 +69,31 @@ TEST_F(DrawingWindowTest, NewElementsGetTheirCodesOnceAndKeepThemThroughUndoRedo
     EXPECT_EQ(names, expected);
 }
 
+TEST_F(DrawingWindowTest, ConnectorCodesShowWhenCadIniShowsThemAll) {
+    const auto main = Shown();
+    vecdraft::IVecdraft& control = main->ActiveDrawingWindow()->Control();
+    for (const int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        std::ofstream(Home() / "CAD.ini") << "[CAD]\r\nShowConnectorCodeType=" << type << "\r\n";
+        GCADInfo = std::make_unique<TCADInfo>(Home());
+        com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+        Check(Connector(control, 20 * type)->get_BConnectorCode(&shown));
+        EXPECT_EQ(shown != com::VARIANT_FALSE, type == 1);
+    }
+}
+
 class SymbolDropTest : public DrawingWindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(database_.OpenDatabases()) << "the build writes " ZOR_PROGRAM_FOLDER "/Data"; }
 
-    // The library's symbol, or a rectangle listed in parts lists standing for a symbol of our own.
-    void LoadData(io::MemoryStream& data, const QString& symbolId, bool own, TFrmDrawCAD& scratch) {
-        if (!own) {
-            EXPECT_TRUE(database_.LoadSymbolDataBySymbolID(symbolId, data));
-            return;
-        }
-        Check(scratch.Control().SetCurrTool(u"RectangleTool"));
-        Drag(scratch, {10, 10}, {40, 30});
-        const auto rectangle = TopLevel(scratch.Control()).back();
-        Check(rectangle->put_ShowInDetailList(com::VARIANT_TRUE));
-        const std::string file = (Home() / "symbol.dat").string();
-        Check(rectangle->SaveToFile(com::Utf8ToUtf16(file)));
-        io::FileStream stored(file, io::FileStream::Mode::Read);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stored.Size()));
-        stored.ReadBuffer(bytes.data(), bytes.size());
-        data.WriteBuffer(bytes.data(), bytes.size());
-        data.Seek(0);
-    }
-    com::ComPtr<vecdraft::IElement> Drop(vecdraft::IVecdraft& control, io::MemoryStream& data, const QString& symbolId) {
+    com::ComPtr<vecdraft::IElement> DropSymbol(vecdraft::IVecdraft& control, io::MemoryStream& data,
+                                               const QString& symbolId) {
         com::ComPtr<vecdraft::IProperties> properties;
         EXPECT_EQ(com::CreateInstance(vecdraft::CLSID_Properties, properties), com::S_OK);
         AddProperty(*properties.Get(), GPropertyName, QStringLiteral("Frame"));
         // The library's data carries the ID; an empty one stands for none.
         AddProperty(*properties.Get(), GPropertySymbolID, symbolId);
-        Check(control.SetTempletElement(com::StreamToVariant(data), properties.Get(), vecdraft::etElement));
-        com::ComPtr<vecdraft::IElement> element;
-        Check(control.Drop({200, 150, 0}, element.Put()));
-        return element;
+        return Drop(control, data, vecdraft::etElement, properties.Get());
     }
 
     TDMSymbol database_{ZOR_PROGRAM_FOLDER};
@@ -127,10 +119,14 @@ TEST_F(SymbolDropTest, AFrameStaysOutOfThePartsListAndNoSymbolsMembersGetCodes) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t entries = window.ElementNames().Entries().size();
+        // The library's symbol, or a rectangle listed in parts lists standing for a symbol of our own.
         io::MemoryStream data;
-        LoadData(data, QString::fromLatin1(c.symbolId), c.own, scratch);
+        if (c.own)
+            RectangleData(scratch, true, data);
+        else
+            EXPECT_TRUE(database_.LoadSymbolDataBySymbolID(QString::fromLatin1(c.symbolId), data));
         select->setChecked(false);
-        const auto symbol = Drop(window.Control(), data, c.withId ? QString::fromLatin1(c.symbolId) : QString());
+        const auto symbol = DropSymbol(window.Control(), data, c.withId ? QString::fromLatin1(c.symbolId) : QString());
         ASSERT_TRUE(symbol);
         com::VARIANT_BOOL shown = com::VARIANT_FALSE;
         Check(symbol->get_ShowInDetailList(&shown));
@@ -152,6 +148,8 @@ TEST_F(DrawingWindowTest, AnInactiveWindowNumbersAndNamesFromItsOwnDrawing) {
     first.PropertyNames().Renamed = QStringList{GPropertyCode, QStringLiteral("Kennung")};
     first.PropertyNames().Added = QStringList{QStringLiteral("Pressure")};
     Connector(first.Control(), 20);
+    io::MemoryStream shape;
+    RectangleData(*main->NewDrawingWindow(), false, shape);
     TFrmDrawCAD& second = *main->NewDrawingWindow();
     for (double y : {20, 40, 60})
         Connector(second.Control(), y);
@@ -161,11 +159,13 @@ TEST_F(DrawingWindowTest, AnInactiveWindowNumbersAndNamesFromItsOwnDrawing) {
 
     const auto connector = Connector(first.Control(), 40);
     const auto socket = Socket(first.Control(), 100);
+    const auto rectangle = Drop(first.Control(), shape, vecdraft::etGeometry, nullptr);
     EXPECT_EQ(Value(*connector.Get(), QStringLiteral("Kennung")), "C2");
     EXPECT_EQ(Value(*socket.Get(), QStringLiteral("Kennung")), "B1");
+    EXPECT_EQ(Value(*rectangle.Get(), QStringLiteral("Kennung")), "B2");
     EXPECT_FALSE(HasProperty(*PropertiesOf(*socket.Get()).Get(), GPropertyCode));
     EXPECT_TRUE(HasProperty(*PropertiesOf(*socket.Get()).Get(), QStringLiteral("Pressure")));
-    EXPECT_EQ(first.ElementNames().Entries().size(), 3u);
+    EXPECT_EQ(first.ElementNames().Entries().size(), 4u);
     EXPECT_EQ(first.ElementNames().NameOf(IdOf(*socket.Get())), "T-fitting");
     EXPECT_EQ(second.ElementNames().Entries().size(), 4u);
     EXPECT_EQ(main->LookupChildKeyValue(GPropertyCode), GPropertyCode) << "the active window has no renames";
