@@ -613,3 +613,23 @@ TEST_F(EditCommandsTest, ARightClickOpensTheContextMenuForWhatIsUnderIt) {
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+TEST_F(EditCommandsTest, TheClipboardPageMenuOffersCutCopyAndDeleteForItsSelection) {
+    IVecdraft& page = *main_->Vecdraft1()->Control();
+    Element socket;
+    Check(page.DrawConnectorSocket({20, 20, 0}, socket.Put()));
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        Check(page.Select(socket.Get(), selected ? vecdraft::saSelect : vecdraft::saDeselectAll));
+        Edit().PopupMenu2Popup();
+        for (const char* name : {"Cut1", "Copy1", "Delete3"})
+            EXPECT_EQ(Item(name)->isEnabled(), selected) << name;
+        EXPECT_TRUE(Item("Paste1")->isEnabled());
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
