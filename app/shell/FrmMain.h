@@ -20,6 +20,7 @@ class QMdiArea;
 namespace zor::app {
 
 class TDMSymbol;
+class TEditCommands;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -83,6 +84,13 @@ public:
     // The window's caption; while a drawing window is maximised the title
     // names it too, as "caption - [drawing]".
     void SetCaption(const QString& caption);
+
+    // Enables and shows the commands by whether a drawing is open
+    // (noDrawing false) and what the current control has selected.
+    void UpdateCommandStates(bool noDrawing);
+    // The editing, view and tool commands; null in the symbol tool.
+    TEditCommands* EditCommands() const { return editCommands_; }
+    const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
 
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() { return *commands_; }
@@ -183,6 +191,7 @@ private:
     QPointer<QWidget> shapInfo_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
+    TEditCommands* editCommands_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
     QList<QAction*> historyItems_;
