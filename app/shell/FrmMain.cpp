@@ -1,4 +1,6 @@
 #include "FrmMain.h"
+#include "AutoBackup.h"
+#include "AutoSave.h"
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"

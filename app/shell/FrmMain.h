@@ -18,6 +18,8 @@ class QMdiArea;
 
 namespace zor::app {
 
+class TAutoBackup;
+class TAutoSave;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -88,6 +90,18 @@ public:
     void ReturnSelectTool();
     bool KeepTool() const { return keepTool_; }
 
+    // The auto-save and the backup of the active drawing, from show on; null
+    // before and in the symbol tool.
+    TAutoSave* AutoSaver() const { return autoSave_.get(); }
+    TAutoBackup* AutoBackup() const { return autoBackup_.get(); }
+    // The auto-save's text on the status label.
+    void ShowAutoSaveState();
+    // New and Open back up the drawing they made active.
+    void WriteBackup();
+    // Runs before every save of window: false when the program is ending
+    // and the save must not go on.
+    bool AutoBackupStep(TFrmDrawCAD& window);
+
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
 
@@ -106,6 +120,8 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void RestoreToolBars(const TLayoutFile& file);
+    // At show: the timers, the offer of backups left behind, the first backup.
+    void StartBackups();
 
     TOptions options_;
     QMdiArea* mdi_;
@@ -122,6 +138,10 @@ private:
     int windowCounter_ = 0;
     bool shown_ = false;
     bool restart_ = false;
+    // The hidden control that reads backups back, before what uses it.
+    std::unique_ptr<TDrawingHost> backupHost_;
+    std::unique_ptr<TAutoSave> autoSave_;
+    std::unique_ptr<TAutoBackup> autoBackup_;
 };
 
 class TCADInfo;

@@ -24,6 +24,7 @@ void TFrmMain::FormShow() {
     Check(clipboard.Fit());
     Check(clipboard.put_DisplayScale(0.75));
     Check(clipboard.put_ZoomFactor(std::sqrt(2.0)));
+    StartBackups();
 }
 
 } // namespace zor::app

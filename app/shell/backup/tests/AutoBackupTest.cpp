@@ -1,0 +1,180 @@
+#include "BackupFixture.h"
+
+#include "OutsideReader.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace zor::app::test {
+namespace {
+
+class AutoBackupTest : public BackupTest {
+protected:
+    std::string Backup() const { return zor::test::FileText(Bak() / "Bak.zord"); }
+};
+
+TEST_F(AutoBackupTest, ABackupIsTheCopyReadBackAndLeavesTheDrawingsHistoryAlone) {
+    const auto main = Shown();
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    TAutoBackup& backup = *main->AutoBackup();
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } ways[] = {
+        {"the timer, in slices",
+         [&] {
+             backup.TimAutoBackTimer();
+             EXPECT_TRUE(backup.Busy()) << "the first slice hands back to the event loop";
+             Until([&] { return !backup.Busy(); });
+         }},
+        {"the step before a save, in one go", [&] { EXPECT_TRUE(backup.AutoBackupStep(window)); }},
+    };
+    double x = 10;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        AddSocket(window, x += 10);
+        ASSERT_TRUE(IsChange(window));
+        way.run();
+        EXPECT_TRUE(IsChange(window)) << "closing must still ask to save";
+        EXPECT_TRUE(CanUndo(window));
+        EXPECT_EQ(Backup(), CopyBytes(window));
+        EXPECT_EQ(BakFiles(QStringLiteral("*temp*")), QStringList());
+        EXPECT_EQ(messages.texts, QStringList());
+    }
+}
+
+// Stands for a full disk: every write past a few bytes fails, for root too.
+class TFileSizeLimit {
+public:
+    TFileSizeLimit() : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int);
+};
+
+TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
+    {
+        SCOPED_TRACE("the disk is full and a good temporary file is left from before");
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        AddSocket(window);
+        const std::string before = Backup();
+        std::ofstream(Bak() / "Bak.temp.zord", std::ios::binary) << CopyBytes(window);
+        bool proved = true;
+        {
+            const TFileSizeLimit full;
+            proved = main->AutoBackup()->CheckDrawingRoundTrip(window);
+        }
+        EXPECT_FALSE(proved);
+        EXPECT_EQ(Backup(), before);
+        EXPECT_TRUE(IsChange(window));
+        main->close();
+    }
+    {
+        SCOPED_TRACE("the copy does not read back: the failure branch, the backup kept");
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        AddSocket(window);
+        const std::string before = Backup();
+        TAutoBackup& backup = *main->AutoBackup();
+        backup.TimAutoBackTimer();
+        // Damaged between the copy and its reading back.
+        std::ofstream(Bak() / "Bak.temp.zord", std::ios::binary) << "not a drawing";
+        Until([&] { return !backup.Busy(); });
+        EXPECT_EQ(messages.texts.size(), 1) << "the failure message";
+        EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("SaveDialog1")});
+        EXPECT_EQ(BakFiles(QStringLiteral("E*.zord")).size(), 1);
+        EXPECT_EQ(Backup(), before);
+        EXPECT_EQ(BakFiles(QStringLiteral("*temp*")), QStringList());
+        EXPECT_TRUE(IsChange(window));
+        main->close();
+    }
+    {
+        SCOPED_TRACE("a regular file where the backup folder should be");
+        fs::remove_all(Bak());
+        std::ofstream(Bak()) << "a file";
+        messages.texts.clear();
+        dialogs.shown.clear();
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        AddSocket(window);
+        EXPECT_FALSE(main->AutoBackup()->CheckDrawingRoundTrip(window));
+        EXPECT_TRUE(main->AutoBackupStep(window)) << "the save goes on";
+        ASSERT_EQ(messages.texts.size(), 2) << "the failure message, then the error naming the copy";
+        EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("/Bak/E"))) << messages.texts[1].toStdString();
+        EXPECT_EQ(dialogs.shown, QStringList()) << "nothing to offer";
+        EXPECT_TRUE(IsChange(window));
+        EXPECT_EQ(shell.restarts, 0);
+    }
+}
+
+TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain) {
+    const fs::path named = Home() / "pump line.zord";
+    const struct {
+        const char* name;
+        bool saved;
+        bool choose;
+        QString proposed;
+    } cases[] = {
+        {"an untitled drawing", false, true, QStringLiteral("Circuit1_Bak.zord")},
+        {"a saved drawing", true, true, QStringLiteral("pump line_Bak.zord")},
+        {"the chooser cancelled", false, false, QStringLiteral("Circuit1_Bak.zord")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Bak());
+        WriteVersion("");
+        shell.restarts = 0;
+        messages.texts.clear();
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        if (c.saved) {
+            Check(window.Control().SaveToFile(Wide(named)));
+            window.SetFileName(QString::fromStdString(named.string()));
+        }
+        AddSocket(window);
+        const std::string lastGood = Backup();
+        const fs::path chosen = folder_.Path() / "kept.zord";
+        std::ofstream(chosen) << "an older file of that name";
+        QString proposed;
+        dialogs.actions[QStringLiteral("SaveDialog1")] = [&](QDialog& dialog) {
+            auto& chooser = static_cast<QFileDialog&>(dialog);
+            proposed = chooser.selectedFiles().value(0);
+            chooser.selectFile(QString::fromStdString(chosen.string()));
+            return c.choose ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        main->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+
+        EXPECT_EQ(proposed, QString::fromStdString((Bak()).string()) + u'/' + c.proposed);
+        EXPECT_EQ(BakFiles(QStringLiteral("E*.zord")).size(), 1);
+        const QStringList dxf = BakFiles(QStringLiteral("E*.dxf"));
+        ASSERT_EQ(dxf.size(), 1);
+        if (zor::test::HaveDXFChecker()) {
+            const std::string checked = zor::test::CheckDXF((Bak() / dxf[0].toStdString()).string());
+            EXPECT_NE(checked.find("errors 0"), std::string::npos) << checked;
+        }
+        EXPECT_EQ(Backup(), lastGood) << "the backup is kept for the next start";
+        EXPECT_EQ(zor::test::FileText(chosen), c.choose ? lastGood : "an older file of that name");
+        EXPECT_EQ(VersionText().find("AutoBackError=1") != std::string::npos, c.choose);
+        EXPECT_EQ(main->isVisible(), !c.choose);
+        EXPECT_EQ(shell.restarts, c.choose ? 1 : 0);
+        if (!c.choose)
+            main->close();
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
