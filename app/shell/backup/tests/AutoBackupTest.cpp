@@ -31,6 +31,12 @@ TEST_F(AutoBackupTest, ABackupIsTheCopyReadBackAndLeavesTheDrawingsHistoryAlone)
              Until([&] { return !backup.Busy(); });
          }},
         {"the step before a save, in one go", [&] { EXPECT_TRUE(backup.AutoBackupStep(window)); }},
+        {"the step before saving a window that is not the active one",
+         [&] {
+             main->NewDrawingWindow();
+             ASSERT_NE(main->ActiveDrawingWindow(), &window);
+             EXPECT_TRUE(backup.AutoBackupStep(window));
+         }},
     };
     double x = 10;
     for (const auto& way : ways) {
@@ -165,6 +171,7 @@ TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain)
         if (zor::test::HaveDXFChecker()) {
             const std::string checked = zor::test::CheckDXF((Bak() / dxf[0].toStdString()).string());
             EXPECT_NE(checked.find("errors 0"), std::string::npos) << checked;
+            EXPECT_NE(checked.find("entity "), std::string::npos) << "the drawing's own elements: " << checked;
         }
         EXPECT_EQ(Backup(), lastGood) << "the backup is kept for the next start";
         EXPECT_EQ(zor::test::FileText(chosen), c.choose ? lastGood : "an older file of that name");
