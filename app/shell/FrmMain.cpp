@@ -4,6 +4,7 @@
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
+#include "UserLibDragDrop.h"
 
 #include "language/LanguageStrings.h"
 #include "settings/CADInfo.h"
@@ -51,7 +52,11 @@ TFrmMain::~TFrmMain() {
     // Drawing windows go first: their controls outlive nothing of ours.
     for (TFrmDrawCAD* window : DrawingWindows())
         delete window;
+    // The backup's reader goes below.
+    autoBackup_.reset();
+    autoSave_.reset();
     toolHost_.reset();
+    bakHost_.reset();
     clipboardHost_.reset();
 }
 

@@ -23,6 +23,7 @@ class TAutoSave;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
+class TUserLibDragDrop;
 
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes.
@@ -90,12 +91,34 @@ public:
     void ReturnSelectTool();
     bool KeepTool() const { return keepTool_; }
 
+    // A message from another running program, by its registered identifier
+    // (RegisterWindowMessage); true when handled here. "WM_UPDATELIB"
+    // rebuilds the user library's folder tree; the two others are
+    // registered and never handled.
+    bool WndProc(unsigned message);
+    // Builds the user library's folder tree anew from the disk.
+    void RebuildUserLibTree();
+
+    // The window's own repaint: the skin buttons, the auto-save state and,
+    // with a current control, its scale in the status line.
+    void RepaintFrame();
+    // The status line's scale, scale 1 being 100 %.
+    void ShowScale(double scale);
+    // The status line's auto-save state.
+    void ShowAutoSaveState();
+
+    // The page set-up's last orientation (2 until it sets one).
+    int PageOrientation() const { return pageOrientation_; }
+    void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
+    // The user library's drag and drop; null in the symbol tool until it binds one.
+    TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
+    // The hidden control that drawings make a round trip through; null in the symbol tool.
+    TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
+
     // The auto-save and the backup of the active drawing, from show on; null
     // before and in the symbol tool.
     TAutoSave* AutoSaver() const { return autoSave_.get(); }
     TAutoBackup* AutoBackup() const { return autoBackup_.get(); }
-    // The auto-save's text on the status label.
-    void ShowAutoSaveState();
     // New and Open back up the drawing they made active.
     void WriteBackup();
     // Runs before every save of window: false when the program is ending
@@ -120,14 +143,24 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void RestoreToolBars(const TLayoutFile& file);
-    // At show: the timers, the offer of backups left behind, the first backup.
-    void StartBackups();
+    // Steps of the show that the library panes, the auto-save and the user
+    // library fill.
+    void SetSymbolClassIcons();
+    void FillSeriesList();
+    void ArrangeLibraryLists();
+    void LoadLibraryTrees();
+    void SizeModelGrids();
+    void StartAutoSaveTimer();
+    void OfferCrashRecovery();
+    void StartAutoBackup();
 
     TOptions options_;
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
     std::unique_ptr<TDrawingHost> clipboardHost_;
+    std::unique_ptr<TDrawingHost> bakHost_;
+    std::unique_ptr<TUserLibDragDrop> userLibDragDrop_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;
@@ -136,10 +169,12 @@ private:
     QString webPath_;
     QString caption_;
     int windowCounter_ = 0;
+    unsigned wmUpdateLib_ = 0;
+    unsigned wmChangeSelect_ = 0;
+    unsigned wmResult_ = 0;
+    int pageOrientation_ = 2;
     bool shown_ = false;
     bool restart_ = false;
-    // The hidden control that reads backups back, before what uses it.
-    std::unique_ptr<TDrawingHost> backupHost_;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
 };

@@ -348,6 +348,8 @@ void TMainFrame::BuildClient() {
     toolWorkArea_ = new QWidget(client);
     toolWorkArea_->setObjectName(QStringLiteral("PlToolWorkArea"));
     toolWorkArea_->hide();
+    notebook2_ = new QStackedWidget(toolWorkArea_);
+    notebook2_->setObjectName(QStringLiteral("Notebook2"));
 
     panDown_ = new QWidget(client);
     panDown_->setObjectName(QStringLiteral("panDown"));

@@ -37,6 +37,7 @@ public:
     QStackedWidget* Notebook1() const { return notebook1_; }
     QWidget* ClipboardPage() const { return clipboardPage_; }
     QWidget* PlToolWorkArea() const { return toolWorkArea_; }
+    QStackedWidget* Notebook2() const { return notebook2_; }
 
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
@@ -62,6 +63,7 @@ private:
     QStackedWidget* notebook1_ = nullptr;
     QWidget* clipboardPage_ = nullptr;
     QWidget* toolWorkArea_ = nullptr;
+    QStackedWidget* notebook2_ = nullptr;
     QWidget* panDown_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -1,5 +1,7 @@
 #include "language/SafeFormat.h"
 
+#include <QLocale>
+
 namespace zor::app {
 
 QString FormatLanguageText(const QString& text, const QStringList& arguments) {
@@ -30,14 +32,24 @@ QString FormatLanguageText(const QString& text, const QStringList& arguments) {
         } else {
             j = i + 1;
         }
-        const bool placeholder = j < text.size() && (text[j] == u's' || text[j] == u'd');
+        // "%f" and "%.Nf" take a number, with two decimals unless N says otherwise.
+        int decimals = -1;
+        if (j + 2 < text.size() && text[j] == u'.' && text[j + 1].isDigit()) {
+            const qsizetype digits = text[j + 2].isDigit() ? 2 : 1;
+            decimals = text.mid(j + 1, digits).toInt();
+            j += 1 + digits;
+        }
+        const bool number = j < text.size() && text[j] == u'f';
+        const bool placeholder = number || (decimals < 0 && j < text.size() && (text[j] == u's' || text[j] == u'd'));
         const qsizetype argument = index >= 0 ? index : next;
-        if (!placeholder || argument >= arguments.size()) {
+        bool isNumber = true;
+        const double value = number && argument < arguments.size() ? QLocale::c().toDouble(arguments[argument], &isNumber) : 0;
+        if (!placeholder || argument >= arguments.size() || !isNumber) {
             result.append(c);
             ++i;
             continue;
         }
-        result.append(arguments[argument]);
+        result.append(number ? QLocale::c().toString(value, 'f', decimals < 0 ? 2 : decimals) : arguments[argument]);
         next = argument + 1;
         i = j + 1;
     }

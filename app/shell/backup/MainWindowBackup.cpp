@@ -6,14 +6,12 @@
 
 namespace zor::app {
 
-void TFrmMain::StartBackups() {
-    auto* reader = new QWidget(this);
-    reader->setObjectName(QStringLiteral("VecdraftBak"));
-    reader->hide();
-    backupHost_ = std::make_unique<TDrawingHost>();
-    backupHost_->Create(reader, options_.registry);
+// The first of the show's backup steps: both timers' owners come to life here.
+void TFrmMain::StartAutoSaveTimer() {
+    if (!bakHost_)
+        return;
     autoSave_ = std::make_unique<TAutoSave>(*this, options_.dataFolder);
-    autoBackup_ = std::make_unique<TAutoBackup>(*this, options_.dataFolder, backupHost_->Checked());
+    autoBackup_ = std::make_unique<TAutoBackup>(*this, options_.dataFolder, bakHost_->Checked());
     // Runs the failure branch without a round trip, to try it out; never shown.
     auto* testError = new QPushButton(QStringLiteral("Test Error"), this);
     testError->setObjectName(QStringLiteral("Button1"));
@@ -23,14 +21,21 @@ void TFrmMain::StartBackups() {
             autoBackup_->FailureBranch(*window);
     });
     autoSave_->Start();
-    autoBackup_->OfferRecovery();
-    autoBackup_->StartAutoBackup();
-    ShowAutoSaveState();
 }
 
 void TFrmMain::ShowAutoSaveState() {
     if (autoSave_)
         autoSave_->ShowAutoSaveState();
+}
+
+void TFrmMain::OfferCrashRecovery() {
+    if (autoBackup_)
+        autoBackup_->OfferRecovery();
+}
+
+void TFrmMain::StartAutoBackup() {
+    if (autoBackup_)
+        autoBackup_->StartAutoBackup();
 }
 
 void TFrmMain::WriteBackup() {

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "MainMenuTable.h"
 #include "ShellFixture.h"
+#include "WindowMessages.h"
 #include "FileText.h"
 
 #include "language/LanguageStrings.h"
@@ -10,6 +11,9 @@
 #include "ini/IniFile.h"
 #include "com/ComPtr.h"
 #include "com/WideString.h"
+#include "com/StreamToVariant.h"
+#include "database/LibraryPicture.h"
+#include "io/MemoryStream.h"
 #include "settings/CADInfo.h"
 #include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
@@ -25,6 +29,12 @@
 #include <QMenu>
 #include <QImage>
 #include <QMenuBar>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -306,33 +316,128 @@ TEST_F(MainWindowFrameTest, ViewSettingsReachEveryControlAndGoBackToCadIni) {
 
 // The hidden controls of the main window are never shown and have no size.
 TEST_F(MainWindowFrameTest, AHiddenControlWithoutSizeLoadsAndDrawsPictures) {
+    auto main = Shown();
     const fs::path drawing = Home() / "socket.zord";
-    {
-        TDrawingHost visible;
-        QWidget container;
-        container.resize(400, 300);
-        visible.Create(&container);
-        com::ComPtr<vecdraft::IElement> socket;
-        Check(visible.Checked().DrawConnectorSocket({10, 10, 0}, socket.Put()));
-        Check(visible.Checked().SaveToFile(com::Utf8ToUtf16(drawing.string())));
+    vecdraft::IVecdraft& visible = main->ActiveDrawingWindow()->Control();
+    com::ComPtr<vecdraft::IElement> socket;
+    Check(visible.DrawConnectorSocket({10, 10, 0}, socket.Put()));
+    Check(visible.SaveToFile(com::Utf8ToUtf16(drawing.string())));
+
+    for (TDrawingHost* host : {main->VecdraftBak(), main->SymbolToolVecdraft()}) {
+        ASSERT_NE(host, nullptr);
+        QWidget* container = host->View()->parentWidget();
+        container->resize(0, 0);
+        SCOPED_TRACE(container->objectName().toStdString());
+        EXPECT_FALSE(container->isVisible());
+        EXPECT_TRUE(main->PlToolWorkArea()->isAncestorOf(container));
+        vecdraft::IVecdraft& control = host->Checked();
+        ASSERT_EQ(control.LoadFromFile(com::Utf8ToUtf16(drawing.string())), com::S_OK);
+        EXPECT_EQ(control.Refresh(com::VARIANT_TRUE), com::S_OK);
+        com::ComPtr<vecdraft::IElements> elements;
+        ASSERT_EQ(control.get_Elements(elements.Put()), com::S_OK);
+        std::int32_t count = 0;
+        ASSERT_EQ(elements->get_Count(&count), com::S_OK);
+        EXPECT_EQ(count, 1);
+        // The socket as the library keeps symbols: one Templet record.
+        Check(control.SelectAll());
+        Check(control.Copy());
+        const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data("application/x-zor-cad-elements");
+        ASSERT_GT(copied.size(), 24);
+        static const unsigned char templetGuid[16] = {0x68, 0x2A, 0xC5, 0x7A, 0xBE, 0xCB, 0xD5, 0x47,
+                                                      0x8D, 0xCD, 0x20, 0xFD, 0x56, 0xB1, 0xD0, 0x92};
+        const QByteArray templet =
+            QByteArray(reinterpret_cast<const char*>(templetGuid), 16) + QByteArray("\x01\0\0\0", 4) + copied.mid(24);
+        io::MemoryStream stream(std::vector<std::uint8_t>(templet.begin(), templet.end()));
+        com::ComPtr<com::IPicture> picture;
+        ASSERT_EQ(control.GetTempletElementBitmap(com::StreamToVariant(stream), 48, 48, picture.Put()), com::S_OK);
+        const QImage image = PictureToImage(picture.Get(), QSize(48, 48));
+        bool ink = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink = ink || image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_TRUE(ink);
+        EXPECT_FALSE(container->isVisible());
     }
-    QWidget container;
-    container.resize(0, 0);
-    TDrawingHost hidden;
-    hidden.Create(&container);
-    vecdraft::IVecdraft& control = hidden.Checked();
-    ASSERT_EQ(control.LoadFromFile(com::Utf8ToUtf16(drawing.string())), com::S_OK);
-    EXPECT_EQ(control.Refresh(com::VARIANT_TRUE), com::S_OK);
-    com::ComPtr<vecdraft::IElements> elements;
-    ASSERT_EQ(control.get_Elements(elements.Put()), com::S_OK);
-    std::int32_t count = 0;
-    ASSERT_EQ(elements->get_Count(&count), com::S_OK);
-    EXPECT_EQ(count, 1);
-    const fs::path picture = Home() / "socket.bmp";
-    ASSERT_EQ(control.SaveAs(com::Utf8ToUtf16(picture.string()), vecdraft::stBMP), com::S_OK);
-    const QImage image(QString::fromStdString(picture.string()));
-    EXPECT_FALSE(image.isNull());
-    EXPECT_FALSE(container.isVisible());
+    EXPECT_NE(main->Frame()->Notebook2(), nullptr);
+    EXPECT_TRUE(main->PlToolWorkArea()->isAncestorOf(main->Frame()->Notebook2()));
+}
+
+TEST_F(MainWindowFrameTest, TheStatusLineShowsTheScaleInTheUsersLanguage) {
+    zor::test::ValueScope<QString> language{GLanguageName, QStringLiteral("English")};
+    auto main = Shown();
+    QLabel* label = main->Frame()->Label(QStringLiteral("lblScale"));
+    // The show ends with a repaint, which shows the current control's scale.
+    EXPECT_EQ(label->text(), QStringLiteral("Scale: 100%"));
+    const struct {
+        const char* language;
+        double scale;
+        const char* text;
+    } cases[] = {{"English", 0.75, "Scale: 75%"}, {"English", 2.004, "Scale: 200%"},
+                 {"Chinese", 1.5, "显示比例: 150%"}, {"German", 0.333, "Maßstab: 33%"}};
+    for (const auto& c : cases) {
+        GLanguageName = QString::fromLatin1(c.language);
+        main->ShowScale(c.scale);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.text)) << c.language << " " << c.scale;
+    }
+    GLanguageName = QStringLiteral("English");
+    Check(main->ActiveDrawingWindow()->Control().put_DisplayScale(0.5));
+    main->RepaintFrame();
+    EXPECT_EQ(label->text(), QStringLiteral("Scale: 50%"));
+}
+
+TEST_F(MainWindowFrameTest, OnlyTheLibraryMessageIsHandledAndItsNameHasOneIdentifier) {
+    auto main = Main();
+    const unsigned updateLib = RegisterWindowMessage("WM_UPDATELIB");
+    EXPECT_EQ(RegisterWindowMessage("WM_UPDATELIB"), updateLib);
+    const unsigned changeSelect = RegisterWindowMessage("WM_CHANGESELECT");
+    const unsigned result = RegisterWindowMessage("WM_RESULT");
+    EXPECT_NE(changeSelect, updateLib);
+    EXPECT_NE(result, changeSelect);
+    EXPECT_GE(std::min({updateLib, changeSelect, result}), 0xC000u);
+    EXPECT_TRUE(main->WndProc(updateLib));
+    for (unsigned other : {changeSelect, result, 0u, 1124u, RegisterWindowMessage("WM_SOMETHING_ELSE")})
+        EXPECT_FALSE(main->WndProc(other)) << other;
+}
+
+// The drawing area starts under the tool-bar area, however high that is.
+TEST_F(MainWindowFrameTest, TheTopAreaFollowsTheToolBarRows) {
+    auto main = Shown();
+    const TMainFrame& frame = *main->Frame();
+    const auto gap = [&] {
+        main->layout()->activate();
+        int bottom = main->menuWidget()->geometry().bottom();
+        for (const TToolBarEntry& entry : ToolBarEntries())
+            if (QToolBar* bar = frame.ToolBar(QString::fromLatin1(entry.name)); bar->isVisible())
+                bottom = std::max(bottom, bar->geometry().bottom());
+        return main->centralWidget()->geometry().top() - bottom;
+    };
+    const int twoRows = main->centralWidget()->geometry().top();
+    EXPECT_LE(gap(), 4);
+    for (const char* name : {"TbZoom", "TbRotate", "TbAlignment", "TbNudge", "TbLayout", "TbStruceure", "ToolBar1"})
+        frame.ToolBar(QString::fromLatin1(name))->hide();
+    EXPECT_LE(gap(), 4);
+    EXPECT_LT(main->centralWidget()->geometry().top(), twoRows);
+}
+
+// Faces under the mouse come from the skin's button background.
+TEST_F(MainWindowFrameTest, AToolButtonUnderTheMouseShowsTheSkinsFace) {
+    auto main = Shown();
+    QToolBar* bar = main->Frame()->ToolBar(QStringLiteral("TbStandard"));
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(main->Frame()->Action(QStringLiteral("TbtnSave"))));
+    ASSERT_NE(button, nullptr);
+    const QImage back = QImage(QStringLiteral(":/skin/btnMove")).scaled(button->size());
+    const QPoint corner(button->width() - 2, button->height() - 2);
+    const auto near = [&](const QImage& image) {
+        const QColor a = image.pixelColor(corner), b = back.pixelColor(corner);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+    };
+    const QImage plain = button->grab().toImage();
+    EXPECT_FALSE(near(plain));
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    EXPECT_TRUE(near(button->grab().toImage()));
+    button->setCheckable(true);
+    button->setChecked(true);
+    EXPECT_FALSE(near(button->grab().toImage())) << "a button that is down keeps its face";
 }
 
 } // namespace

@@ -80,6 +80,10 @@ TEST(LanguageStringsTest, SafeFormatterNeverReadsPastItsArguments) {
         {"Delete %s?", {"/tmp/%s dir"}, "Delete /tmp/%s dir?"},
         {"100%", {"a"}, "100%"},
         {"%9:s", {"a"}, "%9:s"},
+        {"%f%%", {"75"}, "75.00%"},
+        {"%.0f %.1f %1:.3f", {"74.6", "-0.26"}, "75 -0.3 -0.260"},
+        {"%f %s", {"abc"}, "%f abc"},
+        {"%.1s %.f %.12f", {"1"}, "%.1s %.f 1.000000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatLanguageText(c.text, c.arguments), c.result) << c.text.toStdString();

@@ -3,6 +3,7 @@ strictly (no key or section twice), be UTF-8, name a font, and hold exactly
 the sections and keys of the English file."""
 
 import configparser
+import re
 import sys
 from pathlib import Path
 
@@ -32,8 +33,8 @@ def main(folder):
                 failures.append(f"{language} [{section}]: missing {sorted(missing)}, extra {sorted(extra)}")
         for section in parser.sections():
             for key, value in parser[section].items():
-                if "%" in value.replace("%s", ""):
-                    failures.append(f"{language} [{section}] {key}: a placeholder other than %s")
+                if "%" in re.sub(r"%(%|s|(\.\d{1,2})?f)", "", value):
+                    failures.append(f"{language} [{section}] {key}: a placeholder other than %s, %f, %.Nf or %%")
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -1,0 +1,43 @@
+#include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+#include "language/SafeFormat.h"
+#include "settings/SettingsGlobals.h"
+#include "skin/SkinButton.h"
+
+#include <QLabel>
+#include <QLocale>
+
+namespace zor::app {
+
+bool TFrmMain::WndProc(unsigned message) {
+    // Zero is never a registered identifier: a program that registered
+    // nothing handles nothing.
+    if (message == 0 || message != wmUpdateLib_)
+        return false;
+    RebuildUserLibTree();
+    return true;
+}
+
+void TFrmMain::RepaintFrame() {
+    update();
+    for (TSkinButton* button : findChildren<TSkinButton*>())
+        button->update();
+    ShowAutoSaveState();
+    if (vecdraft::IVecdraft* control = CurrentDrawingControl()) {
+        double scale = 1.0;
+        if (control->get_DisplayScale(&scale) == com::S_OK)
+            ShowScale(scale);
+    }
+}
+
+void TFrmMain::ShowScale(double scale) {
+    if (!frame_)
+        return;
+    const QString text = ReadLanguageString(GLanguageName, LanguageKey::DisplayScale);
+    frame_->Label(QStringLiteral("lblScale"))->setText(FormatLanguageText(text, {QLocale::c().toString(scale * 100, 'g', 17)}));
+}
+
+} // namespace zor::app

@@ -1,0 +1,80 @@
+#include "UserLibDragDrop.h"
+
+#include "dragdrop/DragDropConst.h"
+#include "dragdrop/MimeDataObject.h"
+
+#include <QListWidget>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace zor::app::test {
+namespace {
+
+using namespace zor::dragdrop;
+
+QImage CursorImage(const QWidget& widget) {
+    return widget.cursor().pixmap().toImage();
+}
+
+TEST(UserLibDragDropTest, TakesOnlyTempletDataAndHandsTheDropToTheList) {
+    QListWidget list;
+    list.resize(300, 200);
+    list.addItem(QStringLiteral("entry"));
+    list.show();
+    TUserLibDragDrop drop;
+    drop.SetControl(list.viewport());
+    std::vector<std::pair<QPoint, std::vector<std::uint8_t>>> dropped;
+    drop.OnDropEntry = [&](int x, int y, const std::vector<std::uint8_t>& record) {
+        dropped.emplace_back(QPoint(x, y), record);
+    };
+
+    QMimeData elements;
+    elements.setData(QString::fromLatin1(kElementsMime), QByteArray(40, 'e'));
+    DropEffects effect = DROPEFFECT_COPY;
+    EXPECT_EQ(drop.DragEnter(*DataObjectOf(&elements), MK_LBUTTON, 5, 5, effect), com::S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE) << "elements are not an entry";
+
+    const QByteArray record(40, 't');
+    QMimeData templet;
+    templet.setData(QString::fromLatin1(kTempletMime), record);
+    const std::shared_ptr<TDataObject> data = DataObjectOf(&templet);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(drop.DragEnter(*data, MK_LBUTTON, 5, 5, effect), com::S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    const QPoint onEntry = list.visualItemRect(list.item(0)).center();
+    const QPoint empty(290, 190);
+    const struct {
+        QPoint at;
+        QImage cursor;
+    } over[] = {{onEntry, TUserLibDragDrop::DropOnEntryCursor().pixmap().toImage()},
+                {empty, TUserLibDragDrop::DropAddCursor().pixmap().toImage()}};
+    for (const auto& c : over) {
+        EXPECT_EQ(drop.DragOver(MK_LBUTTON, c.at.x(), c.at.y(), effect), com::S_OK);
+        EXPECT_EQ(CursorImage(*list.viewport()), c.cursor) << c.at.x() << "," << c.at.y();
+    }
+    EXPECT_NE(over[0].cursor, over[1].cursor);
+    EXPECT_EQ(drop.DragLeave(), com::S_OK);
+    EXPECT_FALSE(list.viewport()->testAttribute(Qt::WA_SetCursor));
+
+    EXPECT_EQ(drop.DragEnter(*data, MK_LBUTTON, 5, 5, effect), com::S_OK);
+    EXPECT_EQ(drop.Drop(*data, 0, empty.x(), empty.y(), effect), com::S_OK);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].first, empty);
+    EXPECT_EQ(dropped[0].second, std::vector<std::uint8_t>(record.begin(), record.end()));
+    EXPECT_TRUE(drop.DropStream().empty());
+    EXPECT_FALSE(list.viewport()->testAttribute(Qt::WA_SetCursor));
+
+    // A drop whose data cannot be read hands nothing on.
+    QMimeData none;
+    EXPECT_EQ(drop.Drop(*DataObjectOf(&none), 0, empty.x(), empty.y(), effect), com::S_OK);
+    EXPECT_EQ(dropped.size(), 1u);
+}
+
+TEST(UserLibDragDropTest, AnAddedEntryIsNamedByTheTimeToTheMillisecond) {
+    const QDateTime time(QDate(2026, 12, 4), QTime(9, 5, 3, 7));
+    EXPECT_EQ(UserLibEntryName(time), QStringLiteral("E261204090503007.dat"));
+}
+
+} // namespace
+} // namespace zor::app::test
