@@ -51,7 +51,9 @@ struct BackupSetup {
         std::string error;
         if (!RegisterControl(&error))
             throw std::runtime_error(error);
-        main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = folder});
+        TFrmMain::TOptions options;
+        options.dataFolder = folder;
+        main = std::make_unique<TFrmMain>(options);
         main->show();
         window = main->ActiveDrawingWindow();
         if (window->Control().LoadFromFile(com::Utf8ToUtf16(drawing.string())) != com::S_OK)
