@@ -1,21 +1,212 @@
 #include "FrmDrawCAD.h"
 
+#include "ElementAccess.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QToolBar>
+
+#include <algorithm>
+#include <utility>
+
 namespace zor::app {
 
-TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent)
-    : QMdiSubWindow(parent), container_(new QWidget) {
+TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFrmMain* main)
+    : QMdiSubWindow(parent), container_(new QWidget), main_(main) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window draws the buttons of a maximised drawing window itself.
     setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     setWidget(container_);
     host_.Create(container_, registry);
+    vecdraft::TVecdraftEvents& events = host_.Events();
+    events.OnElementAfterAdd = GuardedCallback<vecdraft::IElement*>([this](vecdraft::IElement* element) {
+        if (element)
+            ElementAfterAdd(*element);
+    });
+    events.OnViewMouseMove = GuardedCallback<std::int32_t, std::int32_t, std::int32_t, double, double, double>(
+        [this](std::int32_t, std::int32_t, std::int32_t, double x, double y, double) { ViewMouseMove(x, y); });
+    events.OnViewMouseDown =
+        GuardedCallback<vecdraft::TxMouseButton, std::int32_t, std::int32_t, std::int32_t, double, double, double>(
+            [this](vecdraft::TxMouseButton button, std::int32_t, std::int32_t, std::int32_t, double x, double y,
+                   double) { ViewMouseDown(button, x, y); });
+    events.OnViewMouseDBClick = [this](vecdraft::TxMouseButton button, std::int32_t, std::int32_t, std::int32_t,
+                                       double, double, double) {
+        // What it opens runs once the view has finished with the click.
+        if (button == vecdraft::mbLeft)
+            QMetaObject::invokeMethod(this, [this] { Guarded([this] { ViewMouseDBClick(); }); }, Qt::QueuedConnection);
+    };
+    FormCreate();
 }
 
 TFrmDrawCAD::~TFrmDrawCAD() {
     // The control lets go of its view before the container goes.
     host_.Release();
     delete container_;
+}
+
+namespace {
+
+bool Flag(vecdraft::IVecdraft& control, com::HRESULT (vecdraft::IVecdraft::*get)(com::VARIANT_BOOL*)) {
+    com::VARIANT_BOOL on = com::VARIANT_FALSE;
+    Check((control.*get)(&on));
+    return on != com::VARIANT_FALSE;
+}
+
+} // namespace
+
+void TFrmDrawCAD::FormCreate() {
+    vecdraft::IVecdraft& control = Control();
+    const bool changed = Flag(control, &vecdraft::IVecdraft::get_IsChange);
+    Check(control.put_AutoConnector(com::VARIANT_FALSE));
+    std::int32_t layers = 0;
+    Check(control.get_LayerCount(&layers));
+    for (std::int32_t i = 0; i < layers; ++i) {
+        com::ComPtr<vecdraft::ILayer> layer;
+        Check(control.get_Layers(i, layer.Put()));
+        // A flag put marks the drawing changed: only those that are off.
+        using TGet = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL*);
+        using TPut = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL);
+        const std::pair<TGet, TPut> flags[] = {{&vecdraft::ILayer::get_Visible, &vecdraft::ILayer::put_Visible},
+                                               {&vecdraft::ILayer::get_Printed, &vecdraft::ILayer::put_Printed},
+                                               {&vecdraft::ILayer::get_Capture, &vecdraft::ILayer::put_Capture}};
+        for (const auto& [get, put] : flags) {
+            com::VARIANT_BOOL on = com::VARIANT_FALSE;
+            Check((layer.Get()->*get)(&on));
+            if (on == com::VARIANT_FALSE)
+                Check((layer.Get()->*put)(com::VARIANT_TRUE));
+        }
+    }
+    // The control counts layer settings as changes, which the user did not make.
+    setupChanged_ = !changed && Flag(control, &vecdraft::IVecdraft::get_IsChange);
+}
+
+void TFrmDrawCAD::Named(const QString& path) {
+    fileName_ = path;
+    setWindowTitle(path);
+    setupChanged_ = false;
+}
+
+bool TFrmDrawCAD::IsChanged() const {
+    vecdraft::IVecdraft& control = Control();
+    if (!Flag(control, &vecdraft::IVecdraft::get_IsChange))
+        return false;
+    // Until something is done that can be undone, only the setup changed.
+    return !setupChanged_ || Flag(control, &vecdraft::IVecdraft::get_EnableUndo);
+}
+
+void TFrmDrawCAD::LeavePreview() {
+    // The orientation counts only when preview starts.
+    Check(Control().PrintPreview(com::VARIANT_FALSE, 0));
+    preview_ = false;
+    if (main_ && main_->Frame())
+        main_->Frame()->ToolBar(QStringLiteral("TbPrintPer"))->hide();
+    Check(Control().put_EnabledEdit(com::VARIANT_TRUE));
+}
+
+void TFrmDrawCAD::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    Guarded([&] { close = FormCloseQuery(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    destroying_ = true;
+    QMdiSubWindow::closeEvent(event);
+}
+
+namespace {
+
+// The question's text with the drawing's name. A text with a lone "%" in
+// place of "%s" names it there.
+QString SaveChangeText(const QString& name) {
+    QString text = ReadLanguageString(GLanguageName, LanguageKey::SaveChangeTo);
+    if (!text.contains(QStringLiteral("%s")))
+        text.replace(u'%', QStringLiteral("%s"));
+    return FormatLanguageText(text, {name});
+}
+
+} // namespace
+
+bool TFrmDrawCAD::FormCloseQuery() {
+    if (preview_) {
+        LeavePreview();
+        return false;
+    }
+    if (!IsChanged())
+        return true;
+    const QString title = main_ ? main_->ApplicationTitle() : QString();
+    switch (LangMessageDlg(SaveChangeText(fileName_.isEmpty() ? windowTitle() : fileName_), title,
+                           TMsgDlgType::mtConfirmation, {}, mbYes | mbNo | mbCancel)) {
+    case mrYes:
+        // A cancelled or failed save keeps the window and its drawing.
+        return main_ && main_->SaveDrawing(*this, fileName_, fileName_.isEmpty());
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFrmDrawCAD::ViewMouseMove(double worldX, double worldY) {
+    if (!main_ || !main_->Frame())
+        return;
+    main_->Frame()->Label(QStringLiteral("lblCoordinate"))->setText(QString::asprintf("X:%f, Y:%f", worldX, worldY));
+}
+
+void TFrmDrawCAD::ViewMouseDown(vecdraft::TxMouseButton button, double worldX, double worldY) {
+    if (button != vecdraft::mbRight)
+        return;
+    vecdraft::IVecdraft& control = Control();
+    com::ComPtr<vecdraft::IElements> selection;
+    Check(control.get_Selection(selection.Put()));
+    std::int32_t grids = 0;
+    Check(control.get_ElementListGridCount(&grids));
+    if (CountOf(*selection.Get()) > 0 || grids <= 0)
+        return;
+    const com::ComPtr<vecdraft::IElements> elements = ElementsOf(control);
+    const std::int32_t count = CountOf(*elements.Get());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const com::ComPtr<vecdraft::IElement> element = ItemOf(*elements.Get(), i);
+        if (KindOf(*element.Get()) != vecdraft::etGrid)
+            continue;
+        vecdraft::TxCADRect rect{};
+        Check(element->get_Rect(&rect));
+        // Either corner may hold the larger Y; the border belongs to the list.
+        const auto [left, right] = std::minmax(rect.LeftTop.x, rect.RightBottom.x);
+        const auto [bottom, top] = std::minmax(rect.LeftTop.y, rect.RightBottom.y);
+        if (worldX >= left && worldX <= right && worldY >= bottom && worldY <= top) {
+            Check(control.Select(element.Get(), vecdraft::saSelect));
+            return;
+        }
+    }
+}
+
+void TFrmDrawCAD::ViewMouseDBClick() {
+    com::ComPtr<vecdraft::IElements> selection;
+    Check(Control().get_Selection(selection.Put()));
+    const std::int32_t count = CountOf(*selection.Get());
+    if (count == 0)
+        return;
+    const com::ComPtr<vecdraft::IElement> first = ItemOf(*selection.Get(), 0);
+    if (count == 1 && KindOf(*first.Get()) == vecdraft::etOle) {
+        if (const auto ole = first.As<vecdraft::IOleElement>())
+            Check(ole->DoVerb(1));
+        return;
+    }
+    vecdraft::TxGeometryType geometry{};
+    Check(first->get_GeometryType(&geometry));
+    // Text is edited in place by the select tool.
+    if (geometry == vecdraft::gtTextGeometry || !main_)
+        return;
+    if (TCommand* property = main_->Commands().Find(QStringLiteral("ActProperty")))
+        property->Execute();
 }
 
 } // namespace zor::app

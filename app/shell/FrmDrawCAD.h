@@ -2,27 +2,74 @@
 
 #include "DrawingHost.h"
 
+#include "language/ElementNameList.h"
+#include "language/PropertyNames.h"
+
 #include <QMdiSubWindow>
 #include <QString>
 
 namespace zor::app {
 
-// A drawing window: one control in the main window's drawing area.
+class TFrmMain;
+
+// A drawing window: one control in the main window's drawing area. It gives
+// each element added to its drawing its code and standard properties, asks
+// to save changes when closed, and leaves print preview instead of closing.
 class TFrmDrawCAD : public QMdiSubWindow {
 public:
-    // Raises THostError when the control cannot be made.
-    explicit TFrmDrawCAD(const com::UserRegistry* registry = nullptr, QWidget* parent = nullptr);
+    // Raises THostError when the control cannot be made. main null: a
+    // window of its own, as tests make one.
+    explicit TFrmDrawCAD(const com::UserRegistry* registry = nullptr, QWidget* parent = nullptr,
+                         TFrmMain* main = nullptr);
     ~TFrmDrawCAD() override;
 
     TDrawingHost& Host() { return host_; }
     vecdraft::IVecdraft& Control() const { return host_.Checked(); }
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
+    // After the drawing was read from or written to path: its name and caption.
+    void Named(const QString& path);
+    // Whether closing asks to save: the control's change state, less the
+    // layer settings the window made when it was created.
+    bool IsChanged() const;
+    // This drawing's own property names and the names of its elements.
+    TPropertyNameLists& PropertyNames() { return propertyNames_; }
+    const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
+    TElementNameList& ElementNames() { return elementNames_; }
+
+    // Set while the window shows print preview.
+    bool Preview() const { return preview_; }
+    void SetPreview(bool preview) { preview_ = preview; }
+    // Ends print preview and gives editing back.
+    void LeavePreview();
+    // Set once the window agreed to close; it goes when the loop is idle.
+    bool Destroying() const { return destroying_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormCreate();
+    bool FormCloseQuery();
+    void ElementAfterAdd(vecdraft::IElement& element);
+    void InitialiseShape(vecdraft::IProperties& properties);
+    void InitialiseConnector(vecdraft::IElement& element, bool socket);
+    bool NoteSymbol(vecdraft::IElement& element);
+    void AddExtraNames(vecdraft::IProperties& properties);
+    QString NextCode(const QString& code);
+    void ViewMouseMove(double worldX, double worldY);
+    void ViewMouseDown(vecdraft::TxMouseButton button, double worldX, double worldY);
+    void ViewMouseDBClick();
+
     QWidget* container_;
     TDrawingHost host_;
+    TFrmMain* main_;
     QString fileName_;
+    TPropertyNameLists propertyNames_;
+    TElementNameList elementNames_;
+    bool preview_ = false;
+    bool destroying_ = false;
+    bool setupChanged_ = false;
 };
 
 } // namespace zor::app

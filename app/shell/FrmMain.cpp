@@ -39,6 +39,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     });
     FormCreate();
     CreateToolCommands();
+    CreateDocumentCommands();
     if (frame_) {
         QAction* item = frame_->Action(QStringLiteral("Update1"));
         item->setEnabled(update.Enabled);
@@ -70,7 +71,7 @@ QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
 
 TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     ++windowCounter_;
-    auto window = std::make_unique<TFrmDrawCAD>(options_.registry);
+    auto window = std::make_unique<TFrmDrawCAD>(options_.registry, nullptr, this);
     vecdraft::IVecdraft& control = window->Control();
     const TCADInfo cad(options_.dataFolder);
     Check(control.put_PageWidth(420.0));
@@ -149,13 +150,6 @@ void TFrmMain::UpdateTitle() {
     const QMdiSubWindow* active = mdi_->activeSubWindow();
     setWindowTitle(active && active->isMaximized() ? caption_ + QStringLiteral(" - [") + active->windowTitle() + u']'
                                                    : caption_);
-}
-
-void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
-    Check(window.Control().LoadFromFile(com::Utf8ToUtf16(path.toStdString())));
-    window.SetFileName(path);
-    window.setWindowTitle(path);
-    UpdateTitle();
 }
 
 void TFrmMain::Update1Click() {

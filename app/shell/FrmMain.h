@@ -20,6 +20,7 @@ namespace zor::app {
 
 class TAutoBackup;
 class TAutoSave;
+class TDMSymbol;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -33,6 +34,7 @@ public:
         std::filesystem::path dataFolder;
         QStringList arguments;           // the command line after the program's name
         const com::UserRegistry* registry = nullptr; // null: the user's own
+        QString title{};                 // the program's title, captioning its messages
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -47,9 +49,32 @@ public:
     // each bound to its window and retitled with it; the active one checked.
     const QList<QAction*>& WindowMenuItems() const { return windowItems_; }
     void CheckWindowMenu();
-    // Opens a drawing into window; its caption becomes the path.
+    // Opens a drawing into window; its name and caption become the path,
+    // which goes first in the recent files. A drawing that cannot be read is
+    // reported by the raised THostError and changes nothing.
     void OpenDrawing(TFrmDrawCAD& window, const QString& path);
+    // The same into a new window, or the active one; a new window that could
+    // not read the drawing goes again.
+    void OpenDrawing(const QString& path, bool newWindow);
+    // Saves window's drawing under name, or under the name the save dialog
+    // asks for. False when nothing was saved: the dialog was cancelled, or the
+    // control's error was shown and the window keeps its name.
+    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask);
+    // The File menu's recent files: made once at show, as many as the list may hold.
+    void BuildRecentFilesMenu();
+    void UpdateRecentFilesMenu();
+    void RecentFileClick(int index);
+    const QList<QAction*>& RecentFileItems() const { return historyItems_; }
+    QString ApplicationTitle() const;
+    // The library database module, once the start opened it.
+    TDMSymbol* DMSymbol() const { return dmSymbol_; }
+    void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
+    // The name after the active drawing window's renames; name itself without one.
+    QString LookupChildKeyValue(const QString& name) const;
+    // The next free code like code in the current control's drawing, its
+    // codes read under the active drawing window's name for them.
+    QString NextElementCode(const QString& code) const;
 
     // The disabled Help > Update item: after an accepted restart the window
     // closes, staged files are applied and the program starts again.
@@ -119,7 +144,7 @@ public:
     // before and in the symbol tool.
     TAutoSave* AutoSaver() const { return autoSave_.get(); }
     TAutoBackup* AutoBackup() const { return autoBackup_.get(); }
-    // New and Open back up the drawing they made active.
+    // New and Open back up the drawing they made active, when "AutoBack" is on.
     void WriteBackup();
     // Runs before every save of window: false when the program is ending
     // and the save must not go on.
@@ -142,6 +167,7 @@ private:
     void UpdateTitle();
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
+    void CreateDocumentCommands();
     void RestoreToolBars(const TLayoutFile& file);
     // Steps of the show that the library panes, the auto-save and the user
     // library fill.
@@ -165,6 +191,9 @@ private:
     TMainFrame* frame_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
+    QList<QAction*> historyItems_;
+    QString saveDialogName_ = QStringLiteral("Circuit1");
+    TDMSymbol* dmSymbol_ = nullptr;
     bool keepTool_ = false;
     QString webPath_;
     QString caption_;

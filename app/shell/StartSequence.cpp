@@ -122,7 +122,8 @@ std::optional<int> TStartSequence::Steps() {
 
     Step(QStringLiteral("form FrmMain"));
     main_ = std::make_unique<TFrmMain>(
-        TFrmMain::TOptions{.dataFolder = folder, .arguments = options_.arguments, .registry = options_.registry});
+        TFrmMain::TOptions{.dataFolder = folder, .arguments = options_.arguments, .registry = options_.registry,
+                           .title = title_});
     main_->OnClosed = [] { QCoreApplication::quit(); };
     Step(QStringLiteral("form FrmPrintAgree"));
     printAgree_ = std::make_unique<TFrmPrintAgree>(folder, nullptr);
@@ -137,6 +138,7 @@ std::optional<int> TStartSequence::Steps() {
     Step(QStringLiteral("DMSymbol"));
     if (options_.openDatabase)
         database_ = options_.openDatabase(folder);
+    main_->SetDMSymbol(database_ ? database_->Module() : nullptr);
 
     splash_->close();
     if (terminate_)

@@ -3,7 +3,7 @@
 
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
-#include "ModalRunner.h"
+#include "FileDialogs.h"
 #include "Shell.h"
 
 #include "language/LanguageStrings.h"
@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -202,17 +201,10 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     com::Variant lineTypes = DefaultDxfLineTypes();
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);
 
-    QFileDialog chooser(&main_);
-    chooser.setObjectName(QStringLiteral("SaveDialog1"));
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
-    chooser.setAcceptMode(QFileDialog::AcceptSave);
-    chooser.setNameFilter(QStringLiteral("zord|*.zord"));
-    chooser.setDefaultSuffix(QStringLiteral("zord"));
-    chooser.setDirectory(bak);
-    chooser.selectFile(bak.filePath(name + QStringLiteral("_Bak.zord")));
-    if (ModalDialogRunner().Run(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+    const QString chosen = FileDialogs().SaveFileName(&main_, QStringLiteral("ZOR Drawing Files(*.zord)"),
+                                                       QStringLiteral("zord"), bak.filePath(name + QStringLiteral("_Bak.zord")));
+    if (chosen.isEmpty())
         return true;
-    const QString chosen = chooser.selectedFiles().constFirst();
     if (!Guarded([&] { CopyOver(slot_.BackupPath(), chosen); }))
         return true;
 

@@ -2,6 +2,8 @@
 #include "AutoSave.h"
 #include "FrmMain.h"
 
+#include "settings/Version.h"
+
 #include <QPushButton>
 
 namespace zor::app {
@@ -39,7 +41,7 @@ void TFrmMain::StartAutoBackup() {
 }
 
 void TFrmMain::WriteBackup() {
-    if (autoBackup_)
+    if (autoBackup_ && TVersion(options_.dataFolder).GetAutoBack())
         autoBackup_->WriteBackup();
 }
 

@@ -20,6 +20,8 @@ void TFrmMain::FormShow() {
     frame_->Label(QStringLiteral("LblToolTitle"))->hide();
     toolArea_->hide();
     SetSymbolClassIcons();
+    BuildRecentFilesMenu();
+    UpdateRecentFilesMenu();
     TFrmDrawCAD* first = NewDrawingWindow();
     frame_->Notebook1()->setCurrentIndex(0);
     FillSeriesList();

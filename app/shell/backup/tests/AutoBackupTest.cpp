@@ -2,7 +2,6 @@
 
 #include "OutsideReader.h"
 
-#include <QFileDialog>
 #include <QPushButton>
 
 #include <csignal>
@@ -87,10 +86,11 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         EXPECT_FALSE(proved);
         EXPECT_EQ(Backup(), before);
         EXPECT_TRUE(IsChange(window));
-        main->close();
+        CloseWithoutSaving(*main);
     }
     {
         SCOPED_TRACE("the copy does not read back: the failure branch, the backup kept");
+        messages.texts.clear();
         const auto main = Shown();
         TFrmDrawCAD& window = *main->ActiveDrawingWindow();
         AddSocket(window);
@@ -101,19 +101,19 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         std::ofstream(Bak() / "Bak.temp.zord", std::ios::binary) << "not a drawing";
         Until([&] { return !backup.Busy(); });
         EXPECT_EQ(messages.texts.size(), 1) << "the failure message";
-        EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("SaveDialog1")});
+        EXPECT_EQ(files.proposed.size(), 1) << "the last good backup offered";
         EXPECT_EQ(BakFiles(QStringLiteral("E*.zord")).size(), 1);
         EXPECT_EQ(Backup(), before);
         EXPECT_EQ(BakFiles(QStringLiteral("*temp*")), QStringList());
         EXPECT_TRUE(IsChange(window));
-        main->close();
+        CloseWithoutSaving(*main);
     }
     {
         SCOPED_TRACE("a regular file where the backup folder should be");
         fs::remove_all(Bak());
         std::ofstream(Bak()) << "a file";
         messages.texts.clear();
-        dialogs.shown.clear();
+        files.proposed.clear();
         const auto main = Shown();
         TFrmDrawCAD& window = *main->ActiveDrawingWindow();
         AddSocket(window);
@@ -121,7 +121,7 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         EXPECT_TRUE(main->AutoBackupStep(window)) << "the save goes on";
         ASSERT_EQ(messages.texts.size(), 2) << "the failure message, then the error naming the copy";
         EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("/Bak/E"))) << messages.texts[1].toStdString();
-        EXPECT_EQ(dialogs.shown, QStringList()) << "nothing to offer";
+        EXPECT_EQ(files.proposed, QStringList()) << "nothing to offer";
         EXPECT_TRUE(IsChange(window));
         EXPECT_EQ(shell.restarts, 0);
     }
@@ -133,11 +133,14 @@ TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain)
         const char* name;
         bool saved;
         bool choose;
+        QMessageBox::StandardButton saveQuestion; // the answer when closing asks
         QString proposed;
     } cases[] = {
-        {"an untitled drawing", false, true, QStringLiteral("Circuit1_Bak.zord")},
-        {"a saved drawing", true, true, QStringLiteral("pump line_Bak.zord")},
-        {"the chooser cancelled", false, false, QStringLiteral("Circuit1_Bak.zord")},
+        {"an untitled drawing", false, true, QMessageBox::No, QStringLiteral("Circuit1_Bak.zord")},
+        {"a saved drawing", true, true, QMessageBox::No, QStringLiteral("pump line_Bak.zord")},
+        {"the chooser cancelled", false, false, QMessageBox::No, QStringLiteral("Circuit1_Bak.zord")},
+        {"closing cancelled at the save question", false, true, QMessageBox::Cancel,
+         QStringLiteral("Circuit1_Bak.zord")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,16 +158,13 @@ TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain)
         const std::string lastGood = Backup();
         const fs::path chosen = folder_.Path() / "kept.zord";
         std::ofstream(chosen) << "an older file of that name";
-        QString proposed;
-        dialogs.actions[QStringLiteral("SaveDialog1")] = [&](QDialog& dialog) {
-            auto& chooser = static_cast<QFileDialog&>(dialog);
-            proposed = chooser.selectedFiles().value(0);
-            chooser.selectFile(QString::fromStdString(chosen.string()));
-            return c.choose ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        };
+        files.proposed.clear();
+        files.answers = {c.choose ? QString::fromStdString(chosen.string()) : QString()};
+        messages.answers = {QMessageBox::Ok, c.saveQuestion};
         main->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        const bool restarts = c.choose && c.saveQuestion == QMessageBox::No;
 
-        EXPECT_EQ(proposed, QString::fromStdString((Bak()).string()) + u'/' + c.proposed);
+        EXPECT_EQ(files.proposed, QStringList{QString::fromStdString((Bak()).string()) + u'/' + c.proposed});
         EXPECT_EQ(BakFiles(QStringLiteral("E*.zord")).size(), 1);
         const QStringList dxf = BakFiles(QStringLiteral("E*.dxf"));
         ASSERT_EQ(dxf.size(), 1);
@@ -175,11 +175,12 @@ TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain)
         }
         EXPECT_EQ(Backup(), lastGood) << "the backup is kept for the next start";
         EXPECT_EQ(zor::test::FileText(chosen), c.choose ? lastGood : "an older file of that name");
-        EXPECT_EQ(VersionText().find("AutoBackError=1") != std::string::npos, c.choose);
-        EXPECT_EQ(main->isVisible(), !c.choose);
-        EXPECT_EQ(shell.restarts, c.choose ? 1 : 0);
-        if (!c.choose)
-            main->close();
+        EXPECT_EQ(messages.texts.size(), c.choose ? 2 : 1) << "the failure message, then the save question";
+        EXPECT_EQ(VersionText().find("AutoBackError=1") != std::string::npos, restarts);
+        EXPECT_EQ(main->isVisible(), !restarts);
+        EXPECT_EQ(shell.restarts, restarts ? 1 : 0);
+        if (!restarts)
+            CloseWithoutSaving(*main);
     }
 }
 

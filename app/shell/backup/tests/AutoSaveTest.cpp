@@ -25,6 +25,7 @@ TEST_F(AutoSaveTest, OnlyDrawingsWithANameAreSavedOneAWindowAtATime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.texts.clear();
         WriteVersion(c.on ? "AutoSave=1\r\nAutoSaveInterval=5\r\n" : "AutoSave=0\r\n");
         const auto main = Shown();
         EXPECT_EQ(Label(*main), c.label);
@@ -50,7 +51,7 @@ TEST_F(AutoSaveTest, OnlyDrawingsWithANameAreSavedOneAWindowAtATime) {
         }
         EXPECT_TRUE(IsChange(untitled));
         EXPECT_EQ(messages.texts, QStringList());
-        main->close();
+        CloseWithoutSaving(*main);
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(AutoSaveTest, IntervalsInMinutesNeverMakeABusyTimer) {
             EXPECT_EQ(timer->isActive(), c.runs);
             EXPECT_EQ(timer->interval(), c.interval);
         }
-        main->close();
+        CloseWithoutSaving(*main);
     }
 }
 

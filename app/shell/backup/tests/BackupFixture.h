@@ -5,6 +5,7 @@
 
 #include "AutoBackup.h"
 #include "AutoSave.h"
+#include "DrawingWindowFixture.h"
 #include "FrmDrawCAD.h"
 #include "ShellFixture.h"
 #include "Shell.h"
@@ -73,6 +74,12 @@ protected:
         while (!done() && clock.elapsed() < 10'000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // Closes the main window normally, answering No to every save question.
+    void CloseWithoutSaving(TFrmMain& main) {
+        messages.answers.assign(8, QMessageBox::No);
+        main.close();
+        messages.answers.clear();
+    }
     QStringList BakFiles(const QString& pattern) const {
         return QDir(QString::fromStdString(Bak().string())).entryList({pattern}, QDir::Files, QDir::Name);
     }
@@ -82,6 +89,8 @@ protected:
     zor::test::ValueScope<QString> title_{GMainTitle, QString()};
     TRecordingShell shell;
     TShellScope shellScope_{shell};
+    TScriptedFileDialogs files;
+    TFileDialogsScope filesScope_{files};
 };
 
 } // namespace zor::app::test

@@ -12,7 +12,7 @@ protected:
         AddSocket(window, 10);
         AddSocket(window, 30);
         const std::string bytes = CopyBytes(window);
-        main->close();
+        CloseWithoutSaving(*main);
         return bytes;
     }
 };
@@ -57,7 +57,7 @@ TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
         }
         // The backup now is this program's own, of the active drawing.
         EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), CopyBytes(active));
-        main->close();
+        CloseWithoutSaving(*main);
         EXPECT_FALSE(fs::exists(Bak() / "Bak.zord"));
     }
 }
@@ -70,7 +70,7 @@ TEST_F(RecoveryTest, ARunningProgramsBackupIsNeverTouched) {
     EXPECT_EQ(messages.texts, QStringList());
     EXPECT_EQ(main->AutoBackup()->Slot().BackupPath(), QString::fromStdString((Bak() / "Bak-2.zord").string()));
     EXPECT_TRUE(fs::exists(Bak() / "Bak-2.zord"));
-    main->close();
+    CloseWithoutSaving(*main);
     EXPECT_FALSE(fs::exists(Bak() / "Bak-2.zord"));
     EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), "the other program's drawing");
 }

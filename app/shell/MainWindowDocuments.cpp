@@ -1,0 +1,184 @@
+#include "FileDialogs.h"
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
+#include "settings/SettingsGlobals.h"
+
+#include "com/WideString.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <memory>
+
+namespace zor::app {
+
+namespace {
+
+const QString kDrawingFilter = QStringLiteral("ZOR Drawing Files(*.zord)");
+
+std::u16string Wide(const QString& text) {
+    return text.toStdU16String();
+}
+
+} // namespace
+
+void TFrmMain::CreateDocumentCommands() {
+    struct Row {
+        const char* command;
+        std::function<void()> execute;
+        std::initializer_list<const char*> items;
+    };
+    const Row rows[] = {
+        {"ActNew",
+         [this] {
+             NewDrawingWindow();
+             WriteBackup();
+         },
+         {"NNew", "TbtnNew"}},
+        {"ActOpen",
+         [this] {
+             const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
+             if (!path.isEmpty()) {
+                 OpenDrawing(path, true);
+                 WriteBackup();
+             }
+         },
+         {"NOpen", "TbtnOpen"}},
+        {"ActSave",
+         [this] {
+             if (TFrmDrawCAD* window = ActiveDrawingWindow())
+                 SaveDrawing(*window, window->FileName(), window->FileName().isEmpty());
+         },
+         {"NSave", "TbtnSave"}},
+        {"ActSaveAs",
+         [this] {
+             if (TFrmDrawCAD* window = ActiveDrawingWindow())
+                 SaveDrawing(*window, {}, true);
+         },
+         {"NSaveAS"}},
+        {"ActClose",
+         [this] {
+             if (TFrmDrawCAD* window = ActiveDrawingWindow())
+                 window->close();
+         },
+         {"NClose", "TbtnClosePreview"}},
+        {"ActExit", [this] { close(); }, {"NExit"}},
+    };
+    for (const Row& row : rows) {
+        TCommand& command = commands_->Add(QString::fromLatin1(row.command));
+        command.OnExecute = row.execute;
+        if (!frame_)
+            continue;
+        for (const char* item : row.items)
+            connect(frame_->Action(QString::fromLatin1(item)), &QAction::triggered, &command,
+                    [&command] { command.Execute(); });
+    }
+}
+
+void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
+    Check(window.Control().LoadFromFile(Wide(path)));
+    window.Named(path);
+    UpdateTitle();
+    commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
+    if (GFileHistory) {
+        GFileHistory->AddFile(path);
+        UpdateRecentFilesMenu();
+    }
+}
+
+void TFrmMain::OpenDrawing(const QString& path, bool newWindow) {
+    TFrmDrawCAD* window = newWindow ? nullptr : ActiveDrawingWindow();
+    if (window) {
+        OpenDrawing(*window, path);
+        return;
+    }
+    // The window the drawing could not be read into goes with the error.
+    std::unique_ptr<TFrmDrawCAD> created(NewDrawingWindow());
+    OpenDrawing(*created, path);
+    created.release();
+}
+
+bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
+    // A failed backup may end the program, and this save with it.
+    if (!AutoBackupStep(window))
+        return false;
+    QString target = name;
+    if (ask) {
+        const QString chosen = FileDialogs().SaveFileName(this, kDrawingFilter, QStringLiteral("zord"), saveDialogName_);
+        if (!chosen.isEmpty())
+            target = saveDialogName_ = chosen;
+    }
+    if (target.isEmpty())
+        return false;
+    // A failed save keeps the window's name and the recent files as they were.
+    if (!Guarded([&] { Check(window.Control().SaveToFile(Wide(target))); }))
+        return false;
+    window.Named(target);
+    UpdateTitle();
+    if (GFileHistory) {
+        GFileHistory->AddFile(target);
+        UpdateRecentFilesMenu();
+    }
+    return true;
+}
+
+QString TFrmMain::ApplicationTitle() const {
+    return options_.title;
+}
+
+void TFrmMain::BuildRecentFilesMenu() {
+    if (!frame_ || !GFileHistory || !GVersion || !historyItems_.isEmpty())
+        return;
+    QMenu* menu = frame_->Menu(QStringLiteral("NFile"));
+    QAction* end = frame_->Action(QStringLiteral("NFileHistoryEnd"));
+    const int count = GVersion->GetFileHistoryMax();
+    for (int n = 0; n < count; ++n) {
+        auto* item = new QAction(QString::number(n), menu);
+        item->setObjectName(QStringLiteral("NHistory%1").arg(n));
+        item->setData(n);
+        menu->insertAction(end, item);
+        connect(item, &QAction::triggered, this, [this, n] { Guarded([&] { RecentFileClick(n); }); });
+        historyItems_.push_back(item);
+    }
+}
+
+void TFrmMain::UpdateRecentFilesMenu() {
+    if (!GFileHistory)
+        return;
+    for (int n = 0; n < historyItems_.size(); ++n) {
+        QAction* item = historyItems_[n];
+        item->setVisible(n < GFileHistory->Count());
+        if (!item->isVisible())
+            continue;
+        item->setText(QString::number(n + 1) + u' ' + GFileHistory->GetFileName(n).replace(u'&', QStringLiteral("&&")));
+        item->setStatusTip(GFileHistory->GetFilePath(n));
+    }
+}
+
+void TFrmMain::RecentFileClick(int index) {
+    if (!GFileHistory || index < 0 || index >= GFileHistory->Count())
+        return;
+    const QString path = GFileHistory->GetFilePath(index);
+    if (!QFileInfo(path).isFile()) {
+        LangMessageDlg(FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::FileNotFound), {path}),
+                       ApplicationTitle(), TMsgDlgType::mtCustom, {}, mbOK);
+        return;
+    }
+    // An open drawing comes to the front instead of opening twice.
+    for (TFrmDrawCAD* window : DrawingWindows()) {
+        if (window->FileName() == path) {
+            mdi_->setActiveSubWindow(window);
+            return;
+        }
+    }
+    OpenDrawing(path, true);
+}
+
+} // namespace zor::app

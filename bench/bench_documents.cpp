@@ -1,0 +1,193 @@
+// File > Open of the benchmarks' sheet of about 100,000 elements (alone, and
+// with a parts list of its symbols) in ZORDraw's main window: from the
+// command to the drawing painted in its new window, with the process's
+// resident memory growth beside the drawing file's size (compare with
+// bench_control_document's load). Then one rectangle added to the open
+// sheet: from the mouse release to the element coded and the select tool
+// back.
+
+#include "support/SheetFixture.h"
+
+#include "ElementCode.h"
+#include "FileDialogs.h"
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+
+#include "io/MemoryStream.h"
+#include "language/LanguageStrings.h"
+#include "model/elements/ElementFactory.h"
+#include "model/grid/GridElement.h"
+#include "registration/RegisterControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+using namespace zor;
+
+namespace {
+
+constexpr int kElements = 100000;
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+QString WriteSheet(const QString& folder, bool partsList) {
+    bench::Sheet& sheet = bench::SheetOfElements(kElements);
+    TGridElement* grid = nullptr;
+    if (partsList) {
+        auto made = ElementFactory().CreateElement(etGrid, &sheet.document);
+        grid = static_cast<TGridElement*>(sheet.document.InsertElement(std::move(made), {.layer = sheet.layer}));
+        grid->UpdateRows();
+        grid->UpdateLayout(nullptr);
+    }
+    io::MemoryStream stream;
+    sheet.document.SaveToStream(stream);
+    stream.WriteDouble(10);
+    if (grid)
+        sheet.document.DetachElement(grid);
+    const std::vector<std::uint8_t> bytes = stream.TakeBytes();
+    const QString path = folder + (partsList ? "/sheet_parts.zord" : "/sheet.zord");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        throw std::runtime_error("Cannot write the benchmark's drawing");
+    return path;
+}
+
+class TAnswer final : public app::IFileDialogs {
+public:
+    QString path;
+    QString OpenFileName(QWidget*, const QString&) override { return path; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+};
+
+struct Program {
+    Program() : folder(QDir::tempPath() + "/zor_bench_documents_" + QString::number(::getpid())) {
+        QDir().mkpath(folder + "/home");
+        ::setenv("ZORDRAW_REGISTRY", (folder + "/registry.reg").toLocal8Bit().constData(), 1);
+        std::ofstream((folder + "/home/Version.ini").toStdString()) << "[Version]\r\nEnglish=1\r\n";
+        std::string error;
+        if (!app::RegisterControl(&error))
+            throw std::runtime_error(error);
+        sheet = WriteSheet(folder, false);
+        sheetWithParts = WriteSheet(folder, true);
+        main = std::make_unique<app::TFrmMain>(
+            app::TFrmMain::TOptions{.dataFolder = (folder + "/home").toStdString(), .arguments = {}});
+        main->resize(1280, 900);
+        main->show();
+        QApplication::processEvents();
+    }
+    ~Program() {
+        main.reset();
+        QDir(folder).removeRecursively();
+    }
+
+    QString folder, sheet, sheetWithParts;
+    std::unique_ptr<app::TFrmMain> main;
+    TAnswer answer;
+    app::TFileDialogsScope scope{answer};
+};
+
+Program& TheProgram() {
+    static Program program;
+    return program;
+}
+
+void Open(benchmark::State& state, const QString& path) {
+    Program& program = TheProgram();
+    program.answer.path = path;
+    const long before = ResidentKiB();
+    long grown = 0;
+    for (auto _ : state) {
+        program.main->Commands().Find("ActOpen")->Execute();
+        app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+        window->Host().View()->repaint();
+        state.PauseTiming();
+        grown = std::max(grown, ResidentKiB() - before);
+        delete window;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["RSS growth MB"] = static_cast<double>(grown) / 1024;
+    state.counters["file MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+}
+
+void BM_OpenSheet(benchmark::State& state) {
+    Open(state, TheProgram().sheet);
+}
+BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenSheetWithPartsList(benchmark::State& state) {
+    Open(state, TheProgram().sheetWithParts);
+}
+BENCHMARK(BM_OpenSheetWithPartsList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(view, &event);
+}
+
+void AddRectangle(benchmark::State& state, bool coded) {
+    Program& program = TheProgram();
+    program.answer.path = program.sheet;
+    program.main->Commands().Find("ActOpen")->Execute();
+    app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+    if (!coded)
+        window->Host().Events().OnElementAfterAdd = nullptr;
+    QWidget* view = window->Host().View();
+    vecdraft::IVecdraft& control = window->Control();
+    for (auto _ : state) {
+        state.PauseTiming();
+        app::Check(control.SetCurrTool(u"RectangleTool"));
+        Mouse(view, QEvent::MouseMove, {100, 100}, Qt::NoButton);
+        Mouse(view, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+        Mouse(view, QEvent::MouseMove, {160, 140}, Qt::LeftButton);
+        state.ResumeTiming();
+        Mouse(view, QEvent::MouseButtonRelease, {160, 140}, Qt::NoButton);
+        state.PauseTiming();
+        app::Check(control.Undo());
+        state.ResumeTiming();
+    }
+    delete window;
+}
+
+void BM_AddRectangleToSheet(benchmark::State& state) {
+    AddRectangle(state, true);
+}
+BENCHMARK(BM_AddRectangleToSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with the window's element-added handler off: the engine's own share.
+void BM_AddRectangleToSheetUncoded(benchmark::State& state) {
+    AddRectangle(state, false);
+}
+BENCHMARK(BM_AddRectangleToSheetUncoded)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Where an add's time goes: the next free code read over every element.
+void BM_NextElementCodeOfSheet(benchmark::State& state) {
+    Program& program = TheProgram();
+    program.answer.path = program.sheet;
+    program.main->Commands().Find("ActOpen")->Execute();
+    app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::NextElementCode(window->Control(), app::GPropertyCode, QStringLiteral("B1")));
+    delete window;
+}
+BENCHMARK(BM_NextElementCodeOfSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
