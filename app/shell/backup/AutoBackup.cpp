@@ -60,6 +60,9 @@ TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder
     : main_(main), dataFolder_(dataFolder), reader_(reader), slot_(dataFolder / "Bak") {
     timer_.setObjectName(QStringLiteral("TimAutoBack"));
     connect(&timer_, &QTimer::timeout, this, [this] { TimAutoBackTimer(); });
+    // The reader is never shown: painting what it reads back would cost
+    // more than the reading, on the event loop.
+    reader_.BeginUpdate();
 }
 
 void TAutoBackup::OfferRecovery() {

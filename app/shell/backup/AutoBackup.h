@@ -26,6 +26,7 @@ class TFrmMain;
 class TAutoBackup : public QObject {
 public:
     // reader is the hidden control that reads copies back; it must outlive us.
+    // Its painting is held from now on.
     TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader);
 
     const TBackupSlot& Slot() const { return slot_; }

@@ -184,5 +184,36 @@ TEST_F(AutoBackupTest, TheFailureBranchKeepsCopiesOffersTheBackupAndStartsAgain)
     }
 }
 
+TEST_F(AutoBackupTest, ASaveThatFailsItsBackupGoesOnUnlessTheProgramEnds) {
+    const fs::path target = Home() / "saved.zord";
+    const fs::path chosen = folder_.Path() / "kept.zord";
+    const struct {
+        const char* name;
+        QString chosen;
+        bool saved;
+    } cases[] = {
+        {"the chooser cancelled: the save goes on", QString(), true},
+        {"a copy chosen: the program ends instead", QString::fromStdString(chosen.string()), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        shell.restarts = 0;
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        AddSocket(window);
+        // A folder where the copy goes makes the proof fail.
+        fs::create_directories(Bak() / "Bak.temp.zord" / "in the way");
+        files.answers = {c.chosen};
+        messages.answers = {QMessageBox::Ok, QMessageBox::No};
+        EXPECT_EQ(main->SaveDrawing(window, QString::fromStdString(target.string()), false), c.saved);
+        EXPECT_EQ(fs::exists(target), c.saved);
+        EXPECT_EQ(shell.restarts, c.saved ? 0 : 1);
+        fs::remove_all(Bak() / "Bak.temp.zord");
+        if (c.saved)
+            CloseWithoutSaving(*main);
+    }
+}
+
 } // namespace
 } // namespace zor::app::test
