@@ -51,6 +51,15 @@ TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folde
         lock_ = LockSlot(SlotFile(slot, ".lock"));
         slot_ = slot;
     }
+    if (!Held())
+        return;
+    // What a program of this slot was writing when it was killed; its backup stays.
+    const QDir bak(Text(folder_));
+    const QString base = QFileInfo(BackupPath()).completeBaseName();
+    for (const QString& file : bak.entryList({base + QStringLiteral(".zord.*.tmp"), base + QStringLiteral(".temp.zord"),
+                                              base + QStringLiteral(".temp.zord.*.tmp")},
+                                             QDir::Files))
+        QFile::remove(bak.filePath(file));
 }
 
 TBackupSlot::~TBackupSlot() {

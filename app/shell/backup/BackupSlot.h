@@ -14,7 +14,8 @@ namespace zor::app {
 // program that ended without closing.
 class TBackupSlot {
 public:
-    // Takes the first free slot in folder, creating the folder when missing.
+    // Takes the first free slot in folder, creating the folder when missing,
+    // and removes the half-written files a killed program of that slot left.
     // Without a usable folder no slot is held and Held() answers false.
     explicit TBackupSlot(std::filesystem::path folder);
     ~TBackupSlot();

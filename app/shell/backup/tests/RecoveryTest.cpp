@@ -87,5 +87,20 @@ TEST_F(RecoveryTest, RecoveredCopiesNeverReplaceOneAnother) {
     EXPECT_EQ(zor::test::FileText(kept[1].toStdString()), "second");
 }
 
+TEST_F(RecoveryTest, HalfWrittenFilesOfAKilledProgramGoItsBackupStays) {
+    fs::create_directories(Bak());
+    const char* gone[] = {"Bak.temp.zord", "Bak.zord.123.tmp", "Bak.temp.zord.456.tmp"};
+    const char* kept[] = {"Bak.zord", "Bak-2.zord.789.tmp", "Bak-2.temp.zord", "Recovered 2026-01-01 120000.zord"};
+    for (const char* name : gone)
+        std::ofstream(Bak() / name) << "part";
+    for (const char* name : kept)
+        std::ofstream(Bak() / name) << "part";
+    const TBackupSlot slot(Bak());
+    for (const char* name : gone)
+        EXPECT_FALSE(fs::exists(Bak() / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(Bak() / name)) << name;
+}
+
 } // namespace
 } // namespace zor::app::test
