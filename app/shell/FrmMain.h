@@ -19,6 +19,8 @@ class QMdiArea;
 
 namespace zor::app {
 
+class TAutoBackup;
+class TAutoSave;
 class TDMSymbol;
 class TEditCommands;
 class TFrmDrawCAD;
@@ -149,6 +151,16 @@ public:
     // The element size palette, which the show places near the bottom left.
     void SetShapInfo(QWidget* palette) { shapInfo_ = palette; }
 
+    // The auto-save and the backup of the active drawing, from show on; null
+    // before and in the symbol tool.
+    TAutoSave* AutoSaver() const { return autoSave_.get(); }
+    TAutoBackup* AutoBackup() const { return autoBackup_.get(); }
+    // New and Open back up the drawing they made active, when "AutoBack" is on.
+    void WriteBackup();
+    // Runs before every save of window: false when the program is ending
+    // and the save must not go on.
+    bool AutoBackupStep(TFrmDrawCAD& window);
+
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
 
@@ -167,8 +179,6 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void CreateDocumentCommands();
-    // Runs before every save of a drawing window.
-    void AutoBackupBeforeSave(TFrmDrawCAD& window);
     void RestoreToolBars(const TLayoutFile& file);
     // Steps of the show that the library panes, the auto-save and the user
     // library fill.
@@ -207,6 +217,8 @@ private:
     int pageOrientation_ = 2;
     bool shown_ = false;
     bool restart_ = false;
+    std::unique_ptr<TAutoSave> autoSave_;
+    std::unique_ptr<TAutoBackup> autoBackup_;
 };
 
 class TCADInfo;
