@@ -34,7 +34,8 @@ TEditSession::TEditSession(TCADViewData& document, const TCADViewPort& viewPort,
     editStyle_.GetAreaProperties().SetFillType(kNoFill);
     history_.OnChange = [this](TCommandList&) { ClearFreeConnectionMarks(); };
     snap_ = std::make_unique<TSnapService>(captureView_);
-    snap_->SetMode(183);
+    // Everything but intersections, which cost most and catch least while drawing.
+    snap_->SetMode(smRuler | smGrid | smGeometry | smVertex | smCenter | smConnectionPoint);
     const int apertures[kSnapKinds] = {4, 8, 8, 10, 10, 10, 10, 10, 255};
     for (int kind = 0; kind < kSnapKinds; ++kind)
         snap_->SetAperture(kind, apertures[kind]);
