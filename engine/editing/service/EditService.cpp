@@ -88,6 +88,7 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
     : TEditSession(ShownDocument(view), view.GetViewPort(), std::make_unique<TViewSelectionPainter>(view)),
       view_(view),
       document_(Document()),
+      repainter_(view, document_.Notices()),
       oleServices_(oleServices) {
     const double w = view_.PixelsToWorld(3);
     gripTemplate_ = Template(Parts(Square(w, w)), AreaStyle(0, kSolidFill, kLime));
@@ -150,18 +151,6 @@ void TEditService::SelectAll() {
 }
 
 // ---- edit context
-
-void TEditService::BeginViewUpdate() {
-    view_.BeginUpdate();
-}
-
-void TEditService::EndViewUpdate() {
-    view_.EndUpdate();
-}
-
-void TEditService::RefreshView() {
-    view_.Refresh(true);
-}
 
 void TEditService::RefreshWindow(bool all) {
     view_.Refresh(all);

@@ -5,6 +5,7 @@
 #include "editing/service/MarkPoint.h"
 #include "editing/session/EditSession.h"
 #include "model/ole/OleEditService.h"
+#include "view/ViewRepainter.h"
 
 #include <cstdint>
 #include <functional>
@@ -170,9 +171,6 @@ public:
     void PaintMarks();
 
     // ---- IEditContext
-    void BeginViewUpdate() override;
-    void EndViewUpdate() override;
-    void RefreshView() override;
     void ElementAdded(TElement& element) override;
     // Erases and frees every mark, also those the connection check made.
     void ClearMarks() override;
@@ -210,6 +208,8 @@ private:
 
     TCADView& view_;
     TCADViewData& document_;
+    // The view repaints as the document's notices tell.
+    TViewRepainter repainter_;
     TOleServices oleServices_;
     std::vector<std::unique_ptr<TElement>> scratch_;
     std::vector<std::unique_ptr<TEditTempElement>> tempElements_;

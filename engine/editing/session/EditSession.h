@@ -166,9 +166,6 @@ public:
     TTransformedElements& TransformedElements() override { return history_.TransformedElements(); }
     TRemovedElements& RemovedElements() override { return removed_; }
     TSelectedObjects& Selection() override { return selection_; }
-    void BeginViewUpdate() override {}
-    void EndViewUpdate() override {}
-    void RefreshView() override {}
     void ElementAdded(TElement& /*element*/) override {}
     bool SnapPoint(TCADPoint& point) override;
     void ClearMarks() override {}

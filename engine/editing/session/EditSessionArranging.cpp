@@ -190,7 +190,7 @@ void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, b
         const TMove& move = moves.front();
         Run(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to), false);
         // The command repaints nothing.
-        RefreshView();
+        RefreshWindow(true);
         return;
     }
     auto group = std::make_unique<TCommandGroup>(*this, "移动位置");

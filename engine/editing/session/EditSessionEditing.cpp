@@ -222,7 +222,7 @@ void TEditSession::MoveElementToLayer(TElement& element, int layer) {
         return;
     Run(std::make_unique<TMoveElementToLayerCommand>(*this, element, layer), false);
     // The command repaints nothing: the element may now draw in another order.
-    RefreshView();
+    RefreshWindow(true);
 }
 
 void TEditSession::SelectAll() {
