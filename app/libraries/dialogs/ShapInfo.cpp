@@ -62,8 +62,9 @@ TFrmShapInfo::TFrmShapInfo(QWidget* parent)
 }
 
 bool TFrmShapInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panTop || watched == LblFormCaption) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only mouse events may be read as such: the filter also sees polish and paint events.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse && (watched == panTop || watched == LblFormCaption)) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
