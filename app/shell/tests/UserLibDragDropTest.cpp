@@ -17,15 +17,21 @@ namespace {
 
 using namespace zor::dragdrop;
 
+// A shown list of one entry, with empty space below it.
+struct EntryList : QListWidget {
+    EntryList() {
+        resize(300, 200);
+        addItem(QStringLiteral("entry"));
+        show();
+    }
+};
+
 QImage CursorImage(const QWidget& widget) {
     return widget.cursor().pixmap().toImage();
 }
 
 TEST(UserLibDragDropTest, TakesOnlyTempletDataAndHandsTheDropToTheList) {
-    QListWidget list;
-    list.resize(300, 200);
-    list.addItem(QStringLiteral("entry"));
-    list.show();
+    EntryList list;
     TUserLibDragDrop drop;
     drop.SetControl(list.viewport());
     std::vector<std::pair<QPoint, std::vector<std::uint8_t>>> dropped;
@@ -80,19 +86,9 @@ TEST(UserLibDragDropTest, AnAddedEntryIsNamedByTheTimeToTheMillisecond) {
     EXPECT_EQ(UserLibEntryName(time), QStringLiteral("E261204090503007.dat"));
 }
 
-} // namespace
-} // namespace zor::app::test
-
-namespace zor::app::test {
-namespace {
-
-using namespace zor::dragdrop;
 
 TEST(UserLibDragDropTest, ADropOffTheEntriesWithoutAFolderIsRefused) {
-    QListWidget list;
-    list.resize(300, 200);
-    list.addItem(QStringLiteral("entry"));
-    list.show();
+    EntryList list;
     TUserLibDragDrop drop;
     drop.SetControl(list.viewport());
     bool folder = false;
