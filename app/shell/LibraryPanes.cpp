@@ -64,7 +64,7 @@ std::vector<std::uint8_t> Bytes(io::MemoryStream& stream) {
 // White shows the list's background.
 QIcon Thumbnail(const QImage& image) {
     QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)));
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor)));
     return QIcon(pixmap);
 }
 

@@ -65,8 +65,18 @@ TEST_F(LibraryPanesTest, AClassListsItsSymbolsWithPicturesAndTheirNamesAsTips) {
               database_.GetSymbolNameByID(database_.GetIDBySymbolID(QStringLiteral("CYL-DA"))));
     EXPECT_FALSE(panes.ListView1InfoTip(fromData).isEmpty());
     // Drawn from its data: 48 x 48, something drawn, whole inside the thumbnail.
-    const QImage thumbnail = fromData->icon().pixmap(48, 48).toImage();
+    const QImage thumbnail = fromData->icon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(thumbnail.size(), QSize(48, 48));
+    // The drawing shows; white is the list's background.
+    int drawnPixels = 0, whitePixels = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const QRgb pixel = thumbnail.pixel(x, y);
+            drawnPixels += qAlpha(pixel) == 255 && qGray(pixel) < 128;
+            whitePixels += qAlpha(pixel) != 0 && pixel == qRgb(255, 255, 255);
+        }
+    EXPECT_GT(drawnPixels, 20);
+    EXPECT_EQ(whitePixels, 0);
     QImage drawn(48, 48, QImage::Format_RGB32);
     ASSERT_TRUE(panes.DrawSymbolImage(QStringLiteral("CYL-DA"), drawn = BlankLibraryImage({48, 48})));
     EXPECT_FALSE(Blank(QPixmap::fromImage(drawn))) << "something is drawn";
