@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,14 +35,7 @@ namespace {
 constexpr int kSymbols = 2000;
 constexpr int kModels = 50000;
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
+using bench::ResidentKiB;
 
 // Classes of the first 200 and of all symbols, and the models.
 void AddBenchRows(const std::filesystem::path& file) {
