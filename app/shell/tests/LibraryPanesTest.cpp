@@ -160,6 +160,10 @@ TEST_F(LibraryPanesTest, OkPlacesTheChosenSymbolWithItsPropertiesInTheActiveWind
 using SymbolPropertiesTest = MainWindowShellTest;
 
 TEST_F(SymbolPropertiesTest, TheFlagsOfEachItem) {
+    const auto main = Main(); // the language's property names
+    ASSERT_EQ(QStringList({GPropertyCode, GPropertyName, GPropertyModel, GPropertyComment, GPropertySymbolID})
+                  .removeDuplicates(),
+              0);
     const auto properties = SymbolProperties({.symbolId = QStringLiteral("S")}, nullptr, nullptr);
     const struct {
         int index;
