@@ -34,8 +34,9 @@ void FollowExpansion(QTreeWidget* tree) {
 
 void TRememberedTreeNode::Watch(QTreeWidget* tree) {
     QAbstractItemModel* model = tree->model();
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this, tree] { Forget(tree); });
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, tree] { Forget(tree); });
+    const QObject* object = tree;
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this, object] { Forget(object); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, object] { Forget(object); });
 }
 
 void TRememberedTreeNode::Highlight(QTreeWidget* tree, QTreeWidgetItem* leaf) {
@@ -46,8 +47,8 @@ void TRememberedTreeNode::Highlight(QTreeWidget* tree, QTreeWidgetItem* leaf) {
     node_ = leaf;
 }
 
-void TRememberedTreeNode::Forget(QTreeWidget* tree) {
-    if (tree_ == tree) {
+void TRememberedTreeNode::Forget(const QObject* tree) {
+    if (tree_.data() == tree) {
         tree_ = nullptr;
         node_ = nullptr;
     }

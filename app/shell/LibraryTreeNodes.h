@@ -24,9 +24,10 @@ public:
     QTreeWidgetItem* Node() const { return tree_ ? node_ : nullptr; }
 
 private:
-    void Forget(QTreeWidget* tree);
+    void Forget(const QObject* tree);
 
-    QPointer<QTreeWidget> tree_;
+    // Compared as a plain object: a tree may be forgotten while it is destroyed.
+    QPointer<QObject> tree_;
     QTreeWidgetItem* node_ = nullptr;
 };
 
