@@ -26,6 +26,7 @@ class TEditCommands;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
+class TLibraryPanes;
 class TUserLibDragDrop;
 
 // The main window: the drawing windows in its drawing area, the command
@@ -146,6 +147,8 @@ public:
     void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
     // The user library's drag and drop; null in the symbol tool until it binds one.
     TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
+    // The library panel's pages; null in the symbol tool.
+    TLibraryPanes* LibraryPanes() const { return libraryPanes_; }
     // The hidden control that drawings make a round trip through; null in the symbol tool.
     TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
     // The element size palette, which the show places near the bottom left.
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<TDrawingHost> clipboardHost_;
     std::unique_ptr<TDrawingHost> bakHost_;
     std::unique_ptr<TUserLibDragDrop> userLibDragDrop_;
+    TLibraryPanes* libraryPanes_ = nullptr; // a child of the window
     QPointer<QWidget> shapInfo_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
