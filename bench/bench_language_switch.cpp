@@ -135,8 +135,8 @@ struct Program {
         }
         for (double y : {-200.0, -400.0}) {
             com::ComPtr<vecdraft::IGridElement> grid;
-            control->DrawElementListGrid({10, y, 0}, grid.Put());
-            grid->Update();
+            if (control->DrawElementListGrid({10, y, 0}, grid.Put()) == com::S_OK && grid)
+                grid->Update();
         }
     }
     void Switch(int row) {

@@ -142,6 +142,9 @@ void TFrmLanguageSet::btnOkClick() {
         version_.SetSplashShowSet(CbSet->isChecked());
 
     IVecdraft* control = host_ ? host_->CurrentControl() : nullptr;
+    // The drawing is painted once, when every element has its new texts.
+    if (control)
+        control->BeginUpdate();
     const std::vector<ComPtr<IElement>> elements = DrawingElements(control);
     // The name label follows the name property through its rename.
     std::vector<bool> labels;
@@ -165,6 +168,8 @@ void TFrmLanguageSet::btnOkClick() {
             if (const ComPtr<IProperties> properties = PropertiesOf(elements[i].Get()))
                 SetIsLabel(properties.Get(), GPropertyName, labels[i]);
         Refresh(control);
+        if (control)
+            control->EndUpdate();
         host_->AfterDrawingTranslated();
     }
 
@@ -255,6 +260,9 @@ void TFrmLanguageSet::TranslateDrawingProperties() {
     }
 
     for (const auto& [grid, saved] : tables) {
+        // The titles follow the renamed properties first: while the drawing's updates
+        // are held, nothing else makes them.
+        grid->Update();
         ComPtr<vecdraft::ITitles> titles;
         if (grid->get_Titles(titles.Put()) != com::S_OK || !titles)
             continue;
