@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QMouseEvent>
 
+#include "ResidentMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -36,14 +38,7 @@ namespace {
 
 constexpr int kElements = 100000;
 
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
+using bench::ResidentKiB;
 
 QString WriteSheet(const QString& folder, bool partsList) {
     bench::Sheet& sheet = bench::SheetOfElements(kElements);

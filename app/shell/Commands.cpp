@@ -3,6 +3,7 @@
 #include "DrawingHost.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QThread>
 
 namespace zor::app {
@@ -15,6 +16,56 @@ bool TCommand::Execute() {
     if (!Enabled || !OnExecute)
         return false;
     return Guarded(OnExecute);
+}
+
+void TCommand::Link(QAction* item) {
+    items_.emplace_back(item);
+    item->setEnabled(Enabled);
+    // An item hidden by itself stays hidden.
+    if (!Visible)
+        item->setVisible(false);
+    if (item->isCheckable())
+        item->setChecked(Checked);
+    connect(item, &QAction::triggered, this, [this, item] {
+        Execute();
+        // A checkable item toggles itself on a click; the command decides.
+        if (item->isCheckable())
+            item->setChecked(Checked);
+    });
+}
+
+void TCommand::Apply() {
+    const TApplied now{Checked, Enabled, Visible};
+    if (now.checked && !applied_.checked && GroupIndex > 0)
+        for (TCommand* other : parent()->findChildren<TCommand*>(Qt::FindDirectChildrenOnly))
+            if (other != this && other->GroupIndex == GroupIndex && other->Checked)
+                other->SetChecked(false);
+    for (QAction* item : items_) {
+        if (!item)
+            continue;
+        if (now.enabled != applied_.enabled)
+            item->setEnabled(now.enabled);
+        if (now.visible != applied_.visible)
+            item->setVisible(now.visible);
+        if (now.checked != applied_.checked && item->isCheckable())
+            item->setChecked(now.checked);
+    }
+    applied_ = now;
+}
+
+void TCommand::SetEnabled(bool value) {
+    Enabled = value;
+    Apply();
+}
+
+void TCommand::SetChecked(bool value) {
+    Checked = value;
+    Apply();
+}
+
+void TCommand::SetVisible(bool value) {
+    Visible = value;
+    Apply();
 }
 
 TCommandList::TCommandList(QObject* parent) : QObject(parent) {
@@ -38,6 +89,8 @@ void TCommandList::UpdateAll() {
     for (TCommand* command : commands_)
         if (command->OnUpdate)
             Guarded([command] { command->OnUpdate(*command); });
+    for (TCommand* command : commands_)
+        command->Apply();
 }
 
 } // namespace zor::app

@@ -2,11 +2,14 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QAction;
 
 namespace zor::app {
 
@@ -32,6 +35,24 @@ public:
     // Runs OnExecute when enabled, in the error guard. False when it did not
     // run or failed.
     bool Execute();
+
+    // A menu item or button that shows the command: its click runs the
+    // command, and it takes the command's states now and whenever they
+    // change. Setting the item's own state afterwards leaves the command alone.
+    void Link(QAction* item);
+    const std::vector<QPointer<QAction>>& Items() const { return items_; }
+    // Carries the states that changed since the last call to the linked
+    // items; checking a command of a group unchecks the others of its group.
+    void Apply();
+    void SetEnabled(bool value);
+    void SetChecked(bool value);
+    void SetVisible(bool value);
+
+private:
+    std::vector<QPointer<QAction>> items_;
+    struct TApplied {
+        bool checked, enabled, visible;
+    } applied_{false, true, true};
 };
 
 // The commands of a window. Their update handlers run each time the event
@@ -42,6 +63,7 @@ public:
 
     TCommand& Add(const QString& name);
     TCommand* Find(const QString& name) const;
+    // Runs every update handler, then carries the states to the linked items.
     void UpdateAll();
     std::size_t Count() const { return commands_.size(); }
 

@@ -50,6 +50,8 @@ public:
     // The control, raising THostError when there is none.
     vecdraft::IVecdraft& Checked() const;
     QWidget* View() const { return host_.View(); }
+    // The control's tools and the one now current.
+    vecdraft::IControlTools* Tools() const { return host_.Tools(); }
     vecdraft::TVecdraftEvents& Events() { return host_.Events; }
 
 private:

@@ -35,13 +35,12 @@ std::optional<std::int64_t> NumberOf(QStringView code, qsizetype prefix) {
 } // namespace
 
 QString NextElementCode(vecdraft::IVecdraft& control, const QString& codeProperty, const QString& code) {
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
+    if (code.trimmed().isEmpty())
         return {};
-    const QStringView letter = FirstCharacter(trimmed);
-    // A code without a number of its own is below every number.
-    std::optional<std::int64_t> candidate = NumberOf(trimmed, letter.size());
-    bool changed = false;
+    return TElementCodes(control, codeProperty).Next(code);
+}
+
+TElementCodes::TElementCodes(vecdraft::IVecdraft& control, const QString& codeProperty) {
     const com::ComPtr<vecdraft::IElements> elements = ElementsOf(control);
     const std::int32_t count = CountOf(*elements.Get());
     for (std::int32_t i = 0; i < count; ++i) {
@@ -49,17 +48,32 @@ QString NextElementCode(vecdraft::IVecdraft& control, const QString& codePropert
         if (HasParent(*element.Get()))
             continue;
         const QString other = PropertyText(*PropertiesOf(*element.Get()).Get(), codeProperty);
-        if (other.isEmpty() || FirstCharacter(other) != letter)
+        if (other.isEmpty())
             continue;
+        const QString letter = FirstCharacter(other).toString();
         const std::optional<std::int64_t> number = NumberOf(other, letter.size());
         if (!number || *number == std::numeric_limits<std::int64_t>::max())
             continue;
-        if (!candidate || *number >= *candidate) {
-            candidate = *number + 1;
-            changed = true;
-        }
+        const auto found = highest_.find(letter);
+        if (found == highest_.end())
+            highest_.insert(letter, *number);
+        else if (*number > *found)
+            *found = *number;
     }
-    return changed ? letter.toString() + QString::number(*candidate) : trimmed;
+}
+
+QString TElementCodes::Next(const QString& code) {
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString letter = FirstCharacter(trimmed).toString();
+    // A code without a number of its own is below every number.
+    const std::optional<std::int64_t> own = NumberOf(trimmed, letter.size());
+    const auto found = highest_.find(letter);
+    if (found == highest_.end() || (own && *found < *own))
+        return trimmed;
+    *found += 1;
+    return letter + QString::number(*found);
 }
 
 } // namespace zor::app

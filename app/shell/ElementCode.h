@@ -2,7 +2,10 @@
 
 #include "DrawingHost.h"
 
+#include <QHash>
 #include <QString>
+
+#include <cstdint>
 
 namespace zor::app {
 
@@ -13,5 +16,17 @@ namespace zor::app {
 // in 64 bits, or whose next number would not, are passed over. An empty
 // (blank) code gives an empty result.
 QString NextElementCode(vecdraft::IVecdraft& control, const QString& codeProperty, const QString& code);
+
+// The same for many codes in a row, the drawing read once: each code handed
+// out counts as in use for the next, so pasting many symbols stays linear.
+class TElementCodes {
+public:
+    TElementCodes(vecdraft::IVecdraft& control, const QString& codeProperty);
+    QString Next(const QString& code);
+
+private:
+    // The highest number in use after each first character.
+    QHash<QString, std::int64_t> highest_;
+};
 
 } // namespace zor::app

@@ -1,4 +1,6 @@
 #include "FrmMain.h"
+#include "AutoBackup.h"
+#include "AutoSave.h"
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
@@ -51,6 +53,9 @@ TFrmMain::~TFrmMain() {
     // Drawing windows go first: their controls outlive nothing of ours.
     for (TFrmDrawCAD* window : DrawingWindows())
         delete window;
+    // The backup's reader goes below.
+    autoBackup_.reset();
+    autoSave_.reset();
     toolHost_.reset();
     bakHost_.reset();
     clipboardHost_.reset();

@@ -19,10 +19,14 @@ class QMdiArea;
 
 namespace zor::app {
 
+class TAutoBackup;
+class TAutoSave;
 class TDMSymbol;
+class TEditCommands;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
+class TLibraryPanes;
 class TUserLibDragDrop;
 
 // The main window: the drawing windows in its drawing area, the command
@@ -84,6 +88,13 @@ public:
     // names it too, as "caption - [drawing]".
     void SetCaption(const QString& caption);
 
+    // Enables and shows the commands by whether a drawing is open
+    // (noDrawing false) and what the current control has selected.
+    void UpdateCommandStates(bool noDrawing);
+    // The editing, view and tool commands; null in the symbol tool.
+    TEditCommands* EditCommands() const { return editCommands_; }
+    const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
+
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
@@ -136,10 +147,22 @@ public:
     void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
     // The user library's drag and drop; null in the symbol tool until it binds one.
     TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
+    // The library panel's pages; null in the symbol tool.
+    TLibraryPanes* LibraryPanes() const { return libraryPanes_; }
     // The hidden control that drawings make a round trip through; null in the symbol tool.
     TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
     // The element size palette, which the show places near the bottom left.
     void SetShapInfo(QWidget* palette) { shapInfo_ = palette; }
+
+    // The auto-save and the backup of the active drawing, from show on; null
+    // before and in the symbol tool.
+    TAutoSave* AutoSaver() const { return autoSave_.get(); }
+    TAutoBackup* AutoBackup() const { return autoBackup_.get(); }
+    // New and Open back up the drawing they made active, when "AutoBack" is on.
+    void WriteBackup();
+    // Runs before every save of window: false when the program is ending
+    // and the save must not go on.
+    bool AutoBackupStep(TFrmDrawCAD& window);
 
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
@@ -159,8 +182,6 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void CreateDocumentCommands();
-    // Runs before every save of a drawing window.
-    void AutoBackupBeforeSave(TFrmDrawCAD& window);
     void RestoreToolBars(const TLayoutFile& file);
     // Steps of the show that the library panes, the auto-save and the user
     // library fill.
@@ -180,9 +201,11 @@ private:
     std::unique_ptr<TDrawingHost> clipboardHost_;
     std::unique_ptr<TDrawingHost> bakHost_;
     std::unique_ptr<TUserLibDragDrop> userLibDragDrop_;
+    TLibraryPanes* libraryPanes_ = nullptr; // a child of the window
     QPointer<QWidget> shapInfo_;
     TCommandList* commands_;
     TMainFrame* frame_ = nullptr;
+    TEditCommands* editCommands_ = nullptr;
     int useStandardPage_ = 0;
     QList<QAction*> windowItems_;
     QList<QAction*> historyItems_;
@@ -198,6 +221,8 @@ private:
     int pageOrientation_ = 2;
     bool shown_ = false;
     bool restart_ = false;
+    std::unique_ptr<TAutoSave> autoSave_;
+    std::unique_ptr<TAutoBackup> autoBackup_;
 };
 
 class TCADInfo;

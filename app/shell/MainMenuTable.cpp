@@ -121,6 +121,7 @@ constexpr TMenuEntry kMenus[] = {
     {"NHelp", "N14", "Maintenance", false},
     {"NHelp", "N10", ""},
     {"NHelp", "NVersionInfo", "About..."},
+    {"NHelp", "fdd1", "fdd", false},
 };
 
 constexpr TToolBarEntry kToolBars[] = {

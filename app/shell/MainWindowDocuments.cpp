@@ -36,12 +36,19 @@ void TFrmMain::CreateDocumentCommands() {
         std::initializer_list<const char*> items;
     };
     const Row rows[] = {
-        {"ActNew", [this] { NewDrawingWindow(); }, {"NNew", "TbtnNew"}},
+        {"ActNew",
+         [this] {
+             NewDrawingWindow();
+             WriteBackup();
+         },
+         {"NNew", "TbtnNew"}},
         {"ActOpen",
          [this] {
              const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
-             if (!path.isEmpty())
+             if (!path.isEmpty()) {
                  OpenDrawing(path, true);
+                 WriteBackup();
+             }
          },
          {"NOpen", "TbtnOpen"}},
         {"ActSave",
@@ -99,7 +106,9 @@ void TFrmMain::OpenDrawing(const QString& path, bool newWindow) {
 }
 
 bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
-    AutoBackupBeforeSave(window);
+    // A failed backup may end the program, and this save with it.
+    if (!AutoBackupStep(window))
+        return false;
     QString target = name;
     if (ask) {
         const QString chosen = FileDialogs().SaveFileName(this, kDrawingFilter, QStringLiteral("zord"), saveDialogName_);

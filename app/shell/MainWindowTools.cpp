@@ -1,3 +1,4 @@
+#include "EditCommands.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
 
@@ -33,16 +34,14 @@ private:
 } // namespace
 
 void TFrmMain::CreateToolCommands() {
-    TCommand& select = commands_->Add(QStringLiteral("ActSelectTool"));
-    select.OnExecute = [this] {
-        if (vecdraft::IVecdraft* control = CurrentDrawingControl())
-            Check(control->SetCurrTool(u"SelectTool"));
-        if (frame_)
-            frame_->Action(QStringLiteral("TbtnSelect"))->setChecked(true);
-    };
-    if (!frame_)
+    if (!frame_) {
+        commands_->Add(QStringLiteral("ActSelectTool")).OnExecute = [this] {
+            if (vecdraft::IVecdraft* control = CurrentDrawingControl())
+                Check(control->SetCurrTool(u"SelectTool"));
+        };
         return;
-    connect(frame_->Action(QStringLiteral("TbtnSelect")), &QAction::triggered, &select, [&select] { select.Execute(); });
+    }
+    editCommands_ = new TEditCommands(*this);
     auto* watch = new TKeepToolWatch(this, keepTool_);
     QToolBar* bar = frame_->ToolBar(QStringLiteral("TbDrawing"));
     for (const char* name : kDrawingButtons)
@@ -50,9 +49,15 @@ void TFrmMain::CreateToolCommands() {
             button->installEventFilter(watch);
 }
 
+void TFrmMain::UpdateCommandStates(bool noDrawing) {
+    if (editCommands_)
+        editCommands_->UpdateCommandStates(noDrawing);
+}
+
 void TFrmMain::ReturnSelectTool() {
-    const bool connectLine = frame_ && frame_->Action(QStringLiteral("TbtnConnectLine"))->isChecked();
-    if (keepTool_ || (connectLine && GVersion && GVersion->GetKeepConnectLineTool()))
+    const TCommand* connectLine = commands_->Find(QStringLiteral("ActConnectLine"));
+    const bool connecting = connectLine && connectLine->Checked;
+    if (keepTool_ || (connecting && GVersion && GVersion->GetKeepConnectLineTool()))
         return;
     commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
 }

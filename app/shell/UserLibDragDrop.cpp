@@ -3,6 +3,10 @@
 #include "dragdrop/DragDropConst.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QPainter>
 #include <QPixmap>
 
@@ -11,6 +15,11 @@
 namespace zor::app {
 
 namespace {
+
+bool WriteAll(QIODevice& device, const std::vector<std::uint8_t>& bytes) {
+    const auto size = static_cast<qint64>(bytes.size());
+    return device.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+}
 
 // An arrow with a page, and for an added entry a plus beside it: our own cursors.
 QCursor DrawnCursor(bool add) {
@@ -58,14 +67,23 @@ TUserLibDragDrop::TUserLibDragDrop() {
         onEntry_ = DropOnEntryCursor();
         add_ = DropAddCursor();
     };
-    OnDragOver = [this](dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect&) {
+    OnDragOver = [this](dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect& effect) {
+        if (Refused(x, y)) {
+            effect = dragdrop::deNone;
+            SetListCursor(nullptr);
+            return;
+        }
         SetListCursor(Dragging() || EntryAt(x, y) ? &onEntry_ : &add_);
     };
     OnDragLeave = [this] { SetListCursor(nullptr); };
-    OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect&) {
+    OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect& effect) {
         SetListCursor(nullptr);
         // Emptied however the list's handling ends.
         const std::vector<std::uint8_t> record = std::exchange(dropStream_, {});
+        if (Refused(x, y)) {
+            effect = dragdrop::deNone;
+            return;
+        }
         if (!record.empty() && OnDropEntry)
             OnDropEntry(x, y, record);
     };
@@ -89,6 +107,10 @@ bool TUserLibDragDrop::EntryAt(int x, int y) const {
     return view->indexAt(at).isValid();
 }
 
+bool TUserLibDragDrop::Refused(int x, int y) const {
+    return !Dragging() && !EntryAt(x, y) && CanAddEntry && !CanAddEntry();
+}
+
 void TUserLibDragDrop::SetListCursor(const QCursor* cursor) {
     QWidget* control = Control();
     if (!control)
@@ -103,6 +125,34 @@ void TUserLibDragDrop::SetListCursor(const QCursor* cursor) {
 
 QString UserLibEntryName(const QDateTime& time) {
     return QStringLiteral("E") + time.toString(QStringLiteral("yyMMddHHmmsszzz")) + QStringLiteral(".dat");
+}
+
+QString AddUserLibEntry(const QString& folder, QDateTime time, const std::vector<std::uint8_t>& record) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    // Bounded: a folder cannot hold a day of names taken a millisecond apart.
+    for (int tries = 0; tries < 100000; ++tries, time = time.addMSecs(1)) {
+        const QString path = dir.filePath(UserLibEntryName(time));
+        if (QFileInfo::exists(path))
+            continue;
+        QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
+        temporary.setAutoRemove(true);
+        if (!temporary.open() || !WriteAll(temporary, record))
+            return {};
+        temporary.close();
+        // A rename never replaces: a name taken meanwhile tries the next.
+        if (!QFile::exists(path) && QFile::rename(temporary.fileName(), path)) {
+            temporary.setAutoRemove(false);
+            return path;
+        }
+    }
+    return {};
+}
+
+bool ReplaceUserLibEntry(const QString& path, const std::vector<std::uint8_t>& record) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && WriteAll(file, record) && file.commit();
 }
 
 } // namespace zor::app

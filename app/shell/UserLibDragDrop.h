@@ -26,6 +26,9 @@ public:
     // A drop on the list: x and y in the bound control's pixels, the dropped
     // Templet record. Not called when the drop brought no data.
     std::function<void(int x, int y, const std::vector<std::uint8_t>& record)> OnDropEntry;
+    // Whether a drop off the entries has a folder to add to; unset: it has.
+    // Without one such a drop is refused, with the no-drop cursor.
+    std::function<bool()> CanAddEntry;
 
     // The cursors over the list: dropping onto an entry, and adding one.
     static QCursor DropOnEntryCursor();
@@ -37,6 +40,7 @@ protected:
 
 private:
     bool EntryAt(int x, int y) const;
+    bool Refused(int x, int y) const;
     void SetListCursor(const QCursor* cursor);
 
     std::vector<std::uint8_t> dropStream_;
@@ -47,5 +51,12 @@ private:
 // The file name of an entry added by a drop at time: "E", the time as
 // yymmddhhnnsszzz, ".dat".
 QString UserLibEntryName(const QDateTime& time);
+
+// Writes record as a new entry of folder named by time, a millisecond later
+// for each name already taken; through a temporary file renamed into place.
+// Answers the entry's path, empty when it could not be written.
+QString AddUserLibEntry(const QString& folder, QDateTime time, const std::vector<std::uint8_t>& record);
+// Replaces the entry's bytes the same way; false when it could not.
+bool ReplaceUserLibEntry(const QString& path, const std::vector<std::uint8_t>& record);
 
 } // namespace zor::app

@@ -294,6 +294,8 @@ private:
     // ---- state of the view, editing and selection members
     // Kept for the host only: painting does not depend on them.
     bool autoRePaint_ = true;
+    // The document notices held by BeginUpdate and not yet released by EndUpdate.
+    int noticeHolds_ = 0;
     bool doubleBuffered_ = true;
     bool subComponent_ = false;
 

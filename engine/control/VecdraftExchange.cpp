@@ -159,7 +159,7 @@ HRESULT TVecdraft::ExportDXF(const BString& fileName, com::Variant* lineTypes) {
 
 HRESULT TVecdraft::ImportDXF(const BString& fileName) {
     return Guard(IID_IVecdraft, [&] {
-        TDXFImport importer(com::Utf16ToUtf8(fileName), EditService());
+        TDXFImport importer(com::Utf16ToUtf8(fileName), EditService(), View().GetCenter());
         importer.Import();
     });
 }

@@ -2,6 +2,7 @@
 #include "control/SettingLimits.h"
 #include "control/Vecdraft.h"
 #include "editing/service/EditService.h"
+#include "model/document/CADViewData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -228,12 +229,20 @@ HRESULT TVecdraft::BeginUpdate() {
         TEditService& service = EditService();
         View().BeginUpdate();
         service.Selection().BeginUpdate();
+        // A host writing many properties through the object model gets one
+        // rebuild of the parts lists at the end, not one per write.
+        Document().Notices().Hold();
+        ++noticeHolds_;
     });
 }
 
 HRESULT TVecdraft::EndUpdate() {
     return Run([&] {
         TEditService& service = EditService();
+        if (noticeHolds_ > 0) {
+            --noticeHolds_;
+            Document().Notices().Release();
+        }
         service.Selection().EndUpdate();
         View().EndUpdate();
     });

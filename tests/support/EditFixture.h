@@ -53,6 +53,37 @@ public:
     int frames = 0;
 };
 
+// Counts what a view would do as the document's notices tell: holds of its
+// painting, and repaints.
+class TCountingView final : public IDocumentListener {
+public:
+    explicit TCountingView(TDocumentNotices& notices) : notices_(notices) { notices_.Subscribe(*this); }
+    ~TCountingView() override { notices_.Unsubscribe(*this); }
+    TCountingView(const TCountingView&) = delete;
+    TCountingView& operator=(const TCountingView&) = delete;
+
+    void EditBegun() override { ++holds; }
+    void EditEnded() override {
+        --holds;
+        Repaint();
+    }
+    void HoldReleased() override {
+        if (!notices_.EndingEdit())
+            Repaint();
+    }
+
+    int holds = 0;
+    int repaints = 0;
+
+private:
+    void Repaint() {
+        if (holds == 0)
+            ++repaints;
+    }
+
+    TDocumentNotices& notices_;
+};
+
 class TEditFixture : public IEditContext {
 public:
     explicit TEditFixture(int layers = 3) {
@@ -68,15 +99,6 @@ public:
     TTransformedElements& TransformedElements() override { return history.TransformedElements(); }
     TRemovedElements& RemovedElements() override { return removed; }
     TSelectedObjects& Selection() override { return selection; }
-    void BeginViewUpdate() override { ++viewHolds; }
-    void EndViewUpdate() override {
-        --viewHolds;
-        RefreshView();
-    }
-    void RefreshView() override {
-        if (viewHolds == 0)
-            ++refreshes;
-    }
     void ElementAdded(TElement& element) override { added.push_back(element.GetID()); }
     bool SnapPoint(TCADPoint& point) override {
         ++snaps;
@@ -134,8 +156,9 @@ public:
     TRemovedElements removed;
     TCountingPainter painter;
     TSelectedObjects selection{&painter};
-    int viewHolds = 0;
-    int refreshes = 0;
+    TCountingView view{document.Notices()};
+    const int& viewHolds = view.holds;
+    const int& refreshes = view.repaints;
     int snaps = 0;
     int marksCleared = 0;
     std::vector<std::int32_t> added;

@@ -1,3 +1,4 @@
+#include "AutoBackup.h"
 #include "FrmMain.h"
 
 #include <filesystem>
@@ -7,8 +8,8 @@ namespace zor::app {
 void TFrmMain::FormClose() {
     SaveLayout();
     // The crash-recovery backup is not needed after a clean close.
-    std::error_code ignored;
-    std::filesystem::remove(options_.dataFolder / "Bak" / "Bak.zord", ignored);
+    if (autoBackup_)
+        autoBackup_->Finish();
 }
 
 } // namespace zor::app

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "EditCommands.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
@@ -23,6 +24,7 @@ void TFrmMain::FormShow() {
     TFrmDrawCAD* first = NewDrawingWindow();
     frame_->Notebook1()->setCurrentIndex(0);
     FillSeriesList();
+    UpdateCommandStates(false);
     const QString path = DrawingFileArgument(options_.arguments);
     if (!path.isEmpty())
         OpenDrawing(*first, path);
@@ -39,6 +41,8 @@ void TFrmMain::FormShow() {
     if (std::filesystem::exists(FormInfoPath(), ignored))
         LoadLayout();
     frame_->Action(QStringLiteral("TbtnConectionPoint"))->setVisible(false);
+    if (editCommands_)
+        editCommands_->ApplySpanLineType();
     ArrangeLibraryLists();
     Check(toolHost_->Checked().put_ZoomFactor(std::sqrt(2.0)));
     // The clipboard page shows a small page whole.
@@ -51,6 +55,8 @@ void TFrmMain::FormShow() {
     Check(clipboard.put_DisplayScale(0.75));
     Check(clipboard.put_ZoomFactor(std::sqrt(2.0)));
     LoadLibraryTrees();
+    if (editCommands_)
+        editCommands_->UpdateSpanLineButtons();
     OfferCrashRecovery();
     StartAutoBackup();
     SizeModelGrids();

@@ -278,8 +278,10 @@ TEST_F(MainWindowFrameTest, TheSelectToolReturnsUnlessTheToolIsKept) {
         GVersion = std::make_unique<TVersion>(Home());
         QTest::mouseClick(line, Qt::LeftButton, c.release);
         EXPECT_EQ(main->KeepTool(), c.release == Qt::ShiftModifier);
-        frame.Action(QStringLiteral("TbtnConnectLine"))->setChecked(c.connectLine);
-        frame.Action(QStringLiteral("TbtnSelect"))->setChecked(false);
+        // The click chose the line tool; the connector line's command may take its place.
+        EXPECT_FALSE(frame.Action(QStringLiteral("TbtnSelect"))->isChecked());
+        if (c.connectLine)
+            main->Commands().Find(QStringLiteral("ActConnectLine"))->SetChecked(true);
         main->ReturnSelectTool();
         EXPECT_EQ(frame.Action(QStringLiteral("TbtnSelect"))->isChecked(), c.selectReturns);
     }

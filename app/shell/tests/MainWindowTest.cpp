@@ -27,6 +27,8 @@ TEST_F(MainWindowTest, TheCommandLineOpensOneExistingDrawing) {
         const auto main = Main();
         main->show();
         Check(main->ActiveDrawingWindow()->Control().SaveToFile(com::Utf8ToUtf16(drawing.toStdString())));
+        // Closed, not dropped: a window that just goes leaves its backup to be offered.
+        main->close();
     }
     std::ofstream(Home() / "damaged.zord") << "not a drawing";
     const QString untitled = QStringLiteral("Diagram1-Diagram");
@@ -56,6 +58,7 @@ TEST_F(MainWindowTest, TheCommandLineOpensOneExistingDrawing) {
         EXPECT_EQ(messages.texts.size(), c.messages);
         // The program's title (from the language file when one was read) names the drawing.
         EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(" [") + c.caption + u']')) << main->windowTitle().toStdString();
+        main->close();
     }
 }
 

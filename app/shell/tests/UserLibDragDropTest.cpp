@@ -3,8 +3,12 @@
 #include "dragdrop/DragDropConst.h"
 #include "dragdrop/MimeDataObject.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +17,21 @@ namespace {
 
 using namespace zor::dragdrop;
 
+// A shown list of one entry, with empty space below it.
+struct EntryList : QListWidget {
+    EntryList() {
+        resize(300, 200);
+        addItem(QStringLiteral("entry"));
+        show();
+    }
+};
+
 QImage CursorImage(const QWidget& widget) {
     return widget.cursor().pixmap().toImage();
 }
 
 TEST(UserLibDragDropTest, TakesOnlyTempletDataAndHandsTheDropToTheList) {
-    QListWidget list;
-    list.resize(300, 200);
-    list.addItem(QStringLiteral("entry"));
-    list.show();
+    EntryList list;
     TUserLibDragDrop drop;
     drop.SetControl(list.viewport());
     std::vector<std::pair<QPoint, std::vector<std::uint8_t>>> dropped;
@@ -74,6 +84,58 @@ TEST(UserLibDragDropTest, TakesOnlyTempletDataAndHandsTheDropToTheList) {
 TEST(UserLibDragDropTest, AnAddedEntryIsNamedByTheTimeToTheMillisecond) {
     const QDateTime time(QDate(2026, 12, 4), QTime(9, 5, 3, 7));
     EXPECT_EQ(UserLibEntryName(time), QStringLiteral("E261204090503007.dat"));
+}
+
+
+TEST(UserLibDragDropTest, ADropOffTheEntriesWithoutAFolderIsRefused) {
+    EntryList list;
+    TUserLibDragDrop drop;
+    drop.SetControl(list.viewport());
+    bool folder = false;
+    drop.CanAddEntry = [&] { return folder; };
+    int dropped = 0;
+    drop.OnDropEntry = [&](int, int, const std::vector<std::uint8_t>&) { ++dropped; };
+    QMimeData templet;
+    templet.setData(QString::fromLatin1(kTempletMime), QByteArray(40, 't'));
+    const std::shared_ptr<TDataObject> data = DataObjectOf(&templet);
+    const QPoint onEntry = list.visualItemRect(list.item(0)).center();
+    const QPoint empty(290, 190);
+    const struct {
+        bool folder;
+        QPoint at;
+        DropEffects effect;
+        int dropped;
+    } cases[] = {{false, empty, DROPEFFECT_NONE, 0}, {false, onEntry, DROPEFFECT_COPY, 1},
+                 {true, empty, DROPEFFECT_COPY, 2}};
+    for (const auto& c : cases) {
+        folder = c.folder;
+        DropEffects effect = DROPEFFECT_COPY;
+        ASSERT_EQ(drop.DragEnter(*data, MK_LBUTTON, c.at.x(), c.at.y(), effect), com::S_OK);
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(drop.DragOver(MK_LBUTTON, c.at.x(), c.at.y(), effect), com::S_OK);
+        EXPECT_EQ(effect, c.effect) << c.folder << " " << c.at.x();
+        effect = DROPEFFECT_COPY;
+        EXPECT_EQ(drop.Drop(*data, 0, c.at.x(), c.at.y(), effect), com::S_OK);
+        EXPECT_EQ(effect, c.effect);
+        EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+TEST(UserLibDragDropTest, AnEntryTakesTheNextFreeStampAndReplacingKeepsOneFile) {
+    const zor::test::TempFolder folder("zor_userlib");
+    const QString path = QString::fromStdString(folder.Path().string());
+    const QDateTime time(QDate(2026, 12, 4), QTime(9, 5, 3, 7));
+    const std::vector<std::uint8_t> first{1, 2, 3}, second{4, 5};
+    const QString a = AddUserLibEntry(path, time, first);
+    const QString b = AddUserLibEntry(path, time, second);
+    EXPECT_EQ(QFileInfo(a).fileName(), QStringLiteral("E261204090503007.dat"));
+    EXPECT_EQ(QFileInfo(b).fileName(), QStringLiteral("E261204090503008.dat"));
+    EXPECT_TRUE(ReplaceUserLibEntry(a, second));
+    QFile replaced(a);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_EQ(replaced.readAll(), QByteArray("\x04\x05"));
+    EXPECT_EQ(QDir(path).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+    EXPECT_TRUE(AddUserLibEntry(path + QStringLiteral("/missing"), time, first).isEmpty());
 }
 
 } // namespace

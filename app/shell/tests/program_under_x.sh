@@ -64,9 +64,8 @@ click_in "$splash" 437 275
 
 main=$(window_named "Diagram1-Diagram") || fail "no main window with its first drawing"
 sleep 1
-# There is no automatic backup yet: stand in for one, which a clean close removes.
-[ -d "$work/home/Bak" ] || fail "no Bak folder"
-echo backup > "$work/home/Bak/Bak.zord"
+# The first backup is written at start; a clean close removes it.
+[ -s "$work/home/Bak/Bak.zord" ] || fail "no backup of the first drawing"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 150)) $((Y + 150)) mousedown 1 \
   mousemove $((X + 250)) $((Y + 220)) sleep 0.2 mousemove $((X + 400)) $((Y + 330)) sleep 0.5

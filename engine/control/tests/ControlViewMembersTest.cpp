@@ -170,6 +170,20 @@ TEST_F(ControlMembersTest, ExtraEndUpdatesLeaveTheSelectionHeldByTheNextBeginUpd
     EXPECT_EQ(Selection().Bounds().Top, extent.Top);
 }
 
+TEST_F(ControlMembersTest, UpdatesHoldTheDocumentsNoticesSoPropertyWritesRebuildThePartsListsOnce) {
+    ASSERT_EQ(control->EndUpdate(), S_OK) << "an extra EndUpdate releases no hold it did not take";
+    EXPECT_FALSE(control->Document().Notices().Held());
+    ASSERT_EQ(control->BeginUpdate(), S_OK);
+    ASSERT_EQ(control->BeginUpdate(), S_OK);
+    EXPECT_TRUE(control->Document().Notices().Held());
+    ASSERT_EQ(control->EndUpdate(), S_OK);
+    EXPECT_TRUE(control->Document().Notices().Held()) << "holds nest";
+    ASSERT_EQ(control->EndUpdate(), S_OK);
+    EXPECT_FALSE(control->Document().Notices().Held());
+    ASSERT_EQ(control->EndUpdate(), S_OK);
+    EXPECT_FALSE(control->Document().Notices().Held());
+}
+
 TEST_F(ControlMembersTest, EditingMembersReachTheSelectionAndTheHistory) {
     const ComPtr<vecdraft::IElement> socket = AddSocket(30, 20);
     ASSERT_TRUE(socket);

@@ -1,5 +1,7 @@
 #include "editing/commands/AddConnectionPointCommand.h"
 
+#include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/math/CADMath.h"
 
@@ -27,17 +29,19 @@ TAddConnectionPointCommand::TAddConnectionPointCommand(IEditContext& context, TE
     : context_(context), element_(element), point_(point) {}
 
 void TAddConnectionPointCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     element_.GetConnectionPoints().Add(StoredConnectionPoint(element_, point_));
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TAddConnectionPointCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     TCADPoints& points = element_.GetConnectionPoints();
     if (points.GetCount() > 0)
         points.Delete(points.GetCount() - 1);
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

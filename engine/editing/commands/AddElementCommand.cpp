@@ -73,7 +73,6 @@ bool TAddElementCommand::Place() {
 
 void TAddElementCommand::Announce() {
     ForEachInAddOrder(element_, withChildren_, [this](TElement& e) { context_.ElementAdded(e); });
-    context_.RefreshView();
 }
 
 void TAddElementCommand::Undo() {
@@ -84,7 +83,6 @@ void TAddElementCommand::Undo() {
         return;
     context_.RemovedElements().Keep(std::move(taken));
     ForEachInAddOrder(element_, withChildren_, [this](TElement& e) { context_.Selection().Remove(&e); });
-    context_.RefreshView();
 }
 
 } // namespace zor

@@ -3,6 +3,7 @@
 #include "editing/commands/ElementPlace.h"
 #include "editing/commands/RemovedElements.h"
 #include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 
 #include <stdexcept>
@@ -27,17 +28,17 @@ TAddElementLabelCommand::TAddElementLabelCommand(IEditContext& context, TElement
     : context_(context), owner_(owner), label_(AdoptLabel(context, std::move(label))) {}
 
 void TAddElementLabelCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (RestoreFromStore(context_.Document(), context_.RemovedElements(), label_,
                          {.labelOwner = &owner_, .keepID = true}))
         label_.SetLayer(owner_.GetLayer());
-    context_.RefreshView();
 }
 
 void TAddElementLabelCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (RemoveToStore(context_.Document(), context_.RemovedElements(), label_))
         label_.SetLayer(nullptr);
     context_.Selection().Remove(&label_);
-    context_.RefreshView();
 }
 
 } // namespace zor

@@ -3,6 +3,7 @@
 #include "editing/commands/ElementPlace.h"
 #include "editing/selection/SelectedObjects.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
 #include "model/styles/ComplexStyle.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void TCombinationElementCommand::Execute() {
     if (placed)
         add_->Announce();
     selection.Add(&group);
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TCombinationElementCommand::Undo() {
@@ -73,7 +74,7 @@ void TCombinationElementCommand::Undo() {
     }
     joined_.clear();
     add_->Undo();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

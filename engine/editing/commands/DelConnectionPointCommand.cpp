@@ -3,6 +3,7 @@
 #include "editing/commands/AddConnectionPointCommand.h"
 #include "editing/selection/SelectedObjects.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
 
 namespace zor {
 
@@ -12,6 +13,7 @@ TDelConnectionPointCommand::TDelConnectionPointCommand(IEditContext& context, TE
 }
 
 void TDelConnectionPointCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     TCADPoints& points = element_.GetConnectionPoints();
     deleted_ = index_ >= 0 && index_ < points.GetCount();
     if (deleted_) {
@@ -22,17 +24,18 @@ void TDelConnectionPointCommand::Execute() {
     }
     context_.ClearMarks();
     context_.Selection().SetSelectedConnectionPoint(-1);
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TDelConnectionPointCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (deleted_) {
         element_.GetConnectionPoints().Insert(index_, removed_);
         RestoreEnds();
         element_.Changed();
     }
     context_.ClearMarks();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TDelConnectionPointCommand::RenumberEnds() {

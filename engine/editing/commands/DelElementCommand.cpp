@@ -2,6 +2,7 @@
 
 #include "editing/commands/ElementPlace.h"
 #include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 
 #include <memory>
 
@@ -28,7 +29,6 @@ void TDelElementCommand::Execute() {
         place_ = place;
     }
     context_.Selection().Remove(&element_);
-    context_.RefreshView();
 }
 
 void TDelElementCommand::Undo() {
@@ -39,7 +39,6 @@ void TDelElementCommand::Undo() {
     TSelectedObjects& selection = context_.Selection();
     selection.Clear();
     selection.Add(&element_);
-    context_.RefreshView();
 }
 
 } // namespace zor

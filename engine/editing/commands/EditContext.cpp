@@ -5,21 +5,14 @@
 
 namespace zor {
 
-void RefreshAll(IEditContext& context) {
-    context.Selection().Refresh();
-    context.RefreshView();
-}
-
 TEditHold::TEditHold(IEditContext& context) : context_(context) {
-    context_.Document().Notices().Hold();
-    context_.BeginViewUpdate();
+    context_.Document().Notices().BeginEdit();
     context_.Selection().BeginUpdate();
 }
 
 TEditHold::~TEditHold() {
     context_.Selection().EndUpdate();
-    context_.EndViewUpdate();
-    context_.Document().Notices().Release();
+    context_.Document().Notices().EndEdit();
 }
 
 } // namespace zor

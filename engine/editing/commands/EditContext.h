@@ -10,9 +10,11 @@ class TRemovedElements;
 class TSelectedObjects;
 class TTransformedElements;
 
-// What a command reaches of the edit service that made it: the drawing, the
+// What a command reaches of the edit session that made it: the drawing, the
 // undo history's transformed-element lists, the selection, the elements taken
-// out of the drawing, the view's repaints, snapping and the service's notices.
+// out of the drawing, snapping and the session's notices. Commands change the
+// drawing inside a hold of its notices: whoever shows it repaints when the
+// hold ends.
 class IEditContext {
 public:
     virtual ~IEditContext() = default;
@@ -21,12 +23,6 @@ public:
     virtual TTransformedElements& TransformedElements() = 0;
     virtual TRemovedElements& RemovedElements() = 0;
     virtual TSelectedObjects& Selection() = 0;
-
-    // While held, repaints wait for the last EndViewUpdate, which repaints once.
-    virtual void BeginViewUpdate() = 0;
-    virtual void EndViewUpdate() = 0;
-    // Repaints the whole drawing.
-    virtual void RefreshView() = 0;
 
     // An element entered the drawing through an add command.
     virtual void ElementAdded(TElement& element) = 0;
@@ -37,12 +33,9 @@ public:
     virtual void ClearMarks() = 0;
 };
 
-// The selection rebuilds its frames, then the view repaints everything.
-void RefreshAll(IEditContext& context);
-
-// Holds the view's repaints, the selection's frame rebuilding and the
-// document's follow-up work for its lifetime, so that an edit of many
-// elements repaints and rebuilds once.
+// Holds the selection's frame rebuilding and the document's follow-up work
+// as one edit for its lifetime, so that an edit of many elements repaints
+// (through the document's notices) and rebuilds once.
 class TEditHold {
 public:
     explicit TEditHold(IEditContext& context);

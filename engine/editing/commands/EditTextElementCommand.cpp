@@ -1,5 +1,7 @@
 #include "editing/commands/EditTextElementCommand.h"
 
+#include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/geometry/TextGeometry.h"
 
@@ -31,9 +33,10 @@ void TEditTextElementCommand::Undo() {
 }
 
 void TEditTextElementCommand::Show(const std::string& text) {
+    const TNoticeHold hold(context_.Document().Notices());
     geometry_.SetText(text);
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

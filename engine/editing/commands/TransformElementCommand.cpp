@@ -1,6 +1,8 @@
 #include "editing/commands/TransformElementCommand.h"
 
 #include "editing/commands/TransformedElements.h"
+#include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/math/CADTransform.h"
 
@@ -32,8 +34,9 @@ std::optional<std::int32_t> TTransformElementCommand::TransformedElementID() con
 }
 
 void TTransformElementCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (element_.GetKind() == etConnector) {
-        RefreshAll(context_);
+        context_.Selection().Refresh();
         return;
     }
     before_.emplace();
@@ -44,15 +47,16 @@ void TTransformElementCommand::Execute() {
     transform_.TransformElement(element_, false, true, true);
     UpdateElementConnectors(element_, transformed.Current());
     before_->Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TTransformElementCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (before_) {
         before_->Restore();
         before_->Changed();
     }
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 TMoveElementCommand::TMoveElementCommand(IEditContext& context, TElement& element, const TCADPoint& offset)

@@ -2,6 +2,7 @@
 
 #include "editing/commands/ElementPlace.h"
 #include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 
 namespace zor {
 
@@ -27,7 +28,7 @@ void TUnCombinationElementCommand::Execute() {
     // Made now, when the group has no members left to delete with it.
     delete_ = std::make_unique<TDelElementCommand>(context_, group_);
     delete_->Execute();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TUnCombinationElementCommand::Undo() {
@@ -41,7 +42,7 @@ void TUnCombinationElementCommand::Undo() {
     }
     left_.clear();
     context_.Selection().Add(&group_);
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

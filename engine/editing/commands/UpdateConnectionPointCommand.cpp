@@ -1,6 +1,8 @@
 #include "editing/commands/UpdateConnectionPointCommand.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"
+#include "editing/selection/SelectedObjects.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 
 namespace zor {
@@ -13,17 +15,19 @@ TUpdateConnectionPointCommand::TUpdateConnectionPointCommand(IEditContext& conte
 }
 
 void TUpdateConnectionPointCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     TCADPoints& points = element_.GetConnectionPoints();
     points.GetPoint(index_, storedBefore_);
     points.SetPoint(index_, StoredConnectionPoint(element_, newPoint_));
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TUpdateConnectionPointCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     element_.GetConnectionPoints().SetPoint(index_, storedBefore_);
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

@@ -18,19 +18,19 @@ TUpdateElementLabelCommand::TUpdateElementLabelCommand(IEditContext& context, TE
       oldText_(geometry_.GetText()) {}
 
 void TUpdateElementLabelCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     boxBefore_.emplace(label_);
     SizeLabelToText(label_, newText_, context_.Document().GetTextMeasurer());
     geometry_.SetText(newText_);
     label_.Changed();
-    context_.RefreshView();
 }
 
 void TUpdateElementLabelCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (boxBefore_)
         boxBefore_->Restore(label_);
     geometry_.SetText(oldText_);
     label_.Changed();
-    context_.RefreshView();
 }
 
 } // namespace zor

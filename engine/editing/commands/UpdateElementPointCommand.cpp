@@ -1,7 +1,9 @@
 #include "editing/commands/UpdateElementPointCommand.h"
 
+#include "editing/selection/SelectedObjects.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/document/CADViewData.h"
 #include "model/math/CADTransform.h"
 
 namespace zor {
@@ -24,6 +26,7 @@ TUpdateElementPointCommand::TUpdateElementPointCommand(IEditContext& context, TE
       halfSegment_(halfSegment) {}
 
 void TUpdateElementPointCommand::Execute() {
+    const TNoticeHold hold(context_.Document().Notices());
     before_.emplace();
     before_->AddWithLabels(element_);
     if (auto* connector = dynamic_cast<TConnectorElement*>(&element_)) {
@@ -37,14 +40,15 @@ void TUpdateElementPointCommand::Execute() {
         MoveElementPoint(element_, index_, offset_);
     }
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 void TUpdateElementPointCommand::Undo() {
+    const TNoticeHold hold(context_.Document().Notices());
     if (before_)
         before_->Restore();
     element_.Changed();
-    RefreshAll(context_);
+    context_.Selection().Refresh();
 }
 
 } // namespace zor

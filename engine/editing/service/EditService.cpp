@@ -1,8 +1,9 @@
-// The service's parts, its edit context and the running of commands.
+// The service's parts, the text editor's keys, the edit context's window side
+// and what embedded objects ask.
 
 #include "editing/service/EditService.h"
 
-#include "editing/commands/CommandGroup.h"
+#include "editing/service/ViewSelectionPainter.h"
 #include "model/document/CADViewData.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/ole/OleElement.h"
@@ -10,7 +11,10 @@
 #include "model/styles/LineStyle.h"
 #include "view/CADView.h"
 
-#include <optional>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
 #include <stdexcept>
 #include <utility>
 
@@ -18,7 +22,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::uint8_t kDottedLine = 1;
 constexpr std::int32_t kRed = 255;
 constexpr std::int32_t kLime = 65280;
 constexpr std::int32_t kBlue = 16711680;
@@ -82,19 +85,13 @@ std::vector<std::unique_ptr<TGeometry>> Parts(T... parts) {
 } // namespace
 
 TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
-    : view_(view),
-      document_(ShownDocument(view)),
-      oleServices_(oleServices),
-      selectionPainter_(view),
-      selection_(&selectionPainter_),
-      captureView_(&document_, view.GetViewPort(), &document_.GetElementIndex()) {
+    : TEditSession(ShownDocument(view), view.GetViewPort(), std::make_unique<TViewSelectionPainter>(view)),
+      view_(view),
+      document_(Document()),
+      repainter_(view, document_.Notices()),
+      oleServices_(oleServices) {
     const double w = view_.PixelsToWorld(3);
     gripTemplate_ = Template(Parts(Square(w, w)), AreaStyle(0, kSolidFill, kLime));
-    editStyle_.GetLineProperties().SetLineType(kDottedLine);
-    editStyle_.GetLineProperties().SetWidth(1);
-    editStyle_.GetLineProperties().SetColor(0);
-    editStyle_.GetAreaProperties().SetFillType(kNoFill);
-    history_.OnChange = [this](TCommandList&) { ClearFreeConnectionMarks(); };
     connectionMarkTemplate_ = Template(Parts(Square(4, -4), Square(5, -5), Square(6, -6)), AreaStyle(kRed, kNoFill, 0));
     pointMarkTemplate_ =
         Template(Parts(Line(MakeCADPoint(-2, 2), MakeCADPoint(3, -3)), Line(MakeCADPoint(2, 2), MakeCADPoint(-3, -3))),
@@ -103,12 +100,6 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
     snapMarkTemplate_ = Template(Parts(Line(o, MakeCADPoint(5, 0)), Line(o, MakeCADPoint(-5, 0)),
                                        Line(o, MakeCADPoint(0, 5)), Line(o, MakeCADPoint(0, -5)), Square(1, 1)),
                                  LineStyle(kBlue));
-    snap_ = std::make_unique<TSnapService>(captureView_);
-    snap_->SetMode(183);
-    const int apertures[kSnapKinds] = {4, 8, 8, 10, 10, 10, 10, 10, 255};
-    for (int kind = 0; kind < kSnapKinds; ++kind)
-        snap_->SetAperture(kind, apertures[kind]);
-    capture_.SetAperture(3);
     document_.SetEditService(this);
     BindDropTarget();
 }
@@ -121,56 +112,13 @@ TEditService::~TEditService() {
     for (TElement* element : document_.GetElements().Items())
         if (auto* ole = dynamic_cast<TOLEElement*>(element); ole && ole->GetEditService() == this)
             ole->SetEditService(nullptr);
-    history_.OnChange = nullptr;
+    History().OnChange = nullptr;
     // The commands go before the elements they refer to; the removed
     // elements' store then frees each element it holds, labels taken from
-    // their owners included (members stay with their groups).
-    history_.Clear();
-    removed_.Clear();
-}
-
-// ---- running commands
-
-TCommand& TEditService::Run(std::unique_ptr<TCommand> command, bool hold,
-                            const std::function<void(TCommand&)>& execute) {
-    const std::int32_t index = history_.Add(std::move(command));
-    TCommand& pushed = history_.Command(index);
-    try {
-        std::optional<TEditHold> held;
-        if (hold)
-            held.emplace(*this);
-        if (execute)
-            execute(pushed);
-        else
-            pushed.Execute();
-    } catch (...) {
-        // Half done it must not be undone or redone later.
-        history_.Delete(index);
-        throw;
-    }
-    return pushed;
-}
-
-TCommand* TEditService::RunGroup(std::unique_ptr<TCommandGroup> group) {
-    if (group->Count() == 0)
-        return nullptr;
-    return &Run(std::move(group), true);
-}
-
-TCommand& TEditService::Execute(std::unique_ptr<TCommand> command) {
-    return Run(std::move(command), true);
-}
-
-void TEditService::ExecuteGroup(TCommandGroup& group) {
-    try {
-        const TEditHold held(*this);
-        group.Execute();
-    } catch (...) {
-        const std::int32_t current = history_.CurrentIndex();
-        if (current >= 0 && &history_.Command(current) == &group)
-            history_.Delete(current);
-        throw;
-    }
+    // their owners included (members stay with their groups). Embedded
+    // objects among them still find this service.
+    History().Clear();
+    RemovedElements().Clear();
 }
 
 void TEditService::ReleaseDrawing() {
@@ -180,28 +128,32 @@ void TEditService::ReleaseDrawing() {
     scratch_.clear();
     for (const auto& holder : tempElements_)
         holder->shown.reset();
-    selection_.Clear();
-    // The commands go before the elements they refer to.
-    history_.Clear();
-    removed_.Clear();
+    TEditSession::ReleaseDrawing();
 }
 
-std::vector<TElement*> TEditService::Selected() const {
-    return selection_.Items();
+// ---- the in-place text editor first
+
+void TEditService::Delete() {
+    if (view_.TextEditorShowing()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view_.TextEditor(), &press);
+        return;
+    }
+    TEditSession::Delete();
+}
+
+void TEditService::SelectAll() {
+    if (view_.TextEditorShowing()) {
+        view_.TextEditor().selectAll();
+        return;
+    }
+    TEditSession::SelectAll();
 }
 
 // ---- edit context
 
-void TEditService::BeginViewUpdate() {
-    view_.BeginUpdate();
-}
-
-void TEditService::EndViewUpdate() {
-    view_.EndUpdate();
-}
-
-void TEditService::RefreshView() {
-    view_.Refresh(true);
+void TEditService::RefreshWindow(bool all) {
+    view_.Refresh(all);
 }
 
 void TEditService::ElementAdded(TElement& element) {
@@ -209,51 +161,9 @@ void TEditService::ElementAdded(TElement& element) {
         OnElementAdded(*this, element);
 }
 
-bool TEditService::SnapPoint(TCADPoint& point) {
-    UpdateCaptureSteps();
-    TSnapedRecord record;
-    if (!snap_->SnapPoint(record, point))
-        return false;
-    point = record.Point;
-    return true;
-}
-
-void TEditService::SnapPoint(double& x, double& y) {
-    TCADPoint point = MakeCADPoint(x, y);
-    if (SnapPoint(point)) {
-        x = point.X;
-        y = point.Y;
-    }
-}
-
-bool TEditService::SnapElements(const std::vector<TElement*>& elements, TCADPoint& offset) {
-    // The selection is what moves.
-    return SnapElementsExcept(elements, offset, selection_.Items());
-}
-
-bool TEditService::SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
-                                      const std::vector<TElement*>& moving) {
-    UpdateCaptureSteps();
-    // The moving elements must not catch themselves.
-    std::vector<std::pair<TElement*, bool>> flags;
-    for (TElement* element : moving) {
-        flags.emplace_back(element, element->GetCapture());
-        element->SetCapture(false);
-    }
-    struct TRestore {
-        std::vector<std::pair<TElement*, bool>>& flags;
-        ~TRestore() {
-            for (auto& [element, capture] : flags)
-                element->SetCapture(capture);
-        }
-    } restore{flags};
-    TSnapedRecord record;
-    return snap_->SnapElements(record, offset, elements);
-}
-
 void TEditService::UpdateCaptureSteps() {
-    captureView_.SetRulerStep(view_.GetRulerMinUnit());
-    captureView_.SetGridStep(view_.GetGridSize());
+    CaptureViewPort().SetRulerStep(view_.GetRulerMinUnit());
+    CaptureViewPort().SetGridStep(view_.GetGridSize());
 }
 
 // ---- what embedded objects ask
@@ -275,7 +185,7 @@ std::int64_t TEditService::WorldToPixels(double length) const {
 }
 
 void TEditService::RefreshSelectionMarks() {
-    selection_.Refresh();
+    Selection().Refresh();
 }
 
 void TEditService::Repaint() {

@@ -79,7 +79,7 @@ void TEditService::Copy() {
         return;
     }
     const std::vector<TElement*> selected = Selected();
-    if (!enabledEdit_ || selected.empty())
+    if (!GetEnabledEdit() || selected.empty())
         return;
     pasteCentre_ = view_.GetCenter();
     pasteOffset_ = MakeCADPoint(kStep, -kStep);
@@ -105,7 +105,7 @@ void TEditService::Cut() {
         view_.TextEditor().cut();
         return;
     }
-    if (!enabledEdit_)
+    if (!GetEnabledEdit())
         return;
     Copy();
     Delete();
@@ -142,7 +142,7 @@ void TEditService::Paste(bool /*special*/) {
         return;
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!enabledEdit_ || !data)
+    if (!GetEnabledEdit() || !data)
         return;
     const TCADPoint centre = view_.GetCenter();
     std::vector<std::unique_ptr<TElement>> pasted;

@@ -77,13 +77,13 @@ void TEditService::SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner) {
 
 void TEditService::DragSelection(const TCADPoint& startPoint) {
     const std::vector<TElement*> selected = Selected();
-    if (!enabledEdit_ || selected.empty() || dropTarget_->Dragging())
+    if (!GetEnabledEdit() || selected.empty() || dropTarget_->Dragging())
         return;
     dropTarget_->StartDrag(std::make_shared<TElementDataObject>(view_, startPoint, selected));
 }
 
 bool TEditService::DropAccept(const dragdrop::TDataObject& data) const {
-    return enabledEdit_ &&
+    return GetEnabledEdit() &&
            (Offers(data, dragdrop::InitElementsFormatEtc()) || Offers(data, dragdrop::InitTempletFormatEtc()));
 }
 
@@ -130,7 +130,7 @@ void TEditService::DragOver(int x, int y) {
     TCADPoint step = Minus(p, lastDragPoint_);
     SnapElements(draggedSnapped_, step);
     lastDragPoint_ = Plus(lastDragPoint_, step);
-    const TElement* selected = selection_.Count() == 1 ? selection_.GetItem(0) : nullptr;
+    const TElement* selected = Selection().Count() == 1 ? Selection().GetItem(0) : nullptr;
     // The way from the drag's start serves a two-port symbol's marks alone.
     std::optional<TCADPoint> total;
     if (selected && IsTwoPort(*selected)) {
@@ -177,33 +177,10 @@ void TEditService::MarkConnectionPoints(const std::vector<TElement*>& elements, 
             if (!CaptureConnectionPoint(ConnectionPoint(*element, i, offset), kDragAperture, record))
                 continue;
             // A drag of the selection does not meet itself.
-            if (elementsFormat && SelectedOrInside(selection_, record.Element))
+            if (elementsFormat && SelectedOrInside(Selection(), record.Element))
                 continue;
             dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), record.Point));
         }
-}
-
-bool TEditService::CaptureConnectionPoint(const TCADPoint& point, int aperture, TCapturedElement& record) {
-    capture_.SetAperture(aperture);
-    capture_.CapturePoint(point, captureView_, &record);
-    return record.Kind == ckConnectionPoint;
-}
-
-bool TEditService::CaptureConnector(const TCADPoint& point, int aperture, TCapturedElement& record) {
-    TPointGeometry probe;
-    probe.SetPointArray({point});
-    capture_.SetAperture(aperture);
-    capture_.SetCollectAll(false);
-    std::vector<TElement*> found;
-    capture_.CaptureElements(&probe, captureView_, &record, found);
-    for (TElement* element : found) {
-        if (element->GetKind() != etConnector)
-            continue;
-        capture_.CaptureElement(*element, point, true, &record, captureView_);
-        if (record.Kind == ckVertex || record.Kind == ckSegment)
-            return true;
-    }
-    return false;
 }
 
 void TEditService::DragLeave() {
@@ -237,14 +214,14 @@ bool TEditService::DropElements(const TElementDragDrop::Read& data, int x, int y
 // holds several trees.
 void TEditService::DropElementList(std::span<const std::uint8_t> record, const TCADPoint& w) {
     std::vector<std::unique_ptr<TElement>> trees = ReadElements(record);
-    if (!enabledEdit_ || trees.empty())
+    if (!GetEnabledEdit() || trees.empty())
         return;
     const std::vector<TElement*> pointers = Pointers(trees);
     const TCADPoint offset = Minus(w, JointCentre(pointers));
     TCADPoint snapped = offset;
     SnapElements(pointers, snapped);
     LoadElements(std::move(trees), Plus(w, Minus(snapped, offset)));
-    if (selection_.Count() > 1)
+    if (Selection().Count() > 1)
         Combination();
     view_.setFocus();
 }

@@ -4,8 +4,6 @@
 #include "editing/service/EditService.h"
 
 #include "model/geometry/GeometryTransform.h"
-#include "model/geometry/ImageGeometry.h"
-#include "model/math/CADMatrix.h"
 #include "view/CADView.h"
 #include "view/render/CADDrawGeometry.h"
 
@@ -15,9 +13,6 @@
 namespace zor {
 
 namespace {
-
-// Pixels per millimetre of a picture's size, as pictures are measured here.
-constexpr double kPictureDots = 3.8;
 
 void Move(TElement& element, double dx, double dy) {
     TGeometryTransform transform;
@@ -81,6 +76,10 @@ void TEditService::EraseMarks() {
         view_.DrawMark(mark->shown.get(), dmErase);
 }
 
+void TEditService::MarkFreeConnection(const TCADPoint& point) {
+    freeConnectionMarks_.push_back(AddMark(*connectionMarkTemplate_, point));
+}
+
 void TEditService::ClearFreeConnectionMarks() {
     const std::vector<TMarkHandle> marks = std::move(freeConnectionMarks_);
     freeConnectionMarks_.clear();
@@ -100,12 +99,12 @@ void TEditService::RemoveTempElement(TEditTempElement& holder) {
 }
 
 void TEditService::DrawHeld(TElement& element, std::uint8_t mode) {
-    view_.DrawElement(&element, &editStyle_, mode);
+    view_.DrawElement(&element, &EditStyle(), mode);
 }
 
 void TEditService::UpdateTempElement(const TElement* element, TEditTempElement& holder) {
     if (holder.shown) {
-        editStyle_.GetAreaProperties().SetFillType(1);
+        EditStyle().GetAreaProperties().SetFillType(1);
         DrawHeld(*holder.shown, dmRubberBand);
         holder.shown.reset();
     }
@@ -120,7 +119,7 @@ void TEditService::UpdateTempElement(const TElement* element, TEditTempElement& 
 void TEditService::MoveTempElement(TEditTempElement& holder, const TCADPoint& offset) {
     if (!holder.shown)
         return;
-    editStyle_.GetAreaProperties().SetFillType(1);
+    EditStyle().GetAreaProperties().SetFillType(1);
     DrawHeld(*holder.shown, dmRubberBand);
     MoveTrees({holder.shown.get()}, offset);
     DrawHeld(*holder.shown, dmRubberBand);
@@ -155,17 +154,17 @@ void TEditService::ClearTempElements() {
 // ---- after a paint
 
 void TEditService::DrawGrips() {
-    if (selection_.Count() == 0)
+    if (Selection().Count() == 0)
         return;
     const double w = view_.PixelsToWorld(3);
     if (auto* grip = dynamic_cast<TSimpleGeometry*>(gripTemplate_->GetGeometry()))
         grip->SetPointArray({MakeCADPoint(0, 0), MakeCADPoint(0, w), MakeCADPoint(-w, 0)});
     TElement frame;
-    const TElement* only = selection_.Count() == 1 ? selection_.GetItem(0) : nullptr;
+    const TElement* only = Selection().Count() == 1 ? Selection().GetItem(0) : nullptr;
     if (only && only->GetGeometry())
         frame.SetGeometry(only->GetGeometry()->Clone());
     else
-        frame.SetGeometry(selection_.BoundsGeometry().Clone());
+        frame.SetGeometry(Selection().BoundsGeometry().Clone());
     view_.DrawKeyPoints(&frame, gripTemplate_.get(), dmNormal);
 }
 
@@ -178,61 +177,10 @@ void TEditService::PaintMarks() {
         for (const auto& holder : tempElements_)
             if (holder->shown)
                 DrawHeld(*holder->shown, dmRubberBand);
-    selection_.DrawMarks();
+    Selection().DrawMarks();
     DrawGrips();
     for (const auto& mark : marks_)
         view_.DrawMark(GetMarkElement(mark->handle), dmNormal);
-}
-
-// ---- pictures
-
-namespace {
-
-TImageGeometry* OnePicture(const TSelectedObjects& selection) {
-    if (selection.Count() != 1)
-        return nullptr;
-    return dynamic_cast<TImageGeometry*>(selection.GetItem(0)->GetGeometry());
-}
-
-bool Usable(double value) {
-    return std::isfinite(value) && value != 0;
-}
-
-} // namespace
-
-bool TEditService::ChangePicWH(double width, double height, bool apply) {
-    TImageGeometry* image = OnePicture(selection_);
-    // The stored scales divide: a size or scale of 0 would leave points no undo brings back.
-    if (!image || !Usable(width) || !Usable(height) || !Usable(image->GetScaleX()) || !Usable(image->GetScaleY()))
-        return false;
-    if (apply) {
-        TCADMatrix matrix = ScaleMatrix(width / kPictureDots, -height / kPictureDots);
-        image->SetMatrix(matrix);
-        TCADArrayPoint points = image->GetPointArray();
-        for (std::size_t i = 1; i < points.size() && i < 3; ++i) {
-            points[i].X *= width / image->GetScaleX();
-            points[i].Y *= height / image->GetScaleY();
-            points[i].Z = 0;
-        }
-        image->SetPointArray(points);
-        image->SetScaleX(width);
-        image->SetScaleY(height);
-    } else {
-        image->SetScaleX(width * image->GetScaleX());
-        image->SetScaleY(height * image->GetScaleY());
-    }
-    selection_.GetItem(0)->Changed();
-    view_.Refresh(apply);
-    return true;
-}
-
-bool TEditService::GetPicHWScale(double& scaleX, double& scaleY) const {
-    const TImageGeometry* image = OnePicture(selection_);
-    if (!image)
-        return false;
-    scaleX = image->GetScaleX();
-    scaleY = image->GetScaleY();
-    return true;
 }
 
 } // namespace zor

@@ -2,7 +2,7 @@
 
 #include "com/WideString.h"
 #include "editing/commands/EditContext.h"
-#include "editing/service/EditService.h"
+#include "editing/session/EditSession.h"
 #include "exchange/dxf/DXFColors.h"
 #include "exchange/dxf/DXFError.h"
 #include "exchange/dxf/DXFNumbers.h"
@@ -14,7 +14,6 @@
 #include "model/elements/Element.h"
 #include "model/geometry/GeometryTransform.h"
 #include "model/styles/ComplexStyle.h"
-#include "view/CADView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,8 +46,8 @@ void AdoptChild(TElement& parent, std::unique_ptr<TElement> child) {
 TDXFImport::TDXFImport(const std::string& fileName, TCADViewData* document)
     : fileName_(fileName), document_(document), reader_(fileName) {}
 
-TDXFImport::TDXFImport(const std::string& fileName, TEditService& editService)
-    : fileName_(fileName), editService_(&editService), document_(&editService.Document()), reader_(fileName) {}
+TDXFImport::TDXFImport(const std::string& fileName, TEditSession& session, const TCADPoint& point)
+    : fileName_(fileName), session_(&session), point_(point), document_(&session.Document()), reader_(fileName) {}
 
 TDXFImport::~TDXFImport() = default;
 
@@ -73,20 +72,20 @@ std::unique_ptr<TElement> TDXFImport::CloneCounted(const TElement& element, std:
 }
 
 void TDXFImport::Import() {
-    if (editService_ && !editService_->GetEnabledEdit())
+    if (session_ && !session_->GetEnabledEdit())
         return;
     Read();
-    if (editService_)
+    if (session_)
         Place();
 }
 
 // Only a file read to its end changes the drawing. The layers change outside
 // the undo step, after the group went in, so a failed add leaves them too.
 void TDXFImport::Place() {
-    TEditService& service = *editService_;
-    const TEditHold hold(service);
+    TEditSession& session = *session_;
+    const TEditHold hold(session);
     if (std::unique_ptr<TElement> group = TakeGroup())
-        service.PlaceElement(std::move(group), service.View().GetCenter(), true);
+        session.PlaceElement(std::move(group), point_, true);
     ApplyDXFLayers(*document_, layers_);
 }
 

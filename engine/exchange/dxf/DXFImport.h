@@ -18,7 +18,7 @@ namespace zor {
 
 class ITextMeasurer;
 class TCADViewData;
-class TEditService;
+class TEditSession;
 class TElement;
 class TStyle;
 
@@ -29,8 +29,8 @@ class TStyle;
 //
 // The group is built detached: the importer reads the document's layer count
 // and text measurer but changes nothing of it until the whole file is read.
-// Made for an edit service, the import then places the group at the view's
-// centre as one undo step and gives the document's layers the file's names,
+// Made for an edit session, the import then places the group at the point
+// it was given as one undo step and gives the document's layers the file's names,
 // colours and capture flags; made for a bare document, both are the caller's
 // (TakeGroup, ApplyDXFLayers). A failure raises, frees whatever was built and
 // leaves the document, its layers and the undo history as they were.
@@ -45,13 +45,14 @@ public:
     // Opens the file: a failure raises std::system_error. Without a document
     // the import reads nothing.
     TDXFImport(const std::string& fileName, TCADViewData* document);
-    // Into the service's drawing. While its editing is disabled Import does nothing.
-    TDXFImport(const std::string& fileName, TEditService& editService);
+    // Into the session's drawing, centred on point (the view's centre, for a
+    // session shown in one). While its editing is disabled Import does nothing.
+    TDXFImport(const std::string& fileName, TEditSession& session, const TCADPoint& point);
     ~TDXFImport();
     TDXFImport(const TDXFImport&) = delete;
     TDXFImport& operator=(const TDXFImport&) = delete;
 
-    // Reads the whole file, and places it when made for an edit service. A
+    // Reads the whole file, and places it when made for an edit session. A
     // version above AC1018 raises TDXFError with the version message; damage
     // raises TDXFError "Invalid DXF file.".
     void Import();
@@ -123,7 +124,8 @@ private:
     void Count(std::int64_t elements);
 
     std::string fileName_;
-    TEditService* editService_ = nullptr;
+    TEditSession* session_ = nullptr;
+    TCADPoint point_{};
     TCADViewData* document_;
     TDXFRead reader_;
     std::vector<TDXFLayer> layers_;

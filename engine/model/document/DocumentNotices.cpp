@@ -56,6 +56,25 @@ void TDocumentNotices::DocumentReplaced() {
     Notify([](IDocumentListener& listener) { listener.DocumentReplaced(); });
 }
 
+void TDocumentNotices::BeginEdit() {
+    Hold();
+    if (edits_++ == 0)
+        Notify([](IDocumentListener& listener) { listener.EditBegun(); });
+}
+
+void TDocumentNotices::EndEdit() {
+    if (edits_ > 0 && --edits_ == 0)
+        Notify([](IDocumentListener& listener) { listener.EditEnded(); });
+    const bool outer = endingEdit_;
+    endingEdit_ = true;
+    struct TRestore {
+        bool& flag;
+        bool value;
+        ~TRestore() { flag = value; }
+    } restore{endingEdit_, outer};
+    Release();
+}
+
 void TDocumentNotices::Release() {
     if (holds_ == 0 || --holds_ > 0)
         return;

@@ -8,8 +8,8 @@ namespace zor {
 class TElement;
 
 // What a document tells those who keep something about its elements: the
-// view, the spatial index, the parts-list updater, the edit service, the
-// control's event forwarders. Every notice comes after the change it reports
+// view's repainter, the spatial index, the parts-list updater, the
+// connector crossings. Every notice comes after the change it reports
 // is complete.
 class IDocumentListener {
 public:
@@ -23,6 +23,10 @@ public:
     virtual void DocumentReplaced() {}
     // The last hold ended: do now what was put off while it lasted.
     virtual void HoldReleased() {}
+    // An edit the user sees as one step begins or ends (the outermost one
+    // only): those who show the drawing paint once, at its end.
+    virtual void EditBegun() {}
+    virtual void EditEnded() {}
 };
 
 // The listeners of one document. A listener may join or leave from inside a
@@ -49,12 +53,22 @@ public:
     void Release();
     bool Held() const { return holds_ > 0; }
 
+    // An edit seen as one step: a hold that those who show the drawing
+    // also keep from painting. EndEdit tells EditEnded before it releases
+    // the hold; EndingEdit is true while that release's HoldReleased runs,
+    // so the picture the edit's end painted is not painted again.
+    void BeginEdit();
+    void EndEdit();
+    bool EndingEdit() const { return endingEdit_; }
+
 private:
     template <class Call>
     void Notify(Call call);
 
     std::vector<IDocumentListener*> listeners_;
     int holds_ = 0;
+    int edits_ = 0;
+    bool endingEdit_ = false;
     int dispatching_ = 0;
     bool leftDuringDispatch_ = false;
 };

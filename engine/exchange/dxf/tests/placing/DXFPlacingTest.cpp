@@ -21,7 +21,7 @@ namespace {
 class DXFPlacingTest : public ServiceTest {
 protected:
     void Import(const std::string& path) {
-        TDXFImport import(path, *service);
+        TDXFImport import(path, *service, view.GetCenter());
         import.Import();
         EXPECT_FALSE(import.TakeGroup());
     }

@@ -1,7 +1,7 @@
 // Adding and deleting elements, labels and connection points; layers and
 // selecting everything.
 
-#include "editing/service/EditService.h"
+#include "editing/session/EditSession.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"
 #include "editing/commands/AddElementCommand.h"
@@ -20,12 +20,6 @@
 #include "model/document/CADViewData.h"
 #include "model/elements/LabelElement.h"
 #include "model/geometry/TextGeometry.h"
-#include "view/CADView.h"
-#include "view/VirtualKeys.h"
-
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <unordered_set>
@@ -84,7 +78,7 @@ TCADPoint LabelCentre(const TCADRect& r, const TCADPoint& d, int position) {
 
 // ---- adding
 
-TElement* TEditService::Add(std::unique_ptr<TCommand> command, TElement& element) {
+TElement* TEditSession::Add(std::unique_ptr<TCommand> command, TElement& element) {
     Run(std::move(command), true, [&](TCommand& pushed) {
         selection_.Clear();
         pushed.Execute();
@@ -93,7 +87,7 @@ TElement* TEditService::Add(std::unique_ptr<TCommand> command, TElement& element
     return &element;
 }
 
-TElement* TEditService::AddElement(std::unique_ptr<TElement> element, const std::string& caption, bool withChildren) {
+TElement* TEditSession::AddElement(std::unique_ptr<TElement> element, const std::string& caption, bool withChildren) {
     if (!enabledEdit_ || !element)
         return nullptr;
     auto command = std::make_unique<TAddElementCommand>(*this, std::move(element), caption, withChildren);
@@ -101,13 +95,13 @@ TElement* TEditService::AddElement(std::unique_ptr<TElement> element, const std:
     return Add(std::move(command), added);
 }
 
-TElement* TEditService::AddElement(TElement& removed, const std::string& caption, bool withChildren) {
+TElement* TEditSession::AddElement(TElement& removed, const std::string& caption, bool withChildren) {
     if (!enabledEdit_)
         return nullptr;
     return Add(std::make_unique<TAddElementCommand>(*this, removed, caption, withChildren), removed);
 }
 
-void TEditService::AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren) {
+void TEditSession::AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren) {
     if (!enabledEdit_ || elements.empty())
         return;
     auto group = std::make_unique<TCommandGroup>(*this, "添加图形");
@@ -134,7 +128,7 @@ void TEditService::AddElements(std::vector<std::unique_ptr<TElement>> elements, 
 // of both ends; any other element takes along every connector attached to it
 // or to one of its members, and every socket placed on it, each with its own
 // connectors. Every element is deleted once, however often it is met.
-void TEditService::PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted) {
+void TEditSession::PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted) {
     const auto deleteOnce = [&](TElement& target) {
         if (!deleted.insert(&target).second)
             return;
@@ -161,12 +155,7 @@ void TEditService::PlanDelete(TCommandGroup& group, TElement& element, std::unor
     deleteOnce(element);
 }
 
-void TEditService::Delete() {
-    if (view_.TextEditorShowing()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view_.TextEditor(), &press);
-        return;
-    }
+void TEditSession::Delete() {
     if (!enabledEdit_ || selection_.Count() == 0)
         return;
     const std::int32_t point = selection_.GetSelectedConnectionPoint();
@@ -183,7 +172,7 @@ void TEditService::Delete() {
 
 // ---- labels, connection points, layers
 
-TElement* TEditService::AddLabel(TElement& owner, const std::string& labelName, int position, const std::string& text) {
+TElement* TEditSession::AddLabel(TElement& owner, const std::string& labelName, int position, const std::string& text) {
     if (!enabledEdit_ || owner.GetKind() == etLabel)
         return nullptr;
     auto label = std::make_unique<TLabelElement>(&document_);
@@ -207,43 +196,39 @@ TElement* TEditService::AddLabel(TElement& owner, const std::string& labelName, 
     return &added;
 }
 
-void TEditService::DeleteLabel(TElement& owner, TElement& label) {
+void TEditSession::DeleteLabel(TElement& owner, TElement& label) {
     if (!enabledEdit_ || owner.GetKind() == etLabel || label.GetLabelOwner() != &owner)
         return;
     Run(std::make_unique<TDelElementCommand>(*this, label), false);
 }
 
-void TEditService::UpdateLabel(TElement& label, const std::string& text) {
+void TEditSession::UpdateLabel(TElement& label, const std::string& text) {
     if (enabledEdit_)
         Run(std::make_unique<TUpdateElementLabelCommand>(*this, label, text), false);
 }
 
-void TEditService::AddConnectionPoint(TElement& element, const TCADPoint& point) {
+void TEditSession::AddConnectionPoint(TElement& element, const TCADPoint& point) {
     if (enabledEdit_)
         Run(std::make_unique<TAddConnectionPointCommand>(*this, element, point), false);
 }
 
-void TEditService::UpdateConnectionPoint(TElement& element, int index, const TCADPoint& point) {
+void TEditSession::UpdateConnectionPoint(TElement& element, int index, const TCADPoint& point) {
     if (enabledEdit_)
         Run(std::make_unique<TUpdateConnectionPointCommand>(*this, element, index, point), false);
 }
 
-void TEditService::MoveElementToLayer(TElement& element, int layer) {
+void TEditSession::MoveElementToLayer(TElement& element, int layer) {
     if (!enabledEdit_)
         return;
     Run(std::make_unique<TMoveElementToLayerCommand>(*this, element, layer), false);
     // The command repaints nothing: the element may now draw in another order.
-    RefreshView();
+    RefreshWindow(true);
 }
 
-void TEditService::SelectAll() {
-    if (view_.TextEditorShowing()) {
-        view_.TextEditor().selectAll();
-        return;
-    }
+void TEditSession::SelectAll() {
     selection_.Clear();
     selection_.AddElements(document_.GetElements().Items());
-    view_.Refresh(false);
+    RefreshWindow(false);
 }
 
 } // namespace zor

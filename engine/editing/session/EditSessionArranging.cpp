@@ -1,7 +1,7 @@
 // Aligning, sizing, spacing, turning, mirroring, nudging, grouping and the
 // drawing order of selected elements: each one undo step.
 
-#include "editing/service/EditService.h"
+#include "editing/session/EditSession.h"
 
 #include "editing/commands/CombinationElementCommand.h"
 #include "editing/commands/CommandGroup.h"
@@ -22,7 +22,7 @@ TCADPoint RectCentre(const TCADRect& r) {
 
 } // namespace
 
-void TEditService::AlignElement(TxAlignElement mode) {
+void TEditSession::AlignElement(TxAlignElement mode) {
     if (!enabledEdit_ || selection_.Count() < 2)
         return;
     const TCADRect b = selection_.Bounds();
@@ -44,7 +44,7 @@ void TEditService::AlignElement(TxAlignElement mode) {
     RunGroup(std::move(group));
 }
 
-void TEditService::SameSize(TxSameSizeType mode) {
+void TEditSession::SameSize(TxSameSizeType mode) {
     if (!enabledEdit_ || selection_.Count() < 2 || (mode != ssWidth && mode != ssHeight))
         return;
     const std::vector<TElement*> selected = Selected();
@@ -66,7 +66,7 @@ void TEditService::SameSize(TxSameSizeType mode) {
     RunGroup(std::move(group));
 }
 
-void TEditService::SpaceElement(TxSpaceElementType mode) {
+void TEditSession::SpaceElement(TxSpaceElementType mode) {
     if (!enabledEdit_ || selection_.Count() < 3 || (mode != seHorizontal && mode != seVertical))
         return;
     const bool horizontal = mode == seHorizontal;
@@ -100,7 +100,7 @@ void TEditService::SpaceElement(TxSpaceElementType mode) {
     RunGroup(std::move(group));
 }
 
-void TEditService::Rotate(double degrees) {
+void TEditSession::Rotate(double degrees) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, "旋转图形");
@@ -111,7 +111,7 @@ void TEditService::Rotate(double degrees) {
     RunGroup(std::move(group));
 }
 
-void TEditService::Mirror(int mirrorX, int mirrorY) {
+void TEditSession::Mirror(int mirrorX, int mirrorY) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, "镜像");
@@ -122,7 +122,7 @@ void TEditService::Mirror(int mirrorX, int mirrorY) {
     RunGroup(std::move(group));
 }
 
-void TEditService::Inching(const TCADPoint& offset) {
+void TEditSession::Inching(const TCADPoint& offset) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, "微调");
@@ -131,13 +131,13 @@ void TEditService::Inching(const TCADPoint& offset) {
     RunGroup(std::move(group));
 }
 
-void TEditService::Combination() {
+void TEditSession::Combination() {
     if (!enabledEdit_ || selection_.Count() < 2)
         return;
     Run(std::make_unique<TCombinationElementCommand>(*this, Selected()), false);
 }
 
-void TEditService::UnCombination(int index) {
+void TEditSession::UnCombination(int index) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, "取消组合");
@@ -156,7 +156,7 @@ void TEditService::UnCombination(int index) {
 // runs. Elements moving the same way are ordered so that none jumps over
 // another that moves too: the one nearest to where they go moves first, and
 // several elements keep their order among themselves.
-void TEditService::Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped) {
+void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped) {
     if (!enabledEdit_)
         return;
     struct TMove {
@@ -190,7 +190,7 @@ void TEditService::Order(const std::vector<TElement*>& elements, bool forward, b
         const TMove& move = moves.front();
         Run(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to), false);
         // The command repaints nothing.
-        RefreshView();
+        RefreshWindow(true);
         return;
     }
     auto group = std::make_unique<TCommandGroup>(*this, "移动位置");
@@ -199,19 +199,19 @@ void TEditService::Order(const std::vector<TElement*>& elements, bool forward, b
     RunGroup(std::move(group));
 }
 
-void TEditService::BringElementsToFront(const std::vector<TElement*>& elements, bool top) {
+void TEditSession::BringElementsToFront(const std::vector<TElement*>& elements, bool top) {
     Order(elements, true, top, true);
 }
 
-void TEditService::BringElementToFront(TElement& element, bool top) {
+void TEditSession::BringElementToFront(TElement& element, bool top) {
     Order({&element}, true, top, false);
 }
 
-void TEditService::SendElementsToBack(const std::vector<TElement*>& elements, bool bottom) {
+void TEditSession::SendElementsToBack(const std::vector<TElement*>& elements, bool bottom) {
     Order(elements, false, bottom, true);
 }
 
-void TEditService::SendElementToBack(TElement& element, bool bottom) {
+void TEditSession::SendElementToBack(TElement& element, bool bottom) {
     Order({&element}, false, bottom, false);
 }
 

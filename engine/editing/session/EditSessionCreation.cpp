@@ -1,7 +1,7 @@
-// Connectors, sockets, parts-list grids and embedded objects made on request,
+// Connectors, sockets and parts-list grids made on request,
 // attaching a connector's end, and the check for free connection points.
 
-#include "editing/service/EditService.h"
+#include "editing/session/EditSession.h"
 
 #include "com/WideString.h"
 #include "editing/commands/CommandGroup.h"
@@ -15,18 +15,13 @@
 #include "model/geometry/GeometryTransform.h"
 #include "model/grid/GridElement.h"
 #include "model/math/CADMath.h"
-#include "model/ole/OleElement.h"
-#include "model/styles/AreaStyle.h"
 #include "model/styles/LineStyle.h"
-#include "view/CADView.h"
 
 #include <algorithm>
 
 namespace zor {
 
 namespace {
-
-constexpr std::int32_t kWhite = 16777215;
 
 // The element as the add left it: none when editing is disabled (it is freed then).
 template <class T>
@@ -36,7 +31,7 @@ T* Added(TElement* element) {
 
 } // namespace
 
-bool TEditService::ConnectTo(TConnectorElement& connector, TElement& target, int index, bool begin) {
+bool TEditSession::ConnectTo(TConnectorElement& connector, TElement& target, int index, bool begin) {
     if (!enabledEdit_)
         return false;
     const TCADPoints& points = target.GetConnectionPoints();
@@ -62,7 +57,7 @@ bool TEditService::ConnectTo(TConnectorElement& connector, TElement& target, int
     return true;
 }
 
-TConnectorElement* TEditService::DrawConnector(const TCADPoint& begin, const TCADPoint& end) {
+TConnectorElement* TEditSession::DrawConnector(const TCADPoint& begin, const TCADPoint& end) {
     auto connector = std::make_unique<TConnectorElement>();
     TCADArrayPoint route;
     CalcConnectorRoute(nullptr, nullptr, route, end, begin);
@@ -77,21 +72,21 @@ TConnectorElement* TEditService::DrawConnector(const TCADPoint& begin, const TCA
     return Added<TConnectorElement>(AddElement(std::move(connector), "连接线", false));
 }
 
-TConnectorSocketElement* TEditService::DrawConnectorSocket(const TCADPoint& point) {
+TConnectorSocketElement* TEditSession::DrawConnectorSocket(const TCADPoint& point) {
     auto socket = std::make_unique<TConnectorSocketElement>(&document_);
     if (auto* geometry = dynamic_cast<TSimpleGeometry*>(socket->GetGeometry()))
         geometry->GetPointArray().push_back(point);
     return Added<TConnectorSocketElement>(AddElement(std::move(socket), "连接头", false));
 }
 
-TGridElement* TEditService::DrawElementListGrid(const TCADPoint& point) {
+TGridElement* TEditSession::DrawElementListGrid(const TCADPoint& point) {
     if (!enabledEdit_ || document_.GetElements().Count() == 0)
         return nullptr;
     auto grid = std::make_unique<TGridElement>(&document_);
     grid->UpdateRows();
     for (const std::string& title : grid->GetTitles())
         grid->GetCheckedTitles().push_back(title);
-    grid->UpdateLayout(GetTextMeasurer());
+    grid->UpdateLayout(&document_.GetTextMeasurer());
     TGeometryTransform move;
     move.Reset();
     move.Translate(point.X, point.Y);
@@ -99,34 +94,7 @@ TGridElement* TEditService::DrawElementListGrid(const TCADPoint& point) {
     return Added<TGridElement>(AddElement(std::move(grid), "", false));
 }
 
-std::unique_ptr<TOLEElement> TEditService::NewOleElement(const TCADPoint& point) {
-    auto ole = std::make_unique<TOLEElement>(&document_);
-    ole->SetEditService(this);
-    ole->SetLockWidth(true);
-    ole->SetLockHeight(true);
-    if (auto* image = dynamic_cast<TSimpleGeometry*>(ole->GetGeometry()))
-        image->SetPointArray({point, MakeCADPoint(0, 2), MakeCADPoint(2, 0)});
-    TStyle* style = ole->GetStyle();
-    style->GetLineProperties().SetLineType(kNoOutline);
-    style->GetLineProperties().SetColor(0);
-    if (auto* area = dynamic_cast<TAreaStyle*>(style)) {
-        area->GetAreaProperties().SetFillType(kNoFill);
-        area->GetAreaProperties().SetColor(kWhite);
-    }
-    return ole;
-}
-
-TOLEElement* TEditService::DrawOleElement(const TCADPoint& point) {
-    if (!enabledEdit_)
-        return nullptr;
-    auto ole = NewOleElement(point);
-    // A cancelled choice frees the element: nothing is added.
-    if (!ole->GetContainer().InsertObjectDialog())
-        return nullptr;
-    return Added<TOLEElement>(AddElement(std::move(ole), "", false));
-}
-
-const std::vector<std::string>& TEditService::AllTitles() {
+const std::vector<std::string>& TEditSession::AllTitles() {
     titles_.clear();
     for (const TElement* element : document_.GetElements().Items()) {
         const std::uint8_t kind = element->GetKind();
@@ -147,7 +115,7 @@ const std::vector<std::string>& TEditService::AllTitles() {
     return titles_;
 }
 
-bool TEditService::IsFreeConnection(const TElement& element, int index) const {
+bool TEditSession::IsFreeConnection(const TElement& element, int index) const {
     for (const TElement* entry : element.GetConnectors().Items()) {
         const auto* connector = dynamic_cast<const TConnectorElement*>(entry);
         // A connector out of the drawing keeps its ends for its return; it uses no point meanwhile.
@@ -160,7 +128,7 @@ bool TEditService::IsFreeConnection(const TElement& element, int index) const {
     return true;
 }
 
-int TEditService::ValidateConnections(bool show) {
+int TEditSession::ValidateConnections(bool show) {
     ClearFreeConnectionMarks();
     if (!show)
         return 0;
@@ -176,25 +144,24 @@ int TEditService::ValidateConnections(bool show) {
                 continue;
             TCADPoint p;
             points.GetPoint(k, p);
-            freeConnectionMarks_.push_back(
-                AddMark(*connectionMarkTemplate_, MakeCADPoint(p.X + centre.X, p.Y + centre.Y)));
+            MarkFreeConnection(MakeCADPoint(p.X + centre.X, p.Y + centre.Y));
             ++count;
         }
     }
     return count;
 }
 
-void TEditService::SetElementListGridVisible(bool visible) {
+void TEditSession::SetElementListGridVisible(bool visible) {
     if (visible == elementListGridVisible_)
         return;
     elementListGridVisible_ = visible;
     for (TElement* element : document_.GetElements().Items())
         if (element->GetKind() == etGrid)
             element->SetVisible(visible);
-    view_.Refresh(true);
+    RefreshWindow(true);
 }
 
-int TEditService::GetElementListGridCount() const {
+int TEditSession::GetElementListGridCount() const {
     return static_cast<int>(std::count_if(document_.GetElements().Items().begin(),
                                           document_.GetElements().Items().end(),
                                           [](const TElement* element) { return element->GetKind() == etGrid; }));

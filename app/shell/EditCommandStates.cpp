@@ -1,0 +1,200 @@
+#include "EditCommands.h"
+
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+#include "SelectionAccess.h"
+
+#include "settings/CADInfo.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace zor::app {
+
+using vecdraft::IVecdraft;
+
+namespace {
+
+constexpr const char* kFileItems[] = {"NNew",      "NOpen",  "NClose",    "NSave",         "NSaveAS",
+                                      "NPageSetup", "NPrint", "NPrintPre", "NExportDiagram"};
+// Items of the Edit, View and Insert menus that need a drawing; the actions
+// among them are named with their items.
+constexpr const char* kEditViewItems[] = {
+    "NCut",          "NCopy",        "NPaste",  "NSelectPaste",    "NDelete", "NSelectAll", "NDuplication",
+    "NRotate",       "NMirror",      "NAlign",  "NProperty",       "NFittoWindow", "NFittoPageWidth", "NZoomToFit",
+    "NZoom",         "NRuler",       "NGrid",   "NAccessList",     "NPartsList",   "NImage",     "NDXFfile",
+    "NText",         "NLine",        "Polygon1", "Polygon2"};
+constexpr const char* kInsertToolWindowItems[] = {
+    "NArrow", "NEllipse",   "NArc",      "NRectangle",   "NTriangle",  "NCheckcircuit", "NSymbolTool", "NGridSet",
+    "NOriginSet", "NLayerSet", "NLanguageset", "NOption", "NHorizontal", "NVertical",     "NCascade"};
+constexpr const char* kToolBars[] = {"TbStandard", "TbDrawing", "TbZoom", "TbRotate", "TbAlignment", "TbNudge", "TbLayout"};
+constexpr const char* kSelectionItems[] = {
+    "NCut",           "NCopy",           "NDelete",         "NDuplication",     "NRotate",           "NMirror",
+    "NAlign",         "NProperty",       "NRightMenuCopy",  "NRightMenuCut",    "NRightMenuDelete",  "NRightMenuShpae",
+    "NRightMenuLables", "NRightMenuProperties", "TbtnCut",  "TbtnCopy",         "TbtnRotateLeft",    "TbtnRotateRight",
+    "TbtnFilpVertical", "TbtnFilpHorizontal", "TbtnAligntop", "TbtnAlignmiddle", "TbtnAlignbottom", "TbtnAlignleft",
+    "TbtnAligncenter", "TbtnAlignright", "TbtnNudgeUp",     "TbtnNudgeDown",    "TbtnNudgeLeft",     "TbtnNudgeRigth",
+    "TbtnSpaceAcross", "TbtnSpaceDown",  "TbtnFront",       "TbtnBack",         "TbtnForward",       "TbtnBackward"};
+constexpr const char* kAlignActions[] = {"ActAligntop",  "ActAlignmiddle", "ActAlignbottom",
+                                         "ActAlignleft", "ActAligncenter", "ActAlignright"};
+constexpr const char* kAlignButtons[] = {"TbtnAligntop",  "TbtnAlignmiddle", "TbtnAlignbottom",
+                                         "TbtnAlignleft", "TbtnAligncenter", "TbtnAlignright"};
+
+// The selection kinds the context menu shows its items by.
+enum TSelectionKind { skNone = 0, skOne = 1, skMany = 2, skGroup = 3, skGrid = 4 };
+
+TSelectionKind SelectionKind(IVecdraft* control) {
+    if (!control)
+        return skNone;
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    const std::int32_t count = CountOf(*selection.Get());
+    if (count == 0)
+        return skNone;
+    if (count > 1)
+        return skMany;
+    com::ComPtr<vecdraft::IElement> element = ItemOf(*selection.Get(), 0);
+    const vecdraft::TxElementType type = KindOf(*element.Get());
+    if (type == vecdraft::etGrid)
+        return skGrid;
+    if (type == vecdraft::etGeometry && CountOf(*ChildrenOf(*element.Get()).Get()) > 1)
+        return skGroup;
+    return skOne;
+}
+
+bool ControlFlag(IVecdraft* control, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
+    com::VARIANT_BOOL value = com::VARIANT_FALSE;
+    if (control)
+        Check((control->*get)(&value));
+    return value != com::VARIANT_FALSE;
+}
+
+} // namespace
+
+void TEditCommands::SetToolBarEnabled(QToolBar* toolBar, bool enabled) {
+    for (QAction* button : toolBar->actions())
+        button->setEnabled(enabled);
+}
+
+void TEditCommands::UpdateCommandStates(bool noDrawing) {
+    TMainFrame& frame = *main_.Frame();
+    const auto set = [this](const auto& names, bool enabled) {
+        for (const char* name : names)
+            if (QAction* item = Item(QString::fromLatin1(name)))
+                item->setEnabled(enabled);
+    };
+    const auto command = [this](const char* name) -> TCommand& { return Command(name); };
+    // The property command is the property dialogs' own; its state is set when it is there.
+    const auto property = [this](bool enabled) {
+        if (TCommand* found = main_.Commands().Find(QStringLiteral("ActProperty")))
+            found->SetEnabled(enabled);
+    };
+    IVecdraft* control = CurrentControl();
+    // A failing control leaves the states it had; the counts still decide alignment and spacing.
+    try {
+        if (noDrawing) {
+            set(kFileItems, false);
+            set(std::initializer_list<const char*>{"NNew", "NOpen"}, true);
+            set(std::initializer_list<const char*>{"NUndo", "NRedo"}, false);
+            set(kEditViewItems, false);
+            property(false);
+            command("actRuler").SetEnabled(false);
+            Item(QStringLiteral("NToolBar"))->setEnabled(true);
+            set(kInsertToolWindowItems, false);
+            for (const char* bar : kToolBars)
+                SetToolBarEnabled(frame.ToolBar(QString::fromLatin1(bar)), false);
+            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbStruceure")), false);
+            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbSnap")), false);
+            set(std::initializer_list<const char*>{"TbtnNew", "TbtnOpen"}, true);
+        } else {
+            set(kFileItems, true);
+            set(kEditViewItems, true);
+            property(true);
+            command("actRuler").SetEnabled(true);
+            Item(QStringLiteral("NToolBar"))->setEnabled(true);
+            set(kInsertToolWindowItems, true);
+            for (const char* bar : kToolBars)
+                SetToolBarEnabled(frame.ToolBar(QString::fromLatin1(bar)), true);
+            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbSnap")), true);
+            const TSelectionKind kind = SelectionKind(control);
+            const auto show = [this](std::initializer_list<const char*> names, bool visible) {
+                for (const char* name : names)
+                    Item(QString::fromLatin1(name))->setVisible(visible);
+            };
+            show({"NPrevAction", "Select1", "ConnectLine1", "NRightMenuPaste", "NInsert1"}, kind == skNone);
+            show({"NRightMenuCut", "NRightMenuCopy", "NRightMenuDelete", "NRightMenuShpae", "NRightMenuProperties"},
+                 kind != skNone);
+            show({"NRightMenuLables", "NExportDiagram2"}, kind == skOne || kind == skMany || kind == skGroup);
+            show({"Group1"}, kind == skMany);
+            show({"UnGroup1"}, kind == skGroup);
+            command("ActExportPartsList").SetVisible(kind == skGrid);
+            Item(QStringLiteral("NLabelConnectorCode"))
+                ->setEnabled(TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0);
+            Item(QStringLiteral("NUndo"))->setEnabled(ControlFlag(control, &IVecdraft::get_EnableUndo));
+            Item(QStringLiteral("NRedo"))->setEnabled(ControlFlag(control, &IVecdraft::get_EnableRedo));
+            const bool selection = SelectionCount(control) > 0;
+            set(kSelectionItems, selection);
+            property(selection);
+        }
+    } catch (const std::exception&) {
+    }
+    std::int32_t count = 0;
+    try {
+        count = SelectionCount(control);
+    } catch (const std::exception&) {
+    }
+    for (const char* name : kAlignActions)
+        command(name).SetEnabled(count >= 2);
+    set(kAlignButtons, count >= 2);
+    for (const char* name : {"ActSpaceequallyH", "ActSpaceequallyV"})
+        command(name).SetEnabled(count >= 3);
+    set(std::initializer_list<const char*>{"TbtnSpaceAcross", "TbtnSpaceDown"}, count >= 3);
+}
+
+void TEditCommands::CreateUpdateHandlers() {
+    // Undo and redo follow the control; their buttons rest while the drawing is previewed.
+    const auto history = [this](const char* name, const char* button, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
+        Command(name).OnUpdate = [this, button, get](TCommand& self) {
+            IVecdraft* control = CurrentControl();
+            self.Enabled = ControlFlag(control, get);
+            self.Apply();
+            TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !(window && window->Preview()));
+        };
+    };
+    history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
+    history("ActRedo", "BtnReDo", &IVecdraft::get_EnableRedo);
+    Command("ActGroup").OnUpdate = [this](TCommand& self) {
+        self.Enabled = SelectionCount(CurrentControl()) > 1;
+    };
+    Command("ActUnGroup").OnUpdate = [this](TCommand& self) {
+        IVecdraft* control = CurrentControl();
+        const std::int32_t count = SelectionCount(control);
+        // A symbol is one piece.
+        self.Enabled = count == 1 ? KindOf(*ItemOf(*SelectionOf(*control).Get(), 0).Get()) != vecdraft::etElement : count > 1;
+    };
+    Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
+        IVecdraft* control = CurrentControl();
+        if (!control)
+            return;
+        std::int32_t grids = 0;
+        Check(control->get_ElementListGridCount(&grids));
+        self.Enabled = grids > 0;
+        self.Checked = ControlFlag(control, &IVecdraft::get_ElementListGridVisible);
+    };
+    Command("ActExportPartsList").OnUpdate = [](TCommand&) {};
+}
+
+void TEditCommands::SymbolToolSelectionChange() {
+    UpdateCommandStates(false);
+    TDrawingHost* tool = main_.SymbolToolVecdraft();
+    QAction* point = Item(QStringLiteral("TbtnConectionPoint"));
+    if (tool && SelectionCount(tool->Control()) == 0) {
+        CheckSelectTool();
+        point->setEnabled(false);
+    } else {
+        point->setEnabled(true);
+    }
+}
+
+} // namespace zor::app

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "typelib/VecdraftControl.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace zor::app {
+
+class TCommand;
+class TFrmDrawCAD;
+class TFrmMain;
+
+// The Edit, View, Insert and Window commands, the drawing tools, the two
+// context menus, and which commands of the main window are available when.
+// Commands act on the main window's current drawing control.
+class TEditCommands : public QObject {
+public:
+    // Needs the main window's frame: its menus and buttons are what the
+    // commands show on.
+    explicit TEditCommands(TFrmMain& main);
+
+    // The name SetCurrTool knows for a tool command's tag; the select tool
+    // for any tag outside the fifteen.
+    static std::u16string GetToolName(int index);
+    // The tool on every drawing window's control; the clipboard page and the
+    // symbol tool's control keep theirs.
+    void SetCurrentTool(int index);
+    // The last tool chosen other than the select and connector-line tools.
+    TCommand* PreviousTool() const { return previousTool_; }
+
+    // Enables and shows the commands by whether a drawing is open and what
+    // the current control has selected.
+    void UpdateCommandStates(bool noDrawing);
+    void SetToolBarEnabled(QToolBar* toolBar, bool enabled);
+    // What the context menus do as they open.
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
+    // The symbol tool's control reports a selection change.
+    void SymbolToolSelectionChange();
+
+    // "ShowConnectorCodeType" of CAD.ini on every element of the current control.
+    void ApplyConnectorCodeVisibility();
+    static void SetElementConnectorCode(bool show, vecdraft::IElement& element);
+    void UpdateSpanLineButtons();
+    void ApplySpanLineType();
+
+    // A drawing window's view opens the drawing windows' context menu.
+    void AttachDrawingWindow(TFrmDrawCAD& window);
+    QMenu* PopupMenu1() const { return popupMenu1_; }
+    QMenu* PopupMenu2() const { return popupMenu2_; }
+    // A menu item, button or context-menu item by its name; null when none.
+    QAction* Item(const QString& name) const;
+    bool CopiedLabelState() const { return copiedLabelState_; }
+
+    // The control the commands act on: the main window's current one,
+    // unless a source was given in its place (a recording control in tests).
+    vecdraft::IVecdraft* CurrentControl() const;
+    void SetControlSource(std::function<vecdraft::IVecdraft*()> source) { controlSource_ = std::move(source); }
+
+private:
+    void CreateContextMenus();
+    void CreateOneMemberCommands();
+    void CreateToolCommands();
+    void CreateLabelCommands();
+    void CreateViewCommands();
+    void CreateWindowCommands();
+    void CreateUpdateHandlers();
+    TCommand& Command(const char* name);
+    void LinkItems(TCommand& command, const char* items);
+    void ActCopyExecute();
+    void ActPasteExecute();
+    void ActSelectToolExecute(TCommand& tool);
+    // The active drawing's name of the standard property a Labels item shows.
+    QString LabelProperty(const char* item) const;
+    void SetSelectionLabels(const QString& property, bool show);
+    void CheckSelectTool();
+
+    TFrmMain& main_;
+    QMenu* popupMenu1_ = nullptr;
+    QMenu* popupMenu2_ = nullptr;
+    QHash<QString, QAction*> contextItems_;
+    QPointer<TCommand> previousTool_;
+    vecdraft::TxCADPoint nudge_{};
+    bool copiedLabelState_ = false;
+    std::function<vecdraft::IVecdraft*()> controlSource_;
+};
+
+} // namespace zor::app

@@ -1,0 +1,149 @@
+#include "EditCommands.h"
+#include "ElementCode.h"
+
+#include "FrmMain.h"
+#include "SelectionAccess.h"
+
+#include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
+
+#include <QAction>
+
+namespace zor::app {
+
+using vecdraft::IElement;
+using vecdraft::IVecdraft;
+
+namespace {
+
+// The Labels submenu's items and the standard property each shows.
+struct TLabelItem {
+    const char* item;
+    const QString* property;
+};
+const TLabelItem kLabelItems[] = {
+    {"NLabelName", &GPropertyName},
+    {"NLabelModel", &GPropertyModel},
+    {"NLabelCode", &GPropertyCode},
+};
+
+} // namespace
+
+QString TEditCommands::LabelProperty(const char* item) const {
+    for (const TLabelItem& entry : kLabelItems)
+        if (QLatin1StringView(entry.item) == QLatin1StringView(item))
+            return main_.LookupChildKeyValue(*entry.property);
+    return {};
+}
+
+namespace {
+
+} // namespace
+
+// The code labels travel with the copy; the drawing is left alone. What the
+// Labels menu showed is kept for the paste.
+void TEditCommands::ActCopyExecute() {
+    IVecdraft* control = CurrentControl();
+    if (!control)
+        return;
+    copiedLabelState_ = Item(QStringLiteral("NLabelCode"))->isChecked();
+    Check(control->Copy());
+}
+
+// The pasted elements are the selection: symbols take the next free codes,
+// and every element shows its code label as the copy did.
+void TEditCommands::ActPasteExecute() {
+    IVecdraft* control = CurrentControl();
+    if (!control)
+        return;
+    Check(control->Paste(com::VARIANT_FALSE));
+    const QString code = LabelProperty("NLabelCode");
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    const std::int32_t count = CountOf(*selection.Get());
+    // One after another, the drawing read once: each new code is in use for the next.
+    TElementCodes codes(*control, code);
+    for (std::int32_t i = 0; i < count; ++i) {
+        com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
+        if (KindOf(*element.Get()) != vecdraft::etElement)
+            continue;
+        com::ComPtr<vecdraft::IProperties> properties = PropertiesOf(*element.Get());
+        const QString next = codes.Next(PropertyText(*properties.Get(), code));
+        Check(properties->put_Values(code.toStdU16String(), com::Variant::FromString(next.toStdU16String())));
+    }
+    // The labels came with the copy; the new codes reach them through their properties.
+    for (std::int32_t i = 0; i < count; ++i)
+        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), code, copiedLabelState_);
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::SetSelectionLabels(const QString& property, bool show) {
+    IVecdraft* control = CurrentControl();
+    if (!control)
+        return;
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    const std::int32_t count = CountOf(*selection.Get());
+    for (std::int32_t i = 0; i < count; ++i)
+        SetIsLabel(*ItemOf(*selection.Get(), i).Get(), property, show);
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::SetElementConnectorCode(bool show, IElement& element) {
+    const com::VARIANT_BOOL value = show ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+    Check(element.put_BConnectorCode(value));
+    com::ComPtr<vecdraft::IElements> children = ChildrenOf(element);
+    const std::int32_t count = CountOf(*children.Get());
+    for (std::int32_t i = 0; i < count; ++i)
+        SetElementConnectorCode(show, *ItemOf(*children.Get(), i).Get());
+}
+
+void TEditCommands::ApplyConnectorCodeVisibility() {
+    IVecdraft* control = CurrentControl();
+    if (!control)
+        return;
+    const int type = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType();
+    if (type == 1 || type == 2) {
+        com::ComPtr<vecdraft::IElements> elements;
+        Check(control->get_Elements(elements.Put()));
+        const std::int32_t count = elements ? CountOf(*elements.Get()) : 0;
+        for (std::int32_t i = 0; i < count; ++i)
+            SetElementConnectorCode(type == 1, *ItemOf(*elements.Get(), i).Get());
+    }
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+void TEditCommands::CreateLabelCommands() {
+    for (const TLabelItem& entry : kLabelItems) {
+        QAction* item = Item(QString::fromLatin1(entry.item));
+        connect(item, &QAction::triggered, this, [this, item, property = entry.property] {
+            Guarded([&] { SetSelectionLabels(main_.LookupChildKeyValue(*property), item->isChecked()); });
+        });
+    }
+    TCommand& labels = Command("actLabels");
+    labels.OnExecute = [this] {
+        for (const TLabelItem& entry : kLabelItems)
+            Item(QString::fromLatin1(entry.item))->setText(LabelProperty(entry.item));
+    };
+    TCommand& connectorCode = Command("ActSetConnectorCode");
+    connectorCode.Caption = QStringLiteral("ConnectorCode");
+    // Each element turns by its own state, not by the item's check.
+    connectorCode.OnExecute = [this] {
+        IVecdraft* control = CurrentControl();
+        if (!control)
+            return;
+        com::ComPtr<vecdraft::IElements> selection;
+        Check(control->get_Selection(selection.Put()));
+        if (!selection)
+            return;
+        const std::int32_t count = CountOf(*selection.Get());
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
+            com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+            Check(element->get_BConnectorCode(&shown));
+            SetElementConnectorCode(shown == com::VARIANT_FALSE, *element.Get());
+        }
+        Check(control->Refresh(com::VARIANT_TRUE));
+    };
+    LinkItems(connectorCode, "NLabelConnectorCode");
+}
+
+} // namespace zor::app

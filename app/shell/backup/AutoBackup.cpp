@@ -1,0 +1,236 @@
+#include "AutoBackup.h"
+#include "AutoSave.h"
+
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "FileDialogs.h"
+#include "Shell.h"
+
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+#include "settings/Version.h"
+
+#include "com/SafeArray.h"
+#include "com/Variant.h"
+#include "com/WideString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace zor::app {
+
+namespace {
+
+com::BString Wide(const QString& path) {
+    return com::Utf8ToUtf16(path.toStdString());
+}
+
+bool NonEmptyFile(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0;
+}
+
+// The DXF line-type names an export uses when nobody chose others.
+com::Variant DefaultDxfLineTypes() {
+    static constexpr std::array<const char*, 9> kNames = {"CONTINUOUS", "DOT",    "HIDDEN",  "DASHED", "DASHDOT",
+                                                          "CENTER",     "DIVIDE", "PHANTOM", "BORDER"};
+    com::SafeArray names(com::VT_VARIANT, {{9, 0}});
+    for (std::int32_t i = 0; i < 9; ++i)
+        names.Put({&i, 1}, com::Variant::FromUtf8(kNames[static_cast<std::size_t>(i)]));
+    return com::Variant::FromArray(names);
+}
+
+// Replaces target with a copy of source only once the whole copy is written.
+void CopyOver(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw THostError("Cannot read " + source.toStdString() + ": " + in.errorString().toStdString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size() || !out.commit())
+        throw THostError("Cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
+}
+
+} // namespace
+
+TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader)
+    : main_(main), dataFolder_(dataFolder), reader_(reader), slot_(dataFolder / "Bak") {
+    timer_.setObjectName(QStringLiteral("TimAutoBack"));
+    connect(&timer_, &QTimer::timeout, this, [this] { TimAutoBackTimer(); });
+    // The reader is never shown: painting what it reads back would cost
+    // more than the reading, on the event loop.
+    reader_.BeginUpdate();
+}
+
+void TAutoBackup::OfferRecovery() {
+    TVersion version(dataFolder_);
+    const bool flagged = version.GetAutoBackError();
+    for (const QString& backup : slot_.LeftBehind()) {
+        const int answer = LangMessageDlg(GMsg076, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
+        if (answer == mrOk && OpenUntitled(backup)) {
+            // Its drawing is open now; our own slot is written anew at once.
+            QFile::remove(backup);
+            continue;
+        }
+        slot_.KeepAsRecovered(backup);
+    }
+    if (flagged)
+        Guarded([&] { version.SetAutoBackError(false); });
+}
+
+bool TAutoBackup::OpenUntitled(const QString& backup) {
+    TFrmDrawCAD* window = nullptr;
+    const bool opened = Guarded([&] {
+        window = main_.NewDrawingWindow();
+        // Untitled, so that Save asks for a name instead of writing into the backup.
+        Check(window->Control().LoadFromFile(Wide(backup)));
+    });
+    if (!opened && window)
+        delete window;
+    return opened;
+}
+
+void TAutoBackup::StartAutoBackup() {
+    const TVersion version(dataFolder_);
+    SetUpTimer(timer_, version.GetAutoBack(), version.GetTimeInv());
+    WriteBackup();
+}
+
+bool TAutoBackup::WriteBackup() {
+    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    if (!window || !slot_.Held())
+        return false;
+    return window->Control().SaveCopyToFile(Wide(slot_.BackupPath())) == com::S_OK;
+}
+
+bool TAutoBackup::WriteTemporary(vecdraft::IVecdraft& control) {
+    const QString temporary = slot_.TemporaryPath();
+    // Whatever an earlier run left there must not pass for this copy.
+    QFile::remove(temporary);
+    return slot_.Held() && control.SaveCopyToFile(Wide(temporary)) == com::S_OK && NonEmptyFile(temporary);
+}
+
+bool TAutoBackup::ReadBack() {
+    const QString temporary = slot_.TemporaryPath();
+    // A missing file would read as nothing at all and pass.
+    return NonEmptyFile(temporary) && reader_.LoadFromFile(Wide(temporary)) == com::S_OK;
+}
+
+bool TAutoBackup::Commit() {
+    // The backup becomes exactly the bytes that were read back.
+    const QByteArray from = QFile::encodeName(slot_.TemporaryPath());
+    const QByteArray to = QFile::encodeName(slot_.BackupPath());
+    return std::rename(from.constData(), to.constData()) == 0;
+}
+
+void TAutoBackup::Discard() {
+    QFile::remove(slot_.TemporaryPath());
+}
+
+bool TAutoBackup::CheckDrawingRoundTrip(TFrmDrawCAD& window) {
+    return WriteTemporary(window.Control()) && ReadBack();
+}
+
+bool TAutoBackup::AutoBackupStep(TFrmDrawCAD& window) {
+    // The failure branch closes every window, whose saves come back here.
+    if (ending_)
+        return true;
+    // A timer step waiting between its slices shares the temporary file.
+    ++generation_;
+    slicing_ = false;
+    if (CheckDrawingRoundTrip(window) && Commit())
+        return true;
+    Discard();
+    return FailureBranch(window);
+}
+
+void TAutoBackup::TimAutoBackTimer() {
+    if (slicing_ || ending_)
+        return;
+    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    if (!window)
+        return;
+    slicing_ = true;
+    slicedWindow_ = window;
+    RunSlice(++generation_, 0);
+}
+
+void TAutoBackup::RunSlice(int generation, int slice) {
+    if (generation != generation_ || !slicing_)
+        return;
+    bool done = false;
+    bool ok = true;
+    switch (slice) {
+    case 0:
+        ok = slicedWindow_ && WriteTemporary(slicedWindow_->Control());
+        break;
+    case 1:
+        ok = ReadBack();
+        break;
+    default:
+        ok = Commit();
+        done = true;
+        break;
+    }
+    if (ok && !done) {
+        QTimer::singleShot(0, this, [this, generation, slice] { RunSlice(generation, slice + 1); });
+        return;
+    }
+    slicing_ = false;
+    if (ok)
+        return;
+    Discard();
+    // A window closed meanwhile took its drawing with it: nothing to keep.
+    if (slicedWindow_)
+        FailureBranch(*slicedWindow_);
+}
+
+bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
+    if (ending_)
+        return true;
+    const QString name =
+        window.FileName().isEmpty() ? QStringLiteral("Circuit1") : QFileInfo(window.FileName()).completeBaseName();
+    const QDir bak(QString::fromStdString(slot_.Folder().string()));
+    LangMessageDlg(GMsg075, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
+    vecdraft::IVecdraft& control = window.Control();
+    const QString drawingCopy = bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".zord"));
+    // The drawing cannot be written at all: the error box names the file, and nothing else is tried.
+    if (!Guarded([&] { Check(control.SaveCopyToFile(Wide(drawingCopy))); }))
+        return true;
+    control.SelectAll();
+    com::Variant lineTypes = DefaultDxfLineTypes();
+    control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);
+
+    const QString chosen = FileDialogs().SaveFileName(&main_, QStringLiteral("ZOR Drawing Files(*.zord)"),
+                                                       QStringLiteral("zord"), bak.filePath(name + QStringLiteral("_Bak.zord")));
+    if (chosen.isEmpty())
+        return true;
+    if (!Guarded([&] { CopyOver(slot_.BackupPath(), chosen); }))
+        return true;
+
+    TVersion version(dataFolder_);
+    if (!Guarded([&] { version.SetAutoBackError(true); }))
+        return true;
+    ending_ = true;
+    timer_.stop();
+    // Every window asks about its unsaved work; one refusal keeps the program running.
+    if (!main_.close()) {
+        ending_ = false;
+        Guarded([&] { version.SetAutoBackError(false); });
+        return true;
+    }
+    Shell().RestartThis();
+    return false;
+}
+
+void TAutoBackup::Finish() {
+    timer_.stop();
+    ++generation_;
+    slicing_ = false;
+    slot_.Finish(ending_);
+}
+
+} // namespace zor::app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "BackupSlot.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace zor::vecdraft {
+struct IVecdraft;
+}
+
+namespace zor::app {
+
+class TFrmDrawCAD;
+class TFrmMain;
+
+// The backup of the active drawing. Before a copy becomes the backup it is
+// read back into a hidden control, so the backup is always bytes that read
+// as a drawing. Copies never touch the drawing's undo history or its change
+// state. When the read-back fails, the program keeps what it can, offers the
+// last good backup under a name of the user's choice and starts again.
+class TAutoBackup : public QObject {
+public:
+    // reader is the hidden control that reads copies back; it must outlive us.
+    // Its painting is held from now on.
+    TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader);
+
+    const TBackupSlot& Slot() const { return slot_; }
+    QTimer& TimAutoBack() { return timer_; }
+
+    // At start, before the first backup: each backup a program left behind
+    // when it ended without closing is offered; OK opens it as an untitled
+    // drawing, Cancel keeps it as "Recovered <date-time>.zord".
+    void OfferRecovery();
+    // Sets up the timer from "AutoBack" and "TimeInv" and writes the first backup.
+    void StartAutoBackup();
+    // Copies the active drawing to the backup. False when it could not.
+    bool WriteBackup();
+    // Copies window's drawing to this program's temporary file and reads it
+    // back; on success the temporary file is left for Commit.
+    bool CheckDrawingRoundTrip(TFrmDrawCAD& window);
+    // The step before a save, in one go: the proof, then the backup or the
+    // failure branch. False when the program is ending and the caller's save
+    // must not go on.
+    bool AutoBackupStep(TFrmDrawCAD& window);
+    // What the hidden "Test Error" button runs. Same answer as AutoBackupStep.
+    bool FailureBranch(TFrmDrawCAD& window);
+    // The timer's step, in slices on the event loop (copy; read back;
+    // rename), so a large drawing does not hold up input.
+    void TimAutoBackTimer();
+    bool Busy() const { return slicing_; }
+
+    // At the main window's normal close: the backup goes, unless the failure
+    // branch keeps it for the next start.
+    void Finish();
+
+private:
+    bool WriteTemporary(vecdraft::IVecdraft& control);
+    bool ReadBack();
+    bool Commit();
+    void Discard();
+    void RunSlice(int generation, int slice);
+    bool OpenUntitled(const QString& backup);
+
+    TFrmMain& main_;
+    std::filesystem::path dataFolder_;
+    vecdraft::IVecdraft& reader_;
+    TBackupSlot slot_;
+    QTimer timer_;
+    QPointer<TFrmDrawCAD> slicedWindow_;
+    bool slicing_ = false; // while a timer step waits between slices
+    int generation_ = 0;
+    bool ending_ = false;
+};
+
+} // namespace zor::app

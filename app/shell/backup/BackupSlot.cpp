@@ -1,0 +1,133 @@
+#include "BackupSlot.h"
+
+#include "files/ShellFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace zor::app {
+
+namespace {
+
+// More slots than programs a user runs at once; past it nothing is backed up.
+constexpr int kMaxSlots = 64;
+
+QString Text(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// A descriptor of the slot's lock file locked for us, or -1 when another
+// program holds it or it cannot be opened.
+int LockSlot(const QString& lockFile) {
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    int result;
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+QString BackupTimeStamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+}
+
+TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    for (int slot = 1; slot <= kMaxSlots && lock_ < 0; ++slot) {
+        lock_ = LockSlot(SlotFile(slot, ".lock"));
+        slot_ = slot;
+    }
+    if (!Held())
+        return;
+    // What a program of this slot was writing when it was killed; its backup stays.
+    const QDir bak(Text(folder_));
+    const QString base = QFileInfo(BackupPath()).completeBaseName();
+    for (const QString& file : bak.entryList({base + QStringLiteral(".zord.*.tmp"), base + QStringLiteral(".temp.zord"),
+                                              base + QStringLiteral(".temp.zord.*.tmp")},
+                                             QDir::Files))
+        QFile::remove(bak.filePath(file));
+}
+
+TBackupSlot::~TBackupSlot() {
+    if (lock_ >= 0)
+        ::close(lock_);
+}
+
+QString TBackupSlot::SlotFile(int slot, const char* extension) const {
+    const QString base = slot == 1 ? QStringLiteral("Bak") : QStringLiteral("Bak-%1").arg(slot);
+    return Text(folder_ / (base + QLatin1StringView(extension)).toStdString());
+}
+
+QString TBackupSlot::BackupPath() const {
+    return SlotFile(slot_, ".zord");
+}
+
+QString TBackupSlot::TemporaryPath() const {
+    // Named after the slot, so it is this program's own while the lock is held.
+    return SlotFile(slot_, ".temp.zord");
+}
+
+QStringList TBackupSlot::LeftBehind() const {
+    QStringList left;
+    if (!Held())
+        return left;
+    static const QRegularExpression name(QStringLiteral("^Bak(?:-([0-9]+))?\\.zord$"));
+    const QDir folder(Text(folder_));
+    for (const QString& file : folder.entryList({QStringLiteral("Bak*.zord")}, QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (!match.hasMatch())
+            continue;
+        const int slot = match.captured(1).isEmpty() ? 1 : match.captured(1).toInt();
+        if (slot < 1 || slot > kMaxSlots)
+            continue;
+        if (slot != slot_) {
+            // Held only for the look: a program still running keeps its lock.
+            const int fd = LockSlot(SlotFile(slot, ".lock"));
+            if (fd < 0)
+                continue;
+            ::close(fd);
+        }
+        left << folder.filePath(file);
+    }
+    return left;
+}
+
+QString TBackupSlot::KeepAsRecovered(const QString& backup) const {
+    const QDir folder = QFileInfo(backup).dir();
+    const QString stamp = QStringLiteral("Recovered ") + BackupTimeStamp();
+    for (int n = 1; n <= kMaxSlots; ++n) {
+        const QString target =
+            folder.filePath(stamp + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".zord"));
+        if (ShellRenameFile(backup, target))
+            return target;
+        if (!QFileInfo::exists(target))
+            return {};
+    }
+    return {};
+}
+
+void TBackupSlot::Finish(bool keepBackup) {
+    if (!Held())
+        return;
+    QFile::remove(TemporaryPath());
+    if (!keepBackup)
+        QFile::remove(BackupPath());
+    ::close(lock_);
+    lock_ = -1;
+}
+
+} // namespace zor::app

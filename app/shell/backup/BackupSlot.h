@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+
+namespace zor::app {
+
+// This program's own backup in the backup folder. Each running program holds
+// a lock on the slot it took, so programs running at once never share a
+// backup or a temporary file: the first takes "Bak.zord", the next
+// "Bak-2.zord", and so on. A backup whose lock nobody holds was left by a
+// program that ended without closing.
+class TBackupSlot {
+public:
+    // Takes the first free slot in folder, creating the folder when missing,
+    // and removes the half-written files a killed program of that slot left.
+    // Without a usable folder no slot is held and Held() answers false.
+    explicit TBackupSlot(std::filesystem::path folder);
+    ~TBackupSlot();
+    TBackupSlot(const TBackupSlot&) = delete;
+    TBackupSlot& operator=(const TBackupSlot&) = delete;
+
+    bool Held() const { return lock_ >= 0; }
+    const std::filesystem::path& Folder() const { return folder_; }
+    // The last good copy, and the scratch file the round trip writes first.
+    QString BackupPath() const;
+    QString TemporaryPath() const;
+
+    // The backups, this program's own among them, that no running program
+    // holds. Called before the first backup is written.
+    QStringList LeftBehind() const;
+    // Renames a backup to "Recovered <date-time>.zord" beside it, adding a
+    // number when that name is taken; never replaces a file. Empty on failure.
+    QString KeepAsRecovered(const QString& backup) const;
+
+    // At a normal end: the backup goes, unless kept for the next start.
+    void Finish(bool keepBackup);
+
+private:
+    QString SlotFile(int slot, const char* extension) const;
+
+    std::filesystem::path folder_;
+    int slot_ = 0;
+    int lock_ = -1;
+};
+
+// The local time as "YYYY-MM-DD HHNNSS", which names the files kept by the
+// backup step.
+QString BackupTimeStamp();
+
+} // namespace zor::app

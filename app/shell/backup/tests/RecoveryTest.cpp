@@ -1,0 +1,106 @@
+#include "BackupFixture.h"
+
+namespace zor::app::test {
+namespace {
+
+class RecoveryTest : public BackupTest {
+protected:
+    // The bytes of a saved drawing with two elements.
+    std::string TwoElements() {
+        const auto main = Shown();
+        TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+        AddSocket(window, 10);
+        AddSocket(window, 30);
+        const std::string bytes = CopyBytes(window);
+        CloseWithoutSaving(*main);
+        return bytes;
+    }
+};
+
+TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
+    const std::string drawing = TwoElements();
+    const struct {
+        const char* name;
+        std::string left;
+        bool flag;
+        QMessageBox::StandardButton answer;
+        int windows;
+        int messages;
+        bool recovered;
+    } cases[] = {
+        {"after the failure branch, opened", drawing, true, QMessageBox::Ok, 2, 1, false},
+        {"after the failure branch, declined", drawing, true, QMessageBox::Cancel, 1, 1, true},
+        {"the program was killed, opened", drawing, false, QMessageBox::Ok, 2, 1, false},
+        {"a backup that is not a drawing", "not a drawing", false, QMessageBox::Ok, 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Bak());
+        fs::create_directories(Bak());
+        std::ofstream(Bak() / "Bak.zord", std::ios::binary) << c.left;
+        WriteVersion(c.flag ? "AutoBackError=1\r\n" : "");
+        messages.texts.clear();
+        messages.answers = {c.answer};
+        const auto main = Shown();
+        EXPECT_EQ(messages.texts.size(), c.messages);
+        EXPECT_EQ(VersionText().find("AutoBackError=1"), std::string::npos) << "asked once";
+        ASSERT_EQ(main->DrawingWindows().size(), c.windows);
+        TFrmDrawCAD& active = *main->ActiveDrawingWindow();
+        if (c.windows == 2) {
+            EXPECT_EQ(Elements(active.Control()), 2);
+            EXPECT_EQ(active.FileName(), QString()) << "Save asks for a name";
+        }
+        const QStringList recovered = BakFiles(QStringLiteral("Recovered *.zord"));
+        ASSERT_EQ(recovered.size(), c.recovered ? 1 : 0);
+        if (c.recovered) {
+            EXPECT_EQ(zor::test::FileText(Bak() / recovered[0].toStdString()), c.left);
+        }
+        // The backup now is this program's own, of the active drawing.
+        EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), CopyBytes(active));
+        CloseWithoutSaving(*main);
+        EXPECT_FALSE(fs::exists(Bak() / "Bak.zord"));
+    }
+}
+
+TEST_F(RecoveryTest, ARunningProgramsBackupIsNeverTouched) {
+    const TBackupSlot running(Bak());
+    ASSERT_TRUE(running.Held());
+    std::ofstream(Bak() / "Bak.zord") << "the other program's drawing";
+    const auto main = Shown();
+    EXPECT_EQ(messages.texts, QStringList());
+    EXPECT_EQ(main->AutoBackup()->Slot().BackupPath(), QString::fromStdString((Bak() / "Bak-2.zord").string()));
+    EXPECT_TRUE(fs::exists(Bak() / "Bak-2.zord"));
+    CloseWithoutSaving(*main);
+    EXPECT_FALSE(fs::exists(Bak() / "Bak-2.zord"));
+    EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), "the other program's drawing");
+}
+
+TEST_F(RecoveryTest, RecoveredCopiesNeverReplaceOneAnother) {
+    const TBackupSlot slot(Bak());
+    QStringList kept;
+    for (const char* text : {"first", "second"}) {
+        std::ofstream(Bak() / "Bak-5.zord") << text;
+        kept << slot.KeepAsRecovered(QString::fromStdString((Bak() / "Bak-5.zord").string()));
+    }
+    ASSERT_EQ(BakFiles(QStringLiteral("Recovered *.zord")).size(), 2);
+    EXPECT_EQ(zor::test::FileText(kept[0].toStdString()), "first");
+    EXPECT_EQ(zor::test::FileText(kept[1].toStdString()), "second");
+}
+
+TEST_F(RecoveryTest, HalfWrittenFilesOfAKilledProgramGoItsBackupStays) {
+    fs::create_directories(Bak());
+    const char* gone[] = {"Bak.temp.zord", "Bak.zord.123.tmp", "Bak.temp.zord.456.tmp"};
+    const char* kept[] = {"Bak.zord", "Bak-2.zord.789.tmp", "Bak-2.temp.zord", "Recovered 2026-01-01 120000.zord"};
+    for (const char* name : gone)
+        std::ofstream(Bak() / name) << "part";
+    for (const char* name : kept)
+        std::ofstream(Bak() / name) << "part";
+    const TBackupSlot slot(Bak());
+    for (const char* name : gone)
+        EXPECT_FALSE(fs::exists(Bak() / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(Bak() / name)) << name;
+}
+
+} // namespace
+} // namespace zor::app::test
