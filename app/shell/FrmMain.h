@@ -159,6 +159,7 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void CreateDocumentCommands();
+    void CreatePropertyCommand();
     // Runs before every save of a drawing window.
     void AutoBackupBeforeSave(TFrmDrawCAD& window);
     void RestoreToolBars(const TLayoutFile& file);

@@ -1,0 +1,96 @@
+#include "PropertyFont.h"
+
+#include "dialogs/DialogNumbers.h"
+#include "language/MessageDlg.h"
+
+#include "com/StdOle.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QSpinBox>
+
+namespace zor::app {
+
+using namespace vecdraft;
+
+namespace {
+
+using TStyleGet = com::HRESULT (com::IFont::*)(com::BOOL*);
+using TStyleSet = com::HRESULT (com::IFont::*)(com::BOOL);
+constexpr TStyleGet kStyleGets[4] = {&com::IFont::get_Bold, &com::IFont::get_Italic, &com::IFont::get_Underline,
+                                     &com::IFont::get_Strikethrough};
+constexpr TStyleSet kStyleSets[4] = {&com::IFont::put_Bold, &com::IFont::put_Italic, &com::IFont::put_Underline,
+                                     &com::IFont::put_Strikethrough};
+
+com::ComPtr<com::IFont> FontOf(IStyle& style) {
+    com::ComPtr<com::IFont> font;
+    Check(style.get_Font(font.Put()));
+    return font;
+}
+
+bool Checked(const QListWidget& list, int row) {
+    const QListWidgetItem* item = list.item(row);
+    return item && item->checkState() == Qt::Checked;
+}
+
+} // namespace
+
+void TFontFields::Fill(IStyle& style, const TControls& controls) {
+    controls_ = controls;
+    TxTextHorizontalAlignType horizontal{};
+    Check(style.get_TextHorizontalAlign(&horizontal));
+    horizontal_ = horizontal;
+    controls.horizontal->setCurrentIndex(horizontal_);
+    if (controls.vertical) {
+        TxTextVerticalAlign vertical{};
+        Check(style.get_TextVerticalAlign(&vertical));
+        vertical_ = vertical;
+        controls.vertical->setCurrentIndex(vertical_);
+    }
+    const auto font = FontOf(style);
+    com::BString name;
+    Check(font->get_Name(&name));
+    nameIndex_ = controls.name->findText(QString::fromStdU16String(name));
+    controls.name->setCurrentIndex(nameIndex_);
+    com::CY size{};
+    Check(font->get_Size(&size));
+    controls.size->setValue(RoundHalfEven(static_cast<double>(size.int64) / 10000.0));
+    size_ = controls.size->value();
+    if (controls.styles)
+        for (int i = 0; i < 4; ++i) {
+            com::BOOL on = 0;
+            Check(((*font.Get()).*kStyleGets[i])(&on));
+            styles_[i] = on != 0;
+            if (QListWidgetItem* item = controls.styles->item(i))
+                item->setCheckState(styles_[i] ? Qt::Checked : Qt::Unchecked);
+        }
+}
+
+bool TFontFields::Acceptable() const {
+    if (!controls_.size || !controls_.size->isEnabled() || controls_.size->value() == size_ || controls_.size->value() >= 1)
+        return true;
+    LangMessageDlg(QStringLiteral("'%1' is not a valid font size").arg(controls_.size->value()),
+                   QCoreApplication::applicationName(), TMsgDlgType::mtError, {}, mbOK);
+    return false;
+}
+
+void TFontFields::Write(IStyle& style) const {
+    if (controls_.horizontal->isEnabled() && controls_.horizontal->currentIndex() != horizontal_ &&
+        controls_.horizontal->currentIndex() >= 0)
+        Check(style.put_TextHorizontalAlign(static_cast<TxTextHorizontalAlignType>(controls_.horizontal->currentIndex())));
+    if (controls_.vertical && controls_.vertical->isEnabled() && controls_.vertical->currentIndex() != vertical_ &&
+        controls_.vertical->currentIndex() >= 0)
+        Check(style.put_TextVerticalAlign(static_cast<TxTextVerticalAlign>(controls_.vertical->currentIndex())));
+    const auto font = FontOf(style);
+    if (controls_.name->isEnabled() && controls_.name->currentIndex() != nameIndex_ && controls_.name->currentIndex() >= 0)
+        Check(font->put_Name(controls_.name->currentText().toStdU16String()));
+    if (controls_.size->isEnabled() && controls_.size->value() != size_)
+        Check(font->put_Size(com::CY{static_cast<std::int64_t>(controls_.size->value()) * 10000}));
+    if (controls_.styles && controls_.styles->isEnabled())
+        for (int i = 0; i < 4; ++i)
+            if (Checked(*controls_.styles, i) != styles_[i])
+                Check(((*font.Get()).*kStyleSets[i])(Checked(*controls_.styles, i) ? 1 : 0));
+}
+
+} // namespace zor::app
