@@ -6,10 +6,12 @@
 #include "PropertyCommand.h"
 #include "PropertyRows.h"
 
+#include "dialogs/ImageProperty.h"
 #include "dialogs/PartList.h"
 #include "dialogs/SeletElement.h"
 #include "dialogs/ShapeProperty.h"
 #include "dialogs/SymbolProperty.h"
+#include "dialogs/TextProperty.h"
 #include "grid/StringGrid.h"
 #include "language/ColorCombo.h"
 #include "language/PropertyNames.h"
@@ -17,6 +19,10 @@
 #include "com/CreateInstance.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
@@ -66,6 +72,27 @@ protected:
         com::ComPtr<vecdraft::IGridElement> grid;
         Check(Control().DrawElementListGrid({50, y, 0}, grid.Put()));
         return grid.As<IElement>();
+    }
+    TElement Pasted(const std::function<void(QClipboard&)>& put) {
+        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        put(*QGuiApplication::clipboard());
+        Check(Control().Paste(com::VARIANT_FALSE));
+        com::ComPtr<vecdraft::IElements> selection;
+        Check(Control().get_Selection(selection.Put()));
+        return ItemOf(*selection.Get(), 0);
+    }
+    TElement Text() {
+        return Pasted([](QClipboard& clipboard) { clipboard.setText(QStringLiteral("Supply")); });
+    }
+    TElement Picture() {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return Pasted([&](QClipboard& clipboard) { clipboard.setImage(image); });
+    }
+    static double WidthOf(IElement& element) {
+        double width = 0;
+        Check(element.get_Width(&width));
+        return width;
     }
     void SelectOnly(std::initializer_list<IElement*> elements) {
         Check(Control().Select(nullptr, vecdraft::saDeselectAll));
@@ -169,6 +196,88 @@ TEST_F(PropertyCommandTest, ConfirmingUnchangedLeavesTheDrawingsBytesAsTheyWere)
             EXPECT_TRUE(Bytes() == before);
         }
     }
+}
+
+TEST_F(PropertyCommandTest, EachSelectionOpensItsDialogAndForm) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto connector = Connector(Control(), 20);
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto circles = std::pair{Shape(u"CircleTool", {100, 150}, {110, 160}), Shape(u"CircleTool", {130, 150}, {140, 160})};
+    const auto text = Text();
+    const auto picture = Picture();
+    const auto grid = Grid(250);
+    struct Case {
+        const char* what;
+        std::vector<IElement*> selection;
+        const char* dialog;
+        bool shapePanel;  // symbol dialog: the line panel instead of the picture
+        QString firstRow; // symbol dialog: the first property listed
+    } const cases[] = {
+        {"a symbol", {symbol.Get()}, "FrmSymbolProperty", false, GPropertyCode},
+        {"a connector", {connector.Get()}, "FrmSymbolProperty", true, {}},
+        {"a rectangle", {rectangle.Get()}, "FrmShapeProperty", false, {}},
+        {"a text", {text.Get()}, "FrmTextProperty", false, {}},
+        {"a picture", {picture.Get()}, "FrmImageProperty", false, {}},
+        {"a parts list", {grid.Get()}, "FrmPartList", false, {}},
+        {"two circles", {circles.first.Get(), circles.second.Get()}, "FrmSymbolProperty", false,
+         Names(*circles.first.Get()).value(0)},
+        {"a rectangle and a symbol", {rectangle.Get(), symbol.Get()}, "FrmShapeProperty", false, {}},
+        {"a text and a rectangle", {text.Get(), rectangle.Get()}, "FrmTextProperty", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        for (IElement* element : c.selection)
+            Check(Control().Select(element, vecdraft::saSelect));
+        dialogs_.shown.clear();
+        bool shapePanel = false;
+        QString firstRow, symbolID;
+        dialogs_.actions[QStringLiteral("FrmSymbolProperty")] = [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFrmSymbolProperty&>(dialog);
+            shapePanel = form.pnlShapeProperty->isVisibleTo(&form);
+            firstRow = form.SgValue->Cell(0, 1);
+            symbolID = form.SymbolID;
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(dialogs_.shown, QStringList{QString::fromLatin1(c.dialog)});
+        if (std::string(c.dialog) != "FrmSymbolProperty")
+            continue;
+        EXPECT_EQ(shapePanel, c.shapePanel);
+        if (c.shapePanel)
+            EXPECT_EQ(symbolID, "0");
+        else
+            EXPECT_EQ(firstRow, c.firstRow);
+    }
+}
+
+TEST_F(PropertyCommandTest, TextAndPictureKeepWhatIsShownRounded) {
+    const auto text = Text();
+    const auto picture = Picture();
+    // The first confirmation adds the name and model rows; after it nothing changes.
+    SelectOnly({picture.Get()});
+    EXPECT_TRUE(Confirm<TPropertyDialog>("FrmImageProperty"));
+    const std::string before = Bytes();
+    for (IElement* element : {text.Get(), picture.Get()}) {
+        SelectOnly({element});
+        EXPECT_TRUE(Confirm<TPropertyDialog>(element == text.Get() ? "FrmTextProperty" : "FrmImageProperty"));
+    }
+    EXPECT_TRUE(Bytes() == before);
+
+    // A width typed with a comma halves the picture; two pictures change no size.
+    const double width = WidthOf(*picture.Get());
+    SelectOnly({picture.Get()});
+    EXPECT_TRUE(Confirm<TFrmImageProperty>("FrmImageProperty", [&](TFrmImageProperty& form) {
+        form.EdtWidth->setText(QString::number(width / 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }));
+    EXPECT_NEAR(WidthOf(*picture.Get()), width / 2, 0.01);
+    const auto second = Picture();
+    SelectOnly({picture.Get(), second.Get()});
+    EXPECT_TRUE(Confirm<TFrmImageProperty>("FrmImageProperty", [&](TFrmImageProperty& form) {
+        EXPECT_TRUE(form.EdtWidth->isEnabled());
+        form.EdtWidth->setText(QStringLiteral("5"));
+    }));
+    EXPECT_NEAR(WidthOf(*picture.Get()), width / 2, 0.01);
 }
 
 TEST_F(PropertyCommandTest, TwoSymbolsGetOnlyTheRowTheUserChanged) {
