@@ -432,5 +432,46 @@ TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmatio
               GPropertySymbolID + ",Series_Id," + GPropertyModel + ",X");
 }
 
+TEST_F(PropertyCommandTest, PartsListColumnsFollowTheCheckListByName) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto grid = Grid(250).As<vecdraft::IGridElement>();
+    com::ComPtr<vecdraft::ITitles> titles;
+    Check(grid->get_Titles(titles.Put()));
+    const auto state = [&] {
+        QStringList listed;
+        std::int32_t count = 0;
+        Check(titles->Count(&count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::BString name;
+            com::VARIANT_BOOL checked = com::VARIANT_FALSE;
+            Check(titles->get_Item(i, &name));
+            Check(titles->get_Checked(i, &checked));
+            listed << QString::fromStdU16String(name) + (IsTrue(checked) ? "+" : "-");
+        }
+        return listed;
+    };
+    const QStringList before = state();
+    ASSERT_GE(before.size(), 2);
+    QStringList shown;
+    SelectOnly({grid.As<IElement>().Get()});
+    // The last column moves to the front and is unchecked; a column no element
+    // carries is listed first and skipped.
+    EXPECT_TRUE(Confirm<TFrmPartList>("FrmPartList", [&](TFrmPartList& form) {
+        for (int i = 0; i < form.CheckListBox1->count(); ++i)
+            shown << form.CheckListBox1->item(i)->text() +
+                         (form.CheckListBox1->item(i)->checkState() == Qt::Checked ? "+" : "-");
+        QListWidgetItem* last = form.CheckListBox1->takeItem(form.CheckListBox1->count() - 1);
+        last->setCheckState(Qt::Unchecked);
+        form.CheckListBox1->insertItem(0, last);
+        form.CheckListBox1->insertItem(0, QStringLiteral("Nowhere"));
+    }));
+    EXPECT_EQ(shown, before);
+    QStringList expected = before;
+    expected.prepend(expected.takeLast());
+    expected[0].chop(1);
+    expected[0] += "-";
+    EXPECT_EQ(state(), expected);
+}
+
 } // namespace
 } // namespace zor::app::test
