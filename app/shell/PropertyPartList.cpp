@@ -230,6 +230,7 @@ void TPropertyCommand::PartList(const TElementList& elements, TSelectionClass cl
     com::OLE_COLOR colour = 0;
     Check(style->get_FontColor(&colour));
     shown.fontColour = ColorToIndex(colour);
+    FillColorCombo(*form->CbFontColor, false);
     form->CbFontColor->setCurrentIndex(shown.fontColour);
     form->CheckListBox1->clear();
     form->cbbSortKey->clear();

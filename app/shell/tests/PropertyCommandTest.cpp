@@ -6,6 +6,7 @@
 #include "PropertyCommand.h"
 #include "PropertyRows.h"
 
+#include "database/DMSymbol.h"
 #include "dialogs/ImageProperty.h"
 #include "dialogs/PartList.h"
 #include "dialogs/SeletElement.h"
@@ -471,6 +472,44 @@ TEST_F(PropertyCommandTest, PartsListColumnsFollowTheCheckListByName) {
     expected[0].chop(1);
     expected[0] += "-";
     EXPECT_EQ(state(), expected);
+}
+
+// Pictures of the five dialogs on a starter-library symbol and shapes, saved
+// into the folder ZOR_PROPERTY_PICTURES names, to look at under xvfb-run.
+TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
+    const char* folder = std::getenv("ZOR_PROPERTY_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "set ZOR_PROPERTY_PICTURES to a folder to save the pictures";
+    TDMSymbol library{ZOR_PROGRAM_FOLDER};
+    ASSERT_TRUE(library.OpenDatabases());
+    main_->SetDMSymbol(&library);
+    io::MemoryStream data;
+    ASSERT_TRUE(library.LoadSymbolDataBySymbolID(QStringLiteral("V52-SOL-SOL"), data));
+    com::ComPtr<vecdraft::IProperties> properties;
+    ASSERT_EQ(com::CreateInstance(vecdraft::CLSID_Properties, properties), com::S_OK);
+    AddProperty(*properties.Get(), GPropertySymbolID, QStringLiteral("V52-SOL-SOL"));
+    const auto symbol = Drop(Control(), data, vecdraft::etElement, properties.Get());
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto text = Text();
+    const auto picture = Picture();
+    const auto grid = Grid(250);
+    for (const auto& [element, name] : {std::pair{symbol.Get(), "FrmSymbolProperty"},
+                                        std::pair{rectangle.Get(), "FrmShapeProperty"},
+                                        std::pair{text.Get(), "FrmTextProperty"},
+                                        std::pair{picture.Get(), "FrmImageProperty"},
+                                        std::pair{grid.Get(), "FrmPartList"}}) {
+        SelectOnly({element});
+        dialogs_.actions[QString::fromLatin1(name)] = [name](QDialog& dialog) {
+            dialog.show();
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(std::getenv("ZOR_PROPERTY_PICTURES")) + "/" +
+                                           QString::fromLatin1(name) + ".png"));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    }
 }
 
 } // namespace
