@@ -300,6 +300,28 @@ TEST_F(PropertyCommandTest, TwoSymbolsGetOnlyTheRowTheUserChanged) {
     EXPECT_TRUE(window_->IsChanged());
 }
 
+TEST_F(PropertyCommandTest, ASymbolAndAConnectorGetOnlyTheFlagAndTheLayer) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto connector = Connector(Control(), 20);
+    const QStringList names[] = {Names(*symbol.Get()), Names(*connector.Get())};
+    SelectOnly({symbol.Get(), connector.Get()});
+    EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
+        EXPECT_FALSE(form.SgValue->isEnabled());
+        EXPECT_FALSE(form.EdtSymbolModel->isEnabled());
+        EXPECT_FALSE(form.CbLineType->isEnabled());
+        form.SgValue->SetCell(1, 1, QStringLiteral("changed"));
+        form.ChxVisible->setChecked(!form.ChxVisible->isChecked());
+    }));
+    com::VARIANT_BOOL shown[2] = {};
+    Check(symbol->get_ShowInDetailList(&shown[0]));
+    Check(connector->get_ShowInDetailList(&shown[1]));
+    EXPECT_FALSE(IsTrue(shown[0]));
+    EXPECT_FALSE(IsTrue(shown[1]));
+    EXPECT_EQ(Names(*symbol.Get()), names[0]);
+    EXPECT_EQ(Names(*connector.Get()), names[1]);
+    EXPECT_EQ(Code(*symbol.Get()), "V1");
+}
+
 TEST_F(PropertyCommandTest, TheSymbolDialogDeletesAddsAndSetsTheSeries) {
     const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
     SelectOnly({symbol.Get()});
