@@ -16,12 +16,39 @@ using namespace vecdraft;
 
 namespace {
 
-using TStyleGet = com::HRESULT (com::IFont::*)(com::BOOL*);
-using TStyleSet = com::HRESULT (com::IFont::*)(com::BOOL);
-constexpr TStyleGet kStyleGets[4] = {&com::IFont::get_Bold, &com::IFont::get_Italic, &com::IFont::get_Underline,
-                                     &com::IFont::get_Strikethrough};
-constexpr TStyleSet kStyleSets[4] = {&com::IFont::put_Bold, &com::IFont::put_Italic, &com::IFont::put_Underline,
-                                     &com::IFont::put_Strikethrough};
+// The four style switches by index: bold, italic, underline, strike-out.
+bool StyleBit(com::IFont& font, int index) {
+    com::BOOL on = 0;
+    switch (index) {
+    case 0:
+        Check(font.get_Bold(&on));
+        break;
+    case 1:
+        Check(font.get_Italic(&on));
+        break;
+    case 2:
+        Check(font.get_Underline(&on));
+        break;
+    default:
+        Check(font.get_Strikethrough(&on));
+        break;
+    }
+    return on != 0;
+}
+
+void SetStyleBit(com::IFont& font, int index, bool on) {
+    const com::BOOL value = on ? 1 : 0;
+    switch (index) {
+    case 0:
+        return Check(font.put_Bold(value));
+    case 1:
+        return Check(font.put_Italic(value));
+    case 2:
+        return Check(font.put_Underline(value));
+    default:
+        return Check(font.put_Strikethrough(value));
+    }
+}
 
 com::ComPtr<com::IFont> FontOf(IStyle& style) {
     com::ComPtr<com::IFont> font;
@@ -59,9 +86,7 @@ void TFontFields::Fill(IStyle& style, const TControls& controls) {
     size_ = controls.size->value();
     if (controls.styles)
         for (int i = 0; i < 4; ++i) {
-            com::BOOL on = 0;
-            Check(((*font.Get()).*kStyleGets[i])(&on));
-            styles_[i] = on != 0;
+            styles_[i] = StyleBit(*font.Get(), i);
             if (QListWidgetItem* item = controls.styles->item(i))
                 item->setCheckState(styles_[i] ? Qt::Checked : Qt::Unchecked);
         }
@@ -90,7 +115,7 @@ void TFontFields::Write(IStyle& style) const {
     if (controls_.styles && controls_.styles->isEnabled())
         for (int i = 0; i < 4; ++i)
             if (Checked(*controls_.styles, i) != styles_[i])
-                Check(((*font.Get()).*kStyleSets[i])(Checked(*controls_.styles, i) ? 1 : 0));
+                SetStyleBit(*font.Get(), i, Checked(*controls_.styles, i));
 }
 
 } // namespace zor::app
