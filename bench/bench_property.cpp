@@ -13,6 +13,7 @@
 #include "ModalRunner.h"
 
 #include "dialogs/PartList.h"
+#include "io/MemoryStream.h"
 #include "model/elements/ElementFactory.h"
 #include "model/grid/GridElement.h"
 #include "registration/RegisterControl.h"

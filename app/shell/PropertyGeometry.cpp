@@ -227,8 +227,11 @@ void TPropertyCommand::Picture(const TElementList& elements, TSelectionClass cls
     std::optional<double> newWidth, newHeight;
     const auto acceptable = [&] {
         if (single && sizeChanged()) {
-            newWidth = PictureSize(*form->EdtWidth);
-            newHeight = newWidth ? PictureSize(*form->EdtHeight) : std::nullopt;
+            // A size left as shown keeps its exact value, not the rounded one.
+            newWidth = form->EdtWidth->text() == shownWidth ? std::optional(width) : PictureSize(*form->EdtWidth);
+            newHeight = !newWidth                               ? std::nullopt
+                        : form->EdtHeight->text() == shownHeight ? std::optional(height)
+                                                                 : PictureSize(*form->EdtHeight);
             if (!newWidth || !newHeight)
                 return false;
         }
