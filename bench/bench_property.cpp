@@ -97,9 +97,12 @@ struct Program {
     }
     vecdraft::IVecdraft& Control() const { return main->ActiveDrawingWindow()->Control(); }
     void Select(std::size_t count) {
+        // One update of the selection's marks, not one per symbol.
+        app::Check(Control().BeginUpdate());
         app::Check(Control().Select(nullptr, vecdraft::saDeselectAll));
         for (std::size_t i = 0; i < count; ++i)
             app::Check(Control().Select(symbols[i].Get(), vecdraft::saSelect));
+        app::Check(Control().EndUpdate());
     }
     void SelectGrid() {
         app::Check(Control().Select(nullptr, vecdraft::saDeselectAll));
