@@ -1,3 +1,4 @@
+#include "EditCommands.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
@@ -21,9 +22,14 @@ void TFrmMain::CreatePropertyCommand() {
     };
     if (!frame_)
         return;
-    for (const char* name : {"NProperty", "TbtnProperty", "NRightMenuProperties"})
-        if (QAction* item = frame_->Action(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, &command, [&command] { command.Execute(); });
+    // Linked, so the items take the command's enabled state as well as its clicks;
+    // the context menu's item lives with the edit commands.
+    for (const char* name : {"NProperty", "TbtnProperty", "NRightMenuProperties"}) {
+        const QString itemName = QString::fromLatin1(name);
+        QAction* item = editCommands_ ? editCommands_->Item(itemName) : frame_->Action(itemName);
+        if (item)
+            command.Link(item);
+    }
 }
 
 } // namespace zor::app
