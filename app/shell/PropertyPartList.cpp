@@ -22,7 +22,6 @@ using namespace vecdraft;
 
 namespace {
 
-const QString kSeriesId = QStringLiteral("Series_Id");
 
 bool CarriesColumns(IElement& element) {
     const TxElementType kind = KindOf(element);

@@ -13,6 +13,9 @@ class QSpinBox;
 
 namespace zor::app {
 
+// The series property a symbol carries beside the standard ones.
+inline const QString kSeriesId = QStringLiteral("Series_Id");
+
 class TColorCombo;
 class TStringGrid;
 

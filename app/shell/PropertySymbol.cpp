@@ -24,7 +24,6 @@ using namespace vecdraft;
 namespace {
 
 const QString kSeries = QStringLiteral("Series");
-const QString kSeriesId = QStringLiteral("Series_Id");
 
 // The symbol dialog and the change-model dialog its "..." opens, for one run.
 struct TSymbolDialog {
