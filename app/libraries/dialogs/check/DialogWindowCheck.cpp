@@ -1,6 +1,7 @@
 // Shows every dialog of app/libraries/dialogs with sample contents in a real
 // window, in English and Chinese, and saves a picture of each.
 
+#include "dialogs/check/WindowPicture.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/ChangeModel.h"
 #include "dialogs/CheckMessage.h"
@@ -31,18 +32,9 @@
 #include <memory>
 
 using namespace zor::app;
+using zor::app::check::Save;
 
 namespace {
-
-void Save(QWidget& widget, const QString& file) {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        std::fprintf(stderr, "%s was not shown\n", qPrintable(widget.objectName()));
-    QTest::qWait(300);
-    const QRect area = widget.frameGeometry();
-    widget.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage().save(file);
-    widget.hide();
-}
 
 void FillRows(TStringGrid& grid, const QStringList& names, const QStringList& values) {
     grid.SetRowCount(static_cast<int>(names.size()) + 1);

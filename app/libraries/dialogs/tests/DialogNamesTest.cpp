@@ -3,16 +3,23 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/ChangeModel.h"
 #include "dialogs/CheckMessage.h"
+#include "dialogs/GridAndSnap.h"
 #include "dialogs/ImageProperty.h"
+#include "dialogs/LanguageSet.h"
 #include "dialogs/LayerAndBackground.h"
+#include "dialogs/Option.h"
+#include "dialogs/Origin.h"
+#include "dialogs/PageSet.h"
 #include "dialogs/PartList.h"
 #include "dialogs/SeletElement.h"
+#include "dialogs/SetDxfLineKind.h"
 #include "dialogs/ShapeProperty.h"
 #include "dialogs/SymbolProperty.h"
 #include "dialogs/TextProperty.h"
 #include "grid/StringGrid.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
 #include "settings/Version.h"
 #include "update/FrmSetProxy.h"
 #include "update/FrmUpdate.h"
@@ -60,7 +67,7 @@ QString Caption(QObject* component) {
 }
 
 // Every dialog, made as the programs make them.
-std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version, const std::filesystem::path& folder) {
+std::vector<std::unique_ptr<QWidget>> AllDialogs(TVersion& version, TCADInfo& cad, const std::filesystem::path& folder) {
     std::vector<std::unique_ptr<QWidget>> dialogs;
     auto* changeModel = CreateForm<TFrmChangeModel>(nullptr);
     dialogs.emplace_back(changeModel);
@@ -75,18 +82,25 @@ std::vector<std::unique_ptr<QWidget>> AllDialogs(const TVersion& version, const 
     dialogs.emplace_back(new TAboutBox(version));
     dialogs.emplace_back(CreateForm<TFrmUpdate>(TUpdateFolders{.install = folder, .code = folder}));
     dialogs.emplace_back(CreateForm<TFrmSetProxy>(folder));
+    dialogs.emplace_back(CreateForm<TFrmGridAndSnap>());
+    dialogs.emplace_back(CreateForm<TFrmOrigin>());
+    dialogs.emplace_back(CreateForm<TFrmOption>(version, cad, nullptr));
+    dialogs.emplace_back(CreateForm<TFrmPageSet>());
+    dialogs.emplace_back(CreateForm<TFrmSetDxfLineKind>());
+    dialogs.emplace_back(CreateForm<TFrmLanguageSet>(version, nullptr, nullptr));
     return dialogs;
 }
 
 TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslated) {
     const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
     const zor::test::TempFolder folder("zor_dialog_names");
-    const TVersion version(folder.Path());
+    TVersion version(folder.Path());
+    TCADInfo cad(folder.Path());
     for (const char* language : {"English", "Chinese"}) {
         GLanguageName = language;
         LoadLanguageStrings(GLanguageName, "Property");
         const TLanguageFile file = TLanguageFile::Open(GLanguageName);
-        const auto dialogs = AllDialogs(version, folder.Path());
+        const auto dialogs = AllDialogs(version, cad, folder.Path());
         for (const auto& dialog : dialogs) {
             const QString section = dialog->objectName();
             const QStringList keys = SectionKeys("English", section);
@@ -97,7 +111,7 @@ TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslate
                     continue; // a text the dialog reads itself
                 QObject* component = dialog->findChild<QObject*>(name);
                 ASSERT_NE(component, nullptr) << section.toStdString() << " " << key.toStdString();
-                if (key.endsWith(".Caption")) {
+                if (key.endsWith(".Caption") && key.count('.') == 1) { // not a list column
                     QString expected = file.Read(section.toStdString(), key.toStdString(), {});
                     if (qobject_cast<QLabel*>(component))
                         expected.remove('&');

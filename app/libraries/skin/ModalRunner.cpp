@@ -1,4 +1,4 @@
-#include "ModalRunner.h"
+#include "skin/ModalRunner.h"
 
 #include <QDialog>
 
