@@ -101,7 +101,7 @@ bool TExportCommands::PrepareDxfLineTypes() {
     ResetDxfLineTypes();
     auto* dialog = main_.findChild<TFrmSetDxfLineKind*>(QStringLiteral("FrmSetDxfLineKind"), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new TFrmSetDxfLineKind(&main_);
+        dialog = CreateForm<TFrmSetDxfLineKind>(&main_);
     dialog->LineTypes = &dxfLineTypes_;
     for (std::size_t i = 0; i < dialog->Combos.size(); ++i)
         FillDxfLineTypeCombo(*dialog->Combos[i], static_cast<int>(i));

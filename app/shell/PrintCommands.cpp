@@ -7,7 +7,12 @@
 #include "MainFrame.h"
 #include "ModalRunner.h"
 
+#include "dialogs/PageSet.h"
 #include "dialogs/PrintDialog.h"
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+
+#include "ini/IniFile.h"
 
 #include "com/SafeArray.h"
 
@@ -18,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace zor::app {
 
@@ -50,6 +56,7 @@ com::Variant DeviceModeVariant(const TFrmPrintDialog& dialog) {
 
 TPrintCommands::TPrintCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("PrintCommands"));
+    LinkCommand(main_, "ActPageSet", {"NPageSetup"}, [this] { ActPageSetExecute(); });
     LinkCommand(main_, "ActPreview", {"NPrintPre", "TbtnPrintPreview"}, [this] { ActPreviewExecute(); });
     LinkCommand(main_, "ActPrint", {"NPrint", "TbtnPrint", "TbnPrintPer_Print"}, [this] { ActPrintExecute(); });
 }
@@ -64,6 +71,26 @@ vecdraft::TxPrintOutRange TPrintCommands::PrintRange(const TFrmPrintDialog& dial
     if (dialog.rbCurrentView->isChecked())
         return vecdraft::tPrintCurrentView;
     return vecdraft::tPrintAll;
+}
+
+void TPrintCommands::ActPageSetExecute() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    ini::IniFile formInfo(main_.FormInfoPath());
+    const std::unique_ptr<TFrmPageSet> dialog(CreateForm<TFrmPageSet>(&main_));
+    static constexpr const TLanguageKey* kPaperNames[] = {&LanguageKey::PaperSize1, &LanguageKey::PaperSize2,
+                                                          &LanguageKey::PaperSize3, &LanguageKey::PaperSize4,
+                                                          &LanguageKey::PaperSize5, &LanguageKey::PaperSize6};
+    for (std::size_t i = 0; i < TFrmPageSet::PaperInfo.size(); ++i)
+        TFrmPageSet::PaperInfo[i].name = ReadLanguageString(GLanguageName, *kPaperNames[i]);
+    dialog->Control = control;
+    dialog->PageKind = formInfo.ReadInteger("FormInfo", "UseStandardPage", 0);
+    const int result = ModalDialogRunner().Run(*dialog);
+    // The page kind follows the radio buttons whichever button closed the dialog.
+    formInfo.WriteString("FormInfo", "UseStandardPage", dialog->RbStandardPage->isChecked() ? "0" : "1");
+    if (result == QDialog::Accepted && dialog->Orientation != 0)
+        main_.SetPageOrientation(dialog->Orientation);
 }
 
 // Preview belongs to the drawing window: its close query ends it, so it is

@@ -21,6 +21,7 @@ public:
     static vecdraft::TxPrintOutRange PrintRange(const TFrmPrintDialog& dialog);
 
 private:
+    void ActPageSetExecute();
     void ActPreviewExecute();
     void ActPrintExecute();
 

@@ -3,6 +3,7 @@
 #include "CommandLinks.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
+#include "LayerCommand.h"
 #include "ModalRunner.h"
 #include "Shell.h"
 
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zor::app {
 
@@ -49,6 +51,7 @@ void CannotOpen(const QString& path) {
 TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolCommands"));
     LinkCommand(main_, "ActCheckCircuit", {"NCheckcircuit", "TbtnCheck"}, [this] { ActCheckCircuitExecute(); });
+    LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_); });
     LinkCommand(main_, "ActGridSet", {"NGridSet"}, [this] { ActGridSetExecute(); });
     LinkCommand(main_, "actHelpF1", {"NHelpTopics"}, [this] { OpenDocument(QStringLiteral("Help")); });
     LinkCommand(main_, "ActGuide", {"NGuide"}, [this] { OpenDocument(QStringLiteral("Guide")); });
@@ -63,10 +66,10 @@ void TToolCommands::ActCheckCircuitExecute() {
     IVecdraft& control = window->Control();
     std::int32_t open = 0;
     Check(control.ValidateConnections(com::VARIANT_TRUE, &open));
-    TFrmCheckMessage message(&main_);
-    message.LblMain->setText(ReadLanguageString(
+    const std::unique_ptr<TFrmCheckMessage> message(CreateForm<TFrmCheckMessage>(&main_));
+    message->LblMain->setText(ReadLanguageString(
         GLanguageName, open < 1 ? LanguageKey::ValidateConnections2 : LanguageKey::ValidateConnections1));
-    ModalDialogRunner().Run(message);
+    ModalDialogRunner().Run(*message);
     std::int32_t ignored = 0;
     Check(control.ValidateConnections(com::VARIANT_FALSE, &ignored));
     if (IVecdraft* current = main_.CurrentDrawingControl())
@@ -92,7 +95,7 @@ void TToolCommands::ActGridSetExecute() {
         return;
     auto* dialog = main_.findChild<TFrmGridAndSnap*>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog)
-        dialog = new TFrmGridAndSnap(&main_);
+        dialog = CreateForm<TFrmGridAndSnap>(&main_);
     dialog->Accepted = false;
     double size = 0;
     Check(control->get_GridSize(&size));

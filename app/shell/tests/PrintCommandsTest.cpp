@@ -7,7 +7,10 @@
 
 #include "CheckTools.h"
 
+#include "dialogs/PageSet.h"
 #include "dialogs/PrintDialog.h"
+
+#include "ini/IniFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -117,6 +120,31 @@ TEST_F(PrintCommandsTest, CancelKeepsTheDrawingsPrintSettingsAndOkPrintsToPdf) {
     EXPECT_TRUE(info->out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info->out.toStdString();
     // A4 upright: 595 x 842 points.
     EXPECT_TRUE(info->out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info->out.toStdString();
+}
+
+TEST_F(PrintCommandsTest, PageSetUpStoresThePageKindWhicheverButtonClosedIt) {
+    struct Case {
+        bool custom;
+        bool ok;
+        const char* stored;
+    };
+    const Case cases[] = {{true, false, "1"}, {false, false, "0"}, {false, true, "0"}};
+    const QString saved = std::exchange(GLanguageName, QStringLiteral("English"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QStringList papers;
+        dialogs.actions[QStringLiteral("FrmPageSet")] = [&](QDialog& dialog) {
+            auto& form = static_cast<TFrmPageSet&>(dialog);
+            for (const TPaperInfo& paper : TFrmPageSet::PaperInfo)
+                papers << paper.name;
+            (c.custom ? form.RbCustomPage : form.RbStandardPage)->setChecked(true);
+            return int(c.ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+        Click("NPageSetup");
+        EXPECT_EQ(papers.first(), QStringLiteral("A5"));
+        EXPECT_EQ(ini::IniFile(main_->FormInfoPath()).ReadString("FormInfo", "UseStandardPage", "?"), c.stored);
+    }
+    GLanguageName = saved;
 }
 
 TEST_F(PrintCommandsTest, PreviewTurnsEditingOffKeepsZoomAndEndsThroughTheCloseButton) {

@@ -8,6 +8,9 @@
 
 #include "dialogs/CheckMessage.h"
 #include "dialogs/GridAndSnap.h"
+#include "dialogs/LayerAndBackground.h"
+#include "grid/StringGrid.h"
+#include "language/ColorCombo.h"
 #include "language/LanguageKeys.h"
 #include "settings/CADInfo.h"
 
@@ -116,6 +119,67 @@ TEST_F(ToolCommandsTest, GridAndSnapShowsTheSizeAndStoresTheSnapsOnlyOnOk) {
         Check(Control().get_SnapTypes(&snaps));
         EXPECT_EQ((snaps & 1) != 0, c.ok);
     }
+}
+
+TEST_F(ToolCommandsTest, LayerSetWritesOnlyWhatTheUserChanged) {
+    struct TLayerState {
+        std::u16string name;
+        com::VARIANT_BOOL visible, printed, capture, useDefault;
+        com::OLE_COLOR colour;
+        bool operator==(const TLayerState&) const = default;
+    };
+    const auto layers = [this] {
+        std::int32_t count = 0;
+        Check(Control().get_LayerCount(&count));
+        std::vector<TLayerState> states;
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::ComPtr<vecdraft::ILayer> layer;
+            Check(Control().get_Layers(i, layer.Put()));
+            TLayerState state{};
+            Check(layer->get_Name(&state.name));
+            Check(layer->get_Visible(&state.visible));
+            Check(layer->get_Printed(&state.printed));
+            Check(layer->get_Capture(&state.capture));
+            Check(layer->get_UseDefaultStyle(&state.useDefault));
+            com::ComPtr<vecdraft::IStyle> style;
+            Check(layer->get_DefaultStyle(style.Put()));
+            Check(style->get_LineColor(&state.colour));
+            states.push_back(state);
+        }
+        return states;
+    };
+    {
+        // A colour none of the combo's seven stands for.
+        com::ComPtr<vecdraft::ILayer> layer;
+        Check(Control().get_Layers(1, layer.Put()));
+        com::ComPtr<vecdraft::IStyle> style;
+        Check(layer->get_DefaultStyle(style.Put()));
+        Check(style->put_LineColor(0x123456));
+    }
+    std::vector<TLayerState> expected = layers();
+    ASSERT_GE(expected.size(), 4u);
+    const auto answer = [this](std::function<void(TfrmLayerAndBackground&)> edit) {
+        dialogs.actions[QStringLiteral("frmLayerAndBackground")] = [edit](QDialog& dialog) {
+            auto& form = static_cast<TfrmLayerAndBackground&>(dialog);
+            // As a real show: the refill first, then the rows' colours once it has shown.
+            form.FormShow();
+            QCoreApplication::processEvents();
+            edit(form);
+            form.Accepted = true;
+            return int(QDialog::Accepted);
+        };
+        Click("NLayerSet");
+    };
+    answer([](TfrmLayerAndBackground&) {});
+    EXPECT_TRUE(layers() == expected);
+
+    answer([](TfrmLayerAndBackground& form) { form.SgLayer->SetCell(1, 4, QStringLiteral("Renamed")); });
+    expected[3].name = u"Renamed";
+    EXPECT_TRUE(layers() == expected);
+
+    answer([](TfrmLayerAndBackground& form) { form.FindColorBox(1)->setCurrentIndex(1); });
+    expected[0].colour = GColorTable[1];
+    EXPECT_TRUE(layers() == expected);
 }
 
 TEST_F(ToolCommandsTest, HelpAndGuideOpenTheLanguagesPageOrSayItIsMissing) {
