@@ -4,12 +4,14 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "LayerCommand.h"
+#include "OptionCommand.h"
 #include "ModalRunner.h"
 #include "Shell.h"
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/CheckMessage.h"
 #include "dialogs/GridAndSnap.h"
+#include "dialogs/Origin.h"
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
@@ -52,6 +54,11 @@ TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolCommands"));
     LinkCommand(main_, "ActCheckCircuit", {"NCheckcircuit", "TbtnCheck"}, [this] { ActCheckCircuitExecute(); });
     LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_); });
+    LinkCommand(main_, "ActOption", {"NOption"}, [this] { ActOptionExecute(main_); });
+    LinkCommand(main_, "ActOriginSet", {"NOriginSet"}, [this] {
+        const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_));
+        ModalDialogRunner().Run(*origin);
+    });
     LinkCommand(main_, "ActGridSet", {"NGridSet"}, [this] { ActGridSetExecute(); });
     LinkCommand(main_, "actHelpF1", {"NHelpTopics"}, [this] { OpenDocument(QStringLiteral("Help")); });
     LinkCommand(main_, "ActGuide", {"NGuide"}, [this] { OpenDocument(QStringLiteral("Guide")); });

@@ -13,6 +13,7 @@
 #include "language/ColorCombo.h"
 #include "language/LanguageKeys.h"
 #include "settings/CADInfo.h"
+#include "settings/SettingsGlobals.h"
 
 #include "com/CreateInstance.h"
 
@@ -180,6 +181,15 @@ TEST_F(ToolCommandsTest, LayerSetWritesOnlyWhatTheUserChanged) {
     answer([](TfrmLayerAndBackground& form) { form.FindColorBox(1)->setCurrentIndex(1); });
     expected[0].colour = GColorTable[1];
     EXPECT_TRUE(layers() == expected);
+}
+
+TEST_F(ToolCommandsTest, OptionAndOriginOpenTheirDialogs) {
+    Click("NOption"); // without the settings objects there is nothing to set
+    CreateSettingsGlobals(Home(), false);
+    Click("NOption");
+    FreeSettingsGlobals();
+    Click("NOriginSet");
+    EXPECT_EQ(dialogs.shown, (QStringList{"FrmOption", "FrmOrigin"}));
 }
 
 TEST_F(ToolCommandsTest, HelpAndGuideOpenTheLanguagesPageOrSayItIsMissing) {
