@@ -1,4 +1,5 @@
 #include "AutoBackup.h"
+#include "ElementAccess.h"
 #include "AutoSave.h"
 
 #include "DxfLineTypes.h"
@@ -24,10 +25,6 @@
 namespace zor::app {
 
 namespace {
-
-com::BString Wide(const QString& path) {
-    return com::Utf8ToUtf16(path.toStdString());
-}
 
 bool NonEmptyFile(const QString& path) {
     const QFileInfo file(path);
