@@ -3,6 +3,11 @@ file(MAKE_DIRECTORY ${FOLDER}/Userlib ${FOLDER}/Data ${FOLDER}/Language)
 if(EXISTS ${SOURCE}/Language)
   file(COPY ${SOURCE}/Language/ DESTINATION ${FOLDER}/Language)
 endif()
+foreach(documents Help Guide)
+  if(EXISTS ${SOURCE}/${documents})
+    file(COPY ${SOURCE}/${documents}/ DESTINATION ${FOLDER}/${documents})
+  endif()
+endforeach()
 
 # What the installer writes: every language offered. A file already there
 # holds the user's settings and is kept.

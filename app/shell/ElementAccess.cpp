@@ -6,10 +6,6 @@ namespace zor::app {
 
 namespace {
 
-std::u16string Wide(const QString& text) {
-    return text.toStdU16String();
-}
-
 } // namespace
 
 com::ComPtr<vecdraft::IElements> ElementsOf(vecdraft::IVecdraft& control) {

@@ -5,8 +5,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace zor::app {
+
+// Text as the control's members take it.
+inline std::u16string Wide(const QString& text) {
+    return text.toStdU16String();
+}
 
 // Checked reads and writes of a control's elements and their properties,
 // raising THostError with the control's text when a member fails.

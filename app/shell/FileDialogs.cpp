@@ -14,6 +14,12 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         return Run(dialog);
     }
+    QStringList OpenFileNames(QWidget* parent, const QString& filter) override {
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        Prepare(dialog);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }
     QString SaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& initialName) override {
         QFileDialog dialog(parent, QString(), initialName, filter);

@@ -3,6 +3,7 @@
 #include "Seam.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,11 @@ class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
     virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
+    // Several existing files at once, in the order chosen; empty: cancelled.
+    virtual QStringList OpenFileNames(QWidget* parent, const QString& filter) {
+        const QString name = OpenFileName(parent, filter);
+        return name.isEmpty() ? QStringList() : QStringList{name};
+    }
     // Proposes initialName; a name typed without extension takes defaultSuffix.
     // Replacing an existing file is asked first.
     virtual QString SaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,

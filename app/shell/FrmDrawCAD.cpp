@@ -108,6 +108,8 @@ void TFrmDrawCAD::LeavePreview() {
     if (main_ && main_->Frame())
         main_->Frame()->ToolBar(QStringLiteral("TbPrintPer"))->hide();
     Check(Control().put_EnabledEdit(com::VARIANT_TRUE));
+    if (main_)
+        main_->UpdateCommandStates(false);
 }
 
 void TFrmDrawCAD::closeEvent(QCloseEvent* event) {

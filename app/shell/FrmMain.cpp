@@ -40,6 +40,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     FormCreate();
     CreateToolCommands();
     CreateDocumentCommands();
+    CreatePropertyCommand();
     if (frame_) {
         QAction* item = frame_->Action(QStringLiteral("Update1"));
         item->setEnabled(update.Enabled);

@@ -182,6 +182,7 @@ private:
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
     void CreateDocumentCommands();
+    void CreatePropertyCommand();
     void RestoreToolBars(const TLayoutFile& file);
     // Steps of the show that the library panes, the auto-save and the user
     // library fill.

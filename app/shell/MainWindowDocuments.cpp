@@ -1,4 +1,5 @@
 #include "FileDialogs.h"
+#include "ElementAccess.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
@@ -22,10 +23,6 @@ namespace zor::app {
 namespace {
 
 const QString kDrawingFilter = QStringLiteral("ZOR Drawing Files(*.zord)");
-
-std::u16string Wide(const QString& text) {
-    return text.toStdU16String();
-}
 
 } // namespace
 

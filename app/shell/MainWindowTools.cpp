@@ -1,4 +1,7 @@
 #include "EditCommands.h"
+#include "ExportCommands.h"
+#include "PrintCommands.h"
+#include "ToolCommands.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
 
@@ -42,6 +45,9 @@ void TFrmMain::CreateToolCommands() {
         return;
     }
     editCommands_ = new TEditCommands(*this);
+    new TExportCommands(*this);
+    new TPrintCommands(*this);
+    new TToolCommands(*this);
     auto* watch = new TKeepToolWatch(this, keepTool_);
     QToolBar* bar = frame_->ToolBar(QStringLiteral("TbDrawing"));
     for (const char* name : kDrawingButtons)

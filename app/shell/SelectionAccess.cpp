@@ -1,4 +1,5 @@
 #include "SelectionAccess.h"
+#include "ElementAccess.h"
 
 #include "com/WideString.h"
 
@@ -9,10 +10,6 @@ namespace zor::app {
 using namespace vecdraft;
 
 namespace {
-
-std::u16string Wide(const QString& text) {
-    return text.toStdU16String();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/FrmDatabaseEditor.h"
 
 #include "database/DMSymbol.h"
+#include "dialogs/DialogParts.h"
 #include "editor/EditorSeams.h"
 #include "editor/LibraryBlobs.h"
 #include "language/MessageDlg.h"
@@ -34,12 +35,6 @@ namespace zor::app {
 namespace {
 
 constexpr QSize kImageSize(128, 128);
-
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 com::Variant BytesToVariant(const QByteArray& bytes) {
     io::MemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

@@ -1,6 +1,7 @@
 #include "editor/FrmWeiHu.h"
 
 #include "database/DMSymbol.h"
+#include "dialogs/DialogParts.h"
 #include "editor/LibraryBlobs.h"
 
 #include "io/MemoryStream.h"
@@ -44,14 +45,8 @@ constexpr qint64 kImportCommitMs = 1000;
 // the user at once, rarely enough that painting does not slow the import.
 constexpr qint64 kImportEventsMs = 15;
 
-template <class T>
-T* Named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QTableView* Grid(QWidget* parent, const char* name) {
-    auto* grid = Named(new QTableView(parent), QString::fromLatin1(name));
+    auto* grid = Named(new QTableView(parent), name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -75,7 +70,8 @@ TFrmWeiHu::TFrmWeiHu(TDMSymbol& module, QWidget* parent) : QWidget(parent, Qt::W
     setObjectName(QStringLiteral("FrmWeiHu"));
     setWindowTitle(QStringLiteral("FrmWeiHu"));
     auto button = [this](QWidget* owner, int number, const QString& caption) {
-        buttons_[number - 1] = Named(new QPushButton(caption, owner), QStringLiteral("Button%1").arg(number));
+        buttons_[number - 1] = new QPushButton(caption, owner);
+        buttons_[number - 1]->setObjectName(QStringLiteral("Button%1").arg(number));
         return buttons_[number - 1];
     };
 
@@ -113,7 +109,7 @@ TFrmWeiHu::TFrmWeiHu(TDMSymbol& module, QWidget* parent) : QWidget(parent, Qt::W
     // A grid over one library table and the button that rewrites a record's data.
     auto queryPage = [&](const char* sheet, const char* gridName, int number, const QString& caption,
                          const QString& title) {
-        auto* page = Named(new QWidget(pages_), QString::fromLatin1(sheet));
+        auto* page = Named(new QWidget(pages_), sheet);
         QTableView* grid = Grid(page, gridName);
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(grid, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/DialogParts.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,13 +9,6 @@ class QWidget;
 namespace zor::app {
 
 class TSkinButton;
-
-// Gives a widget the name the language file knows it by.
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A skinned text button of the update dialogs.
 TSkinButton* UpdateTextButton(QWidget* parent, const char* name, const QString& text, int width);

@@ -1,5 +1,8 @@
 #include "AutoBackup.h"
+#include "ElementAccess.h"
 #include "AutoSave.h"
+
+#include "DxfLineTypes.h"
 
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
@@ -10,7 +13,6 @@
 #include "language/MessageDlg.h"
 #include "settings/Version.h"
 
-#include "com/SafeArray.h"
 #include "com/Variant.h"
 #include "com/WideString.h"
 
@@ -19,29 +21,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <array>
 
 namespace zor::app {
 
 namespace {
 
-com::BString Wide(const QString& path) {
-    return com::Utf8ToUtf16(path.toStdString());
-}
-
 bool NonEmptyFile(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && file.size() > 0;
-}
-
-// The DXF line-type names an export uses when nobody chose others.
-com::Variant DefaultDxfLineTypes() {
-    static constexpr std::array<const char*, 9> kNames = {"CONTINUOUS", "DOT",    "HIDDEN",  "DASHED", "DASHDOT",
-                                                          "CENTER",     "DIVIDE", "PHANTOM", "BORDER"};
-    com::SafeArray names(com::VT_VARIANT, {{9, 0}});
-    for (std::int32_t i = 0; i < 9; ++i)
-        names.Put({&i, 1}, com::Variant::FromUtf8(kNames[static_cast<std::size_t>(i)]));
-    return com::Variant::FromArray(names);
 }
 
 // Replaces target with a copy of source only once the whole copy is written.
@@ -201,7 +188,7 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     if (!Guarded([&] { Check(control.SaveCopyToFile(Wide(drawingCopy))); }))
         return true;
     control.SelectAll();
-    com::Variant lineTypes = DefaultDxfLineTypes();
+    com::Variant lineTypes = DxfLineTypesVariant(DefaultDxfLineTypeNames());
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);
 
     const QString chosen = FileDialogs().SaveFileName(&main_, QStringLiteral("ZOR Drawing Files(*.zord)"),

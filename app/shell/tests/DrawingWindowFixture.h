@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace zor::app::test {
@@ -28,11 +29,16 @@ namespace zor::app::test {
 class TScriptedFileDialogs final : public IFileDialogs {
 public:
     std::deque<QString> answers; // an empty answer cancels
+    QStringList multiple;        // the next choice of several files, used once
     QStringList filters, proposed;
 
     QString OpenFileName(QWidget*, const QString& filter) override {
         filters << filter;
         return Next();
+    }
+    QStringList OpenFileNames(QWidget*, const QString& filter) override {
+        filters << filter;
+        return std::exchange(multiple, {});
     }
     QString SaveFileName(QWidget*, const QString& filter, const QString&, const QString& initialName) override {
         filters << filter;

@@ -177,7 +177,7 @@ TEST_F(DrawingWindowTest, ARightClickSelectsThePartsListUnderItAndADoubleClickOp
     TFrmDrawCAD& window = *main->ActiveDrawingWindow();
     vecdraft::IVecdraft& control = window.Control();
     int properties = 0;
-    main->Commands().Add(QStringLiteral("ActProperty")).OnExecute = [&] { ++properties; };
+    main->Commands().Find(QStringLiteral("ActProperty"))->OnExecute = [&] { ++properties; };
     Connector(control, 20); // a parts list needs something to list
     com::ComPtr<vecdraft::IGridElement> lists[2];
     Check(control.DrawElementListGrid({50, 200, 0}, lists[0].Put()));

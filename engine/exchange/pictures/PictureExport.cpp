@@ -61,6 +61,9 @@ QString PictureFileName(const QString& fileName, std::int32_t saveType) {
     if (saveType == stTIFF &&
         (own.compare(u".tif", Qt::CaseInsensitive) == 0 || own.compare(u".tiff", Qt::CaseInsensitive) == 0))
         return fileName;
+    // The name the user confirmed stays as typed when it already names the format.
+    if (own.compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+        return fileName;
     return fileName.left(dot) + QLatin1String(extension);
 }
 

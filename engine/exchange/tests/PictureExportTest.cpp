@@ -24,6 +24,7 @@ TEST(PictureFileNameTest, TheFormatsExtensionTakesThePlaceOfTheNamesOwn) {
         {"a.png", stJPG, "a.jpg"},    {"a", stBMP, "a.bmp"},      {"dir.v2/a", stTIFF, "dir.v2/a.tif"},
         {"a.b.c", stWMF, "a.b.wmf"},  {"a.tif", stTIFF, "a.tif"}, {"a.png", 7, "a.png"},
         {"a.TIFF", stTIFF, "a.TIFF"}, {"a.tiff", stJPG, "a.jpg"}, {"d.tif/a", stTIFF, "d.tif/a.tif"},
+        {"A.JPG", stJPG, "A.JPG"},    {"b.Bmp", stBMP, "b.Bmp"},  {"w.WMF", stWMF, "w.WMF"},
     };
     for (const auto& [name, type, expected] : cases)
         EXPECT_EQ(PictureFileName(name, type).toStdString(), expected) << name << " " << type;

@@ -1,0 +1,174 @@
+#include "ExportCommands.h"
+
+#include "CommandLinks.h"
+#include "DxfLineTypes.h"
+#include "FileDialogs.h"
+#include "FrmMain.h"
+#include "ModalRunner.h"
+#include "SelectionAccess.h"
+
+#include "dialogs/SetDxfLineKind.h"
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+
+#include <QComboBox>
+#include <QFile>
+
+namespace zor::app {
+
+using vecdraft::IVecdraft;
+
+namespace {
+
+// An export item: the command, its items, the format word and the type the
+// control or the parts list takes.
+struct TExport {
+    const char* name;
+    std::initializer_list<const char*> items;
+    const char* word;
+    int type;
+};
+const TExport kPictures[] = {
+    {"IFF1", {"IFF1", "NTiff2"}, "tiff", vecdraft::stTIFF},
+    {"JPEG1", {"JPEG1", "NJPEG2"}, "jpg", vecdraft::stJPG},
+    {"BMP1", {"BMP1", "NBmp2"}, "bmp", vecdraft::stBMP},
+    {"WMF1", {"WMF1", "NWMF2"}, "wmf", vecdraft::stWMF},
+};
+const TExport kTables[] = {
+    {"CSV1", {"CSV1", "CSV2"}, "csv", vecdraft::gstCSV},
+    {"XT1", {"XT1", "XT2"}, "txt", vecdraft::gstTXT},
+    {"XLS1", {"XLS1", "XLS2"}, "xls", vecdraft::gstXLS},
+};
+
+// The chooser's filter for a format word, in Qt's form.
+QString Filter(const QString& word) {
+    return word + QStringLiteral(" (*.") + word + u')';
+}
+
+} // namespace
+
+TExportCommands::TExportCommands(TFrmMain& main) : QObject(&main), main_(main) {
+    setObjectName(QStringLiteral("ExportCommands"));
+    ResetDxfLineTypes();
+    for (const TExport& entry : kPictures)
+        LinkCommand(main_, entry.name, entry.items, [this, entry] {
+            ExportPicture(QString::fromLatin1(entry.word), static_cast<vecdraft::TxSaveType>(entry.type));
+        });
+    LinkCommand(main_, "DXF1", {"DXF1", "NDXF2"}, [this] { ExportDxf(); });
+    for (const TExport& entry : kTables)
+        LinkCommand(main_, entry.name, entry.items, [this, entry] {
+            ExportPartsList(QString::fromLatin1(entry.word), static_cast<vecdraft::TxGridSaveType>(entry.type));
+        });
+    LinkCommand(main_, "ActDXFFile", {"NDXFfile"}, [this] { ImportDxf(); });
+    LinkCommand(main_, "ActPartsList", {"NPartsList"}, [this] { InsertPartsList(); });
+}
+
+QString TExportCommands::WithExtension(const QString& name, const QString& word) {
+    const QString extension = u'.' + word;
+    return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
+}
+
+QString TExportCommands::AskSaveName(const QString& word) {
+    const QString name = FileDialogs().SaveFileName(&main_, Filter(word), word, QString());
+    return name.isEmpty() ? name : WithExtension(name, word);
+}
+
+void TExportCommands::ExportPicture(const QString& word, vecdraft::TxSaveType type) {
+    const QString name = AskSaveName(word);
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (name.isEmpty() || !control)
+        return;
+    const vecdraft::TxSaveAsRange range = SelectionCount(control) > 0 ? vecdraft::tSaveSelection : vecdraft::tSaveAll;
+    Check(control->SaveAsEx(name.toStdU16String(), type, range));
+}
+
+bool TExportCommands::ResetDxfLineTypes() {
+    dxfLineTypes_ = DefaultDxfLineTypeNames();
+    return true;
+}
+
+void TExportCommands::FillDxfLineTypeCombo(QComboBox& combo, int lineType) {
+    combo.clear();
+    // The language table holds the nine types first, then BYBLOCK and BYLAYER.
+    combo.addItem(GLineTypeNames[9]);
+    combo.addItem(GLineTypeNames[10]);
+    for (std::size_t i = 0; i < 9; ++i)
+        combo.addItem(GLineTypeNames[i]);
+    combo.setCurrentIndex(lineType + 2 < combo.count() ? lineType + 2 : 0);
+}
+
+bool TExportCommands::PrepareDxfLineTypes() {
+    ResetDxfLineTypes();
+    auto* dialog = main_.findChild<TFrmSetDxfLineKind*>(QStringLiteral("FrmSetDxfLineKind"), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = CreateForm<TFrmSetDxfLineKind>(&main_);
+    dialog->LineTypes = &dxfLineTypes_;
+    for (std::size_t i = 0; i < dialog->Combos.size(); ++i)
+        FillDxfLineTypeCombo(*dialog->Combos[i], static_cast<int>(i));
+    return ModalDialogRunner().Run(*dialog) == QDialog::Accepted;
+}
+
+void TExportCommands::ExportDxf() {
+    if (!PrepareDxfLineTypes())
+        return;
+    const QString name = AskSaveName(QStringLiteral("dxf"));
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (name.isEmpty() || !control)
+        return;
+    com::Variant lineTypes = DxfLineTypesVariant(dxfLineTypes_);
+    Check(control->ExportDXF(name.toStdU16String(), &lineTypes));
+}
+
+void TExportCommands::ExportPartsList(const QString& word, vecdraft::TxGridSaveType type) {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control || SelectionCount(control) < 1)
+        return;
+    const com::ComPtr<vecdraft::IElement> first = ItemOf(*SelectionOf(*control).Get(), 0);
+    if (KindOf(*first.Get()) != vecdraft::etGrid)
+        return;
+    const auto grid = first.As<vecdraft::IGridElement>();
+    const QString name = AskSaveName(word);
+    if (name.isEmpty() || !grid)
+        return;
+    Check(grid->SaveAs(name.toStdU16String(), type));
+}
+
+bool TExportCommands::CheckDxfFileSize(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= kMaxDxfFileSize)
+        return true;
+    LangMessageDlg(GMsgFileSizeOverFlow, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
+    return false;
+}
+
+void TExportCommands::ImportDxf() {
+    const QStringList files = FileDialogs().OpenFileNames(&main_, Filter(QStringLiteral("dxf")));
+    for (const QString& file : files) {
+        IVecdraft* control = main_.CurrentDrawingControl();
+        if (!control)
+            return;
+        // A damaged file is reported by name; the files after it are still read.
+        if (!CheckDxfFileSize(file))
+            continue;
+        Guarded([&] {
+            try {
+                Check(control->ImportDXF(file.toStdU16String()));
+            } catch (const THostError& error) {
+                const QString text = QString::fromUtf8(error.what());
+                throw THostError((text.contains(file) ? text : file + QStringLiteral(": ") + text).toStdString());
+            }
+        });
+    }
+}
+
+void TExportCommands::InsertPartsList() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    vecdraft::TxCADPoint centre{};
+    Check(control->get_Center(&centre));
+    com::ComPtr<vecdraft::IGridElement> grid;
+    Check(control->DrawElementListGrid(centre, grid.Put()));
+}
+
+} // namespace zor::app

@@ -1,0 +1,35 @@
+#include "EditCommands.h"
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+#include "PropertyCommand.h"
+
+#include <QAction>
+
+namespace zor::app {
+
+void TFrmMain::CreatePropertyCommand() {
+    TCommand& command = commands_->Add(QStringLiteral("ActProperty"));
+    command.Caption = QStringLiteral("Property");
+    command.OnExecute = [this] {
+        TFrmDrawCAD* window = ActiveDrawingWindow();
+        TPropertyCommand({.control = CurrentDrawingControl(),
+                          .names = window ? &window->PropertyNames() : nullptr,
+                          .elementNames = window ? &window->ElementNames() : nullptr,
+                          .library = dmSymbol_,
+                          .parent = this})
+            .Execute();
+    };
+    if (!frame_)
+        return;
+    // Linked, so the items take the command's enabled state as well as its clicks;
+    // the context menu's item lives with the edit commands.
+    for (const char* name : {"NProperty", "TbtnProperty", "NRightMenuProperties"}) {
+        const QString itemName = QString::fromLatin1(name);
+        QAction* item = editCommands_ ? editCommands_->Item(itemName) : frame_->Action(itemName);
+        if (item)
+            command.Link(item);
+    }
+}
+
+} // namespace zor::app

@@ -1,0 +1,159 @@
+#include "ToolCommands.h"
+
+#include "CommandLinks.h"
+#include "FrmDrawCAD.h"
+#include "FrmMain.h"
+#include "LayerCommand.h"
+#include "OptionCommand.h"
+#include "ModalRunner.h"
+#include "Shell.h"
+
+#include "dialogs/AboutBox.h"
+#include "dialogs/CheckMessage.h"
+#include "dialogs/GridAndSnap.h"
+#include "dialogs/Origin.h"
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
+#include "settings/CADInfo.h"
+#include "settings/Version.h"
+
+#include "com/CreateInstance.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace zor::app {
+
+using vecdraft::IVecdraft;
+
+namespace {
+
+// The snap kinds' bits in SnapTypes.
+constexpr int kSnapRuler = 1;
+constexpr int kSnapGrid = 2;
+constexpr int kSnapShape = 4;
+constexpr int kSnapShapeVertex = 16;
+
+void CannotOpen(const QString& path) {
+    LangMessageDlg(QStringLiteral("Cannot open ") + QDir::toNativeSeparators(path), GMainTitle, TMsgDlgType::mtError, {},
+                   mbOK);
+}
+
+} // namespace
+
+TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
+    setObjectName(QStringLiteral("ToolCommands"));
+    LinkCommand(main_, "ActCheckCircuit", {"NCheckcircuit", "TbtnCheck"}, [this] { ActCheckCircuitExecute(); });
+    LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_); });
+    LinkCommand(main_, "ActOption", {"NOption"}, [this] { ActOptionExecute(main_); });
+    LinkCommand(main_, "ActOriginSet", {"NOriginSet"}, [this] {
+        const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_));
+        ModalDialogRunner().Run(*origin);
+    });
+    LinkCommand(main_, "ActGridSet", {"NGridSet"}, [this] { ActGridSetExecute(); });
+    LinkCommand(main_, "actHelpF1", {"NHelpTopics"}, [this] { OpenDocument(QStringLiteral("Help")); });
+    LinkCommand(main_, "ActGuide", {"NGuide"}, [this] { OpenDocument(QStringLiteral("Guide")); });
+    LinkCommand(main_, "ActSymbolTool", {"NSymbolTool"}, [this] { ActSymbolToolExecute(); });
+    LinkCommand(main_, "ActAbout", {"NVersionInfo"}, [this] { ActAboutExecute(); });
+}
+
+void TToolCommands::ActCheckCircuitExecute() {
+    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    if (!window)
+        return;
+    IVecdraft& control = window->Control();
+    std::int32_t open = 0;
+    Check(control.ValidateConnections(com::VARIANT_TRUE, &open));
+    const std::unique_ptr<TFrmCheckMessage> message(CreateForm<TFrmCheckMessage>(&main_));
+    message->LblMain->setText(ReadLanguageString(
+        GLanguageName, open < 1 ? LanguageKey::ValidateConnections2 : LanguageKey::ValidateConnections1));
+    ModalDialogRunner().Run(*message);
+    std::int32_t ignored = 0;
+    Check(control.ValidateConnections(com::VARIANT_FALSE, &ignored));
+    if (IVecdraft* current = main_.CurrentDrawingControl())
+        Check(current->Refresh(com::VARIANT_TRUE));
+}
+
+QString TToolCommands::GridSpaceText(double size) {
+    return QLocale::c().toString(size, 'g', 15) + QStringLiteral("mm");
+}
+
+std::optional<double> TToolCommands::GridSpaceValue(const QString& text) {
+    const qsizetype m = text.indexOf(u'm');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.left(m < 0 ? text.size() : m).trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+void TToolCommands::ActGridSetExecute() {
+    IVecdraft* control = main_.CurrentDrawingControl();
+    if (!control)
+        return;
+    auto* dialog = main_.findChild<TFrmGridAndSnap*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = CreateForm<TFrmGridAndSnap>(&main_);
+    dialog->Accepted = false;
+    double size = 0;
+    Check(control->get_GridSize(&size));
+    dialog->CmbGridSpace->setCurrentIndex(dialog->CmbGridSpace->findText(GridSpaceText(size)));
+    vecdraft::TxSnapType snaps{};
+    Check(control->get_SnapTypes(&snaps));
+    dialog->chkSnapToRuler->setChecked(snaps & kSnapRuler);
+    dialog->ChkSnapToGrid->setChecked(snaps & kSnapGrid);
+    dialog->chkSnapToShapeVertex->setChecked(snaps & kSnapShapeVertex);
+    dialog->chkSnapToShape->setChecked(snaps & kSnapShape);
+    ModalDialogRunner().Run(*dialog);
+    if (!dialog->Accepted)
+        return;
+    // Without a size chosen the grid keeps its own; the snaps are stored all the same.
+    if (dialog->CmbGridSpace->currentIndex() >= 0)
+        if (const std::optional<double> chosen = GridSpaceValue(dialog->CmbGridSpace->currentText()))
+            Check(control->put_GridSize(*chosen));
+    TCADInfo settings(main_.DataFolder());
+    settings.SetSnapToRuler(dialog->chkSnapToRuler->isChecked());
+    settings.SetSnapToGrid(dialog->ChkSnapToGrid->isChecked());
+    settings.SetSnapToShapeVertex(dialog->chkSnapToShapeVertex->isChecked());
+    settings.SetSnapToShare(dialog->chkSnapToShape->isChecked());
+    main_.ApplyViewSettings();
+    Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+QString TToolCommands::DocumentPath(const QString& folder, const QString& language) const {
+    const bool known = std::any_of(kLanguageNames.begin(), kLanguageNames.end(), [&](std::string_view name) {
+        return language == QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()));
+    });
+    if (!known)
+        return {};
+    return QDir(QString::fromStdString(main_.DataFolder().string())).filePath(folder + u'/' + language + QStringLiteral(".html"));
+}
+
+void TToolCommands::OpenDocument(const QString& folder) {
+    const QString path = DocumentPath(folder, GLanguageName);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !Shell().OpenDocument(path))
+        CannotOpen(path.isEmpty() ? folder + u'/' + GLanguageName : path);
+}
+
+void TToolCommands::ActSymbolToolExecute() {
+    const std::filesystem::path program = com::CodeFolder() / "ZORDrawSymbol";
+    if (!std::filesystem::is_regular_file(program) || !Shell().StartProgram(program, {}))
+        CannotOpen(QString::fromStdString(program.string()));
+}
+
+void TToolCommands::ActAboutExecute() {
+    const TVersion version(main_.DataFolder());
+    TAboutBox about(version, &main_);
+    ModalDialogRunner().Run(about);
+}
+
+} // namespace zor::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace zor::app {
+
+class TFrmMain;
+class TFrmGridAndSnap;
+
+// The Tool and Help menu commands that open dialogs, documents and the
+// symbol tool.
+class TToolCommands : public QObject {
+public:
+    explicit TToolCommands(TFrmMain& main);
+
+    // The grid combo's text for a size: its shortest form in 15 significant digits, then "mm".
+    static QString GridSpaceText(double size);
+    // The size a grid combo's text names; none without a chosen number.
+    static std::optional<double> GridSpaceValue(const QString& text);
+    // Help/<language>.html or Guide/<language>.html of the data folder; empty
+    // unless the language is one of the program's.
+    QString DocumentPath(const QString& folder, const QString& language) const;
+
+private:
+    void ActCheckCircuitExecute();
+    void ActGridSetExecute();
+    void OpenDocument(const QString& folder);
+    void ActSymbolToolExecute();
+    void ActAboutExecute();
+
+    TFrmMain& main_;
+};
+
+} // namespace zor::app

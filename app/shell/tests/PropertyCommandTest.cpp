@@ -1,0 +1,538 @@
+// The property command through the main window's ActProperty, on drawings
+// made through the real control, with the dialogs scripted.
+
+#include "DrawingWindowFixture.h"
+
+#include "PropertyCommand.h"
+#include "PropertyRows.h"
+
+#include "database/DMSymbol.h"
+#include "dialogs/ImageProperty.h"
+#include "dialogs/PartList.h"
+#include "dialogs/SeletElement.h"
+#include "dialogs/ShapeProperty.h"
+#include "dialogs/SymbolProperty.h"
+#include "dialogs/TextProperty.h"
+#include "grid/StringGrid.h"
+#include "language/ColorCombo.h"
+#include "language/PropertyNames.h"
+
+#include "com/CreateInstance.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+
+#include <fstream>
+#include <iterator>
+
+namespace zor::app::test {
+namespace {
+
+using vecdraft::IElement;
+using vecdraft::IVecdraft;
+using TElement = com::ComPtr<IElement>;
+
+class PropertyCommandTest : public DrawingWindowTest {
+protected:
+    void SetUp() override {
+        main_ = Shown();
+        window_ = main_->ActiveDrawingWindow();
+        scratch_ = main_->NewDrawingWindow();
+        main_->MdiArea()->setActiveSubWindow(window_);
+    }
+
+    IVecdraft& Control() { return window_->Control(); }
+
+    // A symbol of the window's own kind: a listed rectangle carrying properties.
+    TElement Symbol(const QString& code, const QString& name, const QString& model) {
+        io::MemoryStream data;
+        RectangleData(*scratch_, true, data);
+        com::ComPtr<vecdraft::IProperties> properties;
+        EXPECT_EQ(com::CreateInstance(vecdraft::CLSID_Properties, properties), com::S_OK);
+        AddProperty(*properties.Get(), QStringLiteral("Model_Id"), QStringLiteral("7"));
+        AddProperty(*properties.Get(), QStringLiteral("Series_Id"), QStringLiteral("S1"));
+        AddProperty(*properties.Get(), GPropertyCode, code);
+        AddProperty(*properties.Get(), GPropertyName, name);
+        AddProperty(*properties.Get(), GPropertyModel, model);
+        AddProperty(*properties.Get(), GPropertyComment, {});
+        return Drop(Control(), data, vecdraft::etElement, properties.Get());
+    }
+    TElement Shape(const char16_t* tool, QPointF from, QPointF to) {
+        Check(Control().SetCurrTool(tool));
+        Drag(*window_, from, to);
+        Check(Control().SetCurrTool(u"SelectTool"));
+        return TopLevel(Control()).back();
+    }
+    TElement Grid(double y) {
+        com::ComPtr<vecdraft::IGridElement> grid;
+        Check(Control().DrawElementListGrid({50, y, 0}, grid.Put()));
+        return grid.As<IElement>();
+    }
+    TElement Pasted(const std::function<void(QClipboard&)>& put) {
+        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        put(*QGuiApplication::clipboard());
+        Check(Control().Paste(com::VARIANT_FALSE));
+        com::ComPtr<vecdraft::IElements> selection;
+        Check(Control().get_Selection(selection.Put()));
+        return ItemOf(*selection.Get(), 0);
+    }
+    TElement Text() {
+        return Pasted([](QClipboard& clipboard) { clipboard.setText(QStringLiteral("Supply")); });
+    }
+    TElement Picture() {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return Pasted([&](QClipboard& clipboard) { clipboard.setImage(image); });
+    }
+    static double WidthOf(IElement& element) {
+        double width = 0;
+        Check(element.get_Width(&width));
+        return width;
+    }
+    void SelectOnly(std::initializer_list<IElement*> elements) {
+        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        for (IElement* element : elements)
+            Check(Control().Select(element, vecdraft::saSelect));
+    }
+    std::vector<std::int32_t> SelectedIds() {
+        com::ComPtr<vecdraft::IElements> selection;
+        Check(Control().get_Selection(selection.Put()));
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i)
+            ids.push_back(IdOf(*ItemOf(*selection.Get(), i).Get()));
+        return ids;
+    }
+    std::string Bytes() {
+        const auto path = Home() / "bytes.zord";
+        Check(Control().SaveCopyToFile(com::Utf8ToUtf16(path.string())));
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    // Runs the command with edit applied to the dialog of that name, then OK.
+    template <class Form>
+    bool Confirm(const char* name, std::function<void(Form&)> edit = {}) {
+        dialogs_.actions[QString::fromLatin1(name)] = [edit](QDialog& dialog) {
+            auto& form = dynamic_cast<Form&>(dialog);
+            if (edit)
+                edit(form);
+            OkOf(form)->click();
+            return int(QDialog::Accepted);
+        };
+        return main_->Commands().Find(QStringLiteral("ActProperty"))->Execute();
+    }
+    static QPushButton* OkOf(TPropertyDialog& form) { return form.BtnOK; }
+    static QPushButton* OkOf(TFrmPartList& form) { return form.BtnOk; }
+    static QPushButton* OkOf(TFrmSeletElement& form) { return form.btn1; }
+    // The grid row that names name, or -1.
+    static int RowOf(TStringGrid& grid, const QString& name) {
+        for (int row = 1; row < grid.RowCount(); ++row)
+            if (grid.Cell(0, row) == name)
+                return row;
+        return -1;
+    }
+    static QStringList Names(IElement& element) {
+        const auto properties = PropertiesOf(element);
+        std::int32_t count = 0;
+        Check(properties->get_Count(&count));
+        QStringList names;
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::BString name;
+            Check(properties->get_Names(i, &name));
+            names << QString::fromStdU16String(name);
+        }
+        return names;
+    }
+
+    std::unique_ptr<TFrmMain> main_;
+    TFrmDrawCAD* window_ = nullptr;
+    TFrmDrawCAD* scratch_ = nullptr;
+    TScriptedDialogs dialogs_;
+    TModalDialogRunnerScope dialogsScope_{dialogs_};
+};
+
+TEST_F(PropertyCommandTest, ConfirmingUnchangedLeavesTheDrawingsBytesAsTheyWere) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto b = Symbol(QStringLiteral("P1"), QStringLiteral("Pump"), QStringLiteral("M-2"));
+    const auto connector = Connector(Control(), 20);
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    // A colour outside the seven, on a layer that uses its default style.
+    const auto odd = Shape(u"RectangleTool", {100, 150}, {140, 170});
+    Check(StyleOf(*odd.Get())->put_LineColor(0x123456));
+    Check(StyleOf(*odd.Get())->put_FillColor(0x654321));
+    const auto grid = Grid(250);
+    struct Case {
+        const char* what;
+        std::vector<IElement*> selection;
+        const char* dialog;
+    } const cases[] = {
+        {"a symbol", {a.Get()}, "FrmSymbolProperty"},
+        {"a connector", {connector.Get()}, "FrmSymbolProperty"},
+        {"two symbols", {a.Get(), b.Get()}, "FrmSymbolProperty"},
+        {"a rectangle with its code label", {rectangle.Get()}, "FrmShapeProperty"},
+        {"a colour outside the seven", {odd.Get()}, "FrmShapeProperty"},
+        {"a parts list", {grid.Get()}, "FrmPartList"},
+    };
+    for (const bool layerStyle : {false, true}) {
+        com::ComPtr<vecdraft::ILayer> layer;
+        Check(Control().get_Layers(0, layer.Put()));
+        Check(layer->put_UseDefaultStyle(ToVariantBool(layerStyle)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (layerStyle ? " on a layer using its style" : ""));
+            Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+            for (IElement* element : c.selection)
+                Check(Control().Select(element, vecdraft::saSelect));
+            const std::string before = Bytes();
+            dialogs_.shown.clear();
+            if (std::string(c.dialog) == "FrmPartList")
+                EXPECT_TRUE(Confirm<TFrmPartList>(c.dialog));
+            else
+                EXPECT_TRUE(Confirm<TPropertyDialog>(c.dialog));
+            EXPECT_EQ(dialogs_.shown, QStringList{QString::fromLatin1(c.dialog)});
+            EXPECT_TRUE(Bytes() == before);
+        }
+    }
+}
+
+TEST_F(PropertyCommandTest, EachSelectionOpensItsDialogAndForm) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto connector = Connector(Control(), 20);
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto circles = std::pair{Shape(u"CircleTool", {100, 150}, {110, 160}), Shape(u"CircleTool", {130, 150}, {140, 160})};
+    const auto text = Text();
+    const auto picture = Picture();
+    const auto grid = Grid(250);
+    struct Case {
+        const char* what;
+        std::vector<IElement*> selection;
+        const char* dialog;
+        bool shapePanel;  // symbol dialog: the line panel instead of the picture
+        QString firstRow; // symbol dialog: the first property listed
+    } const cases[] = {
+        {"a symbol", {symbol.Get()}, "FrmSymbolProperty", false, GPropertyCode},
+        {"a connector", {connector.Get()}, "FrmSymbolProperty", true, {}},
+        {"a rectangle", {rectangle.Get()}, "FrmShapeProperty", false, {}},
+        {"a text", {text.Get()}, "FrmTextProperty", false, {}},
+        {"a picture", {picture.Get()}, "FrmImageProperty", false, {}},
+        {"a parts list", {grid.Get()}, "FrmPartList", false, {}},
+        {"two circles", {circles.first.Get(), circles.second.Get()}, "FrmSymbolProperty", false,
+         Names(*circles.first.Get()).value(0)},
+        {"a rectangle and a symbol", {rectangle.Get(), symbol.Get()}, "FrmShapeProperty", false, {}},
+        {"a text and a rectangle", {text.Get(), rectangle.Get()}, "FrmTextProperty", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(Control().Select(nullptr, vecdraft::saDeselectAll));
+        for (IElement* element : c.selection)
+            Check(Control().Select(element, vecdraft::saSelect));
+        dialogs_.shown.clear();
+        bool shapePanel = false;
+        QString firstRow, symbolID;
+        dialogs_.actions[QStringLiteral("FrmSymbolProperty")] = [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFrmSymbolProperty&>(dialog);
+            shapePanel = form.pnlShapeProperty->isVisibleTo(&form);
+            firstRow = form.SgValue->Cell(0, 1);
+            symbolID = form.SymbolID;
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(dialogs_.shown, QStringList{QString::fromLatin1(c.dialog)});
+        if (std::string(c.dialog) != "FrmSymbolProperty")
+            continue;
+        EXPECT_EQ(shapePanel, c.shapePanel);
+        if (c.shapePanel)
+            EXPECT_EQ(symbolID, "0");
+        else
+            EXPECT_EQ(firstRow, c.firstRow);
+    }
+}
+
+TEST_F(PropertyCommandTest, TextAndPictureKeepWhatIsShownRounded) {
+    const auto text = Text();
+    const auto picture = Picture();
+    // The first confirmation adds the name and model rows; after it nothing changes.
+    SelectOnly({picture.Get()});
+    EXPECT_TRUE(Confirm<TPropertyDialog>("FrmImageProperty"));
+    const std::string before = Bytes();
+    for (IElement* element : {text.Get(), picture.Get()}) {
+        SelectOnly({element});
+        EXPECT_TRUE(Confirm<TPropertyDialog>(element == text.Get() ? "FrmTextProperty" : "FrmImageProperty"));
+    }
+    EXPECT_TRUE(Bytes() == before);
+
+    // A width typed with a comma halves the picture; two pictures change no size.
+    const double width = WidthOf(*picture.Get());
+    SelectOnly({picture.Get()});
+    EXPECT_TRUE(Confirm<TFrmImageProperty>("FrmImageProperty", [&](TFrmImageProperty& form) {
+        form.EdtWidth->setText(QString::number(width / 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }));
+    EXPECT_NEAR(WidthOf(*picture.Get()), width / 2, 0.01);
+    const auto second = Picture();
+    SelectOnly({picture.Get(), second.Get()});
+    EXPECT_TRUE(Confirm<TFrmImageProperty>("FrmImageProperty", [&](TFrmImageProperty& form) {
+        EXPECT_TRUE(form.EdtWidth->isEnabled());
+        form.EdtWidth->setText(QStringLiteral("5"));
+    }));
+    EXPECT_NEAR(WidthOf(*picture.Get()), width / 2, 0.01);
+}
+
+TEST_F(PropertyCommandTest, TwoSymbolsGetOnlyTheRowTheUserChanged) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto b = Symbol(QStringLiteral("P1"), QStringLiteral("Pump"), QStringLiteral("M-2"));
+    const QString codeA = Code(*a.Get()), codeB = Code(*b.Get());
+    ASSERT_NE(codeA, codeB);
+    SelectOnly({a.Get(), b.Get()});
+    EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
+        const int row = RowOf(*form.SgValue, GPropertyModel);
+        ASSERT_GT(row, 0);
+        form.SgValue->SetCell(1, row, QStringLiteral("M-9"));
+    }));
+    for (const auto& [element, code, name] : {std::tuple{a.Get(), codeA, "Valve"}, std::tuple{b.Get(), codeB, "Pump"}}) {
+        EXPECT_EQ(Value(*element, GPropertyModel), "M-9");
+        EXPECT_EQ(Code(*element), code);
+        EXPECT_EQ(Value(*element, GPropertyName), name);
+    }
+    EXPECT_TRUE(window_->IsChanged());
+}
+
+TEST_F(PropertyCommandTest, ASymbolAndAConnectorGetOnlyTheFlagAndTheLayer) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto connector = Connector(Control(), 20);
+    const QStringList names[] = {Names(*symbol.Get()), Names(*connector.Get())};
+    SelectOnly({symbol.Get(), connector.Get()});
+    EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
+        EXPECT_FALSE(form.SgValue->isEnabled());
+        EXPECT_FALSE(form.EdtSymbolModel->isEnabled());
+        EXPECT_FALSE(form.CbLineType->isEnabled());
+        form.SgValue->SetCell(1, 1, QStringLiteral("changed"));
+        form.ChxVisible->setChecked(!form.ChxVisible->isChecked());
+    }));
+    com::VARIANT_BOOL shown[2] = {};
+    Check(symbol->get_ShowInDetailList(&shown[0]));
+    Check(connector->get_ShowInDetailList(&shown[1]));
+    EXPECT_FALSE(IsTrue(shown[0]));
+    EXPECT_FALSE(IsTrue(shown[1]));
+    EXPECT_EQ(Names(*symbol.Get()), names[0]);
+    EXPECT_EQ(Names(*connector.Get()), names[1]);
+    EXPECT_EQ(Code(*symbol.Get()), "V1");
+}
+
+TEST_F(PropertyCommandTest, TheSymbolDialogDeletesAddsAndSetsTheSeries) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    SelectOnly({symbol.Get()});
+    EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
+        EXPECT_EQ(form.SgValue->Cell(0, 1), GPropertyCode) << "listed from index 2";
+        form.DeletedNames << GPropertyName << QStringLiteral("Missing");
+        const int free = form.SgValue->RowCount();
+        form.SgValue->SetRowCount(free + 1);
+        form.SgValue->SetCell(0, free, QStringLiteral("Pressure"));
+        form.SgValue->SetCell(1, free, QStringLiteral("6 bar"));
+        form.SeriesID = QStringLiteral("S2");
+    }));
+    const QStringList names = Names(*symbol.Get());
+    EXPECT_FALSE(names.contains(GPropertyName));
+    EXPECT_EQ(Value(*symbol.Get(), QStringLiteral("Pressure")), "6 bar");
+    EXPECT_EQ(Value(*symbol.Get(), QStringLiteral("Series_Id")), "S2");
+    EXPECT_EQ(Value(*symbol.Get(), GPropertyModel), "M-1");
+}
+
+TEST_F(PropertyCommandTest, AShapeWritesItsFillAndRemovesExactlyTheBlankedRow) {
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    Check(StyleOf(*rectangle.Get())->put_FillType(0));
+    const auto properties = PropertiesOf(*rectangle.Get());
+    Check(properties->put_IsTitles(0, com::VARIANT_TRUE));
+    const QStringList before = Names(*rectangle.Get());
+    ASSERT_GE(before.size(), 3);
+    SelectOnly({rectangle.Get()});
+    EXPECT_TRUE(Confirm<TFrmShapeProperty>("FrmShapeProperty", [&](TFrmShapeProperty& form) {
+        EXPECT_TRUE(form.ChbFillColor->isChecked());
+        EXPECT_TRUE(form.CbFillColor->isEnabled());
+        form.ChbFillColor->setChecked(false);
+        form.SgValue->SetCell(0, 2, {});
+    }));
+    std::int32_t fill = 0;
+    Check(StyleOf(*rectangle.Get())->get_FillType(&fill));
+    EXPECT_EQ(fill, 1);
+    QStringList expected = before;
+    expected.removeAt(1);
+    EXPECT_EQ(Names(*rectangle.Get()), expected);
+    com::VARIANT_BOOL title = com::VARIANT_FALSE;
+    Check(properties->get_IsTitles(0, &title));
+    EXPECT_TRUE(IsTrue(title)) << "untouched rows keep their flags";
+}
+
+TEST_F(PropertyCommandTest, APartsListWithOthersNarrowsToTheElementToEdit) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto hidden = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    Check(hidden->put_ShowInDetailList(com::VARIANT_FALSE));
+    const auto c = Symbol(QStringLiteral("P1"), QStringLiteral("Pump"), QStringLiteral("M-2"));
+    const auto grid = Grid(250);
+
+    // One other element: edited alone, and left alone selected.
+    SelectOnly({grid.Get(), a.Get()});
+    EXPECT_TRUE(Confirm<TPropertyDialog>("FrmSymbolProperty"));
+    EXPECT_EQ(SelectedIds(), std::vector{IdOf(*a.Get())});
+
+    // Three others: the chooser lists the shown ones; row 2 is the third.
+    SelectOnly({grid.Get(), a.Get(), hidden.Get(), c.Get()});
+    int rows = 0;
+    dialogs_.actions[QStringLiteral("FrmSymbolProperty")] = [](QDialog&) { return int(QDialog::Rejected); };
+    dialogs_.actions[QStringLiteral("FrmSeletElement")] = [&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TFrmSeletElement&>(dialog);
+        rows = chooser.sgElementList->RowCount();
+        chooser.sgElementList->SelectCell(0, 2);
+        chooser.btn1->click();
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(SelectedIds(), std::vector{IdOf(*c.Get())});
+
+    // Cancelled: the selection stays as it was.
+    SelectOnly({grid.Get(), a.Get(), hidden.Get(), c.Get()});
+    const auto selected = SelectedIds();
+    dialogs_.shown.clear();
+    dialogs_.actions[QStringLiteral("FrmSeletElement")] = [](QDialog& dialog) {
+        dynamic_cast<TFrmSeletElement&>(dialog).sgElementList->SelectCell(0, 1);
+        dynamic_cast<TFrmSeletElement&>(dialog).Button1->click();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    EXPECT_EQ(SelectedIds(), selected);
+    EXPECT_EQ(dialogs_.shown.size(), 1);
+
+    // None listed: no chooser, nothing fails.
+    Check(a->put_ShowInDetailList(com::VARIANT_FALSE));
+    Check(c->put_ShowInDetailList(com::VARIANT_FALSE));
+    dialogs_.shown.clear();
+    EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    EXPECT_TRUE(dialogs_.shown.isEmpty());
+}
+
+TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmation) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto b = Symbol(QStringLiteral("P1"), QStringLiteral("Pump"), QStringLiteral("M-2"));
+    const auto grid = Grid(250);
+    const auto run = [&](bool confirm, std::function<void(TFrmPartList&)> edit) {
+        SelectOnly({grid.Get()});
+        dialogs_.actions[QStringLiteral("FrmPartList")] = [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFrmPartList&>(dialog);
+            edit(form);
+            (confirm ? form.BtnOk : form.BtnCancle)->click();
+            return int(confirm ? QDialog::Accepted : QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    };
+    const auto add = [](const char* name) {
+        return [name](TFrmPartList& form) {
+            form.AddedNames()->append(QString::fromLatin1(name));
+            new QListWidgetItem(QString::fromLatin1(name), form.CheckListBox1);
+        };
+    };
+    // An added column the grid lacks is skipped without error.
+    run(true, add("X"));
+    for (IElement* element : {a.Get(), b.Get()})
+        EXPECT_TRUE(Names(*element).contains(QStringLiteral("X")));
+    EXPECT_EQ(window_->PropertyNames().Added, QStringList{QStringLiteral("X")});
+    // A second confirmation adds nothing more.
+    const std::string once = Bytes();
+    run(true, [](TFrmPartList&) {});
+    EXPECT_TRUE(Bytes() == once);
+    // Edits in a cancelled dialog are forgotten.
+    run(false, add("Y"));
+    run(true, [](TFrmPartList&) {});
+    EXPECT_FALSE(Names(*a.Get()).contains(QStringLiteral("Y")));
+    EXPECT_EQ(window_->PropertyNames().Added, QStringList{QStringLiteral("X")});
+    // Rename then delete.
+    run(true, [](TFrmPartList& form) { *form.RenamedNames() << QStringLiteral("X") << QStringLiteral("Z"); });
+    EXPECT_TRUE(Names(*a.Get()).contains(QStringLiteral("Z")));
+    EXPECT_EQ(PartListGroupBy(window_->PropertyNames()),
+              GPropertySymbolID + ",Series_Id," + GPropertyModel + ",X");
+}
+
+TEST_F(PropertyCommandTest, PartsListColumnsFollowTheCheckListByName) {
+    const auto a = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto grid = Grid(250).As<vecdraft::IGridElement>();
+    com::ComPtr<vecdraft::ITitles> titles;
+    Check(grid->get_Titles(titles.Put()));
+    const auto state = [&] {
+        QStringList listed;
+        std::int32_t count = 0;
+        Check(titles->Count(&count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::BString name;
+            com::VARIANT_BOOL checked = com::VARIANT_FALSE;
+            Check(titles->get_Item(i, &name));
+            Check(titles->get_Checked(i, &checked));
+            listed << QString::fromStdU16String(name) + (IsTrue(checked) ? "+" : "-");
+        }
+        return listed;
+    };
+    const QStringList before = state();
+    ASSERT_GE(before.size(), 2);
+    QStringList shown;
+    SelectOnly({grid.As<IElement>().Get()});
+    // The last column moves to the front and is unchecked; a column no element
+    // carries is listed first and skipped.
+    EXPECT_TRUE(Confirm<TFrmPartList>("FrmPartList", [&](TFrmPartList& form) {
+        for (int i = 0; i < form.CheckListBox1->count(); ++i)
+            shown << form.CheckListBox1->item(i)->text() +
+                         (form.CheckListBox1->item(i)->checkState() == Qt::Checked ? "+" : "-");
+        QListWidgetItem* last = form.CheckListBox1->takeItem(form.CheckListBox1->count() - 1);
+        last->setCheckState(Qt::Unchecked);
+        form.CheckListBox1->insertItem(0, last);
+        form.CheckListBox1->insertItem(0, QStringLiteral("Nowhere"));
+    }));
+    EXPECT_EQ(shown, before);
+    QStringList expected = before;
+    expected.prepend(expected.takeLast());
+    expected[0].chop(1);
+    expected[0] += "-";
+    EXPECT_EQ(state(), expected);
+}
+
+// Pictures of the five dialogs on a starter-library symbol and shapes, saved
+// into the folder ZOR_PROPERTY_PICTURES names, to look at under xvfb-run.
+TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
+    const char* folder = std::getenv("ZOR_PROPERTY_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "set ZOR_PROPERTY_PICTURES to a folder to save the pictures";
+    TDMSymbol library{ZOR_PROGRAM_FOLDER};
+    ASSERT_TRUE(library.OpenDatabases());
+    main_->SetDMSymbol(&library);
+    io::MemoryStream data;
+    ASSERT_TRUE(library.LoadSymbolDataBySymbolID(QStringLiteral("V52-SOL-SOL"), data));
+    com::ComPtr<vecdraft::IProperties> properties;
+    ASSERT_EQ(com::CreateInstance(vecdraft::CLSID_Properties, properties), com::S_OK);
+    AddProperty(*properties.Get(), GPropertySymbolID, QStringLiteral("V52-SOL-SOL"));
+    const auto symbol = Drop(Control(), data, vecdraft::etElement, properties.Get());
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto text = Text();
+    const auto picture = Picture();
+    const auto grid = Grid(250);
+    for (const auto& [element, name] : {std::pair{symbol.Get(), "FrmSymbolProperty"},
+                                        std::pair{rectangle.Get(), "FrmShapeProperty"},
+                                        std::pair{text.Get(), "FrmTextProperty"},
+                                        std::pair{picture.Get(), "FrmImageProperty"},
+                                        std::pair{grid.Get(), "FrmPartList"}}) {
+        SelectOnly({element});
+        dialogs_.actions[QString::fromLatin1(name)] = [name](QDialog& dialog) {
+            dialog.show();
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(std::getenv("ZOR_PROPERTY_PICTURES")) + "/" +
+                                           QString::fromLatin1(name) + ".png"));
+            dialog.hide();
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
