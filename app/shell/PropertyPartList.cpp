@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QSpinBox>
 
+#include <memory>
+
 namespace zor::app {
 
 using namespace vecdraft;
@@ -274,6 +276,10 @@ void TPropertyCommand::PartList(const TElementList& elements, TSelectionClass cl
         return;
     if (grids)
         *context_.names = lists;
+    // One hold over every write: the parts lists are rebuilt once at its end,
+    // not once per property written.
+    control.BeginUpdate();
+    const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(&control, [](IVecdraft* held) { held->EndUpdate(); });
     for (const auto& element : elements) {
         if (grids) {
             const auto each = element.As<IGridElement>();
