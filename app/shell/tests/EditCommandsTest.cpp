@@ -633,3 +633,31 @@ TEST_F(EditCommandsTest, TheClipboardPageMenuOffersCutCopyAndDeleteForItsSelecti
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// The symbol tool's hidden control: a selection there offers the connection
+// point; losing it returns every drawing window to the select tool.
+TEST_F(EditCommandsTest, TheSymbolToolSelectionOffersTheConnectionPointAndLosingItSelects) {
+    TDrawingHost& tool = *main_->SymbolToolVecdraft();
+    Element socket;
+    Check(tool.Control()->DrawConnectorSocket({20, 20, 0}, socket.Put()));
+    // Shown as the symbol tool shows it: a hidden item never reads enabled.
+    Command("ActConectionPoint").SetVisible(true);
+    QAction* point = Item("TbtnConectionPoint");
+
+    Item("TbtnLine")->trigger();
+    Check(tool.Control()->Select(socket.Get(), vecdraft::saDeselectAll));
+    EXPECT_FALSE(point->isEnabled());
+    EXPECT_TRUE(Item("TbtnSelect")->isChecked());
+    EXPECT_EQ(CurrentTool(main_->ActiveDrawingWindow()->Host()), u"SelectTool");
+
+    Item("TbtnLine")->trigger();
+    Check(tool.Control()->Select(socket.Get(), vecdraft::saSelect));
+    EXPECT_TRUE(point->isEnabled());
+    EXPECT_TRUE(Item("TbtnLine")->isChecked()) << "a selection keeps the tool";
+}
+
+} // namespace
+} // namespace zor::app::test
