@@ -1,8 +1,8 @@
 // The main window's editing commands on the benchmarks' sheet of about
-// 100,000 elements: UpdateCommandStates with all of them selected, one
-// selection change until the menus show it (the idle update handlers
-// included), and pasting n symbols into an empty drawing, whose time per
-// symbol should stay flat as n grows.
+// 100,000 elements: UpdateCommandStates with all of them selected, the idle
+// update handlers alone, one selection change until the menus show it (the
+// idle update handlers included), and pasting n symbols into an empty
+// drawing, whose time per symbol should stay flat as n grows.
 #include "support/SheetFixture.h"
 
 #include "Commands.h"
@@ -100,6 +100,15 @@ void BM_UpdateCommandStates(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateCommandStates)->Unit(benchmark::kMillisecond);
 
+// What the idle update handlers add to every turn of the event loop.
+void BM_IdleUpdate(benchmark::State& state) {
+    MainWithSheet& main = Main();
+    main.SelectEverything();
+    for (auto _ : state)
+        main.main->Commands().UpdateAll();
+}
+BENCHMARK(BM_IdleUpdate)->Unit(benchmark::kMillisecond);
+
 // One element more or less in the selection, through the control, until the
 // menus and the idle update handlers have caught up.
 void BM_SelectionChangeToMenus(benchmark::State& state) {
@@ -152,6 +161,6 @@ void BM_PasteSymbols(benchmark::State& state) {
     delete target;
     delete source;
 }
-BENCHMARK(BM_PasteSymbols)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PasteSymbols)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

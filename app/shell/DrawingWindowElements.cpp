@@ -52,6 +52,9 @@ void TFrmDrawCAD::ElementAfterAdd(vecdraft::IElement& element) {
         ShowConnectorCode(element);
     if (HasParent(element))
         return;
+    // A code the element brings counts for those given after it.
+    if (batchCodes_)
+        batchCodes_->Note(PropertyText(*PropertiesOf(element).Get(), propertyNames_.Effective(TStandardProperty::Code)));
     const vecdraft::TxElementType kind = KindOf(element);
     switch (kind) {
     case vecdraft::etGeometry:
@@ -78,7 +81,24 @@ void TFrmDrawCAD::ElementAfterAdd(vecdraft::IElement& element) {
 }
 
 QString TFrmDrawCAD::NextCode(const QString& code) {
-    return NextElementCode(Control(), propertyNames_.Effective(TStandardProperty::Code), code);
+    const QString property = propertyNames_.Effective(TStandardProperty::Code);
+    if (codeBatches_ == 0)
+        return NextElementCode(Control(), property, code);
+    if (!batchCodes_)
+        batchCodes_.emplace(Control(), property);
+    QString next = batchCodes_->Next(code);
+    batchCodes_->Note(next);
+    return next;
+}
+
+TFrmDrawCAD::TCodeBatch::TCodeBatch(TFrmDrawCAD* window) : window_(window) {
+    if (window_)
+        ++window_->codeBatches_;
+}
+
+TFrmDrawCAD::TCodeBatch::~TCodeBatch() {
+    if (window_ && --window_->codeBatches_ == 0)
+        window_->batchCodes_.reset();
 }
 
 void TFrmDrawCAD::AddExtraNames(vecdraft::IProperties& properties) {

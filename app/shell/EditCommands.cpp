@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 
 #include "SelectionAccess.h"
+#include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
 
@@ -17,13 +18,14 @@ using TCall = void (*)(IVecdraft&);
 
 // A command that calls members of the current control and nothing else.
 // Items: the menu items, buttons and context items that show it; the first
-// carries the shortcut.
+// carries the shortcut. Pastes: the call adds the clipboard's elements.
 struct TOneMember {
     const char* name;
     const char* caption;
     const char* shortCut;
     const char* items;
     TCall call;
+    bool pastes = false;
 };
 
 void Align(IVecdraft& control, vecdraft::TxAlignElement align) {
@@ -44,14 +46,15 @@ constexpr TOneMember kOneMember[] = {
          Check(c.Copy());
          Check(c.Delete());
      }},
-    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", [](IVecdraft& c) { Check(c.Paste(com::VARIANT_TRUE)); }},
+    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", [](IVecdraft& c) { Check(c.Paste(com::VARIANT_TRUE)); }, true},
     {"ActDel", "Del", "Delete", "NDelete,NRightMenuDelete,Delete3", [](IVecdraft& c) { Check(c.Delete()); }},
     {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll", [](IVecdraft& c) { Check(c.SelectAll()); }},
     {"ActDuplication", "Duplication", "", "NDuplication",
      [](IVecdraft& c) {
          Check(c.Copy());
          Check(c.Paste(com::VARIANT_FALSE));
-     }},
+     },
+     true},
     {"ActGroup", "Group", "", "TbtnGroup,Group1", [](IVecdraft& c) { Check(c.Combination()); }},
     {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", [](IVecdraft& c) { Check(c.UnCombination(0)); }},
     {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90", [](IVecdraft& c) { Check(c.Rotate(90.0)); }},
@@ -141,6 +144,13 @@ IVecdraft* TEditCommands::CurrentControl() const {
     return controlSource_ ? controlSource_() : main_.CurrentDrawingControl();
 }
 
+TFrmDrawCAD* TEditCommands::WindowOf(const IVecdraft* control) const {
+    for (TFrmDrawCAD* window : main_.DrawingWindows())
+        if (&window->Control() == control)
+            return window;
+    return nullptr;
+}
+
 QAction* TEditCommands::Item(const QString& name) const {
     if (QAction* item = contextItems_.value(name))
         return item;
@@ -171,9 +181,11 @@ void TEditCommands::CreateOneMemberCommands() {
         TCommand& command = Command(entry.name);
         command.Caption = QString::fromLatin1(entry.caption);
         command.ShortCut = QKeySequence(QString::fromLatin1(entry.shortCut));
-        command.OnExecute = [this, call = entry.call] {
-            if (IVecdraft* control = CurrentControl())
+        command.OnExecute = [this, call = entry.call, pastes = entry.pastes] {
+            if (IVecdraft* control = CurrentControl()) {
+                const TFrmDrawCAD::TCodeBatch batch(pastes ? WindowOf(control) : nullptr);
                 call(*control);
+            }
         };
         LinkItems(command, entry.items);
     }

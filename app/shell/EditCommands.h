@@ -84,6 +84,8 @@ private:
     QString LabelProperty(const char* item) const;
     void SetSelectionLabels(const QString& property, bool show);
     void CheckSelectTool();
+    // The drawing window whose control it is; null for the clipboard page's.
+    TFrmDrawCAD* WindowOf(const vecdraft::IVecdraft* control) const;
 
     TFrmMain& main_;
     QMenu* popupMenu1_ = nullptr;

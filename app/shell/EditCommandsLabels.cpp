@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 #include "ElementCode.h"
 
+#include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "SelectionAccess.h"
 
@@ -56,7 +57,10 @@ void TEditCommands::ActPasteExecute() {
     IVecdraft* control = CurrentControl();
     if (!control)
         return;
-    Check(control->Paste(com::VARIANT_FALSE));
+    {
+        const TFrmDrawCAD::TCodeBatch batch(WindowOf(control));
+        Check(control->Paste(com::VARIANT_FALSE));
+    }
     const QString code = LabelProperty("NLabelCode");
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
     const std::int32_t count = CountOf(*selection.Get());

@@ -47,19 +47,22 @@ TElementCodes::TElementCodes(vecdraft::IVecdraft& control, const QString& codePr
         const com::ComPtr<vecdraft::IElement> element = ItemOf(*elements.Get(), i);
         if (HasParent(*element.Get()))
             continue;
-        const QString other = PropertyText(*PropertiesOf(*element.Get()).Get(), codeProperty);
-        if (other.isEmpty())
-            continue;
-        const QString letter = FirstCharacter(other).toString();
-        const std::optional<std::int64_t> number = NumberOf(other, letter.size());
-        if (!number || *number == std::numeric_limits<std::int64_t>::max())
-            continue;
-        const auto found = highest_.find(letter);
-        if (found == highest_.end())
-            highest_.insert(letter, *number);
-        else if (*number > *found)
-            *found = *number;
+        Note(PropertyText(*PropertiesOf(*element.Get()).Get(), codeProperty));
     }
+}
+
+void TElementCodes::Note(const QString& code) {
+    if (code.isEmpty())
+        return;
+    const QString letter = FirstCharacter(code).toString();
+    const std::optional<std::int64_t> number = NumberOf(code, letter.size());
+    if (!number || *number == std::numeric_limits<std::int64_t>::max())
+        return;
+    const auto found = highest_.find(letter);
+    if (found == highest_.end())
+        highest_.insert(letter, *number);
+    else if (*number > *found)
+        *found = *number;
 }
 
 QString TElementCodes::Next(const QString& code) {

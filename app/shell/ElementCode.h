@@ -23,6 +23,8 @@ class TElementCodes {
 public:
     TElementCodes(vecdraft::IVecdraft& control, const QString& codeProperty);
     QString Next(const QString& code);
+    // Counts code as in use, as if an element of the drawing held it.
+    void Note(const QString& code);
 
 private:
     // The highest number in use after each first character.

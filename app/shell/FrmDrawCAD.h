@@ -1,12 +1,16 @@
 #pragma once
 
 #include "DrawingHost.h"
+#include "ElementCode.h"
 
 #include "language/ElementNameList.h"
 #include "language/PropertyNames.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
+
+#include <optional>
 
 namespace zor::app {
 
@@ -45,6 +49,22 @@ public:
     // Set once the window agreed to close; it goes when the loop is idle.
     bool Destroying() const { return destroying_; }
 
+    // While one lives, the codes the window gives added elements come from one
+    // reading of the drawing that every added element keeps up to date, so a
+    // paste of many elements reads the drawing once instead of once per
+    // element. For one call into the control that adds elements and changes
+    // no code by other means.
+    class TCodeBatch {
+    public:
+        explicit TCodeBatch(TFrmDrawCAD* window);
+        ~TCodeBatch();
+        TCodeBatch(const TCodeBatch&) = delete;
+        TCodeBatch& operator=(const TCodeBatch&) = delete;
+
+    private:
+        QPointer<TFrmDrawCAD> window_;
+    };
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -70,6 +90,8 @@ private:
     bool preview_ = false;
     bool destroying_ = false;
     bool setupChanged_ = false;
+    int codeBatches_ = 0;
+    std::optional<TElementCodes> batchCodes_;
 };
 
 } // namespace zor::app

@@ -661,3 +661,47 @@ TEST_F(EditCommandsTest, TheSymbolToolSelectionOffersTheConnectionPointAndLosing
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Pasted shapes and connectors without a code are numbered as they arrive: a
+// code handed out, or brought by an element pasted before, is in use for the
+// next, as if the drawing were read again for each.
+TEST_F(EditCommandsTest, PastedElementsWithoutCodesAreNumberedOneAfterAnother) {
+    struct Case {
+        const char* item;
+        bool newWindow;
+        QStringList codes;
+    } const cases[] = {
+        {"NPaste", true, {"B1", "B2", "B7", "B8"}},
+        {"NDuplication", false, {"B10", "B7", "B8", "B9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        main_->NewDrawingWindow();
+        const auto uncoded = [this](double x) {
+            Element socket = Socket(x, 10);
+            Check(PropertiesOf(*socket.Get())->Clear());
+            return socket;
+        };
+        const Element a = uncoded(10), b = uncoded(30), c7 = Socket(50, 10, QStringLiteral("B7")), d = uncoded(70);
+        Select({a.Get(), b.Get(), c7.Get(), d.Get()});
+        main_->UpdateCommandStates(false);
+        Item("NCopy")->trigger();
+        if (c.newWindow)
+            main_->NewDrawingWindow();
+        main_->UpdateCommandStates(false);
+        // Whether paste is offered is another test's; here the numbering counts.
+        Command("ActPaste").SetEnabled(true);
+        Item(c.item)->trigger();
+        QStringList codes;
+        for (const Element& element : Selected())
+            codes << Code(*element.Get());
+        codes.sort();
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
