@@ -80,6 +80,11 @@ TEST_F(LibraryDragTest, ASymbolLandsOnAnyWindowWithItsPropertiesAndThatDrawingsN
 
     EXPECT_TRUE(panes.ListView1Drag(item));
     EXPECT_EQ(CodeOf(Symbols(second.Control()).back()), QStringLiteral("A2"));
+    for (const auto& dropped : Symbols(second.Control())) {
+        com::VARIANT_BOOL listed = com::VARIANT_FALSE;
+        Check(dropped->get_ShowInDetailList(&listed));
+        EXPECT_NE(listed, com::VARIANT_FALSE) << "in the parts list";
+    }
     // Onto the inactive window: numbered from its own drawing.
     ASSERT_EQ(main->ActiveDrawingWindow(), &second);
     panes.SetDragRunner(Into(first));

@@ -25,8 +25,6 @@ protected:
         fs::create_directories(Home() / "Data");
         for (const char* file : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
             fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / file, Home() / "Data" / file);
-        // A numbered code, so that each drawing's next one shows.
-        Sql({QStringLiteral("UPDATE SYMBOL_DB SET CODE_ALL_English = 'A1' WHERE SYMBOL_ID = 'CYL-DA'")});
     }
 
     // Runs statements on the symbol file through a connection of the test's own.
