@@ -9,6 +9,9 @@
 #include "database/DMSymbol.h"
 #include "database/LibraryPicture.h"
 #include "grid/StringGrid.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
+#include "language/SafeFormat.h"
 
 #include "com/StreamToVariant.h"
 #include "dragdrop/DragDropConst.h"
@@ -59,6 +62,11 @@ bool IsSymbol(const QString& link) {
 
 std::vector<std::uint8_t> Bytes(io::MemoryStream& stream) {
     return stream.TakeBytes();
+}
+
+// The language's message that an item of a list cannot be read.
+QString UnreadableItemText(const TLanguageKey& message, const QString& item) {
+    return FormatLanguageText(TLanguageFile::Open(GLanguageName).Read(message), {item});
 }
 
 // White shows the list's background.
@@ -222,7 +230,7 @@ void TLibraryPanes::TreeView1Change(QTreeWidgetItem* node) {
     }
     ListView1->setUpdatesEnabled(true);
     if (!unreadable.isEmpty())
-        Status(QStringLiteral("The picture of %1 cannot be read.").arg(unreadable.join(QStringLiteral(", "))));
+        Status(UnreadableItemText(LanguageKey::LibraryPictureUnreadable, unreadable.join(QStringLiteral(", "))));
 }
 
 QString TLibraryPanes::ListView1InfoTip(QListWidgetItem* item) {
@@ -474,7 +482,7 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
         const auto properties = SymbolProperties(choice, &control, &window->PropertyNames());
         if (control.SetTempletElement(record, properties.Get(), vecdraft::etElement) != com::S_OK) {
             if (window == active) {
-                Status(QStringLiteral("The symbol %1 cannot be read.").arg(item->text()));
+                Status(UnreadableItemText(LanguageKey::LibrarySymbolUnreadable, item->text()));
                 return false;
             }
         }
@@ -483,16 +491,17 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
 }
 
 bool TLibraryPanes::lvCircuitDrag(const QModelIndex& index) {
-    return ListDrag(index, &TDMSymbol::LoadCircuitDataByRowID, TLibraryBlob::Elements, QStringLiteral("circuit"));
+    return ListDrag(index, &TDMSymbol::LoadCircuitDataByRowID, TLibraryBlob::Elements,
+                    LanguageKey::LibraryCircuitUnreadable);
 }
 
 bool TLibraryPanes::lvPartsDrag(const QModelIndex& index) {
-    return ListDrag(index, &TDMSymbol::LoadPartsDataByRowID, TLibraryBlob::Templet, QStringLiteral("part"));
+    return ListDrag(index, &TDMSymbol::LoadPartsDataByRowID, TLibraryBlob::Templet, LanguageKey::LibraryPartUnreadable);
 }
 
 // Circuit and parts data is dragged as it is stored, once its framing holds.
 bool TLibraryPanes::ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(std::int64_t, io::Stream&),
-                             TLibraryBlob kind, const QString& what) {
+                             TLibraryBlob kind, const TLanguageKey& unreadable) {
     if (!CanDrag() || !index.isValid())
         return false;
     io::MemoryStream data;
@@ -500,7 +509,7 @@ bool TLibraryPanes::ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(s
         return false;
     const bool elements = kind == TLibraryBlob::Elements;
     if (elements ? !dragdrop::SplitDragElements(data.Bytes()) : !dragdrop::TempletRecord(data.Bytes())) {
-        Status(QStringLiteral("The %1 %2 cannot be read.").arg(what, index.data(Qt::DisplayRole).toString()));
+        Status(UnreadableItemText(unreadable, index.data(Qt::DisplayRole).toString()));
         return false;
     }
     return Drag(Bytes(data), elements ? dragdrop::CFElements() : dragdrop::CFTempletElement());
