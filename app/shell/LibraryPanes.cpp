@@ -91,9 +91,7 @@ TLibraryPanes::TLibraryPanes(TFrmMain& main, TMainFrame& frame) : QObject(&main)
     EdtName->setObjectName(QStringLiteral("EdtName"));
     BuildSearchPage(pages->widget(3), EdtName, NamePane, 2);
     BuildTreePage(pages->widget(4), tvCircuitClass, "tvCircuitClass", lvCircuit, "lvCircuit", 96);
-    auto* parts = new QWidget(frame_.Notebook2());
-    parts->setObjectName(QStringLiteral("PartsPage"));
-    frame_.Notebook2()->addWidget(parts);
+    QWidget* parts = frame_.Notebook2()->widget(1);
     BuildTreePage(parts, tvPartClass, "tvPartClass", lvParts, "lvParts", kThumbnail);
     int suffix = 1;
     for (TSearchPane* pane : {&ModelPane, &SeriesPane, &NamePane}) {
@@ -181,6 +179,21 @@ void TLibraryPanes::BuildSearchPage(QWidget* page, QWidget* input, TSearchPane& 
 }
 
 // Trees and lists.
+
+// Each list's items in cells of one size, arranged again as the list resizes;
+// the user library's list, once it exists, as the symbol list.
+void TLibraryPanes::ArrangeLists() {
+    const QSize symbolCell(72, 92);
+    for (QListView* list : {static_cast<QListView*>(ListView1), lvParts,
+                            main_.findChild<QListView*>(QStringLiteral("LvUserLib"))}) {
+        if (!list)
+            continue;
+        list->setResizeMode(QListView::Adjust);
+        list->setGridSize(symbolCell);
+    }
+    lvCircuit->setResizeMode(QListView::Adjust);
+    lvCircuit->setGridSize(QSize(160, 160));
+}
 
 void TLibraryPanes::LoadSymbolClassTree() {
     if (TDMSymbol* database = Database())

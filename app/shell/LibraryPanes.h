@@ -83,6 +83,7 @@ public:
     void LoadCircuitClassTree();
     void LoadPartClassTree();
     void SetModelGridColWidths();
+    void ArrangeLists();
 
     // Handlers.
     void TreeView1Change(QTreeWidgetItem* node);
