@@ -86,6 +86,14 @@ protected:
         return runner;
     }
 
+    // Where ZOR_SCREENSHOTS names a folder, the window is saved there to be looked at.
+    static void SaveShot(QWidget& window, const char* name) {
+        const QByteArray folder = qgetenv("ZOR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name) + ".png"));
+        }
+    }
+
     TDMSymbol database_{Home()};
 };
 

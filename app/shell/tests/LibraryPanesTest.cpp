@@ -201,6 +201,9 @@ TEST_F(LibraryPanesTest, TheSeriesPaneTreatsLinkZeroAsNoSymbolAndShowsADatabaseE
     EXPECT_TRUE(TopLevel(main->ActiveDrawingWindow()->Control()).empty()) << "'0' places nothing";
     ASSERT_TRUE(grid.SelectCell(0, 2));
     EXPECT_FALSE(panes.SeriesPane.memo->toPlainText().isEmpty());
+    main->Frame()->BtnSelect1Click(3);
+    Idle();
+    SaveShot(*main, "series_page");
     panes.SeriesPane.ok->click();
     const auto placed = TopLevel(main->ActiveDrawingWindow()->Control());
     ASSERT_EQ(placed.size(), 1u);
