@@ -81,6 +81,10 @@ QSqlQuery* TLibraryConnection::Prepared(const QString& sql) {
 
 TChangeStamp TLibraryConnection::ChangeStamp() {
     sqlite3* raw = open_ ? RawHandle(Database()) : nullptr;
+    // Inside a transaction of this connection the rows may yet be rolled back,
+    // which no counter shows.
+    if (raw && !sqlite3_get_autocommit(raw))
+        return {};
     QSqlQuery* version = raw ? Prepared(QStringLiteral("PRAGMA data_version")) : nullptr;
     if (!version || !version->exec() || !version->next())
         return {};

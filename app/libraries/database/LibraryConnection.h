@@ -39,7 +39,8 @@ public:
     // The prepared statement of sql, made once per connection and reused;
     // null when closed or when it does not prepare (a missing table or column).
     QSqlQuery* Prepared(const QString& sql);
-    // Invalid when closed or when SQLite cannot tell.
+    // Invalid when closed, inside a transaction of this connection, or when
+    // SQLite cannot tell.
     TChangeStamp ChangeStamp();
 
     static constexpr int kBusyTimeoutMs = 5000;

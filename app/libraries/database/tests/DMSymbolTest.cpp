@@ -255,6 +255,12 @@ TEST_F(DMSymbolTest, AModelSearchAnswersAsTheTableDoesAfterEveryChange) {
     ASSERT_TRUE(own.exec("DELETE FROM MODEL_DB WHERE ID = 50"));
     agree("after the module's own delete");
     EXPECT_FALSE(search("abx").contains("ABX#50"));
+    ASSERT_TRUE(module_.Database(F::Symbol).transaction());
+    ASSERT_TRUE(own.exec("INSERT INTO MODEL_DB (ID, SERIES_ID, MODEL_NO, SYMBOL_LINK, ALL_AREA) "
+                         "VALUES (51, 'S1', 'ABY', 'V1', 1)"));
+    EXPECT_TRUE(search("aby").contains("ABY#51")) << "inside the module's own transaction";
+    ASSERT_TRUE(module_.Database(F::Symbol).rollback());
+    EXPECT_FALSE(search("aby").contains("ABY#51")) << "rolled back";
     files_.Exec(F::Symbol, "UPDATE MODEL_DB SET AREA2 = 0 WHERE ID = 1");
     version_.SetUseArea(2);
     agree("in another sales area");
