@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -150,9 +151,28 @@ void Typing(benchmark::State& state, QLineEdit* edit, const QString& text) {
 }
 
 void BM_ModelSearchKeystroke(benchmark::State& state) {
-    Typing(state, TheProgram().Panes().EdtModelNo, "MX-01234-5");
+    QLineEdit* edit = TheProgram().Panes().EdtModelNo;
+    edit->setText(QStringLiteral("X")); // the models are read once per state of the file
+    Typing(state, edit, "MX-01234-5");
 }
 BENCHMARK(BM_ModelSearchKeystroke)->DenseRange(1, 5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first keystroke after the file changed: the models are read again.
+void BM_ModelSearchAfterTheFileChanged(benchmark::State& state) {
+    Program& program = TheProgram();
+    QLineEdit* edit = program.Panes().EdtModelNo;
+    QSqlQuery change(program.database->Database(app::TLibraryFile::Symbol));
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(QStringLiteral("MX-1"));
+        if (!change.exec("UPDATE MODEL_DB SET AREA4 = AREA4 WHERE ID = 1"))
+            state.SkipWithError(change.lastError().text().toStdString().c_str());
+        state.ResumeTiming();
+        edit->setText(QStringLiteral("MX-12"));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ModelSearchAfterTheFileChanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_NameSearchKeystroke(benchmark::State& state) {
     Typing(state, TheProgram().Panes().EdtName, "valve, normally");

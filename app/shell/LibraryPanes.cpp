@@ -9,6 +9,9 @@
 #include "database/DMSymbol.h"
 #include "database/LibraryPicture.h"
 #include "grid/StringGrid.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
+#include "language/SafeFormat.h"
 
 #include "com/StreamToVariant.h"
 #include "dragdrop/DragDropConst.h"
@@ -61,6 +64,11 @@ std::vector<std::uint8_t> Bytes(io::MemoryStream& stream) {
     return stream.TakeBytes();
 }
 
+// The language's message that an item of a list cannot be read.
+QString UnreadableItemText(const TLanguageKey& message, const QString& item) {
+    return FormatLanguageText(TLanguageFile::Open(GLanguageName).Read(message), {item});
+}
+
 // White shows the list's background.
 QIcon Thumbnail(const QImage& image) {
     QPixmap pixmap = QPixmap::fromImage(image);
@@ -83,9 +91,7 @@ TLibraryPanes::TLibraryPanes(TFrmMain& main, TMainFrame& frame) : QObject(&main)
     EdtName->setObjectName(QStringLiteral("EdtName"));
     BuildSearchPage(pages->widget(3), EdtName, NamePane, 2);
     BuildTreePage(pages->widget(4), tvCircuitClass, "tvCircuitClass", lvCircuit, "lvCircuit", 96);
-    auto* parts = new QWidget(frame_.Notebook2());
-    parts->setObjectName(QStringLiteral("PartsPage"));
-    frame_.Notebook2()->addWidget(parts);
+    QWidget* parts = frame_.Notebook2()->widget(1);
     BuildTreePage(parts, tvPartClass, "tvPartClass", lvParts, "lvParts", kThumbnail);
     int suffix = 1;
     for (TSearchPane* pane : {&ModelPane, &SeriesPane, &NamePane}) {
@@ -174,6 +180,21 @@ void TLibraryPanes::BuildSearchPage(QWidget* page, QWidget* input, TSearchPane& 
 
 // Trees and lists.
 
+// Each list's items in cells of one size, arranged again as the list resizes;
+// the user library's list, once it exists, as the symbol list.
+void TLibraryPanes::ArrangeLists() {
+    const QSize symbolCell(72, 92);
+    for (QListView* list : {static_cast<QListView*>(ListView1), lvParts,
+                            main_.findChild<QListView*>(QStringLiteral("LvUserLib"))}) {
+        if (!list)
+            continue;
+        list->setResizeMode(QListView::Adjust);
+        list->setGridSize(symbolCell);
+    }
+    lvCircuit->setResizeMode(QListView::Adjust);
+    lvCircuit->setGridSize(QSize(160, 160));
+}
+
 void TLibraryPanes::LoadSymbolClassTree() {
     if (TDMSymbol* database = Database())
         database->LoadSymbolClassTree(TreeView1);
@@ -222,7 +243,7 @@ void TLibraryPanes::TreeView1Change(QTreeWidgetItem* node) {
     }
     ListView1->setUpdatesEnabled(true);
     if (!unreadable.isEmpty())
-        Status(QStringLiteral("The picture of %1 cannot be read.").arg(unreadable.join(QStringLiteral(", "))));
+        Status(UnreadableItemText(LanguageKey::LibraryPictureUnreadable, unreadable.join(QStringLiteral(", "))));
 }
 
 QString TLibraryPanes::ListView1InfoTip(QListWidgetItem* item) {
@@ -474,7 +495,7 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
         const auto properties = SymbolProperties(choice, &control, &window->PropertyNames());
         if (control.SetTempletElement(record, properties.Get(), vecdraft::etElement) != com::S_OK) {
             if (window == active) {
-                Status(QStringLiteral("The symbol %1 cannot be read.").arg(item->text()));
+                Status(UnreadableItemText(LanguageKey::LibrarySymbolUnreadable, item->text()));
                 return false;
             }
         }
@@ -483,16 +504,17 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
 }
 
 bool TLibraryPanes::lvCircuitDrag(const QModelIndex& index) {
-    return ListDrag(index, &TDMSymbol::LoadCircuitDataByRowID, TLibraryBlob::Elements, QStringLiteral("circuit"));
+    return ListDrag(index, &TDMSymbol::LoadCircuitDataByRowID, TLibraryBlob::Elements,
+                    LanguageKey::LibraryCircuitUnreadable);
 }
 
 bool TLibraryPanes::lvPartsDrag(const QModelIndex& index) {
-    return ListDrag(index, &TDMSymbol::LoadPartsDataByRowID, TLibraryBlob::Templet, QStringLiteral("part"));
+    return ListDrag(index, &TDMSymbol::LoadPartsDataByRowID, TLibraryBlob::Templet, LanguageKey::LibraryPartUnreadable);
 }
 
 // Circuit and parts data is dragged as it is stored, once its framing holds.
 bool TLibraryPanes::ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(std::int64_t, io::Stream&),
-                             TLibraryBlob kind, const QString& what) {
+                             TLibraryBlob kind, const TLanguageKey& unreadable) {
     if (!CanDrag() || !index.isValid())
         return false;
     io::MemoryStream data;
@@ -500,7 +522,7 @@ bool TLibraryPanes::ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(s
         return false;
     const bool elements = kind == TLibraryBlob::Elements;
     if (elements ? !dragdrop::SplitDragElements(data.Bytes()) : !dragdrop::TempletRecord(data.Bytes())) {
-        Status(QStringLiteral("The %1 %2 cannot be read.").arg(what, index.data(Qt::DisplayRole).toString()));
+        Status(UnreadableItemText(unreadable, index.data(Qt::DisplayRole).toString()));
         return false;
     }
     return Drag(Bytes(data), elements ? dragdrop::CFElements() : dragdrop::CFTempletElement());

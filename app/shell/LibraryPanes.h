@@ -34,6 +34,7 @@ class TDMSymbol;
 class TFrmMain;
 class TMainFrame;
 class TStringGrid;
+struct TLanguageKey;
 struct TModelRow;
 
 // A search page: what is searched, the results, the chosen symbol's picture
@@ -82,6 +83,7 @@ public:
     void LoadCircuitClassTree();
     void LoadPartClassTree();
     void SetModelGridColWidths();
+    void ArrangeLists();
 
     // Handlers.
     void TreeView1Change(QTreeWidgetItem* node);
@@ -122,7 +124,7 @@ private:
     void ShowSymbol(TSearchPane& pane, const QString& symbolId, const QString& name);
     bool CanDrag() const;
     bool ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(std::int64_t, io::Stream&), TLibraryBlob kind,
-                  const QString& what);
+                  const TLanguageKey& unreadable);
     bool Drag(std::vector<std::uint8_t> bytes, dragdrop::ClipFormat format);
     void Status(const QString& text);
     void WatchPress(QWidget* viewport);

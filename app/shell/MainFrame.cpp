@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "LibraryAccordion.h"
 #include "MainMenuTable.h"
 
 #include "skin/SkinButton.h"
@@ -33,12 +34,18 @@ constexpr int kDownHeight = 22;
 constexpr int kEdge = 5;
 constexpr int kRightWidth = 271;
 
-const char* const kPageButtons[][3] = {
+const TPageButton kPageButtons[] = {
     {"Panel2", "BtnSelect1", "Class"},      {"Panel6", "BtnSelect2", "Model"},
     {"Panel5", "BtnSelect3", "Series"},     {"Panel7", "BtnSelect4", "Name"},
     {"Panel4", "BtnSelect5", "Circuit Library"}, {"Panel8", "BtnSelect6", "Clipboard"},
     {"Panel3", "BtnSelect7", "User Library"},
 };
+// The symbol tool's work area: circuit, parts, user and symbol libraries.
+const TPageButton kToolPageButtons[] = {
+    {"Panel25", "BtnSelect8", "Circuit Library"}, {"Panel20", "BtnSelect9", "Parts Library"},
+    {"Panel28", "BtnSelect10", "User Library"},   {"Panel24", "BtnSelect11", "Symbol Library"},
+};
+const char* const kToolPages[] = {"pnlCircuitLib", "PartsPage", "pnlUsersLib", "pnlSymbolLib"};
 
 // A tool button's face: our own small glyph of the caption's first letters.
 QIcon ButtonIcon(const QString& caption) {
@@ -106,6 +113,8 @@ TMainFrame::TMainFrame(QMainWindow& window, QMdiArea& mdi) : QObject(&window), w
     BuildToolBars();
     BuildClient();
 }
+
+TMainFrame::~TMainFrame() = default;
 
 QLabel* TMainFrame::SkinPart(QWidget* parent, const char* name, const QString& colour) {
     auto* part = new QLabel(parent);
@@ -298,41 +307,14 @@ void TMainFrame::BuildClient() {
     pages->setSpacing(0);
     notebook1_ = new QStackedWidget(plRight_);
     notebook1_->setObjectName(QStringLiteral("Notebook1"));
-    std::vector<QWidget*> panels;
     for (int page = 0; page < 7; ++page) {
         auto* content = new QWidget(notebook1_);
         content->setObjectName(QStringLiteral("Page%1").arg(page));
         notebook1_->addWidget(content);
-        auto* panel = new QWidget(plRight_);
-        panel->setObjectName(QString::fromLatin1(kPageButtons[page][0]));
-        auto* panelRow = new QVBoxLayout(panel);
-        panelRow->setContentsMargins(0, 0, 0, 0);
-        auto* button = new TSkinButton(panel);
-        button->setObjectName(QString::fromLatin1(kPageButtons[page][1]));
-        button->SetSkinButtonStyle(TSkinButtonStyle::sbsBtn);
-        button->setText(QString::fromLatin1(kPageButtons[page][2]));
-        button->setFixedHeight(20);
-        panelRow->addWidget(button);
-        panels.push_back(panel);
-        // An accordion: the panels up to the chosen one above the page, the rest below.
-        connect(button, &QAbstractButton::clicked, this, [this, pages, page] {
-            notebook1_->setCurrentIndex(page);
-            QList<QWidget*> order;
-            for (int i = 0; i < 7; ++i)
-                order.push_back(plRight_->findChild<QWidget*>(QString::fromLatin1(kPageButtons[i][0])));
-            while (pages->count() > 0)
-                pages->takeAt(0);
-            for (int i = 0; i <= page; ++i)
-                pages->addWidget(order[i]);
-            pages->addWidget(notebook1_, 1);
-            for (int i = page + 1; i < 7; ++i)
-                pages->addWidget(order[i]);
-        });
     }
-    pages->addWidget(panels[0]);
-    pages->addWidget(notebook1_, 1);
-    for (std::size_t i = 1; i < panels.size(); ++i)
-        pages->addWidget(panels[i]);
+    pages1_ = std::make_unique<TLibraryAccordion>(*pages, *notebook1_, kPageButtons);
+    for (int i = 0; i < pages1_->Count(); ++i)
+        connect(pages1_->Button(i), &QAbstractButton::clicked, this, [this, i] { BtnSelect1Click(i + 1); });
     clipboardPage_ = notebook1_->widget(5);
     splitter->addWidget(plRight_);
     splitter->setStretchFactor(0, 1);
@@ -348,8 +330,21 @@ void TMainFrame::BuildClient() {
     toolWorkArea_ = new QWidget(client);
     toolWorkArea_->setObjectName(QStringLiteral("PlToolWorkArea"));
     toolWorkArea_->hide();
-    notebook2_ = new QStackedWidget(toolWorkArea_);
+    auto* toolLibrary = new QWidget(toolWorkArea_);
+    toolLibrary->setObjectName(QStringLiteral("PlToolLibrary"));
+    auto* toolPages = new QVBoxLayout(toolLibrary);
+    toolPages->setContentsMargins(0, 0, 0, 0);
+    toolPages->setSpacing(0);
+    notebook2_ = new QStackedWidget(toolLibrary);
     notebook2_->setObjectName(QStringLiteral("Notebook2"));
+    for (const char* name : kToolPages) {
+        auto* content = new QWidget(notebook2_);
+        content->setObjectName(QString::fromLatin1(name));
+        notebook2_->addWidget(content);
+    }
+    pages2_ = std::make_unique<TLibraryAccordion>(*toolPages, *notebook2_, kToolPageButtons);
+    for (int i = 0; i < pages2_->Count(); ++i)
+        connect(pages2_->Button(i), &QAbstractButton::clicked, this, [this, i] { BtnSelect8Click(i); });
 
     panDown_ = new QWidget(client);
     panDown_->setObjectName(QStringLiteral("panDown"));
@@ -377,6 +372,14 @@ void TMainFrame::BuildClient() {
     }
     column->addWidget(panDown_);
     window_.setCentralWidget(client);
+}
+
+void TMainFrame::BtnSelect1Click(int tag) {
+    pages1_->Choose(tag - 1);
+}
+
+void TMainFrame::BtnSelect8Click(int tag) {
+    pages2_->Choose(tag);
 }
 
 QLabel* TMainFrame::Label(const QString& name) const {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -17,6 +19,7 @@ class QWidget;
 
 namespace zor::app {
 
+class TLibraryAccordion;
 class TSkinButton;
 
 // The skinned frame of the main window: the title bar with its caption
@@ -26,6 +29,7 @@ class TSkinButton;
 class TMainFrame : public QObject {
 public:
     TMainFrame(QMainWindow& window, QMdiArea& mdi);
+    ~TMainFrame() override;
 
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
@@ -38,6 +42,11 @@ public:
     QWidget* ClipboardPage() const { return clipboardPage_; }
     QWidget* PlToolWorkArea() const { return toolWorkArea_; }
     QStackedWidget* Notebook2() const { return notebook2_; }
+    // The library page buttons: BtnSelect1 to BtnSelect7 (tags 1 to 7) show
+    // Notebook1's page tag - 1, the work area's BtnSelect8 to BtnSelect11
+    // (tags 0 to 3) Notebook2's page tag.
+    void BtnSelect1Click(int tag);
+    void BtnSelect8Click(int tag);
 
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
@@ -65,6 +74,8 @@ private:
     QWidget* clipboardPage_ = nullptr;
     QWidget* toolWorkArea_ = nullptr;
     QStackedWidget* notebook2_ = nullptr;
+    std::unique_ptr<TLibraryAccordion> pages1_;
+    std::unique_ptr<TLibraryAccordion> pages2_;
     QWidget* panDown_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -24,7 +24,10 @@ void TFrmMain::FillSeriesList() {
         libraryPanes_->FillSeriesList();
 }
 
-void TFrmMain::ArrangeLibraryLists() {}
+void TFrmMain::ArrangeLibraryLists() {
+    if (libraryPanes_)
+        libraryPanes_->ArrangeLists();
+}
 
 void TFrmMain::LoadLibraryTrees() {
     if (!libraryPanes_)

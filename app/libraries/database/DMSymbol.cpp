@@ -28,12 +28,6 @@ QVariant Text(const QString& text) {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
-// The model search finds the typed text anywhere, % and _ included.
-QString ContainsPattern(QString text) {
-    text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + text + '%';
-}
-
 QString NextConnectionName(const char* file) {
     static std::atomic<int> next{0};
     return QString("zor_library_%1_%2").arg(file).arg(next++);
@@ -75,6 +69,7 @@ bool TDMSymbol::OpenDatabases() {
 
 void TDMSymbol::CloseDatabases() {
     symbolTable_.reset();
+    models_.Clear();
     symbol_.Close();
     circuit_.Close();
     parts_.Close();
@@ -182,12 +177,23 @@ bool TDMSymbol::ReadModelRows(const QString& sql, const QVariantList& values, st
 }
 
 bool TDMSymbol::SearchModelNo(const QString& text, std::vector<TModelRow>& rows) {
-    // The fifth column repeats ID, as the model grid's callers have always read it.
-    return ReadModelRows("SELECT A.SERIES_ID, A.ID, A.MODEL_NO, A.SYMBOL_LINK, A.ID FROM MODEL_DB A WHERE A." +
-                             AreaColumn() +
-                             " = 1 AND A.MODEL_NO LIKE ? ESCAPE '\\' AND A.SYMBOL_LINK <> '0' "
-                             "ORDER BY A.MODEL_NO ASC",
-                         {ContainsPattern(text)}, rows);
+    rows.clear();
+    const QString area = AreaColumn();
+    const TChangeStamp stamp = symbol_.ChangeStamp();
+    if (!models_.IsFor(area, stamp)) {
+        models_.Clear();
+        // The rows of a search for any text; ties in the order the model
+        // number's index gives them.
+        std::vector<TModelRow> all;
+        if (!ReadModelRows("SELECT A.SERIES_ID, A.ID, A.MODEL_NO, A.SYMBOL_LINK FROM MODEL_DB A WHERE A." + area +
+                               " = 1 AND A.MODEL_NO IS NOT NULL AND A.SYMBOL_LINK <> '0' "
+                               "ORDER BY A.MODEL_NO ASC, A.ID ASC",
+                           {}, all))
+            return false;
+        models_.Reset(area, stamp, std::move(all));
+    }
+    rows = models_.Find(text);
+    return true;
 }
 
 bool TDMSymbol::OpenModelsOfSeries(const QString& seriesId, std::vector<TModelRow>& rows) {

@@ -4,6 +4,7 @@
 #include "database/LibraryConnection.h"
 #include "database/LibraryListModel.h"
 #include "database/LibrarySchema.h"
+#include "database/ModelSearchIndex.h"
 
 #include "io/Stream.h"
 
@@ -165,6 +166,7 @@ private:
     TLibraryConnection symbol_;
     TLibraryConnection circuit_;
     TLibraryConnection parts_;
+    TModelSearchIndex models_;
     std::unique_ptr<QSqlTableModel> symbolTable_;
     // Lists outlive no module: their readers hold this weakly.
     std::shared_ptr<TDMSymbol*> self_;

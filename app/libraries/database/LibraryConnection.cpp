@@ -23,11 +23,15 @@ void UnicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_text(context, lower.constData(), static_cast<int>(lower.size()), SQLITE_TRANSIENT);
 }
 
-bool RegisterLower(const QSqlDatabase& db) {
+sqlite3* RawHandle(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool RegisterLower(const QSqlDatabase& db) {
+    sqlite3* raw = RawHandle(db);
     return raw && sqlite3_create_function_v2(raw, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                              &UnicodeLower, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -73,6 +77,20 @@ QSqlQuery* TLibraryConnection::Prepared(const QString& sql) {
     }
     found->finish();
     return &*found;
+}
+
+TChangeStamp TLibraryConnection::ChangeStamp() {
+    sqlite3* raw = open_ ? RawHandle(Database()) : nullptr;
+    // Inside a transaction of this connection the rows may yet be rolled back,
+    // which no counter shows.
+    if (raw && !sqlite3_get_autocommit(raw))
+        return {};
+    QSqlQuery* version = raw ? Prepared(QStringLiteral("PRAGMA data_version")) : nullptr;
+    if (!version || !version->exec() || !version->next())
+        return {};
+    TChangeStamp stamp{.others = version->value(0).toLongLong(), .own = sqlite3_total_changes64(raw)};
+    version->finish();
+    return stamp;
 }
 
 } // namespace zor::app

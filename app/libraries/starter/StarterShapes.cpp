@@ -111,6 +111,8 @@ int TSymbolDrawing::PortIndex(const std::string& name, const std::string& what) 
 std::unique_ptr<TElement> TSymbolDrawing::Build(const std::string& what, TCADPoint offset) const {
     auto symbol = std::make_unique<TElement>();
     symbol->SetKind(etElement);
+    // Listed in parts lists, as a symbol made as one is.
+    symbol->SetShowInDetailList(true);
     for (std::unique_ptr<TElement>& child : Children(offset))
         symbol->AddChild(std::move(child));
     const TCADPoint centre = symbol->GetCenter();

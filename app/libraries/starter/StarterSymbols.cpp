@@ -372,28 +372,28 @@ TSymbolDrawing DrawValve(const TValveRow& row) {
 
 std::vector<TStarterSymbol> StarterSymbols() {
     std::vector<TStarterSymbol> symbols = {
-        {"CYL-SA-SR", "cyl_single", "A", "C111", "", Cylinder(false)},
-        {"CYL-DA", "cyl_double", "A", "C111", "", Cylinder(true)},
+        {"CYL-SA-SR", "cyl_single", "A1", "C111", "", Cylinder(false)},
+        {"CYL-DA", "cyl_double", "A1", "C111", "", Cylinder(true)},
     };
     for (const TValveRow& row : ValveRows())
-        symbols.push_back({row.symbolId, row.nameKey, "V", row.positions.size() == 3 ? "C212" : "C211", "",
+        symbols.push_back({row.symbolId, row.nameKey, "V1", row.positions.size() == 3 ? "C212" : "C211", "",
                            DrawValve(row)});
-    symbols.push_back({"VF-CHK", "check_valve", "V", "C22", "", CheckValve()});
-    symbols.push_back({"VF-FCV", "flow_control", "V", "C22", "", OneWayFlowControl()});
-    symbols.push_back({"VF-THR", "throttle", "V", "C22", "", AdjustableThrottle()});
-    symbols.push_back({"VF-OR", "shuttle", "V", "C22", "", LogicValve(false)});
-    symbols.push_back({"VF-AND", "two_pressure", "V", "C22", "", LogicValve(true)});
-    symbols.push_back({"SUP-SRC", "source", "Z", "C3", "", Source()});
-    symbols.push_back({"SUP-EXH", "exhaust", "Z", "C3", "", Exhaust()});
-    symbols.push_back({"SUP-SIL", "silencer", "Z", "C3", "", Silencer()});
-    symbols.push_back({"SUP-EXS", "exhaust_silencer", "Z", "C3", "", ExhaustWithSilencer()});
-    symbols.push_back({"SUP-FRL", "frl_detailed", "Z", "C3", "", DetailedServiceUnit()});
-    symbols.push_back({"SUP-FRS", "frl_simple", "Z", "C3", "", SimplifiedServiceUnit()});
-    symbols.push_back({"SUP-GAU", "gauge", "Z", "C3", "", Gauge()});
-    symbols.push_back({"FRM-A1L", "frame_a1", "Z", "C4", "Frame-A1 L", Frame(841, 594)});
-    symbols.push_back({"FRM-A2L", "frame_a2", "Z", "C4", "Frame-A2 L", Frame(594, 420)});
-    symbols.push_back({"FRM-A3L", "frame_a3", "Z", "C4", "Frame-A3 L", Frame(420, 297)});
-    symbols.push_back({"FRM-A4P", "frame_a4", "Z", "C4", "Frame-A4 P", Frame(210, 297)});
+    symbols.push_back({"VF-CHK", "check_valve", "V1", "C22", "", CheckValve()});
+    symbols.push_back({"VF-FCV", "flow_control", "V1", "C22", "", OneWayFlowControl()});
+    symbols.push_back({"VF-THR", "throttle", "V1", "C22", "", AdjustableThrottle()});
+    symbols.push_back({"VF-OR", "shuttle", "V1", "C22", "", LogicValve(false)});
+    symbols.push_back({"VF-AND", "two_pressure", "V1", "C22", "", LogicValve(true)});
+    symbols.push_back({"SUP-SRC", "source", "Z1", "C3", "", Source()});
+    symbols.push_back({"SUP-EXH", "exhaust", "Z1", "C3", "", Exhaust()});
+    symbols.push_back({"SUP-SIL", "silencer", "Z1", "C3", "", Silencer()});
+    symbols.push_back({"SUP-EXS", "exhaust_silencer", "Z1", "C3", "", ExhaustWithSilencer()});
+    symbols.push_back({"SUP-FRL", "frl_detailed", "Z1", "C3", "", DetailedServiceUnit()});
+    symbols.push_back({"SUP-FRS", "frl_simple", "Z1", "C3", "", SimplifiedServiceUnit()});
+    symbols.push_back({"SUP-GAU", "gauge", "Z1", "C3", "", Gauge()});
+    symbols.push_back({"FRM-A1L", "frame_a1", "Z1", "C4", "Frame-A1 L", Frame(841, 594)});
+    symbols.push_back({"FRM-A2L", "frame_a2", "Z1", "C4", "Frame-A2 L", Frame(594, 420)});
+    symbols.push_back({"FRM-A3L", "frame_a3", "Z1", "C4", "Frame-A3 L", Frame(420, 297)});
+    symbols.push_back({"FRM-A4P", "frame_a4", "Z1", "C4", "Frame-A4 P", Frame(210, 297)});
     return symbols;
 }
 

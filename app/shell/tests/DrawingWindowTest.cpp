@@ -113,8 +113,8 @@ TEST_F(SymbolDropTest, AFrameStaysOutOfThePartsListAndNoSymbolsMembersGetCodes) 
     } const cases[] = {
         {"a drawing frame", "FRM-A3L", true, true, false, true},
         {"a valve", "V52-SOL-SOL", true, true, true, true},
-        {"the library's valve", "V52-SOL-SOL", false, true, false, true},
-        {"the library's valve without its symbol ID", "V52-SOL-SOL", false, false, false, false},
+        {"the library's valve", "V52-SOL-SOL", false, true, true, true},
+        {"the library's valve without its symbol ID", "V52-SOL-SOL", false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "LibraryPanesFixture.h"
 #include "MainFrame.h"
 
+#include "ProcessStateScope.h"
+#include "language/LanguageStrings.h"
+
 #include <QListView>
 #include <QLabel>
 #include <QMdiArea>
@@ -80,6 +83,11 @@ TEST_F(LibraryDragTest, ASymbolLandsOnAnyWindowWithItsPropertiesAndThatDrawingsN
 
     EXPECT_TRUE(panes.ListView1Drag(item));
     EXPECT_EQ(CodeOf(Symbols(second.Control()).back()), QStringLiteral("A2"));
+    for (const auto& dropped : Symbols(second.Control())) {
+        com::VARIANT_BOOL listed = com::VARIANT_FALSE;
+        Check(dropped->get_ShowInDetailList(&listed));
+        EXPECT_NE(listed, com::VARIANT_FALSE) << "in the parts list";
+    }
     // Onto the inactive window: numbered from its own drawing.
     ASSERT_EQ(main->ActiveDrawingWindow(), &second);
     panes.SetDragRunner(Into(first));
@@ -167,7 +175,13 @@ TEST_F(LibraryDragTest, NothingIsDraggedOrSetWithoutAWindowItemOrData) {
         EXPECT_FALSE(dropped) << "no templet was set";
     }
     EXPECT_TRUE(TopLevel(window.Control()).empty());
-    EXPECT_TRUE(main->Frame()->Label(QStringLiteral("labHint"))->text().contains(QStringLiteral("Damaged")));
+    QLabel& hint = *main->Frame()->Label(QStringLiteral("labHint"));
+    EXPECT_EQ(hint.text(), QStringLiteral("The symbol Damaged cannot be read."));
+    {
+        const zor::test::ValueScope<QString> language{GLanguageName, QStringLiteral("German")};
+        EXPECT_FALSE(panes.ListView1Drag(Symbol(panes, QStringLiteral("Damaged"))));
+        EXPECT_EQ(hint.text(), QStringLiteral("Das Symbol Damaged kann nicht gelesen werden.")) << "in the user's language";
+    }
 
     QListWidgetItem* item = Symbol(panes, QStringLiteral("Double-acting cylinder"));
     main->MdiArea()->closeAllSubWindows();

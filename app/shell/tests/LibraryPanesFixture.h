@@ -25,8 +25,6 @@ protected:
         fs::create_directories(Home() / "Data");
         for (const char* file : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
             fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / file, Home() / "Data" / file);
-        // A numbered code, so that each drawing's next one shows.
-        Sql({QStringLiteral("UPDATE SYMBOL_DB SET CODE_ALL_English = 'A1' WHERE SYMBOL_ID = 'CYL-DA'")});
     }
 
     // Runs statements on the symbol file through a connection of the test's own.
@@ -86,6 +84,14 @@ protected:
         const QPoint centre = view->rect().center();
         runner->Path = {centre - QPoint(20, 10), centre};
         return runner;
+    }
+
+    // Where ZOR_SCREENSHOTS names a folder, the window is saved there to be looked at.
+    static void SaveShot(QWidget& window, const char* name) {
+        const QByteArray folder = qgetenv("ZOR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name) + ".png"));
+        }
     }
 
     TDMSymbol database_{Home()};

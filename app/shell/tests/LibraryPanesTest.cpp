@@ -9,10 +9,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStackedWidget>
 
 namespace zor::app::test {
 namespace {
@@ -199,6 +201,9 @@ TEST_F(LibraryPanesTest, TheSeriesPaneTreatsLinkZeroAsNoSymbolAndShowsADatabaseE
     EXPECT_TRUE(TopLevel(main->ActiveDrawingWindow()->Control()).empty()) << "'0' places nothing";
     ASSERT_TRUE(grid.SelectCell(0, 2));
     EXPECT_FALSE(panes.SeriesPane.memo->toPlainText().isEmpty());
+    main->Frame()->BtnSelect1Click(3);
+    Idle();
+    SaveShot(*main, "series_page");
     panes.SeriesPane.ok->click();
     const auto placed = TopLevel(main->ActiveDrawingWindow()->Control());
     ASSERT_EQ(placed.size(), 1u);
@@ -235,6 +240,47 @@ TEST_F(LibraryPanesTest, AClearedTreeForgetsItsHighlightedNode) {
     panes.tvCircuitClass->setCurrentItem(circuitLeaf);
     EXPECT_EQ(classLeaf->data(0, kTreeImageRole).toInt(), 0);
     EXPECT_EQ(classLeaf->data(0, kTreeSelectedImageRole).toInt(), 0);
+}
+
+TEST_F(LibraryPanesTest, PageButtonsStackTheirPanelsAroundThePageTheyShow) {
+    const auto main = ShownWithLibrary();
+    TMainFrame& frame = *main->Frame();
+    TLibraryPanes& panes = Panes(*main);
+    const struct {
+        QStackedWidget* pages;
+        QStringList panels;
+        int firstButton;
+    } columns[] = {
+        {frame.Notebook1(), {"Panel2", "Panel6", "Panel5", "Panel7", "Panel4", "Panel8", "Panel3"}, 1},
+        {frame.Notebook2(), {"Panel25", "Panel20", "Panel28", "Panel24"}, 8},
+    };
+    for (const auto& column : columns) {
+        QLayout& layout = *column.pages->parentWidget()->layout();
+        for (int i = 0; i < column.panels.size(); ++i) {
+            SCOPED_TRACE(column.panels[i].toStdString());
+            auto* button = main->findChild<QAbstractButton*>(QStringLiteral("BtnSelect%1").arg(column.firstButton + i));
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->maximumHeight(), 20);
+            button->click();
+            EXPECT_EQ(column.pages->currentIndex(), i);
+            ASSERT_EQ(layout.count(), column.panels.size() + 1);
+            QStringList above;
+            for (int k = 0; k < layout.indexOf(column.pages); ++k)
+                above << layout.itemAt(k)->widget()->objectName();
+            EXPECT_EQ(above, column.panels.mid(0, i + 1));
+        }
+    }
+    // On screen: the chosen panel above the page, the next one below it.
+    frame.BtnSelect1Click(3);
+    Idle();
+    const QWidget* page = frame.Notebook1();
+    EXPECT_LE(main->findChild<QWidget*>(QStringLiteral("Panel5"))->geometry().bottom(), page->geometry().top());
+    EXPECT_GE(main->findChild<QWidget*>(QStringLiteral("Panel7"))->geometry().top(), page->geometry().bottom());
+    EXPECT_TRUE(frame.Notebook2()->widget(1)->isAncestorOf(panes.tvPartClass));
+    // The lists' cells.
+    EXPECT_EQ(panes.ListView1->gridSize(), QSize(72, 92));
+    EXPECT_EQ(panes.lvParts->gridSize(), QSize(72, 92));
+    EXPECT_EQ(panes.lvCircuit->gridSize(), QSize(160, 160));
 }
 
 TEST(ElementsDataObjectTest, OffersExactlyItsFormatWithTheBytes) {

@@ -202,6 +202,71 @@ TEST_F(DMSymbolTest, ModelsWithoutASymbolAreLeftOutOfSearchesAndSeriesLists) {
     EXPECT_EQ(ModelNos(rows), QStringList{"A-2"}) << "a series' own list keeps its unlinked models";
 }
 
+// The model search filters the models in memory: it must answer what SQLite's
+// LIKE over the table answers, and see every change of the file.
+TEST_F(DMSymbolTest, AModelSearchAnswersAsTheTableDoesAfterEveryChange) {
+    const char* const models[] = {"ABC", "abc", "xAbY", "50%", "5000", "a_b", "axb", "a\\b", "Ärger", "ärger",
+                                  "MX-0012", "mx-0012"};
+    int id = 1;
+    for (const char* model : models)
+        Model(id++, "S1", QString::fromUtf8(model), "V1");
+    Model(id++, "S1", "ABD", "0");
+    files_.Exec(F::Symbol, "INSERT INTO MODEL_DB (ID, SERIES_ID, SYMBOL_LINK, ALL_AREA) VALUES (99, 'S1', 'V1', 1)");
+    Open();
+    // What the table answers, asked through a connection of the test's own.
+    const auto like = [this](const QString& text) {
+        QString pattern = text;
+        pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+        QSqlQuery q(files_.Database(F::Symbol));
+        q.prepare("SELECT MODEL_NO, ID FROM MODEL_DB WHERE " + module_.AreaColumn() +
+                  " = 1 AND MODEL_NO LIKE ? ESCAPE '\\' AND SYMBOL_LINK <> '0' ORDER BY MODEL_NO ASC, ID ASC");
+        q.addBindValue('%' + pattern + '%');
+        EXPECT_TRUE(q.exec());
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString() + "#" + q.value(1).toString();
+        return found;
+    };
+    const auto search = [this](const QString& text) {
+        std::vector<TModelRow> rows;
+        EXPECT_TRUE(module_.SearchModelNo(text, rows));
+        QStringList found;
+        for (const TModelRow& row : rows)
+            found << row.modelNo + "#" + QString::number(row.id);
+        return found;
+    };
+    const char* const texts[] = {"", "a", "AB", "b", "%", "50%", "_", "a_b", "\\", "ä", "Ä", "RGER", "mx-00",
+                                 "MX-0012", "no such model"};
+    const auto agree = [&](const char* when) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(when) + ": " + text);
+            EXPECT_EQ(search(QString::fromUtf8(text)), like(QString::fromUtf8(text)));
+        }
+    };
+    agree("as written");
+    EXPECT_EQ(search("ab"), QStringList({"ABC#1", "abc#2", "xAbY#3"})) << "ASCII letters without case";
+    EXPECT_EQ(search("ä"), QStringList({"ärger#10"})) << "other letters as they are";
+
+    // Written by another connection, by this module's own, and another sales area.
+    Model(50, "S1", "ABX", "V1");
+    agree("after another program's insert");
+    EXPECT_TRUE(search("abx").contains("ABX#50"));
+    QSqlQuery own(module_.Database(F::Symbol));
+    ASSERT_TRUE(own.exec("DELETE FROM MODEL_DB WHERE ID = 50"));
+    agree("after the module's own delete");
+    EXPECT_FALSE(search("abx").contains("ABX#50"));
+    ASSERT_TRUE(module_.Database(F::Symbol).transaction());
+    ASSERT_TRUE(own.exec("INSERT INTO MODEL_DB (ID, SERIES_ID, MODEL_NO, SYMBOL_LINK, ALL_AREA) "
+                         "VALUES (51, 'S1', 'ABY', 'V1', 1)"));
+    EXPECT_TRUE(search("aby").contains("ABY#51")) << "inside the module's own transaction";
+    ASSERT_TRUE(module_.Database(F::Symbol).rollback());
+    EXPECT_FALSE(search("aby").contains("ABY#51")) << "rolled back";
+    files_.Exec(F::Symbol, "UPDATE MODEL_DB SET AREA2 = 0 WHERE ID = 1");
+    version_.SetUseArea(2);
+    agree("in another sales area");
+    EXPECT_FALSE(search("ab").contains("ABC#1"));
+}
+
 TEST_F(DMSymbolTest, LookupsAnswerTheirSentinelsAndWritesNeedTheirRow) {
     Symbol(1, "V1", "Valve", "V", "data");
     Series("S1", "First");
