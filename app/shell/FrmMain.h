@@ -23,6 +23,8 @@ class TAutoBackup;
 class TAutoSave;
 class TDMSymbol;
 class TEditCommands;
+class TElementNameList;
+class TPropertyNameLists;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -59,6 +61,11 @@ public:
     // The same into a new window, or the active one; a new window that could
     // not read the drawing goes again.
     void OpenDrawing(const QString& path, bool newWindow);
+    // What the Open command does with the chosen file: a new drawing window
+    // in the drawing program, the work area's drawing in the symbol tool.
+    void OpenDrawing(const QString& path);
+    void ActNewExecute();
+    void ActSaveExecute();
     // Saves window's drawing under name, or under the name the save dialog
     // asks for. False when nothing was saved: the dialog was cancelled, or the
     // control's error was shown and the window keeps its name.
@@ -73,8 +80,16 @@ public:
     TDMSymbol* DMSymbol() const { return dmSymbol_; }
     void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
-    // The name after the active drawing window's renames; name itself without one.
+    // The name after the current drawing's renames; name itself without them.
     QString LookupChildKeyValue(const QString& name) const;
+    // The current drawing's four property-name lists and its element names:
+    // the active drawing window's in the drawing program, the program's own
+    // in the symbol tool (from show on). Null when there are none.
+    TPropertyNameLists* CurrentPropertyNames() const;
+    TElementNameList* CurrentElementNames() const;
+    // The symbol tool's print preview, set when its drawing is previewed.
+    bool Preview() const { return preview_; }
+    void SetPreview(bool preview) { preview_ = preview; }
     // The next free code like code in the current control's drawing, its
     // codes read under the active drawing window's name for them.
     QString NextElementCode(const QString& code) const;
@@ -175,7 +190,12 @@ protected:
 
 private:
     // Per program.
+    void CreateMainForm(bool editorVisible);
+    void SetUpClipboardPage();
     void FormCreate();
+    // The symbol tool's work-area drawing.
+    void SymbolToolVecdraftElementAfterAdd(vecdraft::IElement& element);
+    void RestoreToolBars();
     void FormShow();
     void FormClose();
     void UpdateTitle();
@@ -224,6 +244,10 @@ private:
     bool restart_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
+    // The symbol tool's own lists for its one drawing.
+    std::unique_ptr<TPropertyNameLists> globalNames_;
+    std::unique_ptr<TElementNameList> globalElementNames_;
+    bool preview_ = false;
 };
 
 class TCADInfo;

@@ -14,4 +14,12 @@ vecdraft::IVecdraft* TFrmMain::CurrentDrawingControl() const {
     return toolHost_ ? toolHost_->Control() : nullptr;
 }
 
+TPropertyNameLists* TFrmMain::CurrentPropertyNames() const {
+    return globalNames_.get();
+}
+
+TElementNameList* TFrmMain::CurrentElementNames() const {
+    return globalElementNames_.get();
+}
+
 } // namespace zor::app

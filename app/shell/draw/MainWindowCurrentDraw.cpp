@@ -36,4 +36,14 @@ vecdraft::IVecdraft* TFrmMain::CurrentDrawingControl() const {
     return window->Host().Control();
 }
 
+TPropertyNameLists* TFrmMain::CurrentPropertyNames() const {
+    TFrmDrawCAD* window = ActiveDrawingWindow();
+    return window ? &window->PropertyNames() : nullptr;
+}
+
+TElementNameList* TFrmMain::CurrentElementNames() const {
+    TFrmDrawCAD* window = ActiveDrawingWindow();
+    return window ? &window->ElementNames() : nullptr;
+}
+
 } // namespace zor::app

@@ -1,0 +1,252 @@
+#include "DrawingWindowFixture.h"
+#include "ElementDefaults.h"
+#include "MainFrame.h"
+
+#include "language/ElementNameList.h"
+#include "settings/SettingsGlobals.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace zor::app::test {
+namespace {
+
+class SymbolToolWindowTest : public DrawingWindowTest {
+protected:
+    // A menu item, a button, or a submenu's item.
+    static QAction* Item(TFrmMain& main, const char* name) {
+        const QString itemName = QString::fromLatin1(name);
+        if (QAction* item = main.Frame()->Action(itemName))
+            return item;
+        QMenu* menu = main.Frame()->Menu(itemName);
+        return menu ? menu->menuAction() : nullptr;
+    }
+    static QWidget* Widget(TFrmMain& main, const char* name) {
+        return main.findChild<QWidget*>(QString::fromLatin1(name));
+    }
+    static vecdraft::IVecdraft& Tool(TFrmMain& main) { return main.SymbolToolVecdraft()->Checked(); }
+    static bool IsTitle(vecdraft::IElement& element, const QString& name) {
+        const auto properties = PropertiesOf(element);
+        std::int32_t index = -1;
+        Check(properties->IndexOfName(Wide(name), &index));
+        com::VARIANT_BOOL title = com::VARIANT_FALSE;
+        Check(properties->get_IsTitles(index, &title));
+        return title != com::VARIANT_FALSE;
+    }
+};
+
+TEST_F(SymbolToolWindowTest, EditorIsOfferedOnlyForTheExactTextOne) {
+    struct Case {
+        const char* line;
+        bool offered;
+    } const cases[] = {{"", true}, {"EditorVisible=1\r\n", true}, {"EditorVisible=0\r\n", false},
+                       {"EditorVisible=\" 1\"\r\n", false}, {"EditorVisible=\"1 \"\r\n", false}, {"EditorVisible=yes\r\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteVersion(c.line);
+        const auto main = Main();
+        EXPECT_EQ(Item(*main, "mniEditor")->isVisible(), c.offered);
+    }
+}
+
+TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn) {
+    WriteVersion("EditorVisible=1\r\n");
+    const auto main = Shown();
+    Idle();
+    struct Case {
+        const char* item;
+        bool shown;
+    } const cases[] = {
+        {"NOpen", true},          {"NPageSetup", true},      {"NExit", true},
+        {"NNew", false},          {"NClose", false},         {"NSave", false},           {"NSaveAS", false},
+        {"NPrintPre", false},     {"NPrint", false},         {"NExportDiagram", false},  {"NGridSet", true},
+        {"NLanguageset", true},   {"NOption", true},         {"mniEditor", true},        {"NCheckcircuit", false},
+        {"NSymbolTool", false},   {"NLayerSet", false},      {"NRectangle", true},       {"NLine", true},
+        {"TbtnConectionPoint", true}, {"TbtnConnectLine", true}, {"TbtnCut", true},      {"TbtnCopy", true},
+        {"TbtnPaste", true},      {"BtnUnDo", true},         {"BtnReDo", true},          {"TbtnProperty", true},
+        {"TbtnNew", false},       {"TbtnOpen", false},       {"TbtnSave", false},        {"TbtnPrintPreview", false},
+        {"TbtnPrint", false},     {"TbtnCheck", false},
+    };
+    // The command states are made again on every selection change; what is shown stays.
+    for (const bool selected : {false, true}) {
+        Check(selected ? Tool(*main).SelectAll() : Tool(*main).Select(nullptr, vecdraft::saDeselectAll));
+        main->UpdateCommandStates(false);
+        for (const Case& c : cases) {
+            QAction* item = Item(*main, c.item);
+            ASSERT_NE(item, nullptr) << c.item;
+            EXPECT_EQ(item->isVisible(), c.shown) << c.item << (selected ? " with a selection" : "");
+        }
+    }
+    for (const char* hidden : {"labMainTitle", "PlRight", "MdiArea"})
+        EXPECT_FALSE(Widget(*main, hidden)->isVisibleTo(main.get())) << hidden;
+    for (const char* shown : {"LblToolTitle", "PlToolWorkArea", "SymbolToolVecdraft", "Notebook2"})
+        EXPECT_TRUE(Widget(*main, shown)->isVisibleTo(main.get())) << shown;
+    // The library pages in the work area's notebook, the user's library in front.
+    const auto* notebook = qobject_cast<QStackedWidget*>(Widget(*main, "Notebook2"));
+    ASSERT_EQ(notebook->count(), 4);
+    EXPECT_EQ(notebook->currentIndex(), 2);
+    const std::pair<int, const char*> pages[] = {{0, "tvCircuitClass"}, {1, "tvPartClass"}, {3, "TreeView1"}};
+    // A moved page shows again with its page.
+    for (const auto& [page, tree] : pages)
+        EXPECT_TRUE(Widget(*main, tree)->isVisibleTo(notebook->widget(page))) << tree;
+}
+
+TEST_F(SymbolToolWindowTest, ClosingKeepsNothingAndLeavesTheBackupAlone) {
+    fs::create_directories(Home() / "Bak");
+    std::ofstream(Home() / "Bak" / "Bak.zord") << "a backup";
+    {
+        const auto main = Shown();
+        Idle();
+        EXPECT_TRUE(main->close());
+    }
+    FreeSettingsGlobals();
+    for (const char* file : {"FormInfo.ini", "UserClipboard.dat", "FileHistory.txt"})
+        EXPECT_FALSE(fs::exists(Home() / file)) << file;
+    EXPECT_EQ(zor::test::FileText(Home() / "Bak" / "Bak.zord"), "a backup");
+    CreateSettingsGlobals(Home(), variant::KeepsFileHistory());
+}
+
+TEST_F(SymbolToolWindowTest, OpenReplacesTheWorkAreasDrawingAndAMissingFileLeavesIt) {
+    const auto main = Shown();
+    Idle();
+    vecdraft::IVecdraft& control = Tool(*main);
+    Check(control.SetCurrTool(u"RectangleTool"));
+    Drag(*main->SymbolToolVecdraft(), {20, 20}, {60, 50});
+    const QString saved = PathOf("one rectangle.zord");
+    Check(control.SaveToFile(Wide(saved)));
+    Check(control.SetCurrTool(u"RectangleTool"));
+    Drag(*main->SymbolToolVecdraft(), {80, 20}, {120, 50});
+    ASSERT_EQ(TopLevel(control).size(), 2u);
+    const QString title = main->windowTitle();
+    QStringList fileMenu;
+    for (QAction* item : main->Frame()->Menu(QStringLiteral("NFile"))->actions())
+        fileMenu << item->text() + (item->isVisible() ? "" : " (hidden)");
+
+    const std::pair<QString, std::size_t> opens[] = {{saved, 1u}, {PathOf("missing.zord"), 1u}};
+    for (const auto& [path, count] : opens) {
+        SCOPED_TRACE(path.toStdString());
+        files.answers.push_back(path);
+        main->Commands().Find(QStringLiteral("ActOpen"))->Execute();
+        EXPECT_EQ(TopLevel(control).size(), count);
+        EXPECT_TRUE(main->DrawingWindows().isEmpty());
+        EXPECT_EQ(main->windowTitle(), title);
+        QStringList now;
+        for (QAction* item : main->Frame()->Menu(QStringLiteral("NFile"))->actions())
+            now << item->text() + (item->isVisible() ? "" : " (hidden)");
+        EXPECT_EQ(now, fileMenu);
+    }
+}
+
+TEST_F(SymbolToolWindowTest, NewElementsGetTheSymbolDefaultsAndKeepWhatTheUserEntered) {
+    const auto main = Shown();
+    Idle();
+    vecdraft::IVecdraft& control = Tool(*main);
+    // What the parts-list dialog's OK leaves after it added a column.
+    main->CurrentPropertyNames()->Added << QStringLiteral("X");
+    const auto c1 = Connector(control, 20), c2 = Connector(control, 40);
+    const auto b1 = Socket(control, 100);
+    Check(control.SetCurrTool(u"RectangleTool"));
+    Item(*main, "TbtnSelect")->setChecked(false);
+    Drag(*main->SymbolToolVecdraft(), {120, 120}, {160, 90});
+    EXPECT_TRUE(Item(*main, "TbtnSelect")->isChecked()) << "the select tool came back";
+    std::vector<com::ComPtr<vecdraft::IElement>> top = TopLevel(control);
+    ASSERT_EQ(top.size(), 4u);
+    const com::ComPtr<vecdraft::IElement> rectangle = top.back();
+
+    const QString connectorStart[] = {"Model_Id", "Series_Id"};
+    struct Case {
+        const char* what;
+        vecdraft::IElement* element;
+        const char* code;
+        QString name;
+        const char* symbolId;
+        bool hasX;
+    } const cases[] = {
+        {"first connector", c1.Get(), "C1", GPropertyConnectorName, "0", false},
+        {"second connector", c2.Get(), "C2", GPropertyConnectorName, "0", false},
+        {"socket", b1.Get(), "B1", "T-fitting", "X", true},
+        {"rectangle", rectangle.Get(), "B2", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Code(*c.element), c.code);
+        EXPECT_EQ(Value(*c.element, GPropertyName), c.name);
+        EXPECT_EQ(Value(*c.element, GPropertySymbolID), c.symbolId);
+        const QStringList names = PropertyNamesOf(*c.element);
+        EXPECT_EQ(names.contains("X"), c.hasX) << names.join(", ").toStdString();
+        if (KindOf(*c.element) == vecdraft::etGeometry)
+            continue;
+        ASSERT_GE(names.size(), 2);
+        EXPECT_EQ(names.mid(0, 2), QStringList(std::begin(connectorStart), std::end(connectorStart)));
+        for (const QString& hidden : {QStringLiteral("Model_Id"), QStringLiteral("Series_Id"), GPropertySymbolID})
+            EXPECT_FALSE(IsTitle(*c.element, hidden)) << hidden.toStdString();
+        EXPECT_TRUE(IsTitle(*c.element, GPropertyCode));
+    }
+
+    // Values the user entered survive undo and redo, and a paste.
+    AddProperty(*PropertiesOf(*rectangle.Get()).Get(), GPropertyName, QStringLiteral("Tank"));
+    AddProperty(*PropertiesOf(*b1.Get()).Get(), GPropertyName, QStringLiteral("Tee"));
+    Check(control.Undo());
+    ASSERT_EQ(TopLevel(control).size(), 3u);
+    Check(control.Redo());
+    top = TopLevel(control);
+    ASSERT_EQ(top.size(), 4u);
+    EXPECT_EQ(Code(*top.back().Get()), "B2");
+    EXPECT_EQ(Value(*top.back().Get(), GPropertyName), "Tank");
+    Check(control.Select(nullptr, vecdraft::saDeselectAll));
+    Check(control.Select(b1.Get(), vecdraft::saSelect));
+    Check(control.Copy());
+    Check(control.Paste(com::VARIANT_FALSE));
+    top = TopLevel(control);
+    ASSERT_EQ(top.size(), 5u);
+    EXPECT_EQ(Code(*top.back().Get()), "B1");
+    EXPECT_EQ(Value(*top.back().Get(), GPropertyName), "Tee");
+    // One name-list entry for each element given its defaults.
+    EXPECT_EQ(main->CurrentElementNames()->Entries().size(), 4u);
+}
+
+// A connector that came with properties of its own: only the columns the
+// defaults add are kept out of the parts list.
+TEST_F(SymbolToolWindowTest, AConnectorsOwnPropertiesKeepTheirColumns) {
+    const auto main = Shown();
+    Idle();
+    vecdraft::IVecdraft& control = Tool(*main);
+    const auto connector = Connector(control, 20);
+    const auto properties = PropertiesOf(*connector.Get());
+    Check(properties->Clear());
+    for (const char* name : {"A", "B", "C"})
+        AddProperty(*properties.Get(), QString::fromLatin1(name), QStringLiteral("own"));
+    TPropertyNameLists names;
+    TElementNameList elementNames;
+    EXPECT_TRUE(ApplyElementDefaults(*connector.Get(), {.names = names, .elementNames = elementNames, .control = control,
+                                                        .connectorTakesAddedNames = false}));
+    for (const QString& own : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), GPropertyName,
+                               GPropertyCode})
+        EXPECT_TRUE(IsTitle(*connector.Get(), own)) << own.toStdString();
+    for (const QString& added : {QStringLiteral("Model_Id"), QStringLiteral("Series_Id"), GPropertySymbolID})
+        EXPECT_FALSE(IsTitle(*connector.Get(), added)) << added.toStdString();
+}
+
+TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
+    const auto main = Shown();
+    Idle();
+    vecdraft::IVecdraft& control = Tool(*main);
+    TCommand& ungroup = *main->Commands().Find(QStringLiteral("ActUnGroup"));
+    ungroup.OnUpdate(ungroup);
+    EXPECT_FALSE(ungroup.Enabled);
+    TFrmDrawCAD scratch;
+    io::MemoryStream data;
+    RectangleData(scratch, true, data);
+    const auto symbol = Drop(control, data, vecdraft::etElement, nullptr);
+    ASSERT_EQ(KindOf(*symbol.Get()), vecdraft::etElement);
+    Check(control.Select(nullptr, vecdraft::saDeselectAll));
+    Check(control.Select(symbol.Get(), vecdraft::saSelect));
+    ungroup.OnUpdate(ungroup);
+    EXPECT_TRUE(ungroup.Enabled);
+}
+
+} // namespace
+} // namespace zor::app::test
