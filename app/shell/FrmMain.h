@@ -148,6 +148,10 @@ public:
     bool WndProc(unsigned message);
     // Builds the user library's folder tree anew from the disk.
     void RebuildUserLibTree();
+    // After a language switch: the symbol tool reads its part class tree in
+    // the new language, the chosen node's ancestors expanded; the drawing
+    // program keeps its tree.
+    void RebuildPartClassTree();
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.

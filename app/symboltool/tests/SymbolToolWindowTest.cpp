@@ -2,14 +2,22 @@
 #include "ElementDefaults.h"
 #include "MainFrame.h"
 
+#include "LibraryPanes.h"
+
+#include "database/DMSymbol.h"
 #include "language/ElementNameList.h"
 #include "settings/SettingsGlobals.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QListView>
+#include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QUuid>
 
 namespace zor::app::test {
 namespace {
@@ -28,6 +36,12 @@ protected:
         return main.findChild<QWidget*>(QString::fromLatin1(name));
     }
     static vecdraft::IVecdraft& Tool(TFrmMain& main) { return main.SymbolToolVecdraft()->Checked(); }
+    static QTreeWidgetItem* ItemAt(QTreeWidget& tree, int index) {
+        QTreeWidgetItemIterator it(&tree);
+        for (int i = 0; *it && i < index; ++i)
+            ++it;
+        return *it;
+    }
     static bool IsTitle(vecdraft::IElement& element, const QString& name) {
         const auto properties = PropertiesOf(element);
         std::int32_t index = -1;
@@ -246,6 +260,65 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
     Check(control.Select(symbol.Get(), vecdraft::saSelect));
     ungroup.OnUpdate(ungroup);
     EXPECT_TRUE(ungroup.Enabled);
+}
+
+// The parts class tree over a copy of the starter library with classes of
+// the test's own.
+TEST_F(SymbolToolWindowTest, APartsTreeRebuiltInAnotherLanguageShowsTheChosenNodesPlace) {
+    fs::create_directories(Home() / "Data");
+    for (const char* file : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
+        fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / file, Home() / "Data" / file);
+    {
+        const QString connection = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(QString::fromStdString((Home() / "Data" / "PartsLib.sqlite").string()));
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral(
+                "INSERT INTO CLASS_DB (id, CLASS_ID, NAME_ALL_English_1, NAME_ALL_English_2, NAME_ALL_English_3, "
+                "NAME_ALL_German_1, NAME_ALL_German_2, NAME_ALL_German_3) "
+                "VALUES (2, 'P2', 'Valves', 'Directional', '5/2', 'Ventile', 'Wege', '5/2-Wege')")));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    TDMSymbol database(Home());
+    ASSERT_TRUE(database.OpenDatabases());
+    const QString language = GLanguageName;
+    GLanguageName = QStringLiteral("English");
+    const auto main = Main();
+    main->SetDMSymbol(&database);
+    main->show();
+    Idle();
+    TLibraryPanes& panes = *main->LibraryPanes();
+    QTreeWidget& tree = *panes.tvPartClass;
+    // Depth first: the starter's class, then the three nested names of one row.
+    const auto texts = [&tree] {
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            shown << (*it)->text(0) + '=' + (*it)->data(0, Qt::UserRole).toString();
+        return shown;
+    };
+    ASSERT_EQ(texts().mid(1), QStringList({"Valves=P2", "Directional=P2", "5/2=P2"}));
+    tree.setCurrentItem(tree.topLevelItem(0));
+    const int parts = panes.lvParts->model() ? panes.lvParts->model()->rowCount() : 0;
+    EXPECT_GT(parts, 0) << "the starter class lists its parts";
+    {
+        // The nested node chosen, the list still showing the first class's parts.
+        const QSignalBlocker quiet(&tree);
+        tree.setCurrentItem(ItemAt(tree, 3));
+    }
+    tree.collapseAll();
+
+    GLanguageName = QStringLiteral("German");
+    main->RebuildPartClassTree();
+    GLanguageName = language;
+    EXPECT_EQ(texts().mid(1), QStringList({"Ventile=P2", "Wege=P2", "5/2-Wege=P2"}));
+    QTreeWidgetItem* chosen = ItemAt(tree, 3);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->parent()->isExpanded());
+    EXPECT_TRUE(chosen->parent()->parent()->isExpanded());
+    EXPECT_EQ(panes.lvParts->model() ? panes.lvParts->model()->rowCount() : 0, parts) << "the parts list stays";
 }
 
 } // namespace
