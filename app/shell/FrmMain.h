@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -87,6 +88,17 @@ public:
     // in the symbol tool (from show on). Null when there are none.
     TPropertyNameLists* CurrentPropertyNames() const;
     TElementNameList* CurrentElementNames() const;
+    // Whether a library drag may start: never during print preview, and in
+    // the drawing program only with a drawing window open.
+    bool LibraryDragAllowed() const;
+    // The drawings a library drag may land on, the one that must take it
+    // first: the drawing windows (the active one first) in the drawing
+    // program, the work-area drawing in the symbol tool.
+    struct TDropTarget {
+        vecdraft::IVecdraft* control;
+        const TPropertyNameLists* names;
+    };
+    std::vector<TDropTarget> LibraryDropTargets() const;
     // The symbol tool's print preview, set when its drawing is previewed.
     bool Preview() const { return preview_; }
     void SetPreview(bool preview) { preview_ = preview; }

@@ -22,4 +22,15 @@ TElementNameList* TFrmMain::CurrentElementNames() const {
     return globalElementNames_.get();
 }
 
+// Only a preview, once shown, stops them.
+bool TFrmMain::LibraryDragAllowed() const {
+    return !preview_;
+}
+
+std::vector<TFrmMain::TDropTarget> TFrmMain::LibraryDropTargets() const {
+    if (vecdraft::IVecdraft* control = CurrentDrawingControl())
+        return {{control, globalNames_.get()}};
+    return {};
+}
+
 } // namespace zor::app

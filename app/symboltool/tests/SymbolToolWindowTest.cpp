@@ -1,4 +1,4 @@
-#include "DrawingWindowFixture.h"
+#include "LibraryPanesFixture.h"
 #include "ElementDefaults.h"
 #include "MainFrame.h"
 
@@ -22,7 +22,7 @@
 namespace zor::app::test {
 namespace {
 
-class SymbolToolWindowTest : public DrawingWindowTest {
+class SymbolToolWindowTest : public LibraryPanesTest {
 protected:
     // A menu item, a button, or a submenu's item.
     static QAction* Item(TFrmMain& main, const char* name) {
@@ -265,9 +265,6 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
 // The parts class tree over a copy of the starter library with classes of
 // the test's own.
 TEST_F(SymbolToolWindowTest, APartsTreeRebuiltInAnotherLanguageShowsTheChosenNodesPlace) {
-    fs::create_directories(Home() / "Data");
-    for (const char* file : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
-        fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / file, Home() / "Data" / file);
     {
         const QString connection = QUuid::createUuid().toString(QUuid::Id128);
         {
@@ -282,15 +279,10 @@ TEST_F(SymbolToolWindowTest, APartsTreeRebuiltInAnotherLanguageShowsTheChosenNod
         }
         QSqlDatabase::removeDatabase(connection);
     }
-    TDMSymbol database(Home());
-    ASSERT_TRUE(database.OpenDatabases());
     const QString language = GLanguageName;
     GLanguageName = QStringLiteral("English");
-    const auto main = Main();
-    main->SetDMSymbol(&database);
-    main->show();
-    Idle();
-    TLibraryPanes& panes = *main->LibraryPanes();
+    const auto main = ShownWithLibrary();
+    TLibraryPanes& panes = Panes(*main);
     QTreeWidget& tree = *panes.tvPartClass;
     // Depth first: the starter's class, then the three nested names of one row.
     const auto texts = [&tree] {
@@ -319,6 +311,36 @@ TEST_F(SymbolToolWindowTest, APartsTreeRebuiltInAnotherLanguageShowsTheChosenNod
     EXPECT_TRUE(chosen->parent()->isExpanded());
     EXPECT_TRUE(chosen->parent()->parent()->isExpanded());
     EXPECT_EQ(panes.lvParts->model() ? panes.lvParts->model()->rowCount() : 0, parts) << "the parts list stays";
+}
+
+TEST_F(SymbolToolWindowTest, ALibrarySymbolIsDraggedIntoTheWorkAreaUntilAPreviewIsShown) {
+    const auto main = ShownWithLibrary();
+    TLibraryPanes& panes = Panes(*main);
+    vecdraft::IVecdraft& control = Tool(*main);
+    panes.TreeView1->setCurrentItem(Node(panes.TreeView1, QStringLiteral("C111")));
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < panes.ListView1->count() && !item; ++i)
+        if (panes.ListView1->item(i)->text() == QStringLiteral("Double-acting cylinder"))
+            item = panes.ListView1->item(i);
+    ASSERT_TRUE(item);
+    auto runner = std::make_shared<dragdrop::test::ScriptedDragRunner>();
+    runner->Target = main->SymbolToolVecdraft()->View();
+    const QPoint centre = runner->Target->rect().center();
+    runner->Path = {centre - QPoint(20, 10), centre};
+    panes.SetDragRunner(runner);
+    // A name the parts-list dialog renamed reaches the dropped symbol.
+    main->CurrentPropertyNames()->Renamed << QStringLiteral("Series_Id") << QStringLiteral("Series");
+
+    EXPECT_TRUE(panes.ListView1Drag(item));
+    ASSERT_EQ(TopLevel(control).size(), 1u);
+    const auto symbol = TopLevel(control).front();
+    EXPECT_EQ(Code(*symbol.Get()), "A1");
+    EXPECT_EQ(Value(*symbol.Get(), GPropertySymbolID), "CYL-DA");
+    EXPECT_TRUE(PropertyNamesOf(*symbol.Get()).contains(QStringLiteral("Series")));
+
+    main->SetPreview(true);
+    EXPECT_FALSE(panes.ListView1Drag(item));
+    EXPECT_EQ(TopLevel(control).size(), 1u);
 }
 
 } // namespace
