@@ -67,6 +67,10 @@ public:
     void OpenDrawing(const QString& path);
     void ActNewExecute();
     void ActSaveExecute();
+    // Close, and the preview tool bar's close button: the active drawing
+    // window goes, or leaves its preview; the symbol tool's drawing leaves
+    // its preview.
+    void ActCloseExecute();
     // Saves window's drawing under name, or under the name the save dialog
     // asks for. False when nothing was saved: the dialog was cancelled, or the
     // control's error was shown and the window keeps its name.

@@ -48,12 +48,7 @@ void TFrmMain::CreateDocumentCommands() {
                  SaveDrawing(*window, {}, true);
          },
          {"NSaveAS"}},
-        {"ActClose",
-         [this] {
-             if (TFrmDrawCAD* window = ActiveDrawingWindow())
-                 window->close();
-         },
-         {"NClose", "TbtnClosePreview"}},
+        {"ActClose", [this] { ActCloseExecute(); }, {"NClose", "TbtnClosePreview"}},
         {"ActExit", [this] { close(); }, {"NExit"}},
     };
     for (const Row& row : rows) {

@@ -1,5 +1,9 @@
 #include "ElementAccess.h"
+#include "FrmDrawCAD.h"
 #include "FrmMain.h"
+#include "MainFrame.h"
+
+#include <QToolBar>
 
 namespace zor::app {
 
@@ -11,6 +15,23 @@ void TFrmMain::ActNewExecute() {
 
 // Symbols are kept in the user library, not in files.
 void TFrmMain::ActSaveExecute() {}
+
+// A window the hidden New made goes; else the work area's drawing leaves its
+// preview, and library drags work again.
+void TFrmMain::ActCloseExecute() {
+    if (TFrmDrawCAD* window = ActiveDrawingWindow()) {
+        window->close();
+        return;
+    }
+    if (!preview_)
+        return;
+    vecdraft::IVecdraft& control = toolHost_->Checked();
+    Check(control.PrintPreview(com::VARIANT_FALSE, 0));
+    preview_ = false;
+    frame_->ToolBar(QStringLiteral("TbPrintPer"))->hide();
+    Check(control.put_EnabledEdit(com::VARIANT_TRUE));
+    UpdateCommandStates(false);
+}
 
 // The work area's drawing is replaced; the title, the File menu and the
 // recent files stay as they are. A file that cannot be read leaves the

@@ -13,6 +13,11 @@ void TFrmMain::ActSaveExecute() {
         SaveDrawing(*window, window->FileName(), window->FileName().isEmpty());
 }
 
+void TFrmMain::ActCloseExecute() {
+    if (TFrmDrawCAD* window = ActiveDrawingWindow())
+        window->close();
+}
+
 void TFrmMain::OpenDrawing(const QString& path) {
     OpenDrawing(path, true);
     WriteBackup();

@@ -331,16 +331,30 @@ TEST_F(SymbolToolWindowTest, ALibrarySymbolIsDraggedIntoTheWorkAreaUntilAPreview
     // A name the parts-list dialog renamed reaches the dropped symbol.
     main->CurrentPropertyNames()->Renamed << QStringLiteral("Series_Id") << QStringLiteral("Series");
 
+    // The symbols among the top-level elements; their connection points bring connectors.
+    const auto symbols = [&control] {
+        std::vector<com::ComPtr<vecdraft::IElement>> found;
+        for (auto& element : TopLevel(control))
+            if (KindOf(*element.Get()) == vecdraft::etElement)
+                found.push_back(element);
+        return found;
+    };
     EXPECT_TRUE(panes.ListView1Drag(item));
-    ASSERT_EQ(TopLevel(control).size(), 1u);
-    const auto symbol = TopLevel(control).front();
+    ASSERT_EQ(symbols().size(), 1u);
+    const auto symbol = symbols().front();
     EXPECT_EQ(Code(*symbol.Get()), "A1");
     EXPECT_EQ(Value(*symbol.Get(), GPropertySymbolID), "CYL-DA");
     EXPECT_TRUE(PropertyNamesOf(*symbol.Get()).contains(QStringLiteral("Series")));
 
-    main->SetPreview(true);
+    // The preview, not offered in the tool, stops drags; leaving it lets them go again.
+    ASSERT_TRUE(main->Commands().Find(QStringLiteral("ActPreview"))->Execute());
+    EXPECT_TRUE(main->Preview());
     EXPECT_FALSE(panes.ListView1Drag(item));
-    EXPECT_EQ(TopLevel(control).size(), 1u);
+    EXPECT_EQ(symbols().size(), 1u);
+    ASSERT_TRUE(main->Commands().Find(QStringLiteral("ActClose"))->Execute());
+    EXPECT_FALSE(main->Preview());
+    EXPECT_TRUE(panes.ListView1Drag(item));
+    EXPECT_EQ(symbols().size(), 2u);
 }
 
 } // namespace
