@@ -5,12 +5,14 @@
 #include "LibraryPanes.h"
 
 #include "database/DMSymbol.h"
+#include "dialogs/PartList.h"
 #include "language/ElementNameList.h"
 #include "settings/SettingsGlobals.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QListView>
 #include <QSignalBlocker>
 #include <QSqlDatabase>
@@ -355,6 +357,35 @@ TEST_F(SymbolToolWindowTest, ALibrarySymbolIsDraggedIntoTheWorkAreaUntilAPreview
     EXPECT_FALSE(main->Preview());
     EXPECT_TRUE(panes.ListView1Drag(item));
     EXPECT_EQ(symbols().size(), 2u);
+}
+
+// The parts-list dialog's OK leaves its column in the program's lists.
+TEST_F(SymbolToolWindowTest, APartsListColumnAddedWithNoDrawingWindowReachesTheNextNewElement) {
+    const auto main = Shown();
+    Idle();
+    vecdraft::IVecdraft& control = Tool(*main);
+    Socket(control, 60); // a parts list needs something to list
+    com::ComPtr<vecdraft::IGridElement> grid;
+    Check(control.DrawElementListGrid({50, 250, 0}, grid.Put()));
+    const com::ComPtr<vecdraft::IElement> table = grid.As<vecdraft::IElement>();
+    ASSERT_TRUE(table);
+    Check(control.Select(nullptr, vecdraft::saDeselectAll));
+    Check(control.Select(table.Get(), vecdraft::saSelect));
+    dialogs.actions[QStringLiteral("FrmPartList")] = [](QDialog& dialog) {
+        auto& form = dynamic_cast<TFrmPartList&>(dialog);
+        form.AddedNames()->append(QStringLiteral("X"));
+        new QListWidgetItem(QStringLiteral("X"), form.CheckListBox1);
+        form.BtnOk->click();
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(main->DrawingWindows().isEmpty());
+    EXPECT_TRUE(main->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    EXPECT_TRUE(dialogs.shown.contains(QStringLiteral("FrmPartList")));
+    EXPECT_EQ(main->CurrentPropertyNames()->Added, QStringList{QStringLiteral("X")});
+    const auto socket = Socket(control, 100);
+    const auto connector = Connector(control, 20);
+    EXPECT_TRUE(PropertyNamesOf(*socket.Get()).contains(QStringLiteral("X")));
+    EXPECT_FALSE(PropertyNamesOf(*connector.Get()).contains(QStringLiteral("X")));
 }
 
 } // namespace
