@@ -79,6 +79,7 @@ void TFrmMain::FormCreate() {
     title->setGeometry(mainTitle->geometry());
     title->setText(options_.title);
     title->show();
+    title->raise();
 
     vecdraft::TVecdraftEvents& events = toolHost_->Events();
     events.OnElementAfterAdd = GuardedCallback<vecdraft::IElement*>([this](vecdraft::IElement* element) {

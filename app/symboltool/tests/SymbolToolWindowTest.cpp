@@ -70,8 +70,15 @@ TEST_F(SymbolToolWindowTest, EditorIsOfferedOnlyForTheExactTextOne) {
 
 TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn) {
     WriteVersion("EditorVisible=1\r\n");
-    const auto main = Shown();
+    const auto main = std::make_unique<TFrmMain>(
+        TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}, .registry = nullptr,
+                           .title = QStringLiteral("ZORDraw - Symbol creation tool")});
+    main->SetCaption(QStringLiteral("Tool"));
+    main->show();
     Idle();
+    // Known to the desktop by its caption; its own title in the title bar.
+    EXPECT_EQ(main->windowTitle(), "Tool");
+    EXPECT_EQ(qobject_cast<QLabel*>(Widget(*main, "LblToolTitle"))->text(), "ZORDraw - Symbol creation tool");
     struct Case {
         const char* item;
         bool shown;
