@@ -158,8 +158,7 @@ void TEditCommands::CreateUpdateHandlers() {
             IVecdraft* control = CurrentControl();
             self.Enabled = ControlFlag(control, get);
             self.Apply();
-            TFrmDrawCAD* window = main_.ActiveDrawingWindow();
-            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !(window && window->Preview()));
+            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !PreviewShown());
         };
     };
     history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
@@ -168,10 +167,7 @@ void TEditCommands::CreateUpdateHandlers() {
         self.Enabled = SelectionCount(CurrentControl()) > 1;
     };
     Command("ActUnGroup").OnUpdate = [this](TCommand& self) {
-        IVecdraft* control = CurrentControl();
-        const std::int32_t count = SelectionCount(control);
-        // A symbol is one piece.
-        self.Enabled = count == 1 ? KindOf(*ItemOf(*SelectionOf(*control).Get(), 0).Get()) != vecdraft::etElement : count > 1;
+        self.Enabled = UngroupEnabled(CurrentControl());
     };
     Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
         IVecdraft* control = CurrentControl();

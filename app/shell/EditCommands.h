@@ -32,8 +32,8 @@ public:
     // The name SetCurrTool knows for a tool command's tag; the select tool
     // for any tag outside the fifteen.
     static std::u16string GetToolName(int index);
-    // The tool on every drawing window's control; the clipboard page and the
-    // symbol tool's control keep theirs.
+    // The tool on the program's drawings: every drawing window's control in
+    // the drawing program, the work area's in the symbol tool.
     void SetCurrentTool(int index);
     // The last tool chosen other than the select and connector-line tools.
     TCommand* PreviousTool() const { return previousTool_; }
@@ -52,7 +52,12 @@ public:
     void ApplyConnectorCodeVisibility();
     static void SetElementConnectorCode(bool show, vecdraft::IElement& element);
     void UpdateSpanLineButtons();
+    // CAD.ini's span line type on the program's drawings.
     void ApplySpanLineType();
+    // Whether undo and redo's buttons rest for a print preview.
+    bool PreviewShown() const;
+    // Whether Ungroup is offered for control's selection.
+    bool UngroupEnabled(vecdraft::IVecdraft* control) const;
 
     // A drawing window's view opens the drawing windows' context menu.
     void AttachDrawingWindow(TFrmDrawCAD& window);

@@ -47,12 +47,6 @@ std::u16string TEditCommands::GetToolName(int index) {
     return kTools[index].tool;
 }
 
-void TEditCommands::SetCurrentTool(int index) {
-    const std::u16string name = GetToolName(index);
-    for (TFrmDrawCAD* window : main_.DrawingWindows())
-        Check(window->Control().SetCurrTool(name));
-}
-
 void TEditCommands::ActSelectToolExecute(TCommand& tool) {
     tool.SetChecked(true);
     // A checkable item unchecks itself when clicked again; the tool stays chosen.

@@ -125,14 +125,6 @@ void TEditCommands::UpdateSpanLineButtons() {
     Command("ActRoundness").SetChecked(type == 1);
 }
 
-void TEditCommands::ApplySpanLineType() {
-    const auto type = TCADInfo(main_.DataFolder()).GetSpanLineType() == 1 ? vecdraft::tslRoundness : vecdraft::tslCross;
-    if (TFrmDrawCAD* window = main_.ActiveDrawingWindow())
-        Check(window->Control().put_SpanLineType(type));
-    if (TDrawingHost* clipboard = main_.Vecdraft1(); clipboard && clipboard->Control())
-        Check(clipboard->Control()->put_SpanLineType(type));
-}
-
 void TEditCommands::CreateWindowCommands() {
     QMdiArea* mdi = main_.MdiArea();
     const auto add = [this](const char* name, const char* caption, const char* items, std::function<void()> run) {

@@ -72,11 +72,6 @@ private:
     void FormCreate();
     bool FormCloseQuery();
     void ElementAfterAdd(vecdraft::IElement& element);
-    void InitialiseShape(vecdraft::IProperties& properties);
-    void InitialiseConnector(vecdraft::IElement& element, bool socket);
-    bool NoteSymbol(vecdraft::IElement& element);
-    void AddExtraNames(vecdraft::IProperties& properties);
-    QString NextCode(const QString& code);
     void ViewMouseMove(double worldX, double worldY);
     void ViewMouseDown(vecdraft::TxMouseButton button, double worldX, double worldY);
     void ViewMouseDBClick();

@@ -6,7 +6,9 @@
 #include "MainFrame.h"
 #include "UserLibDragDrop.h"
 
+#include "language/ElementNameList.h"
 #include "language/LanguageStrings.h"
+#include "language/PropertyNames.h"
 #include "settings/CADInfo.h"
 #include "language/MessageDlg.h"
 
@@ -145,7 +147,9 @@ void TFrmMain::UpdateTitle() {
     if (frame_) {
         // The desktop's window list shows what the title bar shows.
         frame_->UpdateMdiButtons(GMainTitle.isEmpty() ? caption_ : GMainTitle);
-        setWindowTitle(frame_->Label(QStringLiteral("labMainTitle"))->text());
+        // The symbol tool hides the drawing program's title and is known by its caption.
+        const QLabel* title = frame_->Label(QStringLiteral("labMainTitle"));
+        setWindowTitle(title->isHidden() ? caption_ : title->text());
         return;
     }
     const QMdiSubWindow* active = mdi_->activeSubWindow();

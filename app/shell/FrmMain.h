@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMdiArea;
@@ -23,6 +24,8 @@ class TAutoBackup;
 class TAutoSave;
 class TDMSymbol;
 class TEditCommands;
+class TElementNameList;
+class TPropertyNameLists;
 class TFrmDrawCAD;
 class TMainFrame;
 class TLayoutFile;
@@ -59,6 +62,15 @@ public:
     // The same into a new window, or the active one; a new window that could
     // not read the drawing goes again.
     void OpenDrawing(const QString& path, bool newWindow);
+    // What the Open command does with the chosen file: a new drawing window
+    // in the drawing program, the work area's drawing in the symbol tool.
+    void OpenDrawing(const QString& path);
+    void ActNewExecute();
+    void ActSaveExecute();
+    // Close, and the preview tool bar's close button: the active drawing
+    // window goes, or leaves its preview; the symbol tool's drawing leaves
+    // its preview.
+    void ActCloseExecute();
     // Saves window's drawing under name, or under the name the save dialog
     // asks for. False when nothing was saved: the dialog was cancelled, or the
     // control's error was shown and the window keeps its name.
@@ -73,8 +85,27 @@ public:
     TDMSymbol* DMSymbol() const { return dmSymbol_; }
     void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
-    // The name after the active drawing window's renames; name itself without one.
+    // The name after the current drawing's renames; name itself without them.
     QString LookupChildKeyValue(const QString& name) const;
+    // The current drawing's four property-name lists and its element names:
+    // the active drawing window's in the drawing program, the program's own
+    // in the symbol tool (from show on). Null when there are none.
+    TPropertyNameLists* CurrentPropertyNames() const;
+    TElementNameList* CurrentElementNames() const;
+    // Whether a library drag may start: never during print preview, and in
+    // the drawing program only with a drawing window open.
+    bool LibraryDragAllowed() const;
+    // The drawings a library drag may land on, the one that must take it
+    // first: the drawing windows (the active one first) in the drawing
+    // program, the work-area drawing in the symbol tool.
+    struct TDropTarget {
+        vecdraft::IVecdraft* control;
+        const TPropertyNameLists* names;
+    };
+    std::vector<TDropTarget> LibraryDropTargets() const;
+    // The symbol tool's print preview, set when its drawing is previewed.
+    bool Preview() const { return preview_; }
+    void SetPreview(bool preview) { preview_ = preview; }
     // The next free code like code in the current control's drawing, its
     // codes read under the active drawing window's name for them.
     QString NextElementCode(const QString& code) const;
@@ -133,6 +164,10 @@ public:
     bool WndProc(unsigned message);
     // Builds the user library's folder tree anew from the disk.
     void RebuildUserLibTree();
+    // After a language switch: the symbol tool reads its part class tree in
+    // the new language, the chosen node's ancestors expanded; the drawing
+    // program keeps its tree.
+    void RebuildPartClassTree();
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
@@ -175,7 +210,12 @@ protected:
 
 private:
     // Per program.
+    void CreateMainForm(bool editorVisible);
+    void SetUpClipboardPage();
     void FormCreate();
+    // The symbol tool's work-area drawing.
+    void SymbolToolVecdraftElementAfterAdd(vecdraft::IElement& element);
+    void RestoreToolBars();
     void FormShow();
     void FormClose();
     void UpdateTitle();
@@ -224,6 +264,10 @@ private:
     bool restart_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
+    // The symbol tool's own lists for its one drawing.
+    std::unique_ptr<TPropertyNameLists> globalNames_;
+    std::unique_ptr<TElementNameList> globalElementNames_;
+    bool preview_ = false;
 };
 
 class TCADInfo;

@@ -456,8 +456,7 @@ void TLibraryPanes::OkClick(TSearchPane& pane) {
 // Drags.
 
 bool TLibraryPanes::CanDrag() const {
-    const TFrmDrawCAD* window = main_.ActiveDrawingWindow();
-    return Database() && window && !window->Preview();
+    return Database() && main_.LibraryDragAllowed();
 }
 
 bool TLibraryPanes::Drag(std::vector<std::uint8_t> bytes, dragdrop::ClipFormat format) {
@@ -482,23 +481,17 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
     const TSymbolChoice choice{.symbolId = database.GetSymbolIDByID(id),
                                .name = database.GetSymbolNameByID(id),
                                .code = database.GetSymbolCodeByID(id)};
-    // The drop may land on any drawing window: each gets the templet with its
-    // own names and next code, the active one first, whose refusal stops the drag.
-    QList<TFrmDrawCAD*> windows = main_.DrawingWindows();
-    TFrmDrawCAD* active = main_.ActiveDrawingWindow();
-    windows.removeAll(active);
-    windows.prepend(active);
-    for (TFrmDrawCAD* window : windows) {
-        if (window->Destroying())
-            continue;
-        vecdraft::IVecdraft& control = window->Control();
-        const auto properties = SymbolProperties(choice, &control, &window->PropertyNames());
-        if (control.SetTempletElement(record, properties.Get(), vecdraft::etElement) != com::S_OK) {
-            if (window == active) {
-                Status(UnreadableItemText(LanguageKey::LibrarySymbolUnreadable, item->text()));
-                return false;
-            }
+    // The drop may land on any of the program's drawings: each gets the
+    // templet with its own names and next code, the first, whose refusal
+    // stops the drag, before the others.
+    bool first = true;
+    for (const TFrmMain::TDropTarget& target : main_.LibraryDropTargets()) {
+        const auto properties = SymbolProperties(choice, target.control, target.names);
+        if (target.control->SetTempletElement(record, properties.Get(), vecdraft::etElement) != com::S_OK && first) {
+            Status(UnreadableItemText(LanguageKey::LibrarySymbolUnreadable, item->text()));
+            return false;
         }
+        first = false;
     }
     return Drag(Bytes(data), dragdrop::CFTempletElement());
 }

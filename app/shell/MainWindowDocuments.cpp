@@ -33,39 +33,22 @@ void TFrmMain::CreateDocumentCommands() {
         std::initializer_list<const char*> items;
     };
     const Row rows[] = {
-        {"ActNew",
-         [this] {
-             NewDrawingWindow();
-             WriteBackup();
-         },
-         {"NNew", "TbtnNew"}},
+        {"ActNew", [this] { ActNewExecute(); }, {"NNew", "TbtnNew"}},
         {"ActOpen",
          [this] {
              const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
-             if (!path.isEmpty()) {
-                 OpenDrawing(path, true);
-                 WriteBackup();
-             }
+             if (!path.isEmpty())
+                 OpenDrawing(path);
          },
          {"NOpen", "TbtnOpen"}},
-        {"ActSave",
-         [this] {
-             if (TFrmDrawCAD* window = ActiveDrawingWindow())
-                 SaveDrawing(*window, window->FileName(), window->FileName().isEmpty());
-         },
-         {"NSave", "TbtnSave"}},
+        {"ActSave", [this] { ActSaveExecute(); }, {"NSave", "TbtnSave"}},
         {"ActSaveAs",
          [this] {
              if (TFrmDrawCAD* window = ActiveDrawingWindow())
                  SaveDrawing(*window, {}, true);
          },
          {"NSaveAS"}},
-        {"ActClose",
-         [this] {
-             if (TFrmDrawCAD* window = ActiveDrawingWindow())
-                 window->close();
-         },
-         {"NClose", "TbtnClosePreview"}},
+        {"ActClose", [this] { ActCloseExecute(); }, {"NClose", "TbtnClosePreview"}},
         {"ActExit", [this] { close(); }, {"NExit"}},
     };
     for (const Row& row : rows) {

@@ -1,14 +1,14 @@
 #include "ElementCode.h"
-#include "FrmDrawCAD.h"
 #include "FrmMain.h"
 
 #include "language/LanguageStrings.h"
+#include "language/PropertyNames.h"
 
 namespace zor::app {
 
 QString TFrmMain::LookupChildKeyValue(const QString& name) const {
-    const TFrmDrawCAD* window = ActiveDrawingWindow();
-    return window ? window->PropertyNames().Lookup(name) : name;
+    const TPropertyNameLists* names = CurrentPropertyNames();
+    return names ? names->Lookup(name) : name;
 }
 
 QString TFrmMain::NextElementCode(const QString& code) const {

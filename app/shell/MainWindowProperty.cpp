@@ -1,5 +1,4 @@
 #include "EditCommands.h"
-#include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
 #include "PropertyCommand.h"
@@ -12,10 +11,9 @@ void TFrmMain::CreatePropertyCommand() {
     TCommand& command = commands_->Add(QStringLiteral("ActProperty"));
     command.Caption = QStringLiteral("Property");
     command.OnExecute = [this] {
-        TFrmDrawCAD* window = ActiveDrawingWindow();
         TPropertyCommand({.control = CurrentDrawingControl(),
-                          .names = window ? &window->PropertyNames() : nullptr,
-                          .elementNames = window ? &window->ElementNames() : nullptr,
+                          .names = CurrentPropertyNames(),
+                          .elementNames = CurrentElementNames(),
                           .library = dmSymbol_,
                           .parent = this})
             .Execute();

@@ -14,5 +14,7 @@ QString MainCaption();
 bool ShowsSplash();
 // Whether the program keeps the recent-files list.
 bool KeepsFileHistory();
+// Whether a new connector gets the drawing's extra property names.
+bool ConnectorTakesAddedNames();
 
 } // namespace zor::app::variant

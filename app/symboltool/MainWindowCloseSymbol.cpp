@@ -1,12 +1,8 @@
 #include "FrmMain.h"
 
-#include <filesystem>
-
 namespace zor::app {
 
-void TFrmMain::FormClose() {
-    std::error_code ignored;
-    std::filesystem::remove(options_.dataFolder / "Bak" / "Bak.zord", ignored);
-}
+// No layout, view settings or clipboard page is kept, and no backup removed.
+void TFrmMain::FormClose() {}
 
 } // namespace zor::app

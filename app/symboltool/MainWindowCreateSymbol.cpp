@@ -1,26 +1,114 @@
+#include "ElementDefaults.h"
 #include "FrmMain.h"
+#include "MainFrame.h"
 
+#include "ini/IniFile.h"
+#include "skin/SkinButton.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <filesystem>
 
 namespace zor::app {
 
-void TFrmMain::FormCreate() {
-    std::error_code ignored;
-    std::filesystem::create_directories(options_.dataFolder / "Bak", ignored);
-    // The tool edits one drawing in its work area; the drawing area stays
-    // for windows the hidden New command makes.
-    auto* client = new QWidget(this);
-    auto* column = new QVBoxLayout(client);
+namespace {
+
+// Notebook2's pages in order, each with the button that shows it.
+constexpr const char* kToolPages[][3] = {{"pnlCircuitLib", "BtnSelect8", "Circuit Library"},
+                                          {"pnlPartsLib", "BtnSelect9", "Parts Library"},
+                                          {"pnlUsersLib", "BtnSelect10", "User Library"},
+                                          {"pnlSymbolLib", "BtnSelect11", "Symbol Library"}};
+
+// The work area in the drawing area's place: the drawing, and beside it the
+// library notebook under its page buttons. The parts page comes with the
+// library panes, at show.
+void LayOutToolWorkArea(QWidget& area, QMdiArea& mdi, QStackedWidget& notebook) {
+    auto* splitter = qobject_cast<QSplitter*>(mdi.parentWidget());
+    if (splitter)
+        splitter->insertWidget(0, &area);
+    mdi.hide();
+    auto* row = new QHBoxLayout(&area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(area.findChild<QWidget*>(QStringLiteral("SymbolToolVecdraft")), 1);
+    auto* library = new QWidget(&area);
+    library->setObjectName(QStringLiteral("PlToolLibrary"));
+    library->setFixedWidth(260);
+    auto* column = new QVBoxLayout(library);
     column->setContentsMargins(0, 0, 0, 0);
-    toolArea_ = new QWidget(client);
-    toolArea_->setObjectName(QStringLiteral("PlToolWorkArea"));
-    column->addWidget(toolArea_, 1);
-    mdi_->setParent(client);
-    mdi_->hide();
-    setCentralWidget(client);
+    column->setSpacing(0);
+    for (int page = 0; page < 4; ++page) {
+        auto* button = new TSkinButton(library);
+        button->setObjectName(QString::fromLatin1(kToolPages[page][1]));
+        button->SetSkinButtonStyle(TSkinButtonStyle::sbsBtn);
+        button->setText(QString::fromLatin1(kToolPages[page][2]));
+        button->setFixedHeight(20);
+        column->addWidget(button);
+        QObject::connect(button, &QAbstractButton::clicked, &notebook,
+                         [&notebook, page] { notebook.setCurrentIndex(page); });
+        if (page == 1)
+            continue;
+        auto* pane = new QWidget(&notebook);
+        pane->setObjectName(QString::fromLatin1(kToolPages[page][0]));
+        auto* fill = new QVBoxLayout(pane);
+        fill->setContentsMargins(0, 0, 0, 0);
+        notebook.addWidget(pane);
+    }
+    notebook.setParent(library);
+    column->addWidget(&notebook, 1);
+    row->addWidget(library);
+    area.show();
+}
+
+} // namespace
+
+void TFrmMain::FormCreate() {
+    // Only the exact text "1" offers the database editor.
+    const std::string editor =
+        ini::IniFile(options_.dataFolder / "Version.ini").ReadString("Version", "EditorVisible", "1");
+    CreateMainForm(editor == "1");
+    LayOutToolWorkArea(*toolArea_, *mdi_, *frame_->Notebook2());
+    // The tool's own title in the title bar, where the drawing program's goes.
+    QLabel* title = frame_->Label(QStringLiteral("LblToolTitle"));
+    const QLabel* mainTitle = frame_->Label(QStringLiteral("labMainTitle"));
+    title->setStyleSheet(mainTitle->styleSheet());
+    title->setGeometry(mainTitle->geometry());
+    title->setText(options_.title);
+    title->show();
+    title->raise();
+
+    vecdraft::TVecdraftEvents& events = toolHost_->Events();
+    events.OnElementAfterAdd = GuardedCallback<vecdraft::IElement*>([this](vecdraft::IElement* element) {
+        if (element)
+            SymbolToolVecdraftElementAfterAdd(*element);
+    });
+    events.OnViewMouseMove = GuardedCallback<std::int32_t, std::int32_t, std::int32_t, double, double, double>(
+        [this](std::int32_t, std::int32_t, std::int32_t, double x, double y, double) {
+            frame_->Label(QStringLiteral("lblCoordinate"))->setText(QString::asprintf("X:%f Y:%f", x, y));
+        });
+    events.OnViewChanged = GuardedCallback<double, double, double, double, double, double>(
+        [this](double, double, double, double, double, double) {
+            double scale = 1.0;
+            Check(toolHost_->Checked().get_DisplayScale(&scale));
+            ShowScale(scale);
+        });
+}
+
+// Every new element of the work area's drawing gets the symbol defaults
+// under the program's own lists, which exist from show on.
+void TFrmMain::SymbolToolVecdraftElementAfterAdd(vecdraft::IElement& element) {
+    if (!globalNames_)
+        return;
+    if (ApplyElementDefaults(element, {.names = *globalNames_,
+                                       .elementNames = *globalElementNames_,
+                                       .control = toolHost_->Checked(),
+                                       .library = dmSymbol_,
+                                       .connectorTakesAddedNames = false}))
+        ReturnSelectTool();
 }
 
 } // namespace zor::app

@@ -18,4 +18,8 @@ bool KeepsFileHistory() {
     return false;
 }
 
+bool ConnectorTakesAddedNames() {
+    return false;
+}
+
 } // namespace zor::app::variant

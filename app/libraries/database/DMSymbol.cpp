@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTreeWidget>
 
@@ -129,8 +130,34 @@ void TDMSymbol::LoadSymbolClassTree(QTreeWidget* tree) {
     FillClassTree(tree, SymbolClassNodes());
 }
 
+// Read by column name on every call, so a rebuild after a language change
+// reads the new language's names. A name column the file lacks is reported
+// once the nodes before it are in the tree.
 void TDMSymbol::LoadPartClassTree(QTreeWidget* tree) {
-    FillClassTree(tree, PartClassNodes());
+    std::vector<TClassRow> rows;
+    QString missing;
+    if (QSqlQuery* q = Run(parts_, "SELECT * FROM CLASS_DB ORDER BY id ASC", {})) {
+        const QSqlRecord record = q->record();
+        const QString name = NameColumn();
+        const int classId = record.indexOf("CLASS_ID");
+        while (missing.isEmpty() && q->next()) {
+            TClassRow& row = rows.emplace_back();
+            row.classId = classId < 0 ? QString() : q->value(classId).toString();
+            QString* levels[] = {&row.level1, &row.level2, &row.level3};
+            for (int level = 0; level < 3; ++level) {
+                const QString column = QString("%1_%2").arg(name).arg(level + 1);
+                const int index = record.indexOf(column);
+                if (index < 0) {
+                    missing = column;
+                    break;
+                }
+                *levels[level] = q->value(index).toString();
+            }
+        }
+    }
+    FillClassTree(tree, BuildThreeLevelTree(rows));
+    if (!missing.isEmpty())
+        throw TDatabaseError(QString("Field '%1' not found").arg(missing).toStdString());
 }
 
 void TDMSymbol::LoadCircuitClassTree(QTreeWidget* tree) {

@@ -91,6 +91,7 @@ public:
     std::vector<TClassNode> PartClassNodes();
     std::vector<TClassNode> CircuitClassNodes();
     void LoadSymbolClassTree(QTreeWidget* tree);
+    // Raises TDatabaseError for a missing name column, the nodes before it kept.
     void LoadPartClassTree(QTreeWidget* tree);
     void LoadCircuitClassTree(QTreeWidget* tree);
     bool GetClassSymbolIDs(const QString& classId, QStringList& symbolIds);

@@ -69,4 +69,19 @@ void FillClassTree(QTreeWidget* tree, const std::vector<TClassNode>& nodes) {
     }
 }
 
+int AbsoluteIndex(const QTreeWidget& tree, const QTreeWidgetItem* item) {
+    int index = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it, ++index)
+        if (*it == item)
+            return index;
+    return 0;
+}
+
+QTreeWidgetItem* ItemAtAbsoluteIndex(QTreeWidget& tree, int index) {
+    QTreeWidgetItemIterator it(&tree);
+    for (int i = 0; *it && i < index; ++i)
+        ++it;
+    return *it;
+}
+
 } // namespace zor::app

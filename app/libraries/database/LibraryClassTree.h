@@ -7,6 +7,7 @@
 #include <vector>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zor::app {
 
@@ -44,5 +45,11 @@ std::vector<TClassNode> BuildCircuitClassTree(const std::vector<TCircuitClassRow
 
 // Clears tree and adds the nodes; each item's Qt::UserRole holds the data.
 void FillClassTree(QTreeWidget* tree, const std::vector<TClassNode>& nodes);
+
+// A node's depth-first place among all nodes of its tree (0 when it is not
+// there), and the node at such a place (null past the end): a rebuilt tree's
+// node in the same place.
+int AbsoluteIndex(const QTreeWidget& tree, const QTreeWidgetItem* item);
+QTreeWidgetItem* ItemAtAbsoluteIndex(QTreeWidget& tree, int index);
 
 } // namespace zor::app

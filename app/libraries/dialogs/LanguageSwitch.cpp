@@ -3,6 +3,7 @@
 #include "dialogs/LanguageSet.h"
 
 #include "database/DMSymbol.h"
+#include "database/LibraryClassTree.h"
 #include "dialogs/LanguageSwitchHost.h"
 #include "language/ElementNameLists.h"
 #include "language/LanguageFile.h"
@@ -109,22 +110,6 @@ struct TSavedTitle {
 void Refresh(IVecdraft* control) {
     if (control)
         control->Refresh(com::VARIANT_TRUE);
-}
-
-// Depth-first position of item among all items of its tree.
-int AbsoluteIndex(const QTreeWidget& tree, const QTreeWidgetItem* item) {
-    int index = 0;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it, ++index)
-        if (*it == item)
-            return index;
-    return 0;
-}
-
-QTreeWidgetItem* ItemAtAbsoluteIndex(QTreeWidget& tree, int index) {
-    QTreeWidgetItemIterator it(&tree);
-    for (int i = 0; *it && i < index; ++i)
-        ++it;
-    return *it;
 }
 
 } // namespace

@@ -36,4 +36,32 @@ vecdraft::IVecdraft* TFrmMain::CurrentDrawingControl() const {
     return window->Host().Control();
 }
 
+TPropertyNameLists* TFrmMain::CurrentPropertyNames() const {
+    TFrmDrawCAD* window = ActiveDrawingWindow();
+    return window ? &window->PropertyNames() : nullptr;
+}
+
+TElementNameList* TFrmMain::CurrentElementNames() const {
+    TFrmDrawCAD* window = ActiveDrawingWindow();
+    return window ? &window->ElementNames() : nullptr;
+}
+
+bool TFrmMain::LibraryDragAllowed() const {
+    const TFrmDrawCAD* window = ActiveDrawingWindow();
+    return window && !window->Preview();
+}
+
+std::vector<TFrmMain::TDropTarget> TFrmMain::LibraryDropTargets() const {
+    QList<TFrmDrawCAD*> windows = DrawingWindows();
+    TFrmDrawCAD* active = ActiveDrawingWindow();
+    windows.removeAll(active);
+    if (active)
+        windows.prepend(active);
+    std::vector<TDropTarget> targets;
+    for (TFrmDrawCAD* window : windows)
+        if (!window->Destroying())
+            targets.push_back({&window->Control(), &window->PropertyNames()});
+    return targets;
+}
+
 } // namespace zor::app

@@ -45,15 +45,7 @@ void TFrmMain::FormShow() {
         editCommands_->ApplySpanLineType();
     ArrangeLibraryLists();
     Check(toolHost_->Checked().put_ZoomFactor(std::sqrt(2.0)));
-    // The clipboard page shows a small page whole.
-    vecdraft::IVecdraft& clipboard = clipboardHost_->Checked();
-    Check(clipboard.ShowRuler(com::VARIANT_FALSE));
-    Check(clipboard.ShowGrid(com::VARIANT_FALSE));
-    Check(clipboard.put_PageWidth(200.0));
-    Check(clipboard.put_PageHeight(200.0));
-    Check(clipboard.Fit());
-    Check(clipboard.put_DisplayScale(0.75));
-    Check(clipboard.put_ZoomFactor(std::sqrt(2.0)));
+    SetUpClipboardPage();
     LoadLibraryTrees();
     if (editCommands_)
         editCommands_->UpdateSpanLineButtons();

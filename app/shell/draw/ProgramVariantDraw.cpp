@@ -18,4 +18,8 @@ bool KeepsFileHistory() {
     return true;
 }
 
+bool ConnectorTakesAddedNames() {
+    return true;
+}
+
 } // namespace zor::app::variant

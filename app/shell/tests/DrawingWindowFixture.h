@@ -7,6 +7,7 @@
 #include "ElementAccess.h"
 #include "FileDialogs.h"
 #include "FrmDrawCAD.h"
+#include "ProgramVariant.h"
 #include "ShellFixture.h"
 
 #include "language/LanguageStrings.h"
@@ -58,7 +59,7 @@ private:
 
 class DrawingWindowTest : public MainWindowShellTest {
 protected:
-    DrawingWindowTest() { CreateSettingsGlobals(Home(), true); }
+    DrawingWindowTest() { CreateSettingsGlobals(Home(), variant::KeepsFileHistory()); }
     ~DrawingWindowTest() override { FreeSettingsGlobals(); }
 
     static void Idle() {
@@ -81,6 +82,19 @@ protected:
         return PropertyText(*PropertiesOf(element).Get(), name);
     }
     static QString Code(vecdraft::IElement& element) { return Value(element, GPropertyCode); }
+    // The element's property names in order.
+    static QStringList PropertyNamesOf(vecdraft::IElement& element) {
+        const auto properties = PropertiesOf(element);
+        std::int32_t count = 0;
+        Check(properties->get_Count(&count));
+        QStringList names;
+        for (std::int32_t i = 0; i < count; ++i) {
+            com::BString name;
+            Check(properties->get_Names(i, &name));
+            names << QString::fromStdU16String(name);
+        }
+        return names;
+    }
     static std::vector<com::ComPtr<vecdraft::IElement>> TopLevel(vecdraft::IVecdraft& control) {
         std::vector<com::ComPtr<vecdraft::IElement>> items;
         const auto elements = ElementsOf(control);
@@ -135,9 +149,10 @@ protected:
         Check(control.WorldToWindow(x, y, 0, &wx, &wy));
         return {wx, wy};
     }
-    void Drag(TFrmDrawCAD& window, QPointF from, QPointF to) {
-        QWidget* view = window.Host().View();
-        const QPoint a = At(window.Control(), from.x(), from.y()), b = At(window.Control(), to.x(), to.y());
+    void Drag(TFrmDrawCAD& window, QPointF from, QPointF to) { Drag(window.Host(), from, to); }
+    void Drag(TDrawingHost& host, QPointF from, QPointF to) {
+        QWidget* view = host.View();
+        const QPoint a = At(host.Checked(), from.x(), from.y()), b = At(host.Checked(), to.x(), to.y());
         Mouse(view, QEvent::MouseMove, a);
         Mouse(view, QEvent::MouseButtonPress, a, Qt::LeftButton);
         for (int i = 1; i <= 4; ++i)

@@ -1,11 +1,13 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
+#include "MainFrame.h"
 #include "ShellFixture.h"
 
 #include "registration/RegisterControl.h"
 
 #include "com/WideString.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QTest>
@@ -110,6 +112,13 @@ TEST_F(MainWindowTest, ADrawingWindowThatRefusesKeepsTheMainWindowOpen) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(fs::exists(Home() / "Bak" / "Bak.zord"));
     window->removeEventFilter(&refuse);
+}
+
+// The database editor is the symbol tool's alone, whatever Version.ini says.
+TEST_F(MainWindowTest, TheDrawingProgramNeverOffersTheEditor) {
+    WriteVersion("EditorVisible=1\r\n");
+    const auto main = Shown();
+    EXPECT_FALSE(main->Frame()->Action(QStringLiteral("mniEditor"))->isVisible());
 }
 
 } // namespace

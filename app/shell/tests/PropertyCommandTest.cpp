@@ -136,18 +136,6 @@ protected:
                 return row;
         return -1;
     }
-    static QStringList Names(IElement& element) {
-        const auto properties = PropertiesOf(element);
-        std::int32_t count = 0;
-        Check(properties->get_Count(&count));
-        QStringList names;
-        for (std::int32_t i = 0; i < count; ++i) {
-            com::BString name;
-            Check(properties->get_Names(i, &name));
-            names << QString::fromStdU16String(name);
-        }
-        return names;
-    }
 
     std::unique_ptr<TFrmMain> main_;
     TFrmDrawCAD* window_ = nullptr;
@@ -221,7 +209,7 @@ TEST_F(PropertyCommandTest, EachSelectionOpensItsDialogAndForm) {
         {"a picture", {picture.Get()}, "FrmImageProperty", false, {}},
         {"a parts list", {grid.Get()}, "FrmPartList", false, {}},
         {"two circles", {circles.first.Get(), circles.second.Get()}, "FrmSymbolProperty", false,
-         Names(*circles.first.Get()).value(0)},
+         PropertyNamesOf(*circles.first.Get()).value(0)},
         {"a rectangle and a symbol", {rectangle.Get(), symbol.Get()}, "FrmShapeProperty", false, {}},
         {"a text and a rectangle", {text.Get(), rectangle.Get()}, "FrmTextProperty", false, {}},
     };
@@ -303,7 +291,7 @@ TEST_F(PropertyCommandTest, TwoSymbolsGetOnlyTheRowTheUserChanged) {
 TEST_F(PropertyCommandTest, ASymbolAndAConnectorGetOnlyTheFlagAndTheLayer) {
     const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
     const auto connector = Connector(Control(), 20);
-    const QStringList names[] = {Names(*symbol.Get()), Names(*connector.Get())};
+    const QStringList names[] = {PropertyNamesOf(*symbol.Get()), PropertyNamesOf(*connector.Get())};
     SelectOnly({symbol.Get(), connector.Get()});
     EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
         EXPECT_FALSE(form.SgValue->isEnabled());
@@ -317,8 +305,8 @@ TEST_F(PropertyCommandTest, ASymbolAndAConnectorGetOnlyTheFlagAndTheLayer) {
     Check(connector->get_ShowInDetailList(&shown[1]));
     EXPECT_FALSE(IsTrue(shown[0]));
     EXPECT_FALSE(IsTrue(shown[1]));
-    EXPECT_EQ(Names(*symbol.Get()), names[0]);
-    EXPECT_EQ(Names(*connector.Get()), names[1]);
+    EXPECT_EQ(PropertyNamesOf(*symbol.Get()), names[0]);
+    EXPECT_EQ(PropertyNamesOf(*connector.Get()), names[1]);
     EXPECT_EQ(Code(*symbol.Get()), "V1");
 }
 
@@ -334,7 +322,7 @@ TEST_F(PropertyCommandTest, TheSymbolDialogDeletesAddsAndSetsTheSeries) {
         form.SgValue->SetCell(1, free, QStringLiteral("6 bar"));
         form.SeriesID = QStringLiteral("S2");
     }));
-    const QStringList names = Names(*symbol.Get());
+    const QStringList names = PropertyNamesOf(*symbol.Get());
     EXPECT_FALSE(names.contains(GPropertyName));
     EXPECT_EQ(Value(*symbol.Get(), QStringLiteral("Pressure")), "6 bar");
     EXPECT_EQ(Value(*symbol.Get(), QStringLiteral("Series_Id")), "S2");
@@ -346,7 +334,7 @@ TEST_F(PropertyCommandTest, AShapeWritesItsFillAndRemovesExactlyTheBlankedRow) {
     Check(StyleOf(*rectangle.Get())->put_FillType(0));
     const auto properties = PropertiesOf(*rectangle.Get());
     Check(properties->put_IsTitles(0, com::VARIANT_TRUE));
-    const QStringList before = Names(*rectangle.Get());
+    const QStringList before = PropertyNamesOf(*rectangle.Get());
     ASSERT_GE(before.size(), 3);
     SelectOnly({rectangle.Get()});
     EXPECT_TRUE(Confirm<TFrmShapeProperty>("FrmShapeProperty", [&](TFrmShapeProperty& form) {
@@ -360,7 +348,7 @@ TEST_F(PropertyCommandTest, AShapeWritesItsFillAndRemovesExactlyTheBlankedRow) {
     EXPECT_EQ(fill, 1);
     QStringList expected = before;
     expected.removeAt(1);
-    EXPECT_EQ(Names(*rectangle.Get()), expected);
+    EXPECT_EQ(PropertyNamesOf(*rectangle.Get()), expected);
     com::VARIANT_BOOL title = com::VARIANT_FALSE;
     Check(properties->get_IsTitles(0, &title));
     EXPECT_TRUE(IsTrue(title)) << "untouched rows keep their flags";
@@ -437,7 +425,7 @@ TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmatio
     // An added column the grid lacks is skipped without error.
     run(true, add("X"));
     for (IElement* element : {a.Get(), b.Get()})
-        EXPECT_TRUE(Names(*element).contains(QStringLiteral("X")));
+        EXPECT_TRUE(PropertyNamesOf(*element).contains(QStringLiteral("X")));
     EXPECT_EQ(window_->PropertyNames().Added, QStringList{QStringLiteral("X")});
     // A second confirmation adds nothing more.
     const std::string once = Bytes();
@@ -446,11 +434,11 @@ TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmatio
     // Edits in a cancelled dialog are forgotten.
     run(false, add("Y"));
     run(true, [](TFrmPartList&) {});
-    EXPECT_FALSE(Names(*a.Get()).contains(QStringLiteral("Y")));
+    EXPECT_FALSE(PropertyNamesOf(*a.Get()).contains(QStringLiteral("Y")));
     EXPECT_EQ(window_->PropertyNames().Added, QStringList{QStringLiteral("X")});
     // Rename then delete.
     run(true, [](TFrmPartList& form) { *form.RenamedNames() << QStringLiteral("X") << QStringLiteral("Z"); });
-    EXPECT_TRUE(Names(*a.Get()).contains(QStringLiteral("Z")));
+    EXPECT_TRUE(PropertyNamesOf(*a.Get()).contains(QStringLiteral("Z")));
     EXPECT_EQ(PartListGroupBy(window_->PropertyNames()),
               GPropertySymbolID + ",Series_Id," + GPropertyModel + ",X");
 }

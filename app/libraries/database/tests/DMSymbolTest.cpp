@@ -426,6 +426,51 @@ TEST_F(DMSymbolTest, ClassTreesKeepTheirShapesAndACyclicTableEnds) {
     EXPECT_EQ(tree.topLevelItemCount(), 2);
 }
 
+TEST_F(DMSymbolTest, ThePartsTreeReadsTheCurrentLanguageAndKeepsItsNodesWhenAColumnIsMissing) {
+    const auto row = [&](int id, const char* classId, std::array<const char*, 3> english,
+                         std::array<const char*, 3> german) {
+        files_.Exec(F::Parts,
+                    "INSERT INTO CLASS_DB (id, CLASS_ID, NAME_ALL_English_1, NAME_ALL_English_2, NAME_ALL_English_3, "
+                    "NAME_ALL_German_1, NAME_ALL_German_2, NAME_ALL_German_3) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {id, classId, english[0], english[1], english[2], german[0], german[1], german[2]});
+    };
+    row(2, "P2", {"Fittings", "Tees", "Equal"}, {"Verbinder", "T-Stücke", "Gleich"});
+    row(1, "P1", {"", "Loose", ""}, {"", "Lose", ""}); // a level-2 name before any level 1
+    Open();
+    // Caption path from the top, and the node's class ID.
+    const auto paths = [](QTreeWidget& tree) {
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            QString path = (*it)->text(0);
+            for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+                path = up->text(0) + '/' + path;
+            shown << path + '=' + (*it)->data(0, Qt::UserRole).toString();
+        }
+        return shown;
+    };
+    QTreeWidget tree;
+    module_.LoadPartClassTree(&tree);
+    EXPECT_EQ(paths(tree), QStringList({"Loose=P1", "Fittings=P2", "Fittings/Tees=P2", "Fittings/Tees/Equal=P2"}));
+    {
+        const LanguageScope german(QStringLiteral("German"));
+        module_.LoadPartClassTree(&tree);
+        EXPECT_EQ(paths(tree),
+                  QStringList({"Lose=P1", "Verbinder=P2", "Verbinder/T-Stücke=P2", "Verbinder/T-Stücke/Gleich=P2"}));
+    }
+    module_.CloseDatabases();
+    files_.Exec(F::Parts, "ALTER TABLE CLASS_DB DROP COLUMN NAME_ALL_German_3", {});
+    Open();
+    const LanguageScope german(QStringLiteral("German"));
+    try {
+        module_.LoadPartClassTree(&tree);
+        ADD_FAILURE() << "a missing name column was not reported";
+    } catch (const TDatabaseError& error) {
+        EXPECT_STREQ(error.what(), "Field 'NAME_ALL_German_3' not found");
+    }
+    // The first row's names before the missing column were read.
+    EXPECT_EQ(paths(tree), QStringList({"Lose=P1"}));
+}
+
 TEST_F(DMSymbolTest, AMissingOrForeignFileOpensNothingCreatesNothingAndQueriesFail) {
     std::filesystem::remove(files_.Path(F::Circuit));
     EXPECT_FALSE(module_.OpenDatabases());

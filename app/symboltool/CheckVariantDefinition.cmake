@@ -1,0 +1,32 @@
+# Fails when the symbol tool's compile definition is named outside the tool's
+# own folder and the build files: shared code must not decide by it.
+set(definition "ZOR_SYMBOL_TOOL")
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${ROOT}
+  ${ROOT}/app/* ${ROOT}/engine/* ${ROOT}/platform/* ${ROOT}/tests/* ${ROOT}/bench/* ${ROOT}/cmake/* ${ROOT}/scripts/*)
+set(outside)
+set(declared FALSE)
+foreach(file IN LISTS files)
+  if(file MATCHES "\\.(png|bmp|jpg|sqlite|zord|dat|ico)$")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} hits REGEX ${definition})
+  if(NOT hits)
+    continue()
+  endif()
+  if(file STREQUAL "app/symboltool/CMakeLists.txt")
+    set(declared TRUE)
+  elseif(file MATCHES "^app/symboltool/" OR file MATCHES "(^|/)CMakeLists\\.txt$" OR file MATCHES "\\.cmake$"
+         OR file MATCHES "\\.md$")
+    # The tool's files, the build, and the documentation that describes them.
+  else()
+    list(APPEND outside ${file})
+  endif()
+endforeach()
+if(NOT declared)
+  message(FATAL_ERROR "${definition} is not given to the tool's files in app/symboltool/CMakeLists.txt")
+endif()
+if(outside)
+  list(JOIN outside "\n  " shown)
+  message(FATAL_ERROR "${definition} is named outside the tool's files:\n  ${shown}")
+endif()
+message(STATUS "${definition} is named only in the tool's files and the build")

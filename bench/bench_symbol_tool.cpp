@@ -1,0 +1,124 @@
+// The symbol tool: from exec to its painted window, warm, with its resident
+// memory then; and one rectangle drawn with the mouse into its work-area
+// drawing of about 100,000 elements, until it is coded and the select tool
+// is back.
+// Run under an X server: xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_symbol_tool
+#include "support/SheetFixture.h"
+
+#include "Commands.h"
+#include "ElementAccess.h"
+#include "ElementCode.h"
+#include "FrmMain.h"
+#include "language/LanguageStrings.h"
+#include "registration/RegisterControl.h"
+
+#include "io/MemoryStream.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <memory>
+#include <stdexcept>
+
+#include "ProgramStart.h"
+
+using namespace zor;
+
+namespace {
+
+using namespace zor::bench;
+
+void BM_ToolExecToMainWindow(benchmark::State& state) {
+    static const fs::path home = DataFolder("tool", "DisplayAgree=0\r\nSplashShowSet=1\r\n");
+    static const bool warmed = (StartUntil(home, "Tool", "ZORDrawSymbol"), true);
+    (void)warmed;
+    Measure(state, "Tool", [] { return home; }, "ZORDrawSymbol");
+}
+BENCHMARK(BM_ToolExecToMainWindow)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The tool's window with the sheet opened into its work area.
+struct ToolWithSheet {
+    ToolWithSheet() {
+        folder = DataFolder("sheet", "DisplayAgree=0\r\n");
+        setenv("ZORDRAW_REGISTRY", (folder / "registry.reg").c_str(), 1);
+        std::string error;
+        if (!app::RegisterControl(&error))
+            throw std::runtime_error(error);
+        main = std::make_unique<app::TFrmMain>(app::TFrmMain::TOptions{.dataFolder = folder, .arguments = {}});
+        main->resize(1280, 900);
+        main->show();
+        QApplication::processEvents();
+        io::MemoryStream stream;
+        SheetOfElements(100000).document.SaveToStream(stream);
+        stream.WriteDouble(10);
+        const std::vector<std::uint8_t> bytes = stream.TakeBytes();
+        const QString sheet = QString::fromStdString((folder / "sheet.zord").string());
+        QFile file(sheet);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+            throw std::runtime_error("Cannot write the benchmark's drawing");
+        file.close();
+        main->OpenDrawing(sheet);
+    }
+    ~ToolWithSheet() {
+        main->close();
+        main.reset();
+    }
+    vecdraft::IVecdraft& Control() const { return main->SymbolToolVecdraft()->Checked(); }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) const {
+        QWidget* view = main->SymbolToolVecdraft()->View();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, buttons, {});
+        QApplication::sendEvent(view, &event);
+    }
+
+    fs::path folder;
+    std::unique_ptr<app::TFrmMain> main;
+};
+
+// The rectangle tool chosen, then one drag; undone outside the timing.
+void BM_AddOneElementToLargeDrawing(benchmark::State& state) {
+    ToolWithSheet tool;
+    vecdraft::IVecdraft& control = tool.Control();
+    app::TCommand& rectangle = *tool.main->Commands().Find(QStringLiteral("ActRectangle"));
+    const app::TCommand& select = *tool.main->Commands().Find(QStringLiteral("ActSelectTool"));
+    const std::int32_t before = app::CountOf(*app::ElementsOf(control).Get());
+    for (auto _ : state) {
+        rectangle.Execute();
+        tool.Mouse(QEvent::MouseMove, {200, 200}, Qt::NoButton);
+        tool.Mouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            tool.Mouse(QEvent::MouseMove, {200 + 15 * i, 200 + 10 * i}, Qt::LeftButton);
+        tool.Mouse(QEvent::MouseButtonRelease, {260, 240}, Qt::NoButton);
+        state.PauseTiming();
+        if (!select.Checked || app::CountOf(*app::ElementsOf(control).Get()) != before + 1) {
+            state.SkipWithError("the rectangle was not added, or the select tool did not come back");
+            break;
+        }
+        app::Check(control.Undo());
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = before;
+}
+BENCHMARK(BM_AddOneElementToLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The share of the add that finds the next free code.
+void BM_NextCodeOfLargeDrawing(benchmark::State& state) {
+    ToolWithSheet tool;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::NextElementCode(tool.Control(), app::GPropertyCode, QStringLiteral("B1")));
+}
+BENCHMARK(BM_NextCodeOfLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(fs::temp_directory_path() / ("zor_bench_start_" + std::to_string(::getpid())));
+    return 0;
+}
