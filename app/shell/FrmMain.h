@@ -28,6 +28,7 @@ class TMainFrame;
 class TLayoutFile;
 class TLibraryPanes;
 class TUserLibDragDrop;
+class TUserLibPane;
 
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes.
@@ -133,6 +134,17 @@ public:
     bool WndProc(unsigned message);
     // Builds the user library's folder tree anew from the disk.
     void RebuildUserLibTree();
+    // The user library's page, made once on page; ZORDraw makes it on its
+    // library panel at the first rebuild. Null before.
+    void BuildUserLib(QWidget* page);
+    TUserLibPane* UserLib() const { return userLib_; }
+    // Folder and entry editing in the user library, off unless switched on.
+    void SetUserLibEditable(bool editable);
+    // Takes the messages other programs broadcast, for WndProc; a program
+    // without the channel runs on alone.
+    void ListenForMessages();
+    // This program's socket on the channel, which its own broadcasts skip; empty when it does not listen.
+    const std::filesystem::path& MessageSocket() const { return messageSocket_; }
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
@@ -224,6 +236,9 @@ private:
     bool restart_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
+    TUserLibPane* userLib_ = nullptr; // a child of the window
+    bool userLibEditable_ = false;
+    std::filesystem::path messageSocket_;
 };
 
 class TCADInfo;

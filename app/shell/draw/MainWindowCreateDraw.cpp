@@ -65,6 +65,7 @@ void TFrmMain::FormCreate() {
     QWidget* bak = ControlContainer(toolArea_, "VecdraftBak");
     bak->hide();
     bakHost_->Create(bak, options_.registry);
+    ListenForMessages();
 }
 
 } // namespace zor::app
