@@ -139,7 +139,11 @@ void TMessageChannel::Take(QLocalSocket* socket) {
             },
             Qt::QueuedConnection);
     });
-    QTimer::singleShot(kReadLimitMs, socket, [socket] { socket->abort(); });
+    // The socket's own: it goes with the socket, so an idle channel keeps no timer.
+    auto* limit = new QTimer(socket);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, socket, &QLocalSocket::abort);
+    limit->start(kReadLimitMs);
     if (read->refused)
         socket->abort();
 }

@@ -137,6 +137,15 @@ TEST_F(UserLibPaneTest, FoldersNestSortedAndAFolderListsItsOwnEntries) {
         EXPECT_EQ(drawn > 0, i == 0) << i;
     }
     EXPECT_TRUE(main->Frame()->Label(QStringLiteral("labHint"))->text().contains(QStringLiteral("TWO.DAT")));
+    // Where ZOR_SCREENSHOTS names a folder, the page is saved there to be looked at.
+    if (const QByteArray shots = qgetenv("ZOR_SCREENSHOTS"); !shots.isEmpty()) {
+        c->parent()->parent()->setExpanded(true);
+        c->parent()->setExpanded(true);
+        main->findChild<QAbstractButton*>(QStringLiteral("BtnSelect7"))->click();
+        pane.LvUserLib->item(0)->setSelected(true);
+        Idle();
+        EXPECT_TRUE(main->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/user_library.png")));
+    }
     // Read-only here: no editor, no menus.
     pane.TvUserLib->editItem(c);
     EXPECT_FALSE(pane.TvUserLib->findChild<QLineEdit*>());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QProcess>
@@ -47,6 +48,15 @@ struct Receiver {
     TMessageChannel channel;
     std::vector<std::string> taken;
 };
+
+// Timers of the channel and everything it holds.
+int Timers(QObject& object) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    int count = int(dispatcher->registeredTimers(&object).size());
+    for (QObject* child : object.findChildren<QObject*>())
+        count += int(dispatcher->registeredTimers(child).size());
+    return count;
+}
 
 // Runs the event loop until count messages were taken; then a little longer, so a surplus shows.
 bool TakenWithin(const Receiver& receiver, std::size_t count) {
@@ -120,6 +130,9 @@ TEST(MessageChannelTest, MessagesCrossBetweenProcesses) {
     EXPECT_EQ(sender.readAllStandardOutput().trimmed(), "1");
     EXPECT_TRUE(TakenWithin(receiver, 1));
     EXPECT_EQ(receiver.taken, std::vector<std::string>{kName});
+    // Idle again: no timer, no polling, only the listening socket.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Timers(receiver.channel), 0);
 }
 
 TEST(MessageChannelTest, OnlyAKnownNameWithinTheBoundIsTaken) {
