@@ -137,7 +137,7 @@ public:
     // The user library's page, made once on page; ZORDraw makes it on its
     // library panel at the first rebuild. Null before.
     void BuildUserLib(QWidget* page);
-    TUserLibPane* UserLib() const { return userLib_; }
+    TUserLibPane* UserLib() const { return userLib_.get(); }
     // Folder and entry editing in the user library, off unless switched on.
     void SetUserLibEditable(bool editable);
     // Takes the messages other programs broadcast, for WndProc; a program
@@ -236,9 +236,10 @@ private:
     bool restart_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
-    TUserLibPane* userLib_ = nullptr; // a child of the window
     bool userLibEditable_ = false;
     std::filesystem::path messageSocket_;
+    // Last, so it goes first: an edit the window's end commits finds no pane.
+    std::unique_ptr<TUserLibPane> userLib_;
 };
 
 class TCADInfo;

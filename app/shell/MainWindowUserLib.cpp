@@ -17,7 +17,7 @@ void TFrmMain::BuildUserLib(QWidget* page) {
     // The library pages share one highlighted tree node.
     if (!libraryPanes_ && frame_)
         libraryPanes_ = new TLibraryPanes(*this, *frame_);
-    userLib_ = new TUserLibPane(*this, page, libraryPanes_ ? &libraryPanes_->RememberedNode() : nullptr);
+    userLib_ = std::make_unique<TUserLibPane>(*this, page, libraryPanes_ ? &libraryPanes_->RememberedNode() : nullptr);
     userLib_->SetEditable(userLibEditable_);
 }
 

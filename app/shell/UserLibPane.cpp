@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -79,24 +80,25 @@ QTreeWidgetItem* NodeAt(QTreeWidget* tree, const QModelIndex& index) {
 }
 
 // The tree's in-place editor: the typed name is checked before it is applied.
+// An edit that ends after the pane went changes nothing.
 class TFolderNameDelegate : public QStyledItemDelegate {
 public:
-    TFolderNameDelegate(TUserLibPane& pane) : QStyledItemDelegate(pane.TvUserLib), pane_(pane) {}
+    TFolderNameDelegate(TUserLibPane& pane) : QStyledItemDelegate(pane.TvUserLib), pane_(&pane) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!pane_.Editable() || !pane_.TvUserLibEditing(NodeAt(pane_.TvUserLib, index)))
+        if (!pane_ || !pane_->Editable() || !pane_->TvUserLibEditing(NodeAt(pane_->TvUserLib, index)))
             return nullptr;
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
-        QTreeWidgetItem* node = NodeAt(pane_.TvUserLib, index);
+        QTreeWidgetItem* node = pane_ ? NodeAt(pane_->TvUserLib, index) : nullptr;
         if (line && node)
-            Guarded([&] { pane_.EndEdit(node, line->text()); });
+            Guarded([&] { pane_->EndEdit(node, line->text()); });
     }
 
 private:
-    TUserLibPane& pane_;
+    QPointer<TUserLibPane> pane_;
 };
 
 } // namespace
@@ -112,7 +114,7 @@ bool IsFolderName(const QString& name) {
 }
 
 TUserLibPane::TUserLibPane(TFrmMain& main, QWidget* page, TRememberedTreeNode* remembered)
-    : QObject(&main), main_(main), remembered_(remembered ? *remembered : own_) {
+    : main_(main), remembered_(remembered ? *remembered : own_) {
     auto* split = new QSplitter(Qt::Vertical, page);
     TvUserLib = new QTreeWidget(split);
     TvUserLib->setObjectName(QStringLiteral("TvUserLib"));
@@ -127,7 +129,8 @@ TUserLibPane::TUserLibPane(TFrmMain& main, QWidget* page, TRememberedTreeNode* r
     LvUserLib->setMovement(QListView::Static);
     LvUserLib->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LvUserLib->setDragEnabled(false); // the drag starts from the watched presses
-    LvUserLib->viewport()->installEventFilter(this);
+    listViewport_ = LvUserLib->viewport();
+    listViewport_->installEventFilter(this);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(split);
@@ -446,7 +449,8 @@ bool TUserLibPane::LvUserLibDrag(QListWidgetItem* item) {
 }
 
 bool TUserLibPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != LvUserLib->viewport() || !dragStart_.Starts(LvUserLib->viewport(), event))
+    // Compared with the viewport kept at creation: the list may be going already.
+    if (watched != listViewport_ || !dragStart_.Starts(listViewport_, event))
         return false;
     Guarded([this] { LvUserLibDrag(LvUserLib->currentItem()); });
     return true;

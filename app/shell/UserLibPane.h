@@ -39,6 +39,7 @@ struct TUserLibData {
 // running program is told to rebuild its tree.
 class TUserLibPane : public QObject {
 public:
+    // Owned by main; its widgets are page's.
     // remembered: the library trees' highlighted node; null: the pane's own.
     TUserLibPane(TFrmMain& main, QWidget* page, TRememberedTreeNode* remembered);
     ~TUserLibPane() override;
@@ -104,6 +105,7 @@ private:
     bool relist_ = false; // an edit renamed the listed folder or one above it
     std::shared_ptr<dragdrop::DragRunner> runner_;
     TPressToDrag dragStart_;
+    QWidget* listViewport_ = nullptr;
 };
 
 // A folder name typed by the user that names one folder inside its parent:
