@@ -5,6 +5,7 @@
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
 #include "UserLibDragDrop.h"
+#include "UserLibPane.h"
 
 #include "language/ElementNameList.h"
 #include "language/LanguageStrings.h"

@@ -31,6 +31,7 @@ class TMainFrame;
 class TLayoutFile;
 class TLibraryPanes;
 class TUserLibDragDrop;
+class TUserLibPane;
 
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes.
@@ -168,6 +169,17 @@ public:
     // the new language, the chosen node's ancestors expanded; the drawing
     // program keeps its tree.
     void RebuildPartClassTree();
+    // The user library's page, made once on page; ZORDraw makes it on its
+    // library panel at the first rebuild. Null before.
+    void BuildUserLib(QWidget* page);
+    TUserLibPane* UserLib() const { return userLib_.get(); }
+    // Folder and entry editing in the user library, off unless switched on.
+    void SetUserLibEditable(bool editable);
+    // Takes the messages other programs broadcast, for WndProc; a program
+    // without the channel runs on alone.
+    void ListenForMessages();
+    // This program's socket on the channel, which its own broadcasts skip; empty when it does not listen.
+    const std::filesystem::path& MessageSocket() const { return messageSocket_; }
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
@@ -268,6 +280,10 @@ private:
     std::unique_ptr<TPropertyNameLists> globalNames_;
     std::unique_ptr<TElementNameList> globalElementNames_;
     bool preview_ = false;
+    bool userLibEditable_ = false;
+    std::filesystem::path messageSocket_;
+    // Last, so it goes first: an edit the window's end commits finds no pane.
+    std::unique_ptr<TUserLibPane> userLib_;
 };
 
 class TCADInfo;

@@ -5,6 +5,7 @@
 #include "FrmMain.h"
 #include "LibraryElementDragDrop.h"
 #include "MainFrame.h"
+#include "TempletPicture.h"
 
 #include "database/DMSymbol.h"
 #include "database/LibraryPicture.h"
@@ -298,20 +299,10 @@ bool TLibraryPanes::DrawSymbolImage(const QString& symbolId, QImage& graphic) {
 
 // A record the control cannot read leaves the graphic as it was and is noted.
 bool TLibraryPanes::DrawTempletIntoGraphic(io::Stream& stream, QImage& graphic) {
-    vecdraft::IVecdraft* control = main_.CurrentDrawingControl();
-    if (stream.Size() == 0 || !control)
-        return false;
-    stream.Seek(0);
-    const com::Variant data = com::StreamToVariant(stream);
-    com::ComPtr<com::IPicture> picture;
-    if (control->GetTempletElementBitmap(data, graphic.width(), graphic.height(), picture.Put()) != com::S_OK ||
-        !picture) {
+    const TTempletPicture drawn = DrawTempletPicture(main_.CurrentDrawingControl(), stream, graphic);
+    if (drawn == TTempletPicture::Unreadable)
         pictureFailed_ = true;
-        return true;
-    }
-    const QImage drawn = PictureToImage(picture.Get(), graphic.size());
-    QPainter(&graphic).drawImage(0, 0, drawn);
-    return true;
+    return drawn != TTempletPicture::NotDrawn;
 }
 
 void TLibraryPanes::PlaceSymbolAtViewCentre(const QString& symbolId, vecdraft::IProperties* properties) {
@@ -526,28 +517,11 @@ void TLibraryPanes::Status(const QString& text) {
         hint->setText(text);
 }
 
-// A press starts a drag only once the pointer moved the drag distance, so
-// clicks still select and double clicks still reach the list.
 bool TLibraryPanes::eventFilter(QObject* watched, QEvent* event) {
     auto* viewport = qobject_cast<QWidget*>(watched);
     if (!viewport)
         return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            pressedOn_ = viewport;
-            pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        pressedOn_ = nullptr;
-        break;
-    case QEvent::MouseMove: {
-        auto* move = static_cast<QMouseEvent*>(event);
-        if (pressedOn_ != viewport || !(move->buttons() & Qt::LeftButton) ||
-            (move->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
-            break;
-        pressedOn_ = nullptr;
+    if (dragStart_.Starts(viewport, event)) {
         Guarded([&] {
             if (viewport == ListView1->viewport()) {
                 QListWidgetItem* item = ListView1->currentItem();
@@ -560,6 +534,7 @@ bool TLibraryPanes::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     }
+    switch (event->type()) {
     case QEvent::ToolTip:
         if (viewport == ListView1->viewport()) {
             auto* help = static_cast<QHelpEvent*>(event);

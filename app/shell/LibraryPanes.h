@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryTreeNodes.h"
+#include "PressToDrag.h"
 #include "SymbolProperties.h"
 
 #include "database/LibraryPicture.h"
@@ -134,9 +135,7 @@ private:
     TRememberedTreeNode remembered_;
     bool pictureFailed_ = false; // the last picture's data could not be drawn
     std::shared_ptr<dragdrop::DragRunner> runner_;
-    // The press that may become a drag.
-    QPointer<QWidget> pressedOn_;
-    QPoint pressedAt_;
+    TPressToDrag dragStart_;
 };
 
 } // namespace zor::app

@@ -7,8 +7,6 @@
 
 namespace zor::app {
 
-void TFrmMain::RebuildUserLibTree() {}
-
 // The panes are made with the first step of the show, when the frame exists.
 void TFrmMain::SetSymbolClassIcons() {
     if (!frame_)

@@ -31,6 +31,10 @@ public:
 
 } // namespace
 
+bool IShell::RenameFile(const QString& oldPath, const QString& newPath) {
+    return ShellRenameFile(oldPath, newPath);
+}
+
 template <>
 IShell*& TSeamScope<IShell>::Slot() {
     static TDesktopShell real;

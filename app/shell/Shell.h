@@ -18,6 +18,8 @@ public:
     virtual bool OpenDocument(const QString& path) = 0;
     virtual bool StartProgram(const std::filesystem::path& program, const QStringList& arguments) = 0;
     virtual bool MoveToTrash(const QString& path) = 0;
+    // Renames a file or folder within its folder, never over an existing one.
+    virtual bool RenameFile(const QString& oldPath, const QString& newPath);
     // Starts this program again by its own path in the code folder.
     virtual bool RestartThis() = 0;
 };

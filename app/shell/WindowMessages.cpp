@@ -1,5 +1,7 @@
 #include "WindowMessages.h"
 
+#include "channel/MessageChannel.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +19,10 @@ unsigned RegisterWindowMessage(std::string_view name) {
     const unsigned identifier = 0xC000u + static_cast<unsigned>(identifiers.size());
     identifiers.emplace(std::string(name), identifier);
     return identifier;
+}
+
+int BroadcastWindowMessage(std::string_view name, const std::filesystem::path& skip) {
+    return channel::Broadcast(name, channel::ChannelFolder(), skip);
 }
 
 } // namespace zor::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 namespace zor::app {
@@ -13,5 +14,10 @@ unsigned RegisterWindowMessage(std::string_view name);
 inline constexpr std::string_view kUpdateLibMessage = "WM_UPDATELIB";
 inline constexpr std::string_view kChangeSelectMessage = "WM_CHANGESELECT";
 inline constexpr std::string_view kResultMessage = "WM_RESULT";
+
+// Posts name to every other running program of this user (skip: this
+// program's own socket); each handles it later on its own user-interface
+// thread. Answers how many took it.
+int BroadcastWindowMessage(std::string_view name, const std::filesystem::path& skip = {});
 
 } // namespace zor::app

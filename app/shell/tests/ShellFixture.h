@@ -83,6 +83,8 @@ protected:
 
     zor::test::TempFolder folder_{"zor_shell"};
     zor::test::ScopedEnv registryEnv_{"ZORDRAW_REGISTRY", (folder_.Path() / "registry.reg").c_str()};
+    // The programs' messages stay among the test's own windows.
+    zor::test::ScopedEnv channelEnv_{"ZOR_CHANNEL_FOLDER", (folder_.Path() / "channel").c_str()};
     TLanguageFolderScope languages_{ZOR_LANGUAGE_DIR};
     TScriptedDialogs dialogs;
     TModalDialogRunnerScope dialogScope_{dialogs};
