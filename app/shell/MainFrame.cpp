@@ -343,6 +343,12 @@ void TMainFrame::BuildClient() {
     right->setFixedWidth(kEdge);
     middle->addWidget(right);
     column->addLayout(middle, 1);
+    bottomDock_ = new QWidget(client);
+    bottomDock_->setObjectName(QStringLiteral("pnlBottomDockClient"));
+    bottomDock_->setFixedHeight(0);
+    new QVBoxLayout(bottomDock_);
+    bottomDock_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bottomDock_);
 
     // The symbol tool's work area has no place in this program's window.
     toolWorkArea_ = new QWidget(client);

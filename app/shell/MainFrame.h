@@ -38,6 +38,8 @@ public:
     QWidget* ClipboardPage() const { return clipboardPage_; }
     QWidget* PlToolWorkArea() const { return toolWorkArea_; }
     QStackedWidget* Notebook2() const { return notebook2_; }
+    // Below the drawing area, where the library editor docks; 0 high without it.
+    QWidget* pnlBottomDockClient() const { return bottomDock_; }
 
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
@@ -64,6 +66,7 @@ private:
     QStackedWidget* notebook1_ = nullptr;
     QWidget* clipboardPage_ = nullptr;
     QWidget* toolWorkArea_ = nullptr;
+    QWidget* bottomDock_ = nullptr;
     QStackedWidget* notebook2_ = nullptr;
     QWidget* panDown_ = nullptr;
     QHash<QString, QAction*> actions_;

@@ -1,4 +1,5 @@
 #include "FrmMain.h"
+#include "LibraryPanes.h"
 #include "MainFrame.h"
 #include "ToolButtonFace.h"
 #include "UserLibDragDrop.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -65,6 +67,11 @@ void TFrmMain::FormCreate() {
     QWidget* bak = ControlContainer(toolArea_, "VecdraftBak");
     bak->hide();
     bakHost_->Create(bak, options_.registry);
+
+    // The class trees are there, empty, from creation on: the show fills them.
+    libraryPanes_ = new TLibraryPanes(*this, *frame_);
+    libraryPanes_->TreeView1->clear();
+    libraryPanes_->tvCircuitClass->clear();
 }
 
 } // namespace zor::app
