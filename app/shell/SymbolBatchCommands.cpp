@@ -22,8 +22,8 @@ using vecdraft::IVecdraft;
 
 namespace {
 
-constexpr double kCell = 50;
-constexpr double kFirstCell = 25;
+constexpr double kSymbolCell = 50;
+constexpr double kFirstSymbolCell = 25;
 
 // A name beside target that nothing else uses; removed unless taken by Commit.
 class TSideFile {
@@ -60,10 +60,10 @@ TSymbolBatchCommands::TSymbolBatchCommands(TFrmMain& main) : QObject(&main), mai
 }
 
 vecdraft::TxCADPoint TSymbolBatchCommands::NextCell(vecdraft::TxCADPoint centre, double pageWidth) {
-    centre.x += kCell;
+    centre.x += kSymbolCell;
     if (pageWidth < centre.x) {
-        centre.x = kFirstCell;
-        centre.y += kCell;
+        centre.x = kFirstSymbolCell;
+        centre.y += kSymbolCell;
     }
     return centre;
 }
@@ -92,7 +92,7 @@ void TSymbolBatchCommands::ImportIntoCells(IVecdraft& control, const QStringList
     // Painted once, after the last file; the hold ends on an error too.
     Check(control.BeginUpdate());
     const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(&control, [](IVecdraft* held) { held->EndUpdate(); });
-    Check(control.put_Center({kFirstCell, kFirstCell, 0}));
+    Check(control.put_Center({kFirstSymbolCell, kFirstSymbolCell, 0}));
     double pageWidth = 0;
     Check(control.get_PageWidth(&pageWidth));
     for (const QString& file : files) {
