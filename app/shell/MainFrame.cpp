@@ -185,15 +185,15 @@ void TMainFrame::BuildTop() {
     mdiRestore_ = mdiButton("MdiRestore", TSkinButtonStyle::sbsNormal);
     mdiMin_ = mdiButton("MdiMin", TSkinButtonStyle::sbsMin);
     connect(mdiClose_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->close();
     });
     connect(mdiRestore_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->showNormal();
     });
     connect(mdiMin_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->showMinimized();
     });
 }
@@ -420,9 +420,16 @@ void TMainFrame::FormResize() {
             widget->setCursor(normal ? part.cursor : Qt::ArrowCursor);
 }
 
+// The drawing area forgets its active child while a dialog has the focus,
+// and gets it back only when a child is clicked; the current one stands in.
+QMdiSubWindow* TMainFrame::ActiveChild() const {
+    QMdiSubWindow* active = mdi_.activeSubWindow();
+    return active ? active : mdi_.currentSubWindow();
+}
+
 void TMainFrame::UpdateMdiButtons(const QString& mainTitle) {
     btnMax_->SetSkinButtonStyle(window_.isMaximized() ? TSkinButtonStyle::sbsNormal : TSkinButtonStyle::sbsMax);
-    QMdiSubWindow* active = mdi_.activeSubWindow();
+    QMdiSubWindow* active = ActiveChild();
     const bool show = active && active->isMaximized();
     for (TSkinButton* button : {mdiClose_, mdiRestore_, mdiMin_})
         if (button->isVisibleTo(&window_) != show)

@@ -8,6 +8,7 @@ class QAction;
 class QLabel;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -57,6 +58,7 @@ private:
     void BuildClient();
     QLabel* SkinPart(QWidget* parent, const char* name, const QString& colour);
     void CaptionClick(TSkinButton* button);
+    QMdiSubWindow* ActiveChild() const;
 
     QMainWindow& window_;
     QMdiArea& mdi_;

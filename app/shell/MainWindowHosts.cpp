@@ -28,9 +28,12 @@ QTreeWidget* TFrmMain::CircuitClassTree() {
     return libraryPanes_ ? libraryPanes_->tvCircuitClass : nullptr;
 }
 
+// The switch has just refilled the tree: its nodes get their folder pictures back first.
 void TFrmMain::SymbolClassTreeChanged(QTreeWidgetItem* node) {
-    if (libraryPanes_)
-        libraryPanes_->TreeView1Change(node);
+    if (!libraryPanes_)
+        return;
+    libraryPanes_->SetClassTreeIcons();
+    libraryPanes_->TreeView1Change(node);
 }
 
 } // namespace zor::app

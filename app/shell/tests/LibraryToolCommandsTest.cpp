@@ -58,12 +58,17 @@ TEST_F(LibraryToolCommandsTest, LanguageSetTranslatesTheMenusTheDrawingAndTheCla
     Item(*main, "NLanguageset")->trigger();
 
     EXPECT_EQ(GLanguageName, QStringLiteral("Chinese"));
+    // The title still names the maximised drawing once the dialog has gone.
+    Idle();
+    main->Commands().UpdateAll();
+    EXPECT_TRUE(main->Frame()->Label(QStringLiteral("labMainTitle"))->text().endsWith(QStringLiteral(" [Diagram1-Diagram]")));
     EXPECT_EQ(main->Frame()->Menu(QStringLiteral("NFile"))->title(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(panes.TreeView1->topLevelItem(0)->text(0), QStringLiteral("执行元件"));
     EXPECT_NE(panes.tvCircuitClass->topLevelItem(0)->text(0), englishCircuitClass);
     ASSERT_GT(panes.ListView1->count(), 0);
     EXPECT_NE(panes.ListView1->item(0)->text(), englishSymbol);
     EXPECT_NE(panes.TreeView1->topLevelItem(0)->text(0), englishClass);
+    EXPECT_FALSE(panes.TreeView1->topLevelItem(3)->icon(0).isNull()) << "the refilled tree keeps its pictures";
     // The active drawing went with it, under the new property name.
     EXPECT_EQ(Value(*connector.Get(), GPropertyName), GPropertyConnectorName);
     EXPECT_NE(GPropertyConnectorName, englishConnector);
