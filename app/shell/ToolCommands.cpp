@@ -177,6 +177,9 @@ void TToolCommands::ActLanguagesetExecute() {
     const std::unique_ptr<TFrmLanguageSet> dialog(
         CreateForm<TFrmLanguageSet>(*GVersion, main_.DMSymbol(), &main_, &main_));
     ModalDialogRunner().Run(*dialog);
+    // The translation sized the title to the bare caption; the frame places it again.
+    if (TMainFrame* frame = main_.Frame())
+        frame->FormResize();
 }
 
 void TToolCommands::actEditorExecute(TCommand& command) {

@@ -12,6 +12,7 @@
 #include "language/LanguageStrings.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -61,7 +62,9 @@ TEST_F(LibraryToolCommandsTest, LanguageSetTranslatesTheMenusTheDrawingAndTheCla
     // The title still names the maximised drawing once the dialog has gone.
     Idle();
     main->Commands().UpdateAll();
-    EXPECT_TRUE(main->Frame()->Label(QStringLiteral("labMainTitle"))->text().endsWith(QStringLiteral(" [Diagram1-Diagram]")));
+    const QLabel* title = main->Frame()->Label(QStringLiteral("labMainTitle"));
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral(" [Diagram1-Diagram]"))) << title->text().toStdString();
+    EXPECT_GE(title->width(), title->sizeHint().width()) << "the whole title shows";
     EXPECT_EQ(main->Frame()->Menu(QStringLiteral("NFile"))->title(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(panes.TreeView1->topLevelItem(0)->text(0), QStringLiteral("执行元件"));
     EXPECT_NE(panes.tvCircuitClass->topLevelItem(0)->text(0), englishCircuitClass);
