@@ -9,10 +9,11 @@ foreach(documents Help Guide)
   endif()
 endforeach()
 
-# What the installer writes: every language offered. A file already there
-# holds the user's settings and is kept.
+# What the installer writes: the version the status line and the about box
+# show, and every language offered. A file already there holds the user's
+# settings and is kept.
 if(NOT EXISTS ${FOLDER}/Version.ini)
-  set(text "[Version]\r\n")
+  set(text "[Version]\r\nAboutVersion=1.0.01\r\n")
   foreach(language Chinese English German Italian Japanese Korean French Portuguese Russian Spanish)
     string(APPEND text "${language}=1\r\n")
   endforeach()

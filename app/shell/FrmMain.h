@@ -5,6 +5,9 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include "dialogs/LanguageSwitchHost.h"
+#include "dialogs/OptionHost.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -34,8 +37,9 @@ class TUserLibDragDrop;
 class TUserLibPane;
 
 // The main window: the drawing windows in its drawing area, the command
-// model, and what happens when it opens and closes.
-class TFrmMain : public QMainWindow {
+// model, and what happens when it opens and closes. The option and language
+// dialogs reach it through their host interfaces.
+class TFrmMain : public QMainWindow, public IOptionHost, public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -187,7 +191,7 @@ public:
     // The status line's scale, scale 1 being 100 %.
     void ShowScale(double scale);
     // The status line's auto-save state.
-    void ShowAutoSaveState();
+    void ShowAutoSaveState() override;
 
     // The page set-up's last orientation (2 until it sets one).
     int PageOrientation() const { return pageOrientation_; }
@@ -213,6 +217,18 @@ public:
 
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;
+
+    // What the option dialog asks after it wrote the settings.
+    void UpdateSpanLineButtons() override;
+    void ApplySpanLineType() override;
+    void ApplyConnectorCodeVisibility() override;
+    // What the language switch translates: the current drawing and the
+    // library's class trees (null where the program has none).
+    vecdraft::IVecdraft* CurrentControl() override { return CurrentDrawingControl(); }
+    QTreeWidget* SymbolClassTree() override;
+    QTreeWidget* CircuitClassTree() override;
+    void SymbolClassTreeChanged(QTreeWidgetItem* node) override;
+    void AfterDrawingTranslated() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

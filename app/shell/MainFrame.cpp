@@ -194,15 +194,15 @@ void TMainFrame::BuildTop() {
     mdiRestore_ = mdiButton("MdiRestore", TSkinButtonStyle::sbsNormal);
     mdiMin_ = mdiButton("MdiMin", TSkinButtonStyle::sbsMin);
     connect(mdiClose_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->close();
     });
     connect(mdiRestore_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->showNormal();
     });
     connect(mdiMin_, &QAbstractButton::clicked, &mdi_, [this] {
-        if (QMdiSubWindow* active = mdi_.activeSubWindow())
+        if (QMdiSubWindow* active = ActiveChild())
             active->showMinimized();
     });
 }
@@ -325,6 +325,12 @@ void TMainFrame::BuildClient() {
     right->setFixedWidth(kEdge);
     middle->addWidget(right);
     column->addLayout(middle, 1);
+    bottomDock_ = new QWidget(client);
+    bottomDock_->setObjectName(QStringLiteral("pnlBottomDockClient"));
+    bottomDock_->setFixedHeight(0);
+    new QVBoxLayout(bottomDock_);
+    bottomDock_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bottomDock_);
 
     // The symbol tool's work area has no place in this program's window.
     toolWorkArea_ = new QWidget(client);
@@ -417,9 +423,16 @@ void TMainFrame::FormResize() {
             widget->setCursor(normal ? part.cursor : Qt::ArrowCursor);
 }
 
+// The drawing area forgets its active child while a dialog has the focus,
+// and gets it back only when a child is clicked; the current one stands in.
+QMdiSubWindow* TMainFrame::ActiveChild() const {
+    QMdiSubWindow* active = mdi_.activeSubWindow();
+    return active ? active : mdi_.currentSubWindow();
+}
+
 void TMainFrame::UpdateMdiButtons(const QString& mainTitle) {
     btnMax_->SetSkinButtonStyle(window_.isMaximized() ? TSkinButtonStyle::sbsNormal : TSkinButtonStyle::sbsMax);
-    QMdiSubWindow* active = mdi_.activeSubWindow();
+    QMdiSubWindow* active = ActiveChild();
     const bool show = active && active->isMaximized();
     for (TSkinButton* button : {mdiClose_, mdiRestore_, mdiMin_})
         if (button->isVisibleTo(&window_) != show)

@@ -10,6 +10,7 @@ class QAction;
 class QLabel;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -47,6 +48,8 @@ public:
     // (tags 0 to 3) Notebook2's page tag.
     void BtnSelect1Click(int tag);
     void BtnSelect8Click(int tag);
+    // Below the drawing area, where the library editor docks; 0 high without it.
+    QWidget* pnlBottomDockClient() const { return bottomDock_; }
 
     // Places the caption buttons and the rounded shape for the window's size.
     void FormResize();
@@ -64,6 +67,7 @@ private:
     void BuildClient();
     QLabel* SkinPart(QWidget* parent, const char* name, const QString& colour);
     void CaptionClick(TSkinButton* button);
+    QMdiSubWindow* ActiveChild() const;
 
     QMainWindow& window_;
     QMdiArea& mdi_;
@@ -73,6 +77,7 @@ private:
     QStackedWidget* notebook1_ = nullptr;
     QWidget* clipboardPage_ = nullptr;
     QWidget* toolWorkArea_ = nullptr;
+    QWidget* bottomDock_ = nullptr;
     QStackedWidget* notebook2_ = nullptr;
     std::unique_ptr<TLibraryAccordion> pages1_;
     std::unique_ptr<TLibraryAccordion> pages2_;

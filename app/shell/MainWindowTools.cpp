@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 #include "ExportCommands.h"
 #include "PrintCommands.h"
+#include "SymbolBatchCommands.h"
 #include "ToolCommands.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
@@ -48,6 +49,7 @@ void TFrmMain::CreateToolCommands() {
     new TExportCommands(*this);
     new TPrintCommands(*this);
     new TToolCommands(*this);
+    new TSymbolBatchCommands(*this);
     auto* watch = new TKeepToolWatch(this, keepTool_);
     QToolBar* bar = frame_->ToolBar(QStringLiteral("TbDrawing"));
     for (const char* name : kDrawingButtons)

@@ -110,6 +110,7 @@ void TPrintCommands::ActPrintExecute() {
     dialog.PaperWidth = PaperTenths(width);
     dialog.PaperLength = PaperTenths(height);
     dialog.PaperSize = paper;
+    dialog.CurrentPrinter = CurrentPrinter();
     // A cancelled dialog leaves the drawing's printer and paper as they were.
     if (ModalDialogRunner().Run(dialog) != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "LayerCommand.h"
+#include "MainFrame.h"
 #include "OptionCommand.h"
 #include "ModalRunner.h"
 #include "Shell.h"
@@ -11,21 +12,27 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/CheckMessage.h"
 #include "dialogs/GridAndSnap.h"
+#include "dialogs/LanguageSet.h"
 #include "dialogs/Origin.h"
+#include "editor/FrmDatabaseEditor.h"
+#include "editor/FrmWeiHu.h"
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "settings/CADInfo.h"
+#include "settings/SettingsGlobals.h"
 #include "settings/Version.h"
 
 #include "com/CreateInstance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +71,14 @@ TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     LinkCommand(main_, "ActGuide", {"NGuide"}, [this] { OpenDocument(QStringLiteral("Guide")); });
     LinkCommand(main_, "ActSymbolTool", {"NSymbolTool"}, [this] { ActSymbolToolExecute(); });
     LinkCommand(main_, "ActAbout", {"NVersionInfo"}, [this] { ActAboutExecute(); });
+    LinkCommand(main_, "ActLanguageset", {"NLanguageset"}, [this] { ActLanguagesetExecute(); });
+    // Neither is offered in this program: the commands run only where their items are shown.
+    TCommand& editor = main_.Commands().Add(QStringLiteral("actEditor"));
+    editor.Visible = false;
+    LinkCommand(main_, "actEditor", {"mniEditor"}, [this, &editor] { actEditorExecute(editor); });
+    TCommand& maintenance = main_.Commands().Add(QStringLiteral("N14"));
+    maintenance.Visible = false;
+    LinkCommand(main_, "N14", {"N14"}, [this] { N14Click(); });
 }
 
 void TToolCommands::ActCheckCircuitExecute() {
@@ -154,6 +169,53 @@ void TToolCommands::ActAboutExecute() {
     const TVersion version(main_.DataFolder());
     TAboutBox about(version, &main_);
     ModalDialogRunner().Run(about);
+}
+
+void TToolCommands::ActLanguagesetExecute() {
+    if (!GVersion)
+        return;
+    const std::unique_ptr<TFrmLanguageSet> dialog(
+        CreateForm<TFrmLanguageSet>(*GVersion, main_.DMSymbol(), &main_, &main_));
+    ModalDialogRunner().Run(*dialog);
+    // The translation sized the title to the bare caption; the frame places it again.
+    if (TMainFrame* frame = main_.Frame())
+        frame->FormResize();
+}
+
+void TToolCommands::actEditorExecute(TCommand& command) {
+    TDMSymbol* module = main_.DMSymbol();
+    TMainFrame* frame = main_.Frame();
+    if (!module || !frame)
+        return;
+    QWidget* dock = frame->pnlBottomDockClient();
+    if (!editor_) {
+        editor_ = new TFrmDatabaseEditor(*module, dock);
+        dock->layout()->addWidget(editor_);
+    }
+    IVecdraft* control = main_.CurrentDrawingControl();
+    editor_->SetView(control);
+    command.SetChecked(!command.Checked);
+    // Groups open while the editor is docked, so that their members can be dragged onto it.
+    if (control)
+        Check(control->put_LockElementGroup(command.Checked ? com::VARIANT_FALSE : com::VARIANT_TRUE));
+    editor_->setVisible(command.Checked);
+    dock->setFixedHeight(command.Checked ? 200 : 0);
+}
+
+void TToolCommands::N14Click() {
+    TDMSymbol* module = main_.DMSymbol();
+    if (!module)
+        return;
+    QDialog dialog(&main_);
+    dialog.setObjectName(QStringLiteral("FrmWeiHu"));
+    auto* form = new TFrmWeiHu(*module, &dialog);
+    form->setWindowFlags(Qt::Widget);
+    form->SetView(main_.CurrentDrawingControl());
+    dialog.setWindowTitle(form->windowTitle());
+    auto* column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(form);
+    ModalDialogRunner().Run(dialog);
 }
 
 } // namespace zor::app

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "editor/FrmDatabaseEditor.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 namespace zor::app {
 
+class TCommand;
 class TFrmMain;
 class TFrmGridAndSnap;
 
@@ -23,6 +27,8 @@ public:
     // Help/<language>.html or Guide/<language>.html of the data folder; empty
     // unless the language is one of the program's.
     QString DocumentPath(const QString& folder, const QString& language) const;
+    // The library editor docked below the drawings; null until first used.
+    TFrmDatabaseEditor* DatabaseEditor() const { return editor_; }
 
 private:
     void ActCheckCircuitExecute();
@@ -30,8 +36,12 @@ private:
     void OpenDocument(const QString& folder);
     void ActSymbolToolExecute();
     void ActAboutExecute();
+    void ActLanguagesetExecute();
+    void actEditorExecute(TCommand& command);
+    void N14Click();
 
     TFrmMain& main_;
+    QPointer<TFrmDatabaseEditor> editor_;
 };
 
 } // namespace zor::app

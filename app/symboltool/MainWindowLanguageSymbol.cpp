@@ -22,4 +22,8 @@ void TFrmMain::RebuildPartClassTree() {
     TFrmLanguageSet::ExpandNodeParents(ItemAtAbsoluteIndex(*tree, index));
 }
 
+void TFrmMain::AfterDrawingTranslated() {
+    RebuildPartClassTree();
+}
+
 } // namespace zor::app

@@ -114,7 +114,10 @@ void TFrmPrintDialog::FormShow() {
     IPrinterCatalog& catalog = PrinterCatalog();
     cbbPrinters->clear();
     cbbPrinters->addItems(catalog.Names());
-    cbbPrinters->setCurrentIndex(std::max(cbbPrinters->findText(catalog.DefaultName()), 0));
+    int current = CurrentPrinter.isEmpty() ? -1 : cbbPrinters->findText(CurrentPrinter);
+    if (current < 0)
+        current = cbbPrinters->findText(catalog.DefaultName());
+    cbbPrinters->setCurrentIndex(std::max(current, 0));
     cbbPrintersClick();
     SetCopies(1);
     edtCopies->setText("1");

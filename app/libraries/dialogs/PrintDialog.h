@@ -63,6 +63,9 @@ public:
     std::optional<vecdraft::TxDeviceMode> DeviceMode;
     // The chosen printer's name; empty without one.
     QString PrinterName;
+    // The program's current printer, chosen on show when it is still there;
+    // the default printer otherwise.
+    QString CurrentPrinter;
 
     static constexpr int kMaxCopies = 9999;
 

@@ -2,11 +2,13 @@
 #include "EditCommands.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
+#include "LibraryPanes.h"
 #include "MainFrame.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -46,6 +48,9 @@ void TFrmMain::FormShow() {
     ArrangeLibraryLists();
     Check(toolHost_->Checked().put_ZoomFactor(std::sqrt(2.0)));
     SetUpClipboardPage();
+    // The symbol list shows the first class from the start.
+    if (libraryPanes_ && libraryPanes_->TreeView1->topLevelItemCount() > 0)
+        libraryPanes_->TreeView1Change(libraryPanes_->TreeView1->topLevelItem(0));
     LoadLibraryTrees();
     if (editCommands_)
         editCommands_->UpdateSpanLineButtons();

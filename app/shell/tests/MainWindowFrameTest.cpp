@@ -71,7 +71,7 @@ TEST_F(MainWindowFrameTest, EveryMenuItemExistsWithItsNameAndTheHiddenOnesStayHi
             ASSERT_NE(frame.Action(name), nullptr);
     }
     for (const char* hidden : {"NSelectPaste", "NOriginSet", "N14", "mniEditor", "Snap1", "actToolBarSnap",
-                               "TbtnConectionPoint"})
+                               "TbtnConectionPoint", "N92", "N3", "N4", "test1", "NDrawPoint"})
         EXPECT_FALSE(frame.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
     EXPECT_FALSE(frame.Action(QStringLiteral("Update1"))->isEnabled());
     EXPECT_TRUE(frame.ToolBar(QStringLiteral("TbSnap"))->isHidden());

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QComboBox>
 #include <QToolBar>
 
 namespace zor::app::test {
@@ -120,6 +121,45 @@ TEST_F(PrintCommandsTest, CancelKeepsTheDrawingsPrintSettingsAndOkPrintsToPdf) {
     EXPECT_TRUE(info->out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info->out.toStdString();
     // A4 upright: 595 x 842 points.
     EXPECT_TRUE(info->out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info->out.toStdString();
+}
+
+TEST_F(PrintCommandsTest, ThePrinterLastPrintedToIsChosenAtTheNextPrint) {
+    // Two printers, the default one first; the other is the PDF output.
+    class TwoPrinters final : public IPrinterCatalog {
+    public:
+        explicit TwoPrinters(IPrinterCatalog& pdf) : pdf_(pdf) {}
+        QStringList Names() override { return {QStringLiteral("Office"), kPdfPrinter}; }
+        QString DefaultName() override { return QStringLiteral("Office"); }
+        std::optional<TPrinterInfo> Printer(const QString& name) override {
+            std::optional<TPrinterInfo> info = pdf_.Printer(kPdfPrinter);
+            info->name = name;
+            return info;
+        }
+        std::optional<QString> ChoosePdfFile() override { return pdf_.ChoosePdfFile(); }
+
+    private:
+        IPrinterCatalog& pdf_;
+    } catalog(catalog_);
+    const TPrinterCatalogScope scope(catalog);
+    const auto print = [this](const QString& choose, bool ok) {
+        QString shown;
+        dialogs.actions[QStringLiteral("FrmPrintDialog")] = [&](QDialog& dialog) {
+            auto& form = static_cast<TFrmPrintDialog&>(dialog);
+            form.FormShow();
+            shown = form.cbbPrinters->currentText();
+            form.cbbPrinters->setCurrentIndex(form.cbbPrinters->findText(choose));
+            form.cbbPrintersClick();
+            if (!ok)
+                return int(QDialog::Rejected);
+            form.btnOkClick();
+            return form.result();
+        };
+        Click("NPrint");
+        return shown;
+    };
+    print(kPdfPrinter, true);
+    EXPECT_EQ(print(QStringLiteral("Office"), false), kPdfPrinter) << "not the default printer";
+    EXPECT_EQ(print(kPdfPrinter, false), kPdfPrinter) << "a cancelled choice is not kept";
 }
 
 TEST_F(PrintCommandsTest, PageSetUpStoresThePageKindWhicheverButtonClosedIt) {
