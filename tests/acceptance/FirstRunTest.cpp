@@ -515,6 +515,8 @@ TEST_F(FirstRunTest, BadInputIsRefusedAndLeavesTheDrawingAsItWas) {
         {"a truncated drawing opened", "NOpen", QString::fromStdString(truncated)},
         {"saved where nothing can be written", "NSaveAS", unwritable},
     };
+    const bool maximized = window.isMaximized();
+    const QString title = main.windowTitle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.texts.clear();
@@ -525,6 +527,8 @@ TEST_F(FirstRunTest, BadInputIsRefusedAndLeavesTheDrawingAsItWas) {
         EXPECT_EQ(main.DrawingWindows().size(), 1);
         ASSERT_EQ(main.ActiveDrawingWindow(), &window);
         EXPECT_EQ(window.FileName(), saved);
+        EXPECT_EQ(window.isMaximized(), maximized) << "shown otherwise than before";
+        EXPECT_EQ(main.windowTitle().toStdString(), title.toStdString());
         EXPECT_TRUE(window.IsChanged());
         const std::string now = OutPath("now.zord").toStdString();
         Check(window.Control().SaveCopyToFile(QString::fromStdString(now).toStdU16String()));

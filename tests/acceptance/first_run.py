@@ -473,8 +473,56 @@ class FirstRun(Run):
         click(splash)
         self.p.find("row", "Actuators")
         self.figures["warm: Start click to the main window usable (s)"] = time.monotonic() - started
+        self.current_sheet = "Diagram1-Diagram"
+        self.refused_files()
         self.menu("File", "NExit")
         self.p.wait_exit()
+
+    def refused_files(self):
+        """A truncated drawing opened and a save where nothing can be written: one
+        error each, and the window stays as it was."""
+        with open(self.saved, "rb") as f:
+            whole = f.read()
+        truncated = os.path.join(self.out, "truncated.zord")
+        with open(truncated, "wb") as f:
+            f.write(whole[: len(whole) // 2])
+        # Root writes into a read-only folder, so a file stands where the folder should be.
+        blocked = os.path.join(self.out, "readonly")
+        os.makedirs(blocked)
+        os.chmod(blocked, 0o555)
+        if os.geteuid() == 0:
+            blocked = os.path.join(self.out, "afile")
+            with open(blocked, "w") as f:
+                f.write("a file where a folder should be")
+        unwritable = os.path.join(blocked, "x.zord")
+        rect = self.p.find("sheet", self.current_sheet)
+        before = self.shot("bad_0_before")
+        for name, item, path in (("bad_2_truncated", "NOpen", truncated), ("bad_3_unwritable", "NSaveAS", unwritable)):
+            self.menu("File", item)
+            edit = self.p.find("widget", "fileNameEdit")
+            click(edit)
+            key("ctrl+a")
+            type_text(path)
+            key("Return")
+            window_named("^(Error|ZORDraw)$")
+            time.sleep(0.3)
+            self.shot(name)
+            key("Return")
+            time.sleep(0.5)
+            if self.visible("widget", "fileNameEdit"):
+                raise Failure(f"{name}: the file chooser is still open")
+            sheets = [e["name"] for e in self.p.entries() if e["kind"] == "sheet"]
+            if sheets != [self.current_sheet]:
+                raise Failure(f"{name}: the drawing windows are now {sheets}")
+            after = self.shot(name + "_after")
+            from PIL import Image
+            if sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), rect):
+                raise Failure(f"{name}: the drawing changed")
+        if os.path.exists(unwritable):
+            raise Failure("a file was written where nothing can be")
+
+    def visible(self, kind, name):
+        return any(e["kind"] == kind and e["name"] == name for e in self.p.entries())
 
     def bad_input(self):
         # A damaged symbol library: one message, exit code 1.
