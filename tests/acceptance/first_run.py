@@ -117,7 +117,7 @@ class Program:
         except (OSError, ValueError):
             return []
 
-    def find(self, kind, name, window=None, seconds=10):
+    def find(self, kind, name, window=None, seconds=10, poll=0.05):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -127,7 +127,7 @@ class Program:
                     x, y, w, h = e["rect"]
                     if w > 0 and h > 0:
                         return e["rect"]
-            time.sleep(0.05)
+            time.sleep(poll)
         raise Failure(f"no {kind} {name!r} on the screen")
 
     def gone(self, kind, name, seconds=10):
@@ -291,18 +291,23 @@ class FirstRun(Run):
         self.p.gone("widget", "fileNameEdit")
 
     def start(self):
-        agree = self.p.find("widget", "skbAgree")
-        self.figures["cold: exec to the agreement (s)"] = time.monotonic() - self.p.started
+        agree = self.p.find("widget", "skbAgree", poll=0.005)
+        self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(agree)
         window_named("Confirm")
         key("Return")  # Yes: show it again next time
-        splash = self.p.find("widget", "BtnStart")
-        started = time.monotonic()
-        click(splash)
+        self.figures["cold: Start click to the main window usable (s)"] = self.start_from_splash()
         window_named("^ZORDraw.*Diagram1-Diagram")
         self.current_sheet = "Diagram1-Diagram"
-        self.p.find("row", "Actuators")
-        self.figures["cold: Start click to the main window usable (s)"] = time.monotonic() - started
+
+    def start_from_splash(self):
+        """Clicks Startup; the seconds from the click to the class tree shown in the main window."""
+        x, y = centre(self.p.find("widget", "BtnStart"))
+        xdotool("mousemove", x, y, "sleep", 0.2)
+        started = time.monotonic()
+        xdotool("click", 1)
+        self.p.find("row", "Actuators", poll=0.005)
+        return round(time.monotonic() - started, 3)
 
     def open_class(self, *path):
         for name in path[:-1]:
@@ -434,6 +439,8 @@ class FirstRun(Run):
         for name in ("drawing.dxf", "drawing.jpg"):
             if not os.path.exists(os.path.join(self.out, name)):
                 raise Failure(f"no {name} written")
+        for name in ("drawing.dxf", "drawing.jpg"):
+            shutil.copy(os.path.join(self.out, name), os.path.join(self.artefacts, "first_run_" + name))
         check_exports(os.path.join(self.out, "drawing.dxf"), os.path.join(self.out, "drawing.jpg"), self.figures)
 
     def print_pdf(self):
@@ -463,16 +470,12 @@ class FirstRun(Run):
     def warm_start(self):
         """The same start again, the files now in the page cache."""
         self.p.start("first_run_warm.log")
-        self.p.find("widget", "skbAgree")
-        self.figures["warm: exec to the agreement (s)"] = time.monotonic() - self.p.started
+        self.p.find("widget", "skbAgree", poll=0.005)
+        self.figures["warm: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(self.p.find("widget", "skbAgree"))
         window_named("Confirm")
         key("Return")
-        splash = self.p.find("widget", "BtnStart")
-        started = time.monotonic()
-        click(splash)
-        self.p.find("row", "Actuators")
-        self.figures["warm: Start click to the main window usable (s)"] = time.monotonic() - started
+        self.figures["warm: Start click to the main window usable (s)"] = self.start_from_splash()
         self.current_sheet = "Diagram1-Diagram"
         self.refused_files()
         self.menu("File", "NExit")
@@ -571,16 +574,31 @@ def check_exports(dxf, jpeg, figures):
         return
     Image.open(jpeg).verify()
     doc = ezdxf.readfile(dxf)
-    count, texts = 0, []
+    count, texts, paths = 0, [], []
     for e in disassemble.recursive_decompose(doc.modelspace()):
         count += 1
-        if e.dxftype() == "TEXT":
+        kind = e.dxftype()
+        if kind == "TEXT":
             texts.append(e.dxf.text)
-        elif e.dxftype() == "MTEXT":
+        elif kind == "MTEXT":
             texts.append(e.text)
+        elif kind == "LINE":
+            paths.append([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])
+        elif kind == "LWPOLYLINE":
+            paths.append([tuple(p) for p in e.get_points("xy")])
+        elif kind == "POLYLINE":
+            paths.append([tuple(v.dxf.location)[:2] for v in e.vertices])
     figures["DXF entities"] = count
     if count < 20:
         raise Failure(f"the DXF holds too little for two symbols and a connector ({count} entities)")
+    # The connector is a bent path whose two ends meet the ends of the symbols' port stubs.
+    stub_ends = [p for path in paths if len(path) == 2 for p in path]
+
+    def on_stub(point):
+        return any(abs(point[0] - q[0]) <= 0.01 and abs(point[1] - q[1]) <= 0.01 for q in stub_ends)
+
+    if not any(len(path) >= 3 and path[0] != path[-1] and on_stub(path[0]) and on_stub(path[-1]) for path in paths):
+        raise Failure("no connector in the DXF ends on two ports")
     if not texts:
         raise Failure("the DXF holds no texts of the parts list")
     if not any("A1" in text for text in texts):
