@@ -291,7 +291,8 @@ class FirstRun(Run):
         self.p.gone("widget", "fileNameEdit")
 
     def start(self):
-        agree = self.p.find("widget", "skbAgree", poll=0.005)
+        # Through scripts/run.sh the build is checked first.
+        agree = self.p.find("widget", "skbAgree", poll=0.005, seconds=120 if self.p.via_script else 10)
         self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(agree)
         window_named("Confirm")
