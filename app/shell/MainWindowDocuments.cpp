@@ -79,9 +79,23 @@ void TFrmMain::OpenDrawing(const QString& path, bool newWindow) {
         OpenDrawing(*window, path);
         return;
     }
-    // The window the drawing could not be read into goes with the error.
+    // The window the drawing could not be read into goes with the error, and
+    // the one that was active is shown again as it was, maximised or not.
+    const QPointer<TFrmDrawCAD> previous = ActiveDrawingWindow();
+    const bool maximized = previous && previous->isMaximized();
     std::unique_ptr<TFrmDrawCAD> created(NewDrawingWindow());
-    OpenDrawing(*created, path);
+    try {
+        OpenDrawing(*created, path);
+    } catch (...) {
+        created.reset();
+        if (previous) {
+            mdi_->setActiveSubWindow(previous);
+            if (maximized)
+                previous->showMaximized();
+        }
+        UpdateTitle();
+        throw;
+    }
     created.release();
 }
 

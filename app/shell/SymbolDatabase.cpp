@@ -3,6 +3,8 @@
 #include "database/DMSymbol.h"
 #include "database/LibrarySchema.h"
 
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,6 +22,15 @@ private:
     TDMSymbol module_;
 };
 
+// Whether the file starts as every SQLite database does.
+bool HasDatabaseHeader(const std::filesystem::path& path) {
+    static constexpr char kHeader[] = "SQLite format 3"; // with its terminating zero, 16 bytes
+    char head[sizeof kHeader] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == std::streamsize(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
+
 // Which file stopped the open, for the one message the start shows.
 std::string OpenFailure(const std::filesystem::path& dataFolder) {
     for (const TLibraryFile file : {TLibraryFile::Symbol, TLibraryFile::Circuit, TLibraryFile::Parts}) {
@@ -27,6 +38,8 @@ std::string OpenFailure(const std::filesystem::path& dataFolder) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error))
             return "The library database " + path.string() + " is missing.";
+        if (!HasDatabaseHeader(path))
+            return "The library database " + path.string() + " is damaged or is no library file.";
     }
     return "The library databases in " + (dataFolder / "Data").string() +
            " cannot be opened: one of them is damaged or is no library file.";

@@ -31,7 +31,7 @@ TEST(ProgramSymbolDatabase, OpensTheBuiltLibraryAndNamesWhatStopsIt) {
 
     for (const char* name : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
         std::ofstream(folder.Path() / "Data" / name) << "no library";
-    EXPECT_NE(OpenError(folder.Path()).find("cannot be opened"), std::string::npos);
+    EXPECT_NE(OpenError(folder.Path()).find("SymbolDB.sqlite is damaged"), std::string::npos);
     EXPECT_EQ(fs::file_size(folder.Path() / "Data" / "SymbolDB.sqlite"), 10u) << "a damaged file is left as it was";
 
     const std::unique_ptr<ISymbolDatabase> database = OpenProgramSymbolDatabase(ZOR_PROGRAM_FOLDER);

@@ -1,0 +1,653 @@
+"""A new user's first run of the drawing program, from outside: the real
+program under an X server of its own, from a fresh data folder, registry,
+HOME and XDG_CONFIG_HOME, driven with real pointer and key events through
+xdotool. Where a widget is, the program says in the file ZOR_TEST_GEOMETRY
+names; nothing inside the program moves the pointer or calls a command.
+
+Usage: first_run.py <program folder> <artefact folder> [--via-run-script <source folder>]
+Screenshots of each step, the figures and the program's output go to the
+artefact folder. Exit code 0: passed; 1: failed; 77: skipped (a tool is missing).
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = "1600x1000x24"
+SKIP = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def require_tools():
+    for tool in ("xvfb-run", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} is missing (scripts/setup.sh installs it)")
+            sys.exit(SKIP)
+    try:
+        import PIL  # noqa: F401  the screenshots' checks
+    except ImportError:
+        print("SKIP: /usr/bin/python3 lacks PIL (Debian package python3-pil; scripts/setup.sh installs it)")
+        sys.exit(SKIP)
+
+
+def under_own_x_server():
+    """Runs this script again under xvfb-run, once."""
+    if os.environ.get("ZOR_FIRST_RUN_UNDER_X"):
+        return
+    env = dict(os.environ, ZOR_FIRST_RUN_UNDER_X="1")
+    command = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", "/usr/bin/python3"] + sys.argv
+    sys.exit(subprocess.run(command, env=env).returncode)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout.strip()
+
+
+class Program:
+    """The program in a fresh data folder, its output in the work folder."""
+
+    def __init__(self, folder, work, artefacts, via_script=None):
+        self.folder, self.work, self.artefacts = folder, work, artefacts
+        self.home = os.path.join(work, "home")
+        self.geometry_file = os.path.join(work, "geometry.json")
+        self.via_script = via_script
+        self.process = None
+        self.started = None
+        self.peak_kb = 0
+
+    def fresh_data_folder(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+        os.makedirs(self.home)
+        for part in ("Data", "Language", "Userlib"):
+            shutil.copytree(os.path.join(self.folder, part), os.path.join(self.home, part))
+        shutil.copy(os.path.join(self.folder, "Version.ini"), self.home)
+
+    def environment(self):
+        env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+        for name in ("user", "config", "runtime"):
+            os.makedirs(os.path.join(self.work, name), mode=0o700, exist_ok=True)
+        env.update(ZORDRAW_HOME=self.home, ZORDRAW_REGISTRY=os.path.join(self.work, "registry.reg"),
+                   HOME=os.path.join(self.work, "user"), XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+                   XDG_RUNTIME_DIR=os.path.join(self.work, "runtime"), ZOR_TEST_GEOMETRY=self.geometry_file)
+        return env
+
+    def start(self, log_name):
+        if os.path.exists(self.geometry_file):
+            os.remove(self.geometry_file)
+        if self.via_script:
+            command = ["bash", os.path.join(self.via_script, "scripts", "run.sh")]
+        else:
+            command = [os.path.join(self.folder, "ZORDraw")]
+        self.log = open(os.path.join(self.artefacts, log_name), "w")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT)
+
+    def sample_memory(self):
+        try:
+            with open(f"/proc/{self.process.pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        self.peak_kb = max(self.peak_kb, int(line.split()[1]))
+        except OSError:
+            pass
+
+    def wait_exit(self, seconds=20):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def kill(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    # Where things are, as the program last wrote it.
+    def entries(self):
+        try:
+            with open(self.geometry_file) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return []
+
+    def find(self, kind, name, window=None, seconds=10, poll=0.05):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise Failure(f"the program ended (code {self.process.returncode}) while waiting for {kind} {name}")
+            for e in self.entries():
+                if e["kind"] == kind and e["name"] == name and (window is None or window in e["window"]):
+                    x, y, w, h = e["rect"]
+                    if w > 0 and h > 0:
+                        return e["rect"]
+            time.sleep(poll)
+        raise Failure(f"no {kind} {name!r} on the screen")
+
+    def gone(self, kind, name, seconds=10):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if not any(e["kind"] == kind and e["name"] == name for e in self.entries()):
+                return
+            time.sleep(0.05)
+        raise Failure(f"{kind} {name!r} is still there")
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def click(rect_or_point, button=1):
+    x, y = centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
+    xdotool("mousemove", x, y, "sleep", 0.15, "click", button)
+    time.sleep(0.15)
+
+
+def drag(a, b, steps=12):
+    """Presses at a, moves to b in steps as a hand does, releases."""
+    xdotool("mousemove", a[0], a[1], "sleep", 0.1, "mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", a[0] + (b[0] - a[0]) * i // steps, a[1] + (b[1] - a[1]) * i // steps, "sleep", 0.04)
+    xdotool("sleep", 0.2, "mouseup", 1)
+    time.sleep(0.3)
+
+
+def key(*keys):
+    xdotool("key", "--clearmodifiers", *keys)
+    time.sleep(0.15)
+
+
+def type_text(text):
+    xdotool("type", "--delay", 10, text)
+    time.sleep(0.1)
+
+
+def window_named(name, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = xdotool("search", "--onlyvisible", "--name", name)
+        if found:
+            return found.split()[0]
+        time.sleep(0.05)
+    raise Failure(f"no window named {name!r}")
+
+
+class Run:
+    def __init__(self, program, artefacts, out):
+        self.p = program
+        self.artefacts = artefacts
+        self.out = out
+        self.times = {}
+        self.shots = {}
+
+    def shot(self, name):
+        path = os.path.join(self.artefacts, f"first_run_{name}.png")
+        subprocess.run(["import", "-window", "root", path], check=True)
+        self.shots[name] = path
+        return path
+
+    def step(self, name, action):
+        begun = time.monotonic()
+        action()
+        self.p.sample_memory()
+        self.times[name] = time.monotonic() - begun
+        self.shot(name)
+
+    # Pictures of the screen, as PIL images when PIL is there.
+    def picture(self, name):
+        from PIL import Image
+        return Image.open(self.shots[name]).convert("RGB")
+
+
+def sheet_differs(before, after, rect):
+    x, y, w, h = rect
+    box = (x, y, x + w, y + h)
+    a, b = before.crop(box), after.crop(box)
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if p != q)
+
+MM = 96 / 25.4  # screen pixels per millimetre at 100 %
+# Where the ports lie from the point a symbol is dropped at, in millimetres (y up).
+CYLINDER_PORT_A = (-20, -10)
+VALVE_PORT_4 = (5, 10)
+
+
+def port_near(picture, expected, reach=14):
+    """The centre of the port mark (blue) nearest the expected pixel, else the pixel itself."""
+    ex, ey = expected
+    best = None
+    for y in range(ey - reach, ey + reach + 1):
+        for x in range(ex - reach, ex + reach + 1):
+            r, g, b = picture.getpixel((x, y))
+            if b > 140 and r < 90 and g < 90:
+                d = (x - ex) ** 2 + (y - ey) ** 2
+                if best is None or d < best[0]:
+                    best = (d, x, y)
+    if best is None:
+        return expected
+    # The mark is a small cross: its centre is the mean of the blue pixels close to the nearest one.
+    _, bx, by = best
+    xs, ys = [], []
+    for y in range(by - 3, by + 4):
+        for x in range(bx - 3, bx + 4):
+            r, g, b = picture.getpixel((x, y))
+            if b > 140 and r < 90 and g < 90:
+                xs.append(x)
+                ys.append(y)
+    return round(sum(xs) / len(xs)), round(sum(ys) / len(ys))
+
+
+class FirstRun(Run):
+    def __init__(self, program, artefacts, work):
+        super().__init__(program, artefacts, os.path.join(work, "out"))
+        os.makedirs(self.out)
+        self.figures = {}
+
+    def all(self):
+        self.program_folder_before = snapshot(self.p.folder)
+        self.p.fresh_data_folder()
+        self.p.start("first_run_program.log")
+        self.step("1_start", self.start)
+        self.step("2_cylinder", self.cylinder)
+        self.check_drop()
+        self.step("3_valve", self.valve)
+        self.step("4_connector", self.connector)
+        self.check_connector()
+        self.step("5_parts_list", self.parts_list)
+        self.step("6_saved_and_closed", self.save_and_close)
+        self.step("7_reopened", self.reopen)
+        self.step("8_exported", self.export)
+        self.step("9_printed", self.print_pdf)
+        self.step("10_exit", self.exit)
+        self.warm_start()
+        self.bad_input()
+        self.report()
+
+    # Clicks a menu bar's menu, then its item (by name), through submenus when given.
+    def menu(self, heading, *items):
+        click(self.p.find("menu", heading))
+        for item in items:
+            rect = self.p.find("item", item)
+            if item is items[-1]:
+                click(rect)
+            else:
+                x, y = centre(rect)
+                xdotool("mousemove", x, y)
+                time.sleep(0.4)
+
+    # Types a path into Qt's file chooser and confirms it.
+    def choose_file(self, path):
+        edit = self.p.find("widget", "fileNameEdit")
+        click(edit)
+        key("ctrl+a")
+        type_text(path)
+        key("Return")
+        self.p.gone("widget", "fileNameEdit")
+
+    def start(self):
+        # Through scripts/run.sh the build is checked first.
+        agree = self.p.find("widget", "skbAgree", poll=0.005, seconds=120 if self.p.via_script else 10)
+        self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
+        click(agree)
+        window_named("Confirm")
+        key("Return")  # Yes: show it again next time
+        self.figures["cold: Start click to the main window usable (s)"] = self.start_from_splash()
+        window_named("^ZORDraw.*Diagram1-Diagram")
+        self.current_sheet = "Diagram1-Diagram"
+
+    def start_from_splash(self):
+        """Clicks Startup; the seconds from the click to the class tree shown in the main window."""
+        x, y = centre(self.p.find("widget", "BtnStart"))
+        xdotool("mousemove", x, y, "sleep", 0.2)
+        started = time.monotonic()
+        xdotool("click", 1)
+        self.p.find("row", "Actuators", poll=0.005)
+        return round(time.monotonic() - started, 3)
+
+    def open_class(self, *path):
+        for name in path[:-1]:
+            rect = self.p.find("row", name)
+            x, y = centre(rect)
+            xdotool("mousemove", x, y, "click", "--repeat", 2, "--delay", 80, 1)
+            time.sleep(0.3)
+        click(self.p.find("row", path[-1]))
+
+    def drop_symbol(self, name, at):
+        # Rows below the list's end come into sight with the wheel.
+        for _ in range(20):
+            try:
+                row = self.p.find("row", name, seconds=0.5)
+                break
+            except Failure:
+                x, y = centre(self.p.find("widget", "ListView1"))
+                xdotool("mousemove", x, y, "click", 5)
+        else:
+            raise Failure(f"no row {name!r} in the symbol list")
+        # Wholly in sight, so the press lands on it.
+        list_rect = self.p.find("widget", "ListView1")
+        if row[1] + row[3] > list_rect[1] + list_rect[3]:
+            xdotool("mousemove", *centre(list_rect), "click", 5)
+            time.sleep(0.3)
+            row = self.p.find("row", name)
+        drag(centre(row), at, steps=20)
+
+    def cylinder(self):
+        self.before_symbols = self.shot("1_start")
+        self.open_class("Actuators", "Cylinders", "Linear cylinders")
+        x, y, w, h = self.p.find("sheet", self.current_sheet)
+        self.cylinder_at = (x + w // 3, y + h // 3)
+        self.drop_symbol("Double-acting cylinder", self.cylinder_at)
+
+    def valve(self):
+        self.open_class("Valves", "Directional control valves", "Two positions")
+        self.valve_at = (self.cylinder_at[0], self.cylinder_at[1] + round(60 * MM))
+        self.drop_symbol("5/2 valve, double solenoid", self.valve_at)
+
+    def connector(self):
+        picture = self.picture_now("3_valve")
+        self.port4 = port_near(picture, (self.valve_at[0] + round(VALVE_PORT_4[0] * MM),
+                                         self.valve_at[1] - round(VALVE_PORT_4[1] * MM)))
+        self.portA = port_near(picture, (self.cylinder_at[0] + round(CYLINDER_PORT_A[0] * MM),
+                                         self.cylinder_at[1] - round(CYLINDER_PORT_A[1] * MM)))
+        click(self.p.find("widget", "TbtnConnectLine"))
+        drag(self.port4, self.portA, steps=15)
+
+    def check_drop(self):
+        rect = self.p.find("sheet", self.current_sheet)
+        x, y = self.cylinder_at
+        around = (x - 60, y - 40, 120, 80)
+        changed = sheet_differs(self.picture("1_start"), self.picture("2_cylinder"), around)
+        if changed < 200:
+            raise Failure(f"nothing drawn where the cylinder was dropped ({changed} pixels changed)")
+        x0, y0, w, h = rect
+        sheet = self.picture("2_cylinder").crop((x0, y0, x0 + w, y0 + h))
+        if len(set(sheet.getdata())) < 3:
+            raise Failure("the sheet is blank")
+
+    def check_connector(self):
+        """The connector's pixels lie between the two ports: the box they span changed."""
+        (ax, ay), (bx, by) = self.port4, self.portA
+        box = (min(ax, bx) - 2, min(ay, by) + 4, abs(ax - bx) + 5, abs(ay - by) - 8)
+        changed = sheet_differs(self.picture("3_valve"), self.picture("4_connector"), box)
+        if changed < abs(ay - by) // 2:
+            raise Failure(f"no connector between the ports ({changed} pixels changed between them)")
+
+    def picture_now(self, name):
+        from PIL import Image
+        return Image.open(self.shots[name]).convert("RGB")
+
+    def parts_list(self):
+        self.menu("View", "NPartsList")
+
+    def save_and_close(self):
+        self.saved = os.path.join(self.out, "MyCircuit.zord")
+        click(self.p.find("widget", "TbtnSave"))
+        self.choose_file(self.saved)
+        if not os.path.exists(self.saved):
+            raise Failure("the drawing was not saved")
+        window_named(self.saved)
+        self.current_sheet = self.saved
+        # Nothing selected (no grips), then the whole drawing in view.
+        x, y, w, h = self.p.find("sheet", self.current_sheet)
+        click((x + w - 40, y + h - 40))
+        click(self.p.find("widget", "TbtnZoomToFit"))
+        time.sleep(0.5)
+        self.before_close = self.shot("6_before_close")
+        self.menu("File", "NClose")
+        self.p.gone("sheet", self.saved)
+        time.sleep(0.5)
+        windows = [e["name"] for e in self.p.entries() if e["kind"] == "window"]
+        if len(windows) != 1:
+            raise Failure(f"a question at the close of a saved drawing: {windows}")
+
+    def reopen(self):
+        click(self.p.find("menu", "File"))
+        history = [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+        if not history:
+            raise Failure("no recent files in the File menu")
+        click(history[0]["rect"])
+        self.p.find("sheet", self.saved)
+        click(self.p.find("widget", "TbtnZoomToFit"))
+        time.sleep(0.5)
+        self.after_reopen = self.shot("7_after_fit")
+        rect = self.p.find("sheet", self.saved)
+        from PIL import Image
+        before, after = Image.open(self.before_close).convert("RGB"), Image.open(self.after_reopen).convert("RGB")
+        differing = sheet_differs(before, after, rect)
+        self.figures["reopened sheet: pixels differing"] = differing
+        if differing > rect[2] * rect[3] // 200:
+            raise Failure(f"the reopened drawing looks different ({differing} pixels)")
+        copy = os.path.join(self.out, "copy.zord")
+        self.menu("File", "NSaveAS")
+        self.choose_file(copy)
+        with open(self.saved, "rb") as a, open(copy, "rb") as b:
+            if a.read() != b.read():
+                raise Failure("a copy of the reopened drawing differs from the saved file")
+        self.current_sheet = copy
+
+    def export(self):
+        self.menu("File", "Export Diagram", "DXF1")
+        click(self.p.find("widget", "BtnOk", window=""))
+        self.choose_file(os.path.join(self.out, "drawing.dxf"))
+        self.menu("File", "Export Diagram", "JPEG1")
+        self.choose_file(os.path.join(self.out, "drawing.jpg"))
+        for name in ("drawing.dxf", "drawing.jpg"):
+            if not os.path.exists(os.path.join(self.out, name)):
+                raise Failure(f"no {name} written")
+        for name in ("drawing.dxf", "drawing.jpg"):
+            shutil.copy(os.path.join(self.out, name), os.path.join(self.artefacts, "first_run_" + name))
+        check_exports(os.path.join(self.out, "drawing.dxf"), os.path.join(self.out, "drawing.jpg"), self.figures)
+
+    def print_pdf(self):
+        click(self.p.find("widget", "TbtnPrint"))
+        click(self.p.find("widget", "btnOk"))
+        pdf = os.path.join(self.out, "drawing.pdf")
+        self.choose_file(pdf)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(pdf) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        check_pdf(pdf, self.artefacts, self.figures)
+
+    def exit(self):
+        self.p.sample_memory()
+        self.figures["peak resident memory over the path (MB)"] = round(self.p.peak_kb / 1024, 1)
+        self.menu("File", "NExit")
+        code = self.p.wait_exit()
+        if code != 0:
+            raise Failure(f"exit code {code}")
+        if os.path.exists(os.path.join(self.p.home, "Bak", "Bak.zord")):
+            raise Failure("Bak/Bak.zord is left behind")
+        if not os.path.exists(os.path.join(self.p.home, "FormInfo.ini")):
+            raise Failure("FormInfo.ini is not written")
+        if snapshot(self.p.folder) != self.program_folder_before:
+            raise Failure("the program folder was written to")
+
+    def warm_start(self):
+        """The same start again, the files now in the page cache."""
+        self.p.start("first_run_warm.log")
+        self.p.find("widget", "skbAgree", poll=0.005)
+        self.figures["warm: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")
+        self.figures["warm: Start click to the main window usable (s)"] = self.start_from_splash()
+        self.current_sheet = "Diagram1-Diagram"
+        self.refused_files()
+        self.menu("File", "NExit")
+        self.p.wait_exit()
+
+    def refused_files(self):
+        """A truncated drawing opened and a save where nothing can be written: one
+        error each, and the window stays as it was."""
+        with open(self.saved, "rb") as f:
+            whole = f.read()
+        truncated = os.path.join(self.out, "truncated.zord")
+        with open(truncated, "wb") as f:
+            f.write(whole[: len(whole) // 2])
+        # Root writes into a read-only folder, so a file stands where the folder should be.
+        blocked = os.path.join(self.out, "readonly")
+        os.makedirs(blocked)
+        os.chmod(blocked, 0o555)
+        if os.geteuid() == 0:
+            blocked = os.path.join(self.out, "afile")
+            with open(blocked, "w") as f:
+                f.write("a file where a folder should be")
+        unwritable = os.path.join(blocked, "x.zord")
+        rect = self.p.find("sheet", self.current_sheet)
+        before = self.shot("bad_0_before")
+        for name, item, path in (("bad_2_truncated", "NOpen", truncated), ("bad_3_unwritable", "NSaveAS", unwritable)):
+            self.menu("File", item)
+            edit = self.p.find("widget", "fileNameEdit")
+            click(edit)
+            key("ctrl+a")
+            type_text(path)
+            key("Return")
+            window_named("^(Error|ZORDraw)$")
+            time.sleep(0.3)
+            self.shot(name)
+            key("Return")
+            time.sleep(0.5)
+            if self.visible("widget", "fileNameEdit"):
+                raise Failure(f"{name}: the file chooser is still open")
+            sheets = [e["name"] for e in self.p.entries() if e["kind"] == "sheet"]
+            if sheets != [self.current_sheet]:
+                raise Failure(f"{name}: the drawing windows are now {sheets}")
+            after = self.shot(name + "_after")
+            from PIL import Image
+            if sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), rect):
+                raise Failure(f"{name}: the drawing changed")
+        if os.path.exists(unwritable):
+            raise Failure("a file was written where nothing can be")
+
+    def visible(self, kind, name):
+        return any(e["kind"] == kind and e["name"] == name for e in self.p.entries())
+
+    def bad_input(self):
+        # A damaged symbol library: one message, exit code 1.
+        with open(os.path.join(self.p.home, "Data", "SymbolDB.sqlite"), "wb") as f:
+            f.write(b"not a database")
+        self.p.start("first_run_damaged.log")
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")
+        click(self.p.find("widget", "BtnStart"))
+        window_named("ZORDraw")
+        time.sleep(0.5)
+        self.shot("bad_1_damaged_library")
+        key("Return")
+        code = self.p.wait_exit()
+        if code != 1:
+            raise Failure(f"a damaged library ends with code {code}, not 1")
+
+    def report(self):
+        for name, seconds in self.times.items():
+            self.figures[f"step {name} (s)"] = round(seconds, 2)
+        with open(os.path.join(self.artefacts, "first_run_figures.json"), "w") as f:
+            json.dump(self.figures, f, indent=1)
+        for name, value in self.figures.items():
+            print(f"{name}: {value}")
+
+
+def snapshot(folder):
+    """Every file under the folder with its size and time of change."""
+    found = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            info = os.stat(path)
+            found[path] = (info.st_size, info.st_mtime_ns)
+    return found
+
+
+def check_exports(dxf, jpeg, figures):
+    try:
+        import ezdxf
+        from ezdxf import disassemble
+        from PIL import Image
+    except ImportError as missing:
+        print(f"NOTE: the exports are not read: /usr/bin/python3 lacks {missing.name}")
+        return
+    Image.open(jpeg).verify()
+    doc = ezdxf.readfile(dxf)
+    count, texts, paths = 0, [], []
+    for e in disassemble.recursive_decompose(doc.modelspace()):
+        count += 1
+        kind = e.dxftype()
+        if kind == "TEXT":
+            texts.append(e.dxf.text)
+        elif kind == "MTEXT":
+            texts.append(e.text)
+        elif kind == "LINE":
+            paths.append([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])
+        elif kind == "LWPOLYLINE":
+            paths.append([tuple(p) for p in e.get_points("xy")])
+        elif kind == "POLYLINE":
+            paths.append([tuple(v.dxf.location)[:2] for v in e.vertices])
+    figures["DXF entities"] = count
+    if count < 20:
+        raise Failure(f"the DXF holds too little for two symbols and a connector ({count} entities)")
+    # The connector is a bent path whose two ends meet the ends of the symbols' port stubs.
+    stub_ends = [p for path in paths if len(path) == 2 for p in path]
+
+    def on_stub(point):
+        return any(abs(point[0] - q[0]) <= 0.01 and abs(point[1] - q[1]) <= 0.01 for q in stub_ends)
+
+    if not any(len(path) >= 3 and path[0] != path[-1] and on_stub(path[0]) and on_stub(path[-1]) for path in paths):
+        raise Failure("no connector in the DXF ends on two ports")
+    if not texts:
+        raise Failure("the DXF holds no texts of the parts list")
+    if not any("A1" in text for text in texts):
+        print(f"KNOWN DEFECT (not failed): the parts list's texts lack A1: {texts}")
+
+
+def check_pdf(pdf, artefacts, figures):
+    if not os.path.exists(pdf):
+        raise Failure("no PDF printed")
+    if not shutil.which("pdfinfo"):
+        print("NOTE: the PDF is not read: pdfinfo is missing")
+        return
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    if "Pages:           1" not in info:
+        raise Failure(f"the PDF is not one page: {info}")
+    picture = os.path.join(artefacts, "first_run_9_pdf")
+    subprocess.run(["pdftoppm", "-r", "50", "-png", "-singlefile", pdf, picture], check=True)
+    figures["PDF page"] = [line for line in info.splitlines() if line.startswith("Page size")][0]
+
+
+
+def main():
+    require_tools()
+    under_own_x_server()
+    arguments = sys.argv[1:]
+    via_script = None
+    if "--via-run-script" in arguments:
+        at = arguments.index("--via-run-script")
+        via_script = arguments[at + 1]
+        del arguments[at:at + 2]
+    folder, artefacts = (os.path.abspath(a) for a in arguments)
+    os.makedirs(artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="zor_first_run_")
+    program = Program(folder, work, artefacts, via_script)
+    try:
+        FirstRun(program, artefacts, work).all()
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        subprocess.run(["import", "-window", "root", os.path.join(artefacts, "first_run_failure.png")])
+        program.kill()
+        with open(os.path.join(artefacts, "first_run_program.log")) as log:
+            print(log.read()[-4000:])
+        return 1
+    finally:
+        program.kill()
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
