@@ -72,9 +72,12 @@ TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     LinkCommand(main_, "ActSymbolTool", {"NSymbolTool"}, [this] { ActSymbolToolExecute(); });
     LinkCommand(main_, "ActAbout", {"NVersionInfo"}, [this] { ActAboutExecute(); });
     LinkCommand(main_, "ActLanguageset", {"NLanguageset"}, [this] { ActLanguagesetExecute(); });
-    // Neither is offered in this program: the commands run only where their items are shown.
+    // The editor is offered only where the creation showed its item (the symbol
+    // tool, by its setting), the maintenance item nowhere: each runs only where
+    // its item is shown.
     TCommand& editor = main_.Commands().Add(QStringLiteral("actEditor"));
-    editor.Visible = false;
+    const QAction* editorItem = main_.Frame() ? main_.Frame()->Action(QStringLiteral("mniEditor")) : nullptr;
+    editor.Visible = editorItem && editorItem->isVisible();
     LinkCommand(main_, "actEditor", {"mniEditor"}, [this, &editor] { actEditorExecute(editor); });
     TCommand& maintenance = main_.Commands().Add(QStringLiteral("N14"));
     maintenance.Visible = false;

@@ -3,7 +3,6 @@
 #include "MainFrame.h"
 
 #include "ini/IniFile.h"
-#include "skin/SkinButton.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,16 +16,10 @@ namespace zor::app {
 
 namespace {
 
-// Notebook2's pages in order, each with the button that shows it.
-constexpr const char* kToolPages[][3] = {{"pnlCircuitLib", "BtnSelect8", "Circuit Library"},
-                                          {"pnlPartsLib", "BtnSelect9", "Parts Library"},
-                                          {"pnlUsersLib", "BtnSelect10", "User Library"},
-                                          {"pnlSymbolLib", "BtnSelect11", "Symbol Library"}};
-
 // The work area in the drawing area's place: the drawing, and beside it the
-// library notebook under its page buttons. The parts page comes with the
-// library panes, at show.
-void LayOutToolWorkArea(QWidget& area, QMdiArea& mdi, QStackedWidget& notebook) {
+// frame's library notebook under its page buttons. The library panes move
+// into the notebook's pages at show.
+void LayOutToolWorkArea(QWidget& area, QMdiArea& mdi) {
     auto* splitter = qobject_cast<QSplitter*>(mdi.parentWidget());
     if (splitter)
         splitter->insertWidget(0, &area);
@@ -35,31 +28,8 @@ void LayOutToolWorkArea(QWidget& area, QMdiArea& mdi, QStackedWidget& notebook) 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(area.findChild<QWidget*>(QStringLiteral("SymbolToolVecdraft")), 1);
-    auto* library = new QWidget(&area);
-    library->setObjectName(QStringLiteral("PlToolLibrary"));
+    QWidget* library = area.findChild<QWidget*>(QStringLiteral("PlToolLibrary"));
     library->setFixedWidth(260);
-    auto* column = new QVBoxLayout(library);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int page = 0; page < 4; ++page) {
-        auto* button = new TSkinButton(library);
-        button->setObjectName(QString::fromLatin1(kToolPages[page][1]));
-        button->SetSkinButtonStyle(TSkinButtonStyle::sbsBtn);
-        button->setText(QString::fromLatin1(kToolPages[page][2]));
-        button->setFixedHeight(20);
-        column->addWidget(button);
-        QObject::connect(button, &QAbstractButton::clicked, &notebook,
-                         [&notebook, page] { notebook.setCurrentIndex(page); });
-        if (page == 1)
-            continue;
-        auto* pane = new QWidget(&notebook);
-        pane->setObjectName(QString::fromLatin1(kToolPages[page][0]));
-        auto* fill = new QVBoxLayout(pane);
-        fill->setContentsMargins(0, 0, 0, 0);
-        notebook.addWidget(pane);
-    }
-    notebook.setParent(library);
-    column->addWidget(&notebook, 1);
     row->addWidget(library);
     area.show();
 }
@@ -71,7 +41,7 @@ void TFrmMain::FormCreate() {
     const std::string editor =
         ini::IniFile(options_.dataFolder / "Version.ini").ReadString("Version", "EditorVisible", "1");
     CreateMainForm(editor == "1");
-    LayOutToolWorkArea(*toolArea_, *mdi_, *frame_->Notebook2());
+    LayOutToolWorkArea(*toolArea_, *mdi_);
     // The tool's own title in the title bar, where the drawing program's goes.
     QLabel* title = frame_->Label(QStringLiteral("LblToolTitle"));
     const QLabel* mainTitle = frame_->Label(QStringLiteral("labMainTitle"));

@@ -32,7 +32,12 @@ void MoveLibraryPage(QStackedWidget& from, int index, QWidget& to) {
         return;
     from.insertWidget(index, new QWidget(&from));
     from.removeWidget(page);
-    to.layout()->addWidget(page);
+    QLayout* column = to.layout();
+    if (!column) {
+        column = new QVBoxLayout(&to);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+    column->addWidget(page);
     page->show();
 }
 

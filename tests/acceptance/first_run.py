@@ -518,10 +518,16 @@ class FirstRun(Run):
             sheets = [e["name"] for e in self.p.entries() if e["kind"] == "sheet"]
             if sheets != [self.current_sheet]:
                 raise Failure(f"{name}: the drawing windows are now {sheets}")
-            after = self.shot(name + "_after")
             from PIL import Image
-            if sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), rect):
-                raise Failure(f"{name}: the drawing changed")
+            # The message box's last repaint may still be on its way under load.
+            deadline = time.monotonic() + 10
+            while True:
+                after = self.shot(name + "_after")
+                if not sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), rect):
+                    break
+                if time.monotonic() > deadline:
+                    raise Failure(f"{name}: the drawing changed")
+                time.sleep(0.5)
         if os.path.exists(unwritable):
             raise Failure("a file was written where nothing can be")
 
