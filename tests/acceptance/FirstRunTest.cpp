@@ -46,13 +46,6 @@ using Element = com::ComPtr<vecdraft::IElement>;
 using zor::test::RunPython;
 using zor::test::RunTool;
 
-// Reports a check that fails for a known defect without failing the run, so
-// the path goes on; once the defect is mended the check simply passes.
-void KnownDefect(bool holds, const std::string& what) {
-    if (!holds)
-        std::printf("KNOWN DEFECT (not failed): %s\n", what.c_str());
-}
-
 // The real catalog, with the PDF file's name answered instead of asked.
 class TPdfFileAnswer final : public IPrinterCatalog {
 public:
@@ -267,9 +260,7 @@ TEST_F(FirstRunTest, FromTheAgreementToExit) {
     for (const QString& name : {QStringLiteral("Model_Id"), QStringLiteral("Series_Id"), GPropertyCode, GPropertyName,
                                 GPropertyModel, GPropertyComment, GPropertySymbolID})
         EXPECT_TRUE(HasProperty(*properties.Get(), name)) << name.toStdString();
-    KnownDefect(Code(*cylinder.Get()) == QStringLiteral("A1"),
-                "the starter library's cylinder code is unnumbered: expected A1, got " +
-                    Code(*cylinder.Get()).toStdString());
+    EXPECT_EQ(Code(*cylinder.Get()), QStringLiteral("A1"));
     EXPECT_NE(Sheet(*window), empty) << "nothing drawn where the symbol was dropped";
 
     // 3. A 5/2 valve from the list, below the cylinder.
@@ -277,8 +268,7 @@ TEST_F(FirstRunTest, FromTheAgreementToExit) {
     ASSERT_NO_FATAL_FAILURE(DragSymbol(panes, *window, QStringLiteral("5/2 valve, double solenoid"), 120, 100));
     ASSERT_EQ(OfKind(control, vecdraft::etElement).size(), 2u);
     const Element valve = OfKind(control, vecdraft::etElement)[1];
-    KnownDefect(Code(*valve.Get()) == QStringLiteral("V1"),
-                "the starter library's valve code is unnumbered: expected V1, got " + Code(*valve.Get()).toStdString());
+    EXPECT_EQ(Code(*valve.Get()), QStringLiteral("V1"));
     EXPECT_NE(Code(*valve.Get()), Code(*cylinder.Get()));
 
     // 4. A connector from the valve's port 4 (the upper left) to the cylinder's first port.
@@ -328,8 +318,7 @@ TEST_F(FirstRunTest, FromTheAgreementToExit) {
     const QString csv = OutPath("parts.csv");
     Check(grids[0].As<vecdraft::IGridElement>()->SaveAs(csv.toStdU16String(), vecdraft::gstCSV));
     const QString rows = QString::fromStdString(zor::test::FileText(csv.toStdString()));
-    KnownDefect(rows.contains(QStringLiteral("A1")) && rows.contains(QStringLiteral("V1")),
-                "the starter library's symbols are left out of the parts list: " + rows.toStdString());
+    EXPECT_TRUE(rows.contains(QStringLiteral("A1")) && rows.contains(QStringLiteral("V1"))) << rows.toStdString();
 
     // 6. Saved with the Save button under a name typed into the chooser.
     const QString saved = OutPath("MyCircuit.zord");
@@ -411,7 +400,7 @@ print(json.dumps({'count': count, 'ends': ends, 'texts': texts, 'jpeg': Image.op
         }
         const QString texts = dxf[QStringLiteral("texts")].toVariant().toStringList().join(u'|');
         EXPECT_FALSE(texts.isEmpty()) << "no parts-list texts";
-        KnownDefect(texts.contains(QStringLiteral("A1")), "the parts list's texts lack A1: " + texts.toStdString());
+        EXPECT_TRUE(texts.contains(QStringLiteral("A1"))) << texts.toStdString();
     } else {
         std::printf("SKIPPED the DXF and JPEG reading: /usr/bin/python3 lacks ezdxf or PIL\n");
     }

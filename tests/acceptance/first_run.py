@@ -499,8 +499,22 @@ class FirstRun(Run):
             with open(blocked, "w") as f:
                 f.write("a file where a folder should be")
         unwritable = os.path.join(blocked, "x.zord")
+        window_named("^ZORDraw.*" + self.current_sheet)
         rect = self.p.find("sheet", self.current_sheet)
-        before = self.shot("bad_0_before")
+        # Right after the start the window may not be painted yet: wait until
+        # two pictures of the sheet agree.
+        from PIL import Image
+        deadline = time.monotonic() + 10
+        previous = Image.open(self.shot("bad_0_before")).convert("RGB")
+        while True:
+            time.sleep(0.3)
+            before = self.shot("bad_0_before")
+            current = Image.open(before).convert("RGB")
+            if not sheet_differs(previous, current, rect):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the sheet did not settle after the start")
+            previous = current
         for name, item, path in (("bad_2_truncated", "NOpen", truncated), ("bad_3_unwritable", "NSaveAS", unwritable)):
             self.menu("File", item)
             edit = self.p.find("widget", "fileNameEdit")
@@ -609,7 +623,7 @@ def check_exports(dxf, jpeg, figures):
     if not texts:
         raise Failure("the DXF holds no texts of the parts list")
     if not any("A1" in text for text in texts):
-        print(f"KNOWN DEFECT (not failed): the parts list's texts lack A1: {texts}")
+        raise Failure(f"the parts list's texts lack A1: {texts}")
 
 
 def check_pdf(pdf, artefacts, figures):
