@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 
 namespace zor::app {
 
@@ -55,6 +57,7 @@ TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder
 void TAutoBackup::OfferRecovery() {
     TVersion version(dataFolder_);
     const bool flagged = version.GetAutoBackError();
+    QStringList unkept;
     for (const QString& backup : slot_.LeftBehind()) {
         const int answer = LangMessageDlg(GMsg076, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
         if (answer == mrOk && OpenUntitled(backup)) {
@@ -62,8 +65,18 @@ void TAutoBackup::OfferRecovery() {
             QFile::remove(backup);
             continue;
         }
-        slot_.KeepAsRecovered(backup);
+        if (slot_.KeepAsRecovered(backup).isEmpty())
+            unkept << backup;
     }
+    // A copy that could not be put aside is the only one there is: our own
+    // backups go elsewhere, and it is offered again at the next start.
+    const QString own = QFileInfo(slot_.BackupPath()).fileName();
+    if (std::ranges::any_of(unkept, [&](const QString& left) { return QFileInfo(left).fileName() == own; }))
+        slot_.MoveOn();
+    if (!unkept.isEmpty())
+        LangMessageDlg(QStringLiteral("Cannot keep %1 aside. It stays as it is and is offered again at the next start.")
+                           .arg(unkept.join(QStringLiteral(", "))),
+                       GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
     if (flagged)
         Guarded([&] { version.SetAutoBackError(false); });
 }
