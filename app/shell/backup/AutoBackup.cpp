@@ -22,7 +22,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
+#include <array>
+#include <csignal>
 
 namespace zor::app {
 
@@ -43,6 +44,18 @@ void CopyOver(const QString& source, const QString& target) {
         throw THostError("Cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
 }
 
+// A crash test kills the program between the timer step's slices, which
+// nothing outside can time: ZORDRAW_CRASH_TEST_STOP names where the first
+// timer step stops itself with SIGSTOP, to be killed there. Read once.
+int CrashTestStop() {
+    static const std::array<const char*, 4> kPoints = {"before-copy", "after-copy", "after-read-back", "after-rename"};
+    const QByteArray point = qgetenv("ZORDRAW_CRASH_TEST_STOP");
+    for (std::size_t i = 0; i < kPoints.size(); ++i)
+        if (point == kPoints[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader)
@@ -52,6 +65,12 @@ TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder
     // The reader is never shown: painting what it reads back would cost
     // more than the reading, on the event loop.
     reader_.BeginUpdate();
+    crashTestStop_ = CrashTestStop();
+}
+
+void TAutoBackup::StopForCrashTest(int slice) const {
+    if (slice == crashTestStop_)
+        std::raise(SIGSTOP);
 }
 
 void TAutoBackup::OfferRecovery() {
@@ -97,6 +116,9 @@ void TAutoBackup::StartAutoBackup() {
     const TVersion version(dataFolder_);
     SetUpTimer(timer_, version.GetAutoBack(), version.GetTimeInv());
     WriteBackup();
+    // A step of minutes is too long to wait for in a test.
+    if (crashTestStop_ >= 0)
+        QTimer::singleShot(2000, this, [this] { TimAutoBackTimer(); });
 }
 
 bool TAutoBackup::WriteBackup() {
@@ -163,6 +185,7 @@ void TAutoBackup::RunSlice(int generation, int slice) {
         return;
     bool done = false;
     bool ok = true;
+    StopForCrashTest(slice);
     switch (slice) {
     case 0:
         ok = slicedWindow_ && WriteTemporary(slicedWindow_->Control());
@@ -180,8 +203,10 @@ void TAutoBackup::RunSlice(int generation, int slice) {
         return;
     }
     slicing_ = false;
-    if (ok)
+    if (ok) {
+        StopForCrashTest(slice + 1);
         return;
+    }
     Discard();
     // A window closed meanwhile took its drawing with it: nothing to keep.
     if (slicedWindow_)
