@@ -11,7 +11,8 @@ for tool in xvfb-run xdotool import; do
 done
 if [ -z "${ZOR_UNDER_X:-}" ]; then
   export ZOR_UNDER_X=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
+  # -noreset: a reset when the last running client goes drops a client still connecting.
+  exec xvfb-run -a -s "-screen 0 1280x900x24 -noreset" "$0" "$@"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
