@@ -8,49 +8,10 @@
 # next start offers the backup. Screenshots of the question and of the
 # auto-save label both ways go to the artefact folder.
 # Usage: recovery_under_x.sh <program folder> <artefact folder>
-set -euo pipefail
-folder=$1
-artefacts=$2
-for tool in xvfb-run xdotool import; do
-  command -v $tool > /dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
-done
-if [ -z "${ZOR_UNDER_X:-}" ]; then
-  export ZOR_UNDER_X=1
-  # -noreset: a reset when the last running client goes drops a client still connecting.
-  exec xvfb-run -a -s "-screen 0 1280x900x24 -noreset" "$0" "$@"
-fi
-
-here=$(cd "$(dirname "$0")/../../tests" && pwd)
-work=$(mktemp -d)
-program=
-trap '[ -n "$program" ] && kill -9 "$program" 2> /dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$artefacts"
-cp -r "$folder/Language" "$folder/Data" "$folder/Userlib" "$folder/Version.ini" "$work/home/"
+# shellcheck source-path=SCRIPTDIR source=../../tests/under_x.sh
+. "$(dirname "$0")/../../tests/under_x.sh"
 printf 'DisplayAgree=0\r\nSplashShowSet=0\r\nAutoSave=1\r\nAutoSaveInterval=7\r\n' >> "$work/home/Version.ini"
-export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM
 bak="$work/home/Bak"
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$artefacts/recovery_under_x_failure.png" || true
-  cat "$work/program.log"
-  exit 1
-}
-
-window_named() {
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-start() {
-  "$folder/ZORDraw" > "$work/program.log" 2>&1 &
-  program=$!
-}
 
 # Waits until the program stopped itself at the crash-test point.
 wait_stopped() {
@@ -84,37 +45,23 @@ cancel_recovery() {
 }
 
 close_cleanly() {
-  local code
-  /usr/bin/python3 "$here/close_request.py" "$1"
-  for _ in $(seq 100); do
-    kill -0 "$program" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$program" 2> /dev/null && fail "the program did not end after the close request"
-  set +e
-  wait "$program"
-  code=$?
-  set -e
-  program=
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  close_program "$1"
   [ ! -e "$bak/Bak.zord" ] || fail "Bak.zord is still there after a clean close"
 }
 
-start
+start_program ZORDraw
 window_named "Diagram1-Diagram" > /dev/null || fail "no main window"
 for _ in $(seq 50); do [ -s "$bak/Bak.zord" ] && break; sleep 0.1; done
 [ -s "$bak/Bak.zord" ] || fail "no backup after the start"
 sleep 1
 import -window root "$artefacts/recovery_under_x_label_on.png"
-kill -9 "$program"
-wait "$program" 2> /dev/null || true
-program=
+kill_program
 [ -s "$bak/Bak.zord" ] || fail "the backup went with the killed program"
 cp "$bak/Bak.zord" "$work/left.zord"
 
 # The next start asks; Cancel keeps the backup as a recovered copy.
 sed -i 's/^AutoSave=1/AutoSave=0/' "$work/home/Version.ini"
-start
+start_program ZORDraw
 cancel_recovery "$artefacts/recovery_under_x_question.png"
 main=$(window_named "Diagram1-Diagram") || fail "no main window after the question"
 sleep 1
@@ -130,7 +77,7 @@ echo "PASS: killed, offered, kept as $(basename "$recovered"), closed cleanly"
 # shows in the file's inode: a rename replaces it.
 left=
 for point in before-copy after-copy after-read-back after-rename; do
-  ZORDRAW_CRASH_TEST_STOP=$point start
+  ZORDRAW_CRASH_TEST_STOP=$point start_program ZORDraw
   if [ -n "$left" ]; then
     cancel_recovery
     cmp -s "$recovered" "$work/left.zord" || fail "after $left: the Recovered copy is not the backup left behind"
@@ -158,7 +105,7 @@ for point in before-copy after-copy after-read-back after-rename; do
   left=$point
 done
 
-start
+start_program ZORDraw
 cancel_recovery
 cmp -s "$recovered" "$work/left.zord" || fail "after $left: the Recovered copy is not the backup left behind"
 main=$(window_named "Diagram1-Diagram") || fail "no main window after the last question"
