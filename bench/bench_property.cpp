@@ -1,7 +1,7 @@
 // The property command on the benchmarks' sheet of about 100,000 elements with
 // a parts list, in ZORDraw's main window: the parts-list dialog opened (the
 // drawing's titles and every element's read-only names read) and confirmed
-// with one column added; the symbol dialog opened for one symbol; the
+// with one column added; the symbol dialog opened for one symbol (and apart, closed); the
 // symbol dialog's multiple form opened over 10,000 selected symbols. The
 // dialogs are answered at once, so the figures are the command's own.
 
@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -106,12 +107,24 @@ void BM_ConfirmPartsListWithOneColumnAdded(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfirmPartsListWithOneColumnAdded)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Timed up to the dialog's showing; what its closing costs (the parts list's
+// row mark taken off again) is the "close ms" counter.
 void BM_OpenSymbolDialog(benchmark::State& state) {
     Program& program = TheProgram();
     program.Select(1);
-    program.runner.answer = [](QDialog&) { return int(QDialog::Rejected); };
-    for (auto _ : state)
+    QElapsedTimer closing;
+    program.runner.answer = [&](QDialog&) {
+        state.PauseTiming();
+        closing.start();
+        return int(QDialog::Rejected);
+    };
+    double closed = 0;
+    for (auto _ : state) {
         program.Run();
+        closed += static_cast<double>(closing.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["close ms"] = closed / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenSymbolDialog)->Unit(benchmark::kMillisecond)->Iterations(10);
 
