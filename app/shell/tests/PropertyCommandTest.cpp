@@ -570,6 +570,35 @@ TEST_F(PropertyCommandTest, ARectangleAndASymbolGetOnlyTheFlagAndTheLayer) {
     }
 }
 
+// A text before a rectangle: the text's settings and a changed row reach
+// both, and the rectangle keeps the properties the dialog did not show.
+TEST_F(PropertyCommandTest, ATextAndARectangleShareTheTextsSettingsAndKeepTheirOwnRows) {
+    const auto text = Text();
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const QStringList rectangleNames = Names(*rectangle.Get());
+    ASSERT_FALSE(rectangleNames.isEmpty());
+    const QString rectangleFirst = Value(*rectangle.Get(), rectangleNames[0]);
+    SelectOnly({text.Get(), rectangle.Get()});
+    EXPECT_TRUE(Confirm<TFrmTextProperty>("FrmTextProperty", [](TFrmTextProperty& form) {
+        EXPECT_TRUE(form.SgValue->isEnabled());
+        form.CmbHorizontalAlign->setCurrentIndex(2);
+        const int row = RowOf(*form.SgValue, GPropertyName);
+        ASSERT_GT(row, 0);
+        form.SgValue->SetCell(1, row, QStringLiteral("Shared"));
+    }));
+    // Written to both styles; the control keeps it only where there is text.
+    vecdraft::TxTextHorizontalAlignType align{};
+    Check(StyleOf(*text.Get())->get_TextHorizontalAlign(&align));
+    EXPECT_EQ(align, 2);
+    for (IElement* element : {text.Get(), rectangle.Get()})
+        EXPECT_EQ(Value(*element, GPropertyName), "Shared");
+    for (const QString& name : rectangleNames)
+        EXPECT_TRUE(Names(*rectangle.Get()).contains(name)) << name.toStdString();
+    if (rectangleNames[0] != GPropertyName) {
+        EXPECT_EQ(Value(*rectangle.Get(), rectangleNames[0]), rectangleFirst);
+    }
+}
+
 // The symbol dialog marks the selected element's row in the last parts list
 // while it is open, and takes the mark off when it closes.
 TEST_F(PropertyCommandTest, TheSymbolDialogMarksTheRowInTheLastPartsList) {
