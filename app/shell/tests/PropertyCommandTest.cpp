@@ -627,6 +627,47 @@ TEST_F(PropertyCommandTest, TheSymbolDialogMarksTheRowInTheLastPartsList) {
     EXPECT_EQ(rows(), (std::vector<std::int32_t>{0, 0}));
 }
 
+// Whatever a dialog changes, the window asks to save it on close, whether
+// or not the change can be undone.
+TEST_F(PropertyCommandTest, AChangeInAnyDialogMakesTheWindowAskToSave) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto text = Text();
+    const auto picture = Picture();
+    const struct {
+        const char* what;
+        IElement* element;
+        const char* dialog;
+        std::function<void(TPropertyDialog&)> edit;
+    } cases[] = {
+        {"a symbol's row", symbol.Get(), "FrmSymbolProperty",
+         [](TPropertyDialog& dialog) {
+             auto& form = dynamic_cast<TFrmSymbolProperty&>(dialog);
+             form.SgValue->SetCell(1, RowOf(*form.SgValue, GPropertyModel), QStringLiteral("M-9"));
+         }},
+        {"a shape's fill", rectangle.Get(), "FrmShapeProperty",
+         [](TPropertyDialog& dialog) {
+             auto& form = dynamic_cast<TFrmShapeProperty&>(dialog);
+             form.ChbFillColor->setChecked(!form.ChbFillColor->isChecked());
+         }},
+        {"a text's alignment", text.Get(), "FrmTextProperty",
+         [](TPropertyDialog& dialog) { dynamic_cast<TFrmTextProperty&>(dialog).CmbHorizontalAlign->setCurrentIndex(2); }},
+        {"a picture's width", picture.Get(), "FrmImageProperty",
+         [](TPropertyDialog& dialog) { dynamic_cast<TFrmImageProperty&>(dialog).EdtWidth->setText(QStringLiteral("20")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Saved and named: nothing changed and nothing to undo.
+        const fs::path saved = Home() / "saved.zord";
+        Check(Control().SaveToFile(com::Utf8ToUtf16(saved.string())));
+        window_->Named(QString::fromStdString(saved.string()));
+        ASSERT_FALSE(window_->IsChanged());
+        SelectOnly({c.element});
+        EXPECT_TRUE(Confirm<TPropertyDialog>(c.dialog, c.edit));
+        EXPECT_TRUE(window_->IsChanged());
+    }
+}
+
 // Pictures of the five dialogs on a starter-library symbol and shapes, saved
 // into the folder ZOR_PROPERTY_PICTURES names, to look at under xvfb-run.
 TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
