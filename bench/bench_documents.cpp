@@ -6,21 +6,16 @@
 // sheet: from the mouse release to the element coded and the select tool
 // back.
 
-#include "support/SheetFixture.h"
+#include "ProgramFixture.h"
 
 #include "ElementCode.h"
 #include "FileDialogs.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 
-#include "io/MemoryStream.h"
 #include "language/LanguageStrings.h"
-#include "model/elements/ElementFactory.h"
-#include "model/grid/GridElement.h"
-#include "registration/RegisterControl.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -28,41 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <unistd.h>
-
 using namespace zor;
 
 namespace {
 
-constexpr int kElements = 100000;
-
 using bench::ResidentKiB;
-
-QString WriteSheet(const QString& folder, bool partsList) {
-    bench::Sheet& sheet = bench::SheetOfElements(kElements);
-    TGridElement* grid = nullptr;
-    if (partsList) {
-        auto made = ElementFactory().CreateElement(etGrid, &sheet.document);
-        grid = static_cast<TGridElement*>(sheet.document.InsertElement(std::move(made), {.layer = sheet.layer}));
-        grid->UpdateRows();
-        grid->UpdateLayout(nullptr);
-    }
-    io::MemoryStream stream;
-    sheet.document.SaveToStream(stream);
-    stream.WriteDouble(10);
-    if (grid)
-        sheet.document.DetachElement(grid);
-    const std::vector<std::uint8_t> bytes = stream.TakeBytes();
-    const QString path = folder + (partsList ? "/sheet_parts.zord" : "/sheet.zord");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-        throw std::runtime_error("Cannot write the benchmark's drawing");
-    return path;
-}
 
 class TAnswer final : public app::IFileDialogs {
 public:
@@ -72,28 +37,10 @@ public:
 };
 
 struct Program {
-    Program() : folder(QDir::tempPath() + "/zor_bench_documents_" + QString::number(::getpid())) {
-        QDir().mkpath(folder + "/home");
-        ::setenv("ZORDRAW_REGISTRY", (folder + "/registry.reg").toLocal8Bit().constData(), 1);
-        std::ofstream((folder + "/home/Version.ini").toStdString()) << "[Version]\r\nEnglish=1\r\n";
-        std::string error;
-        if (!app::RegisterControl(&error))
-            throw std::runtime_error(error);
-        sheet = WriteSheet(folder, false);
-        sheetWithParts = WriteSheet(folder, true);
-        main = std::make_unique<app::TFrmMain>(
-            app::TFrmMain::TOptions{.dataFolder = (folder + "/home").toStdString(), .arguments = {}});
-        main->resize(1280, 900);
-        main->show();
-        QApplication::processEvents();
-    }
-    ~Program() {
-        main.reset();
-        QDir(folder).removeRecursively();
-    }
-
-    QString folder, sheet, sheetWithParts;
-    std::unique_ptr<app::TFrmMain> main;
+    bench::TProgramFixture fixture{"documents"};
+    QString sheet = fixture.WriteSheet(false);
+    QString sheetWithParts = fixture.WriteSheet(true);
+    app::TFrmMain& main = fixture.Main();
     TAnswer answer;
     app::TFileDialogsScope scope{answer};
 };
@@ -109,8 +56,8 @@ void Open(benchmark::State& state, const QString& path) {
     const long before = ResidentKiB();
     long grown = 0;
     for (auto _ : state) {
-        program.main->Commands().Find("ActOpen")->Execute();
-        app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+        program.main.Commands().Find("ActOpen")->Execute();
+        app::TFrmDrawCAD* window = program.main.ActiveDrawingWindow();
         window->Host().View()->repaint();
         state.PauseTiming();
         grown = std::max(grown, ResidentKiB() - before);
@@ -161,8 +108,8 @@ void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons buttons
 void AddRectangle(benchmark::State& state, bool coded) {
     Program& program = TheProgram();
     program.answer.path = program.sheet;
-    program.main->Commands().Find("ActOpen")->Execute();
-    app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+    program.main.Commands().Find("ActOpen")->Execute();
+    app::TFrmDrawCAD* window = program.main.ActiveDrawingWindow();
     if (!coded)
         window->Host().Events().OnElementAfterAdd = nullptr;
     QWidget* view = window->Host().View();
@@ -197,8 +144,8 @@ BENCHMARK(BM_AddRectangleToSheetUncoded)->Unit(benchmark::kMillisecond)->Iterati
 void BM_NextElementCodeOfSheet(benchmark::State& state) {
     Program& program = TheProgram();
     program.answer.path = program.sheet;
-    program.main->Commands().Find("ActOpen")->Execute();
-    app::TFrmDrawCAD* window = program.main->ActiveDrawingWindow();
+    program.main.Commands().Find("ActOpen")->Execute();
+    app::TFrmDrawCAD* window = program.main.ActiveDrawingWindow();
     for (auto _ : state)
         benchmark::DoNotOptimize(app::NextElementCode(window->Control(), app::GPropertyCode, QStringLiteral("B1")));
     delete window;

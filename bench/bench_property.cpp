@@ -1,11 +1,11 @@
 // The property command on the benchmarks' sheet of about 100,000 elements with
 // a parts list, in ZORDraw's main window: the parts-list dialog opened (the
 // drawing's titles and every element's read-only names read) and confirmed
-// with one column added; the symbol dialog opened for one symbol; the
+// with one column added; the symbol dialog opened for one symbol (and apart, closed); the
 // symbol dialog's multiple form opened over 10,000 selected symbols. The
 // dialogs are answered at once, so the figures are the command's own.
 
-#include "support/SheetFixture.h"
+#include "ProgramFixture.h"
 
 #include "ElementAccess.h"
 #include "FrmDrawCAD.h"
@@ -13,30 +13,20 @@
 #include "ModalRunner.h"
 
 #include "dialogs/PartList.h"
-#include "io/MemoryStream.h"
-#include "model/elements/ElementFactory.h"
-#include "model/grid/GridElement.h"
-#include "registration/RegisterControl.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using namespace zor;
 
 namespace {
-
-constexpr int kElements = 100000;
 
 class TRunner final : public app::IModalDialogRunner {
 public:
@@ -45,20 +35,8 @@ public:
 };
 
 struct Program {
-    Program() : folder(QDir::tempPath() + "/zor_bench_property_" + QString::number(::getpid())) {
-        QDir().mkpath(folder + "/home");
-        ::setenv("ZORDRAW_REGISTRY", (folder + "/registry.reg").toLocal8Bit().constData(), 1);
-        std::ofstream((folder + "/home/Version.ini").toStdString()) << "[Version]\r\nEnglish=1\r\n";
-        std::string error;
-        if (!app::RegisterControl(&error))
-            throw std::runtime_error(error);
-        const QString path = WriteSheet();
-        main = std::make_unique<app::TFrmMain>(
-            app::TFrmMain::TOptions{.dataFolder = (folder + "/home").toStdString(), .arguments = {}});
-        main->resize(1280, 900);
-        main->show();
-        QApplication::processEvents();
-        main->OpenDrawing(path, false);
+    Program() {
+        main.OpenDrawing(fixture.WriteSheet(true), false);
         vecdraft::IVecdraft& control = Control();
         const auto all = app::ElementsOf(control);
         for (std::int32_t i = 0, n = app::CountOf(*all.Get()); i < n; ++i) {
@@ -72,30 +50,7 @@ struct Program {
         if (!grid || symbols.size() < 10000)
             throw std::runtime_error("The sheet lacks its parts list or its symbols");
     }
-    ~Program() {
-        main.reset();
-        QDir(folder).removeRecursively();
-    }
-    QString WriteSheet() const {
-        bench::Sheet& sheet = bench::SheetOfElements(kElements);
-        auto made = ElementFactory().CreateElement(etGrid, &sheet.document);
-        auto* list = static_cast<TGridElement*>(sheet.document.InsertElement(std::move(made), {.layer = sheet.layer}));
-        list->UpdateRows();
-        list->UpdateLayout(nullptr);
-        io::MemoryStream stream;
-        sheet.document.SaveToStream(stream);
-        stream.WriteDouble(10);
-        sheet.document.DetachElement(list);
-        const std::vector<std::uint8_t> bytes = stream.TakeBytes();
-        const QString path = folder + "/sheet_parts.zord";
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()))
-            throw std::runtime_error("Cannot write the benchmark's drawing");
-        return path;
-    }
-    vecdraft::IVecdraft& Control() const { return main->ActiveDrawingWindow()->Control(); }
+    vecdraft::IVecdraft& Control() const { return main.ActiveDrawingWindow()->Control(); }
     void Select(std::size_t count) {
         // One update of the selection's marks, not one per symbol.
         app::Check(Control().BeginUpdate());
@@ -109,12 +64,12 @@ struct Program {
         app::Check(Control().Select(grid.Get(), vecdraft::saSelect));
     }
     void Run() {
-        if (!main->Commands().Find("ActProperty")->Execute())
+        if (!main.Commands().Find("ActProperty")->Execute())
             throw std::runtime_error("The property command failed");
     }
 
-    QString folder;
-    std::unique_ptr<app::TFrmMain> main;
+    bench::TProgramFixture fixture{"property"};
+    app::TFrmMain& main = fixture.Main();
     com::ComPtr<vecdraft::IElement> grid;
     std::vector<com::ComPtr<vecdraft::IElement>> symbols;
     TRunner runner;
@@ -152,12 +107,24 @@ void BM_ConfirmPartsListWithOneColumnAdded(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfirmPartsListWithOneColumnAdded)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Timed up to the dialog's showing; what its closing costs (the parts list's
+// row mark taken off again) is the "close ms" counter.
 void BM_OpenSymbolDialog(benchmark::State& state) {
     Program& program = TheProgram();
     program.Select(1);
-    program.runner.answer = [](QDialog&) { return int(QDialog::Rejected); };
-    for (auto _ : state)
+    QElapsedTimer closing;
+    program.runner.answer = [&](QDialog&) {
+        state.PauseTiming();
+        closing.start();
+        return int(QDialog::Rejected);
+    };
+    double closed = 0;
+    for (auto _ : state) {
         program.Run();
+        closed += static_cast<double>(closing.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["close ms"] = closed / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenSymbolDialog)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -246,8 +246,11 @@ void TPropertyCommand::SetGridCurRow(bool flag) {
     if (!context_.control || Selection().empty())
         return;
     const auto all = ElementsOf(*context_.control);
+    // The last parts list, looked for from the end: a parts list is mostly
+    // drawn after the symbols it lists, and a large drawing's walk costs more
+    // than the dialog.
     com::ComPtr<IElement> grid;
-    for (std::int32_t i = 0, n = CountOf(*all.Get()); i < n; ++i)
+    for (std::int32_t i = CountOf(*all.Get()) - 1; i >= 0 && !grid; --i)
         if (auto element = ItemOf(*all.Get(), i); KindOf(*element.Get()) == etGrid)
             grid = element;
     if (!grid)

@@ -253,7 +253,9 @@ HRESULT TElementIntf::GetPicHWScale(double* scaleX, double* scaleY) {
 HRESULT TElementIntf::ChangePicWH(double width, double height) {
     return Member([&] {
         Resolve();
-        EditServiceOf(ref_).ChangePicWH(width, height, true);
+        // No undo entry either: without the mark, closing would not ask to save the new size.
+        if (EditServiceOf(ref_).ChangePicWH(width, height, true))
+            ref_.Document().SetModified(true);
     });
 }
 

@@ -21,6 +21,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+#include <csignal>
 
 namespace zor::app {
 
@@ -41,6 +44,18 @@ void CopyOver(const QString& source, const QString& target) {
         throw THostError("Cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
 }
 
+// A crash test kills the program between the timer step's slices, which
+// nothing outside can time: ZORDRAW_CRASH_TEST_STOP names where the first
+// timer step stops itself with SIGSTOP, to be killed there. Read once.
+int CrashTestStop() {
+    static const std::array<const char*, 4> kPoints = {"before-copy", "after-copy", "after-read-back", "after-rename"};
+    const QByteArray point = qgetenv("ZORDRAW_CRASH_TEST_STOP");
+    for (std::size_t i = 0; i < kPoints.size(); ++i)
+        if (point == kPoints[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader)
@@ -50,11 +65,18 @@ TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder
     // The reader is never shown: painting what it reads back would cost
     // more than the reading, on the event loop.
     reader_.BeginUpdate();
+    crashTestStop_ = CrashTestStop();
+}
+
+void TAutoBackup::StopForCrashTest(int slice) const {
+    if (slice == crashTestStop_)
+        std::raise(SIGSTOP);
 }
 
 void TAutoBackup::OfferRecovery() {
     TVersion version(dataFolder_);
     const bool flagged = version.GetAutoBackError();
+    QStringList unkept;
     for (const QString& backup : slot_.LeftBehind()) {
         const int answer = LangMessageDlg(GMsg076, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
         if (answer == mrOk && OpenUntitled(backup)) {
@@ -62,8 +84,18 @@ void TAutoBackup::OfferRecovery() {
             QFile::remove(backup);
             continue;
         }
-        slot_.KeepAsRecovered(backup);
+        if (slot_.KeepAsRecovered(backup).isEmpty())
+            unkept << backup;
     }
+    // A copy that could not be put aside is the only one there is: our own
+    // backups go elsewhere, and it is offered again at the next start.
+    const QString own = QFileInfo(slot_.BackupPath()).fileName();
+    if (std::ranges::any_of(unkept, [&](const QString& left) { return QFileInfo(left).fileName() == own; }))
+        slot_.MoveOn();
+    if (!unkept.isEmpty())
+        LangMessageDlg(QStringLiteral("Cannot keep %1 aside. It stays as it is and is offered again at the next start.")
+                           .arg(unkept.join(QStringLiteral(", "))),
+                       GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
     if (flagged)
         Guarded([&] { version.SetAutoBackError(false); });
 }
@@ -84,6 +116,9 @@ void TAutoBackup::StartAutoBackup() {
     const TVersion version(dataFolder_);
     SetUpTimer(timer_, version.GetAutoBack(), version.GetTimeInv());
     WriteBackup();
+    // A step of minutes is too long to wait for in a test.
+    if (crashTestStop_ >= 0)
+        QTimer::singleShot(2000, this, [this] { TimAutoBackTimer(); });
 }
 
 bool TAutoBackup::WriteBackup() {
@@ -150,6 +185,7 @@ void TAutoBackup::RunSlice(int generation, int slice) {
         return;
     bool done = false;
     bool ok = true;
+    StopForCrashTest(slice);
     switch (slice) {
     case 0:
         ok = slicedWindow_ && WriteTemporary(slicedWindow_->Control());
@@ -167,8 +203,10 @@ void TAutoBackup::RunSlice(int generation, int slice) {
         return;
     }
     slicing_ = false;
-    if (ok)
+    if (ok) {
+        StopForCrashTest(slice + 1);
         return;
+    }
     Discard();
     // A window closed meanwhile took its drawing with it: nothing to keep.
     if (slicedWindow_)

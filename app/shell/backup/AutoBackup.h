@@ -65,6 +65,7 @@ private:
     void Discard();
     void RunSlice(int generation, int slice);
     bool OpenUntitled(const QString& backup);
+    void StopForCrashTest(int slice) const;
 
     TFrmMain& main_;
     std::filesystem::path dataFolder_;
@@ -75,6 +76,8 @@ private:
     bool slicing_ = false; // while a timer step waits between slices
     int generation_ = 0;
     bool ending_ = false;
+    // The slice before which the first timer step stops, for the crash test; -1 never.
+    int crashTestStop_ = -1;
 };
 
 } // namespace zor::app

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -47,12 +48,22 @@ QString BackupTimeStamp() {
 TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folder)) {
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
+    Take(false);
+}
+
+void TBackupSlot::Take(bool withoutBackup) {
     for (int slot = 1; slot <= kMaxSlots && lock_ < 0; ++slot) {
+        if (slot == slot_ || (withoutBackup && QFileInfo::exists(SlotFile(slot, ".zord"))))
+            continue;
         lock_ = LockSlot(SlotFile(slot, ".lock"));
-        slot_ = slot;
+        if (lock_ >= 0)
+            slot_ = slot;
     }
-    if (!Held())
+    if (!Held()) {
+        // Names no backup, so nothing writes or removes one by mistake.
+        slot_ = 0;
         return;
+    }
     // What a program of this slot was writing when it was killed; its backup stays.
     const QDir bak(Text(folder_));
     const QString base = QFileInfo(BackupPath()).completeBaseName();
@@ -60,6 +71,16 @@ TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folde
                                               base + QStringLiteral(".temp.zord.*.tmp")},
                                              QDir::Files))
         QFile::remove(bak.filePath(file));
+}
+
+bool TBackupSlot::MoveOn() {
+    const int left = lock_;
+    lock_ = -1;
+    Take(true);
+    // Unlocked, the backup left here is offered again at the next start.
+    if (left >= 0)
+        ::close(left);
+    return Held();
 }
 
 TBackupSlot::~TBackupSlot() {

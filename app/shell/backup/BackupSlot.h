@@ -35,10 +35,16 @@ public:
     // number when that name is taken; never replaces a file. Empty on failure.
     QString KeepAsRecovered(const QString& backup) const;
 
+    // Leaves this slot's backup where it is, for the next start to offer,
+    // and takes a slot that has no backup. False when none is free.
+    bool MoveOn();
+
     // At a normal end: the backup goes, unless kept for the next start.
     void Finish(bool keepBackup);
 
 private:
+    // The first free slot, skipping ours and, when asked, slots with a backup.
+    void Take(bool withoutBackup);
     QString SlotFile(int slot, const char* extension) const;
 
     std::filesystem::path folder_;

@@ -243,6 +243,9 @@ TEST_F(PropertyCommandTest, EachSelectionOpensItsDialogAndForm) {
 TEST_F(PropertyCommandTest, TextAndPictureKeepWhatIsShownRounded) {
     const auto text = Text();
     const auto picture = Picture();
+    // Shown as 12.3 mm: it must not come back rounded.
+    Check(picture->ChangePicWH(12.34 / WidthOf(*picture.Get()), 1));
+    ASSERT_NEAR(WidthOf(*picture.Get()), 12.34, 1e-9);
     // The first confirmation adds the name and model rows; after it nothing changes.
     SelectOnly({picture.Get()});
     EXPECT_TRUE(Confirm<TPropertyDialog>("FrmImageProperty"));
@@ -252,6 +255,7 @@ TEST_F(PropertyCommandTest, TextAndPictureKeepWhatIsShownRounded) {
         EXPECT_TRUE(Confirm<TPropertyDialog>(element == text.Get() ? "FrmTextProperty" : "FrmImageProperty"));
     }
     EXPECT_TRUE(Bytes() == before);
+    EXPECT_NEAR(WidthOf(*picture.Get()), 12.34, 1e-9);
 
     // A width typed with a comma halves the picture; two pictures change no size.
     const double width = WidthOf(*picture.Get());
@@ -422,6 +426,7 @@ TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmatio
             new QListWidgetItem(QString::fromLatin1(name), form.CheckListBox1);
         };
     };
+    EXPECT_EQ(PartListGroupBy(window_->PropertyNames()), GPropertySymbolID + ",Series_Id," + GPropertyModel);
     // An added column the grid lacks is skipped without error.
     run(true, add("X"));
     for (IElement* element : {a.Get(), b.Get()})
@@ -482,6 +487,173 @@ TEST_F(PropertyCommandTest, PartsListColumnsFollowTheCheckListByName) {
     expected[0].chop(1);
     expected[0] += "-";
     EXPECT_EQ(state(), expected);
+}
+
+TEST_F(PropertyCommandTest, TheShapeDialogShowsThePanelsOfItsKind) {
+    const struct {
+        const char* what;
+        const char16_t* tool;
+        bool arrow, fill;
+    } cases[] = {
+        {"a polyline", u"LineTool", false, false},
+        {"an arrow", u"ArrowLineTool", true, false},
+        {"a rectangle", u"RectangleTool", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectOnly({Shape(c.tool, {100, 100}, {140, 120}).Get()});
+        bool arrow = false, fill = false;
+        int height = 0, expected = 380;
+        dialogs_.actions[QStringLiteral("FrmShapeProperty")] = [&](QDialog& dialog) {
+            auto& form = dynamic_cast<TFrmShapeProperty&>(dialog);
+            arrow = form.PlArrowSize->isVisibleTo(&form);
+            fill = form.PlFillColor->isVisibleTo(&form);
+            height = form.height();
+            if (!c.arrow)
+                expected += 20 - form.PlArrowSize->sizeHint().height();
+            if (!c.fill)
+                expected += (c.arrow ? 20 : 0) - form.PlFillColor->sizeHint().height();
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(arrow, c.arrow);
+        EXPECT_EQ(fill, c.fill);
+        EXPECT_EQ(height, expected);
+    }
+}
+
+// A rectangle before a symbol: only the flag and the layer reach both; the
+// line, fill and grid are shown but disabled, so neither one's own style nor
+// its properties change.
+TEST_F(PropertyCommandTest, ARectangleAndASymbolGetOnlyTheFlagAndTheLayer) {
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    Check(StyleOf(*symbol.Get())->put_LineType(2));
+    const auto state = [](IElement& element) {
+        const auto style = StyleOf(element);
+        std::int32_t line = 0, fill = 0;
+        Check(style->get_LineType(&line));
+        Check(style->get_FillType(&fill));
+        return std::tuple{line, fill, Names(element), Code(element)};
+    };
+    const auto before = std::pair{state(*rectangle.Get()), state(*symbol.Get())};
+    SelectOnly({rectangle.Get(), symbol.Get()});
+    bool shown = false;
+    EXPECT_TRUE(Confirm<TFrmShapeProperty>("FrmShapeProperty", [&](TFrmShapeProperty& form) {
+        EXPECT_FALSE(form.SgValue->isEnabled());
+        EXPECT_FALSE(form.CbLineType->isEnabled());
+        EXPECT_FALSE(form.ChbFillColor->isEnabled());
+        form.CbLineType->setCurrentIndex(3);
+        form.ChbFillColor->setChecked(!form.ChbFillColor->isChecked());
+        form.SgValue->SetCell(1, 1, QStringLiteral("changed"));
+        shown = !form.ChxVisible->isChecked();
+        form.ChxVisible->setChecked(shown);
+    }));
+    EXPECT_EQ(state(*rectangle.Get()), before.first);
+    EXPECT_EQ(state(*symbol.Get()), before.second);
+    for (IElement* element : {rectangle.Get(), symbol.Get()}) {
+        com::VARIANT_BOOL listed = com::VARIANT_FALSE;
+        Check(element->get_ShowInDetailList(&listed));
+        EXPECT_EQ(IsTrue(listed), shown);
+    }
+}
+
+// A text before a rectangle: the text's settings and a changed row reach
+// both, and the rectangle keeps the properties the dialog did not show.
+TEST_F(PropertyCommandTest, ATextAndARectangleShareTheTextsSettingsAndKeepTheirOwnRows) {
+    const auto text = Text();
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const QStringList rectangleNames = Names(*rectangle.Get());
+    ASSERT_FALSE(rectangleNames.isEmpty());
+    const QString rectangleFirst = Value(*rectangle.Get(), rectangleNames[0]);
+    SelectOnly({text.Get(), rectangle.Get()});
+    EXPECT_TRUE(Confirm<TFrmTextProperty>("FrmTextProperty", [](TFrmTextProperty& form) {
+        EXPECT_TRUE(form.SgValue->isEnabled());
+        form.CmbHorizontalAlign->setCurrentIndex(2);
+        const int row = RowOf(*form.SgValue, GPropertyName);
+        ASSERT_GT(row, 0);
+        form.SgValue->SetCell(1, row, QStringLiteral("Shared"));
+    }));
+    // Written to both styles; the control keeps it only where there is text.
+    vecdraft::TxTextHorizontalAlignType align{};
+    Check(StyleOf(*text.Get())->get_TextHorizontalAlign(&align));
+    EXPECT_EQ(align, 2);
+    for (IElement* element : {text.Get(), rectangle.Get()})
+        EXPECT_EQ(Value(*element, GPropertyName), "Shared");
+    for (const QString& name : rectangleNames)
+        EXPECT_TRUE(Names(*rectangle.Get()).contains(name)) << name.toStdString();
+    if (rectangleNames[0] != GPropertyName) {
+        EXPECT_EQ(Value(*rectangle.Get(), rectangleNames[0]), rectangleFirst);
+    }
+}
+
+// The symbol dialog marks the selected element's row in the last parts list
+// while it is open, and takes the mark off when it closes.
+TEST_F(PropertyCommandTest, TheSymbolDialogMarksTheRowInTheLastPartsList) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const com::ComPtr<vecdraft::IGridElement> grids[] = {Grid(200).As<vecdraft::IGridElement>(),
+                                                         Grid(300).As<vecdraft::IGridElement>()};
+    const auto rows = [&] {
+        std::vector<std::int32_t> current;
+        for (const auto& grid : grids) {
+            std::int32_t row = -1;
+            Check(grid->get_CurRow(&row));
+            current.push_back(row);
+        }
+        return current;
+    };
+    SelectOnly({symbol.Get()});
+    std::vector<std::int32_t> open;
+    dialogs_.actions[QStringLiteral("FrmSymbolProperty")] = [&](QDialog&) {
+        open = rows();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open[0], 0);
+    EXPECT_GT(open[1], 0);
+    EXPECT_EQ(rows(), (std::vector<std::int32_t>{0, 0}));
+}
+
+// Whatever a dialog changes, the window asks to save it on close, whether
+// or not the change can be undone.
+TEST_F(PropertyCommandTest, AChangeInAnyDialogMakesTheWindowAskToSave) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto text = Text();
+    const auto picture = Picture();
+    const struct {
+        const char* what;
+        IElement* element;
+        const char* dialog;
+        std::function<void(TPropertyDialog&)> edit;
+    } cases[] = {
+        {"a symbol's row", symbol.Get(), "FrmSymbolProperty",
+         [](TPropertyDialog& dialog) {
+             auto& form = dynamic_cast<TFrmSymbolProperty&>(dialog);
+             form.SgValue->SetCell(1, RowOf(*form.SgValue, GPropertyModel), QStringLiteral("M-9"));
+         }},
+        {"a shape's fill", rectangle.Get(), "FrmShapeProperty",
+         [](TPropertyDialog& dialog) {
+             auto& form = dynamic_cast<TFrmShapeProperty&>(dialog);
+             form.ChbFillColor->setChecked(!form.ChbFillColor->isChecked());
+         }},
+        {"a text's alignment", text.Get(), "FrmTextProperty",
+         [](TPropertyDialog& dialog) { dynamic_cast<TFrmTextProperty&>(dialog).CmbHorizontalAlign->setCurrentIndex(2); }},
+        {"a picture's width", picture.Get(), "FrmImageProperty",
+         [](TPropertyDialog& dialog) { dynamic_cast<TFrmImageProperty&>(dialog).EdtWidth->setText(QStringLiteral("20")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Saved and named: nothing changed and nothing to undo.
+        const fs::path saved = Home() / "saved.zord";
+        Check(Control().SaveToFile(com::Utf8ToUtf16(saved.string())));
+        window_->Named(QString::fromStdString(saved.string()));
+        ASSERT_FALSE(window_->IsChanged());
+        SelectOnly({c.element});
+        EXPECT_TRUE(Confirm<TPropertyDialog>(c.dialog, c.edit));
+        EXPECT_TRUE(window_->IsChanged());
+    }
 }
 
 // Pictures of the five dialogs on a starter-library symbol and shapes, saved

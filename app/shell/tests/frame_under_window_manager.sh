@@ -3,46 +3,17 @@
 # (openbox): the caption buttons, a double click on the title, a move by the
 # title and a resize by a corner and an edge, with real input.
 # Usage: frame_under_window_manager.sh <program folder> <artefact folder>
-set -euo pipefail
-folder=$1
-artefacts=$2
-for tool in xvfb-run xdotool import openbox; do
-  command -v $tool > /dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-if [ -z "${ZOR_UNDER_X:-}" ]; then
-  export ZOR_UNDER_X=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-chmod 700 "$work"
-mkdir -p "$work/home" "$artefacts"
-cp -r "$folder/Language" "$folder/Data" "$folder/Userlib" "$work/home/"
+under_x_tools="openbox"
+# shellcheck source-path=SCRIPTDIR source=under_x.sh
+. "$(dirname "$0")/under_x.sh"
 printf '[Version]\r\nEnglish=1\r\nDisplayAgree=0\r\nSplashShowSet=0\r\n' > "$work/home/Version.ini"
-export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM
 
 openbox > "$work/openbox.log" 2>&1 &
 manager=$!
+trap 'kill "$manager" 2> /dev/null || true; under_x_cleanup' EXIT
 sleep 1
-"$folder/ZORDraw" > "$work/program.log" 2>&1 &
-program=$!
-trap 'kill $program $manager 2> /dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$artefacts/frame_under_window_manager_failure.png" || true
-  cat "$work/program.log"
-  exit 1
-}
-
-id=""
-for _ in $(seq 100); do
-  id=$(xdotool search --onlyvisible --name "Diagram1-Diagram" 2> /dev/null | head -1 || true)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || fail "no main window"
+start_program ZORDraw
+id=$(window_named "Diagram1-Diagram") || fail "no main window"
 sleep 1.5
 
 # Position and size as "x y width height".

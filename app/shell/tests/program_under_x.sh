@@ -3,45 +3,10 @@
 # own, agrees and starts with real clicks, drags a rubber band with the select
 # tool and closes the main window with a close request.
 # Usage: program_under_x.sh <program folder> <artefact folder>
-set -euo pipefail
-folder=$1
-artefacts=$2
-for tool in xvfb-run xdotool import; do
-  command -v $tool > /dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
-done
-if [ -z "${ZOR_UNDER_X:-}" ]; then
-  export ZOR_UNDER_X=1
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
+# shellcheck source-path=SCRIPTDIR source=under_x.sh
+. "$(dirname "$0")/under_x.sh"
 
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$artefacts"
-cp -r "$folder/Language" "$folder/Data" "$folder/Userlib" "$folder/Version.ini" "$work/home/"
-export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM
-
-"$folder/ZORDraw" > "$work/program.log" 2>&1 &
-program=$!
-
-fail() {
-  echo "FAIL: $*"
-  import -window root "$artefacts/program_under_x_failure.png" || true
-  cat "$work/program.log"
-  kill "$program" 2> /dev/null || true
-  exit 1
-}
-
-# The first window of that title that is shown, within ten seconds.
-window_named() {
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+start_program ZORDraw
 
 # Clicks at x, y inside a window.
 click_in() {
@@ -77,31 +42,15 @@ darkest=$(convert "$artefacts/program_under_x_main.png" -crop 240x1+$((X + 155))
 awk -v d="$darkest" 'BEGIN { exit !(d < 0.2) }' || fail "no rubber band under the drag (darkest $darkest)"
 sleep 0.3
 
-/usr/bin/python3 "$here/close_request.py" "$main"
-for _ in $(seq 100); do
-  kill -0 "$program" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2> /dev/null; then fail "the program did not end after the close request"; fi
-set +e
-wait "$program"
-code=$?
-set -e
-[ "$code" -eq 0 ] || fail "exit code $code"
+close_program "$main"
 [ ! -e "$work/home/Bak/Bak.zord" ] || fail "Bak.zord is still there"
 grep -q "DisplayAgree=0" "$work/home/Version.ini" && fail "the agreement was turned off"
 
 # The symbol tool starts from the same folder, now without the agreement.
 printf 'DisplayAgree=0\r\n' >> "$work/home/Version.ini"
-"$folder/ZORDrawSymbol" > "$work/program.log" 2>&1 &
-program=$!
+start_program ZORDrawSymbol
 tool=$(window_named "^Tool$") || fail "no symbol tool window"
 sleep 0.5
 import -window root "$artefacts/program_under_x_symbol_tool.png"
-/usr/bin/python3 "$here/close_request.py" "$tool"
-set +e
-wait "$program"
-code=$?
-set -e
-[ "$code" -eq 0 ] || fail "the symbol tool's exit code is $code"
+close_program "$tool"
 echo "PASS: agreed, started, dragged and closed; the symbol tool started and closed; screenshots in $artefacts"

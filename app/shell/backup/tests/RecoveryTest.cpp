@@ -1,5 +1,7 @@
 #include "BackupFixture.h"
 
+#include <QDateTime>
+
 namespace zor::app::test {
 namespace {
 
@@ -59,6 +61,72 @@ TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
         EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), CopyBytes(active));
         CloseWithoutSaving(*main);
         EXPECT_FALSE(fs::exists(Bak() / "Bak.zord"));
+    }
+}
+
+// Answers the recovery question, but first puts a file in the way of every
+// name a recovered copy could take this second and the next, so the copy
+// cannot be put aside.
+class TNamesInTheWay final : public IMessageBoxRunner {
+public:
+    TNamesInTheWay(TScriptedMessages& answers, fs::path bak) : answers_(answers), bak_(std::move(bak)) {}
+
+    QAbstractButton* Run(QMessageBox& box) override {
+        if (box.text() == GMsg076)
+            for (int second : {0, 1})
+                for (int n = 1; n <= 64; ++n) {
+                    const QString stamp = QDateTime::currentDateTime().addSecs(second).toString(u"yyyy-MM-dd HHmmss");
+                    const QString name = QStringLiteral("Recovered ") + stamp +
+                                         (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".zord");
+                    std::ofstream(bak_ / name.toStdString());
+                }
+        return answers_.Run(box);
+    }
+
+private:
+    TScriptedMessages& answers_;
+    fs::path bak_;
+};
+
+TEST_F(RecoveryTest, ABackupThatCannotBePutAsideIsNeitherOverwrittenNorDeleted) {
+    const std::string drawing = TwoElements();
+    const struct {
+        const char* name;
+        std::string left;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"declined", drawing, QMessageBox::Cancel},
+        {"opened, but not a drawing", "not a drawing", QMessageBox::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Bak());
+        fs::create_directories(Bak());
+        std::ofstream(Bak() / "Bak.zord", std::ios::binary) << c.left;
+        {
+            TNamesInTheWay inTheWay(messages, Bak());
+            const TMessageBoxRunnerScope scope(inTheWay);
+            messages.texts.clear();
+            messages.answers = {c.answer};
+            const auto main = Shown();
+            EXPECT_EQ(messages.texts.filter(QStringLiteral("Bak.zord")).size(), 1) << "said once";
+            EXPECT_TRUE(zor::test::FileText(Bak() / "Bak.zord") == c.left) << "the left-behind copy changed";
+            // This run's backups go to a slot of their own.
+            EXPECT_TRUE(zor::test::FileText(Bak() / "Bak-2.zord") == CopyBytes(*main->ActiveDrawingWindow()));
+            CloseWithoutSaving(*main);
+        }
+        EXPECT_TRUE(zor::test::FileText(Bak() / "Bak.zord") == c.left) << "the left-behind copy changed";
+        EXPECT_FALSE(fs::exists(Bak() / "Bak-2.zord"));
+
+        // With the names free again, the next start offers it and keeps it.
+        for (const QString& name : BakFiles(QStringLiteral("Recovered *.zord")))
+            fs::remove(Bak() / name.toStdString());
+        messages.answers = {QMessageBox::Cancel};
+        const auto main = Shown();
+        const QStringList recovered = BakFiles(QStringLiteral("Recovered *.zord"));
+        ASSERT_EQ(recovered.size(), 1);
+        EXPECT_TRUE(zor::test::FileText(Bak() / recovered[0].toStdString()) == c.left);
+        CloseWithoutSaving(*main);
     }
 }
 
