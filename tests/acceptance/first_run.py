@@ -42,7 +42,9 @@ def under_own_x_server():
     if os.environ.get("ZOR_FIRST_RUN_UNDER_X"):
         return
     env = dict(os.environ, ZOR_FIRST_RUN_UNDER_X="1")
-    command = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", "/usr/bin/python3"] + sys.argv
+    # -noreset: the server would otherwise reset as its last client leaves and
+    # drop a program that is still connecting.
+    command = ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN} -noreset", "/usr/bin/python3"] + sys.argv
     sys.exit(subprocess.run(command, env=env).returncode)
 
 
