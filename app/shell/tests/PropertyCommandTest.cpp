@@ -534,7 +534,7 @@ TEST_F(PropertyCommandTest, ARectangleAndASymbolGetOnlyTheFlagAndTheLayer) {
         std::int32_t line = 0, fill = 0;
         Check(style->get_LineType(&line));
         Check(style->get_FillType(&fill));
-        return std::tuple{line, fill, Names(element), Code(element)};
+        return std::tuple{line, fill, PropertyNamesOf(element), Code(element)};
     };
     const auto before = std::pair{state(*rectangle.Get()), state(*symbol.Get())};
     SelectOnly({rectangle.Get(), symbol.Get()});
@@ -563,7 +563,7 @@ TEST_F(PropertyCommandTest, ARectangleAndASymbolGetOnlyTheFlagAndTheLayer) {
 TEST_F(PropertyCommandTest, ATextAndARectangleShareTheTextsSettingsAndKeepTheirOwnRows) {
     const auto text = Text();
     const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
-    const QStringList rectangleNames = Names(*rectangle.Get());
+    const QStringList rectangleNames = PropertyNamesOf(*rectangle.Get());
     ASSERT_FALSE(rectangleNames.isEmpty());
     const QString rectangleFirst = Value(*rectangle.Get(), rectangleNames[0]);
     SelectOnly({text.Get(), rectangle.Get()});
@@ -581,7 +581,7 @@ TEST_F(PropertyCommandTest, ATextAndARectangleShareTheTextsSettingsAndKeepTheirO
     for (IElement* element : {text.Get(), rectangle.Get()})
         EXPECT_EQ(Value(*element, GPropertyName), "Shared");
     for (const QString& name : rectangleNames)
-        EXPECT_TRUE(Names(*rectangle.Get()).contains(name)) << name.toStdString();
+        EXPECT_TRUE(PropertyNamesOf(*rectangle.Get()).contains(name)) << name.toStdString();
     if (rectangleNames[0] != GPropertyName) {
         EXPECT_EQ(Value(*rectangle.Get(), rectangleNames[0]), rectangleFirst);
     }
