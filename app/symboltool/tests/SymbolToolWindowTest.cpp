@@ -277,6 +277,27 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
     EXPECT_TRUE(ungroup.Enabled);
 }
 
+TEST_F(SymbolToolWindowTest, ConnectionPointsClickedOntoARectangleAreKept) {
+    const auto main = Shown();
+    Idle();
+    TDrawingHost& host = *main->SymbolToolVecdraft();
+    Item(*main, "TbtnRectangle")->trigger();
+    Drag(host, {40, 40}, {120, 100});
+    const auto top = TopLevel(Tool(*main));
+    ASSERT_EQ(top.size(), 1u);
+    // Chosen again for each point, as the user clicks the button before each.
+    for (const QPointF at : {QPointF(40, 70), QPointF(120, 70)}) {
+        Item(*main, "TbtnConectionPoint")->trigger();
+        Drag(host, at, at);
+        Idle();
+    }
+    com::ComPtr<vecdraft::IPoints> points;
+    Check(top.front()->get_ConnectionPoints(points.Put()));
+    std::int32_t count = 0;
+    Check(points->get_Count(&count));
+    EXPECT_EQ(count, 2);
+}
+
 // The parts class tree over a copy of the starter library with classes of
 // the test's own.
 TEST_F(SymbolToolWindowTest, APartsTreeRebuiltInAnotherLanguageShowsTheChosenNodesPlace) {
