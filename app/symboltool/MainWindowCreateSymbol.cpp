@@ -46,8 +46,12 @@ void TFrmMain::FormCreate() {
     QLabel* title = frame_->Label(QStringLiteral("LblToolTitle"));
     const QLabel* mainTitle = frame_->Label(QStringLiteral("labMainTitle"));
     title->setStyleSheet(mainTitle->styleSheet());
-    title->setGeometry(mainTitle->geometry());
     title->setText(options_.title);
+    // The language sizes the main title to its own, shorter text: the
+    // tool's title takes only its place and is sized to the whole title.
+    title->move(mainTitle->pos());
+    title->ensurePolished();
+    title->adjustSize();
     title->show();
     title->raise();
 

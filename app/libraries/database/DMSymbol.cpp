@@ -90,20 +90,20 @@ QString TDMSymbol::AreaColumn() const {
     return area >= 1 && area <= 4 ? QString("AREA%1").arg(area) : QString("ALL_AREA");
 }
 
-QSqlQuery* TDMSymbol::Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values) {
+TStatementRun TDMSymbol::Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values) {
     QSqlQuery* query = connection.Prepared(sql);
     if (!query)
-        return nullptr;
+        return TStatementRun();
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values[i]);
-    return query->exec() ? query : nullptr;
+    return TStatementRun(query->exec() ? query : nullptr);
 }
 
 // Classes
 
 std::vector<TClassNode> TDMSymbol::ThreeLevelNodes(TLibraryConnection& connection) {
     std::vector<TClassRow> rows;
-    if (QSqlQuery* q = Run(connection, kClassQuery.arg(NameColumn()), {}))
+    if (auto q = Run(connection, kClassQuery.arg(NameColumn()), {}))
         while (q->next())
             rows.push_back({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
                             q->value(3).toString()});
@@ -120,7 +120,7 @@ std::vector<TClassNode> TDMSymbol::PartClassNodes() {
 
 std::vector<TClassNode> TDMSymbol::CircuitClassNodes() {
     std::vector<TCircuitClassRow> rows;
-    if (QSqlQuery* q = Run(circuit_, "SELECT ID, CLASS_Parent, " + NameColumn() + " FROM CLASS_DB ORDER BY rowid", {}))
+    if (auto q = Run(circuit_, "SELECT ID, CLASS_Parent, " + NameColumn() + " FROM CLASS_DB ORDER BY rowid", {}))
         while (q->next())
             rows.push_back({q->value(0).toLongLong(), q->value(1).toLongLong(), q->value(2).toString()});
     return BuildCircuitClassTree(rows);
@@ -136,7 +136,7 @@ void TDMSymbol::LoadSymbolClassTree(QTreeWidget* tree) {
 void TDMSymbol::LoadPartClassTree(QTreeWidget* tree) {
     std::vector<TClassRow> rows;
     QString missing;
-    if (QSqlQuery* q = Run(parts_, "SELECT * FROM CLASS_DB ORDER BY id ASC", {})) {
+    if (auto q = Run(parts_, "SELECT * FROM CLASS_DB ORDER BY id ASC", {})) {
         const QSqlRecord record = q->record();
         const QString name = NameColumn();
         const int classId = record.indexOf("CLASS_ID");
@@ -166,7 +166,7 @@ void TDMSymbol::LoadCircuitClassTree(QTreeWidget* tree) {
 
 bool TDMSymbol::GetClassSymbolIDs(const QString& classId, QStringList& symbolIds) {
     symbolIds.clear();
-    QSqlQuery* q = Run(symbol_, "SELECT SYMBOL_ID FROM SYMBOL_CLASS_DB WHERE CLASS_ID = ? ORDER BY SYMBOL_INDEX",
+    auto q = Run(symbol_, "SELECT SYMBOL_ID FROM SYMBOL_CLASS_DB WHERE CLASS_ID = ? ORDER BY SYMBOL_INDEX",
                        {Text(classId)});
     if (!q)
         return false;
@@ -179,7 +179,7 @@ bool TDMSymbol::GetClassSymbols(const QString& classId, std::vector<TClassSymbol
     rows.clear();
     // The first SYMBOL_DB row of each, as the single lookups take it.
     const QString first = "(SELECT %1 FROM SYMBOL_DB S WHERE S.SYMBOL_ID = C.SYMBOL_ID ORDER BY S.rowid LIMIT 1)";
-    QSqlQuery* q = Run(symbol_,
+    auto q = Run(symbol_,
                        "SELECT C.SYMBOL_ID, " + first.arg("ID") + ", " + first.arg(AddNameColumn()) +
                            " FROM SYMBOL_CLASS_DB C WHERE C.CLASS_ID = ? ORDER BY C.SYMBOL_INDEX",
                        {Text(classId)});
@@ -194,7 +194,7 @@ bool TDMSymbol::GetClassSymbols(const QString& classId, std::vector<TClassSymbol
 
 bool TDMSymbol::ReadModelRows(const QString& sql, const QVariantList& values, std::vector<TModelRow>& rows) {
     rows.clear();
-    QSqlQuery* q = Run(symbol_, sql, values);
+    auto q = Run(symbol_, sql, values);
     if (!q)
         return false;
     while (q->next())
@@ -239,7 +239,7 @@ bool TDMSymbol::OpenSymbolModelsOfSeries(const QString& seriesId, const QString&
 bool TDMSymbol::SearchSymbolName(const QString& text, std::vector<TSymbolNameRow>& rows) {
     rows.clear();
     const QString name = NameColumn();
-    QSqlQuery* q = Run(symbol_,
+    auto q = Run(symbol_,
                        "SELECT ID, SYMBOL_ID, " + name + " FROM SYMBOL_DB WHERE instr(lower(" + name +
                            "), lower(?)) > 0 ORDER BY " + name + " ASC",
                        {Text(text)});
@@ -253,7 +253,7 @@ bool TDMSymbol::SearchSymbolName(const QString& text, std::vector<TSymbolNameRow
 // Series
 
 bool TDMSymbol::GetSeriesNames(QStringList& names) {
-    QSqlQuery* q = Run(symbol_, "SELECT SERIES_ID, SERIES_NAME FROM SERIES_DB ORDER BY SERIES_NAME ASC", {});
+    auto q = Run(symbol_, "SELECT SERIES_ID, SERIES_NAME FROM SERIES_DB ORDER BY SERIES_NAME ASC", {});
     if (!q)
         return false;
     std::vector<std::pair<QString, QString>> series;
@@ -266,7 +266,7 @@ bool TDMSymbol::GetSeriesNames(QStringList& names) {
 }
 
 QString TDMSymbol::QueryTextOrThrow(const QString& sql, const QString& value, const QString& what) {
-    QSqlQuery* q = Run(symbol_, sql, {Text(value)});
+    auto q = Run(symbol_, sql, {Text(value)});
     if (!q) {
         const QString error = symbol_.IsOpen() ? symbol_.Database().lastError().text() : "not open";
         throw TDatabaseError(("The symbol library cannot answer the " + what + ": " + error).toStdString());
@@ -285,7 +285,7 @@ QString TDMSymbol::GetSeriesNameByID(const QString& seriesId) {
 bool TDMSymbol::SeriesHasModels(const QString& seriesId) {
     if (seriesId.isEmpty())
         return false;
-    QSqlQuery* q = Run(symbol_,
+    auto q = Run(symbol_,
                        "SELECT 1 FROM MODEL_DB WHERE " + AreaColumn() +
                            " = 1 AND SERIES_ID = ? AND SYMBOL_LINK <> '0' LIMIT 1",
                        {seriesId});
@@ -293,7 +293,7 @@ bool TDMSymbol::SeriesHasModels(const QString& seriesId) {
 }
 
 bool TDMSymbol::GetSymbolSeriesNames(QStringList& names, const QString& symbolId) {
-    QSqlQuery* q = Run(symbol_, "SELECT DISTINCT SERIES_ID FROM MODEL_DB WHERE SYMBOL_LINK = ? ORDER BY SERIES_ID",
+    auto q = Run(symbol_, "SELECT DISTINCT SERIES_ID FROM MODEL_DB WHERE SYMBOL_LINK = ? ORDER BY SERIES_ID",
                        {Text(symbolId)});
     if (!q)
         return false;
@@ -301,7 +301,7 @@ bool TDMSymbol::GetSymbolSeriesNames(QStringList& names, const QString& symbolId
     while (q->next())
         ids << q->value(0).toString();
     for (const QString& id : ids) {
-        QSqlQuery* s = Run(symbol_, "SELECT SERIES_ID, SERIES_NAME FROM SERIES_DB WHERE SERIES_ID = ?", {Text(id)});
+        auto s = Run(symbol_, "SELECT SERIES_ID, SERIES_NAME FROM SERIES_DB WHERE SERIES_ID = ?", {Text(id)});
         if (!s)
             return false;
         std::vector<std::pair<QString, QString>> series;
@@ -320,7 +320,7 @@ bool TDMSymbol::GetSymbolSeriesNames(QStringList& names, const QString& symbolId
 // Symbols
 
 QVariant TDMSymbol::SymbolValue(const QString& column, const QString& key, const QVariant& value) {
-    QSqlQuery* q = Run(symbol_, "SELECT " + column + " FROM SYMBOL_DB WHERE " + key + " = ?", {value});
+    auto q = Run(symbol_, "SELECT " + column + " FROM SYMBOL_DB WHERE " + key + " = ?", {value});
     return q && q->next() ? q->value(0) : QVariant();
 }
 
@@ -361,7 +361,7 @@ std::int64_t TDMSymbol::FindSymbolID(const QString& symbolId) {
 bool TDMSymbol::ReadBlob(TLibraryConnection& connection, const QString& sql, const QVariant& key,
                          io::Stream& stream) {
     try {
-        QSqlQuery* q = Run(connection, sql, {key});
+        auto q = Run(connection, sql, {key});
         if (!q)
             return false;
         if (q->next()) {
@@ -389,7 +389,7 @@ bool TDMSymbol::LoadSymbolDataByID(std::int64_t id, io::Stream& stream) {
 }
 
 bool TDMSymbol::LoadSymbolImage(std::int64_t id, QImage& image) {
-    QSqlQuery* q = Run(symbol_, "SELECT SYMBOL_IMAGE FROM SYMBOL_DB WHERE ID = ?", {QVariant::fromValue<qint64>(id)});
+    auto q = Run(symbol_, "SELECT SYMBOL_IMAGE FROM SYMBOL_DB WHERE ID = ?", {QVariant::fromValue<qint64>(id)});
     if (!q)
         return false;
     if (!q->next())
@@ -407,7 +407,7 @@ bool TDMSymbol::LoadSymbolImage(std::int64_t id, QImage& image) {
 }
 
 bool TDMSymbol::UpdateSymbolBlob(std::int64_t id, const QString& column, const QByteArray& bytes) {
-    QSqlQuery* q = Run(symbol_, "UPDATE SYMBOL_DB SET " + column + " = ? WHERE ID = ?",
+    auto q = Run(symbol_, "UPDATE SYMBOL_DB SET " + column + " = ? WHERE ID = ?",
                        {bytes, QVariant::fromValue<qint64>(id)});
     return q && q->numRowsAffected() > 0;
 }
@@ -433,7 +433,7 @@ bool TDMSymbol::SaveSymbolDataByID(std::int64_t id, io::Stream& stream) {
 bool TDMSymbol::ListItems(TLibraryConnection& connection, const QString& sql, const QVariant& classId,
                           std::vector<TLibraryListItem>& items) {
     items.clear();
-    QSqlQuery* q = Run(connection, sql, {classId});
+    auto q = Run(connection, sql, {classId});
     if (!q)
         return false;
     while (q->next())

@@ -5,6 +5,7 @@
 #include "database/LibraryListModel.h"
 #include "database/LibrarySchema.h"
 #include "database/ModelSearchIndex.h"
+#include "database/StatementRun.h"
 
 #include "io/Stream.h"
 
@@ -149,7 +150,8 @@ public:
     QSqlDatabase Database(TLibraryFile file) const;
 
 private:
-    QSqlQuery* Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values);
+    // Finished when the answer goes out of scope, so no read lock outlives the read.
+    TStatementRun Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values);
     QVariant SymbolValue(const QString& column, const QString& key, const QVariant& value);
     bool ReadBlob(TLibraryConnection& connection, const QString& sql, const QVariant& key, io::Stream& stream);
     bool UpdateSymbolBlob(std::int64_t id, const QString& column, const QByteArray& bytes);

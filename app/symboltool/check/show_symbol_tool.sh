@@ -41,6 +41,10 @@ click 536 81
 click 260 360
 click 536 81
 click 420 360
+# The select tool and a click on the empty page clear the selection, whose
+# handles at the edge middles would cover the points' marks.
+click 216 81
+click 500 600
 sleep 0.5
 import -window root "$out/symbol_tool_symbol.png"
 # The parts library's page with its class tree.

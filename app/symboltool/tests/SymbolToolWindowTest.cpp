@@ -7,6 +7,7 @@
 #include "database/DMSymbol.h"
 #include "dialogs/PartList.h"
 #include "language/ElementNameList.h"
+#include "language/LanguageFile.h"
 #include "settings/SettingsGlobals.h"
 
 #include <QAction>
@@ -70,6 +71,8 @@ TEST_F(SymbolToolWindowTest, EditorIsOfferedOnlyForTheExactTextOne) {
 
 TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn) {
     WriteVersion("EditorVisible=1\r\n");
+    // The program's own texts, which size the title bar's labels.
+    const TLanguageFolderScope languages(std::filesystem::path(ZOR_PROGRAM_FOLDER) / "Language");
     const auto main = std::make_unique<TFrmMain>(
         TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}, .registry = nullptr,
                            .title = QStringLiteral("ZORDraw - Symbol creation tool")});
@@ -78,7 +81,10 @@ TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn
     Idle();
     // Known to the desktop by its caption; its own title in the title bar.
     EXPECT_EQ(main->windowTitle(), "Tool");
-    EXPECT_EQ(qobject_cast<QLabel*>(Widget(*main, "LblToolTitle"))->text(), "ZORDraw - Symbol creation tool");
+    const auto* title = qobject_cast<QLabel*>(Widget(*main, "LblToolTitle"));
+    EXPECT_EQ(title->text(), "ZORDraw - Symbol creation tool");
+    EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()))
+        << "the whole title shows";
     struct Case {
         const char* item;
         bool shown;
@@ -269,6 +275,27 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
     Check(control.Select(symbol.Get(), vecdraft::saSelect));
     ungroup.OnUpdate(ungroup);
     EXPECT_TRUE(ungroup.Enabled);
+}
+
+TEST_F(SymbolToolWindowTest, ConnectionPointsClickedOntoARectangleAreKept) {
+    const auto main = Shown();
+    Idle();
+    TDrawingHost& host = *main->SymbolToolVecdraft();
+    Item(*main, "TbtnRectangle")->trigger();
+    Drag(host, {40, 40}, {120, 100});
+    const auto top = TopLevel(Tool(*main));
+    ASSERT_EQ(top.size(), 1u);
+    // Chosen again for each point, as the user clicks the button before each.
+    for (const QPointF at : {QPointF(40, 70), QPointF(120, 70)}) {
+        Item(*main, "TbtnConectionPoint")->trigger();
+        Drag(host, at, at);
+        Idle();
+    }
+    com::ComPtr<vecdraft::IPoints> points;
+    Check(top.front()->get_ConnectionPoints(points.Put()));
+    std::int32_t count = 0;
+    Check(points->get_Count(&count));
+    EXPECT_EQ(count, 2);
 }
 
 // The parts class tree over a copy of the starter library with classes of

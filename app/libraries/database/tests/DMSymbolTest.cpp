@@ -16,6 +16,8 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 namespace zor::app::test {
@@ -529,6 +531,54 @@ TEST_F(DMSymbolTest, AReadDuringAnotherProgramsWriteWaitsAndSucceeds) {
     sqlite3_close(writer);
     EXPECT_EQ(name, "Renamed");
     EXPECT_GE(waited, std::chrono::milliseconds(200)) << "the read waited for the write";
+}
+
+TEST_F(DMSymbolTest, AnotherConnectionCanWriteAfterEachKindOfLookup) {
+    Symbol(1, "V1", "Valve", "V", "data");
+    Symbol(2, "V1", "Second row of V1");
+    Series("S1", "First");
+    Series("S1", "First again");
+    Model(1, "S1", "A-1", "V1");
+    Model(2, "S1", "A-2", "V1");
+    for (int id : {1, 2})
+        files_.Exec(F::Symbol, "INSERT INTO CLASS_DB (id, CLASS_ID, NAME_ALL_English_1) VALUES (?, 'C', 'Valves')",
+                    {id});
+    for (int i = 0; i < 2; ++i) {
+        files_.Exec(F::Circuit, "INSERT INTO Circuit_DB (CLASS_ID, NAME_ALL_English, CIRCUIT_DATA) VALUES (7, 'C', 'x')");
+        files_.Exec(F::Parts, "INSERT INTO PARTS_DB (Class_ID, NAME_ALL_English, PARTS_DATA) VALUES ('P', 'T', 'x')");
+    }
+    io::MemoryStream stream;
+    QImage image;
+    // Each lookup reads one row and leaves the rest.
+    const struct {
+        const char* lookup;
+        F file;
+        std::function<void()> run;
+    } cases[] = {
+        {"opening", F::Symbol, [] {}},
+        {"a symbol's value", F::Symbol, [&] { module_.GetSymbolNameBySymbolID("V1"); }},
+        {"a symbol's row", F::Symbol, [&] { module_.FindSymbolID("V1"); }},
+        {"a series' name", F::Symbol, [&] { module_.GetSeriesNameByID("S1"); }},
+        {"a series' models", F::Symbol, [&] { module_.SeriesHasModels("S1"); }},
+        {"a symbol's data", F::Symbol, [&] { module_.LoadSymbolDataBySymbolID("V1", stream); }},
+        {"a symbol's picture", F::Symbol, [&] { module_.LoadSymbolImage(1, image); }},
+        {"a circuit's data", F::Circuit, [&] { module_.LoadCircuitDataByRowID(1, stream); }},
+        {"a part's data", F::Parts, [&] { module_.LoadPartsDataByRowID(1, stream); }},
+    };
+    const std::map<F, const char*> writes = {{F::Symbol, "UPDATE SERIES_DB SET SERIES_NAME = 'W'"},
+                                             {F::Circuit, "UPDATE Circuit_DB SET NAME_ALL_English = 'W'"},
+                                             {F::Parts, "UPDATE PARTS_DB SET NAME_ALL_English = 'W'"}};
+    for (const auto& c : cases) {
+        Open();
+        c.run();
+        // No busy wait: a read lock left behind fails the write at once.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(files_.Path(c.file).c_str(), &writer), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(writer, writes.at(c.file), nullptr, nullptr, nullptr), SQLITE_OK)
+            << c.lookup << ": " << sqlite3_errmsg(writer);
+        sqlite3_close(writer);
+        module_.CloseDatabases();
+    }
 }
 
 TEST_F(DMSymbolTest, AnotherSQLiteReaderFindsTheFileWrittenHereIntact) {
