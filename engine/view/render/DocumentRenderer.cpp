@@ -383,12 +383,25 @@ void TDocumentRenderer::SortElementsByLayer() {
     // stay in the list (the document still owns them and saves them) but
     // after every layered element.
     TElements& elements = document_->GetElements();
-    std::vector<std::vector<TElement*>> buckets(layers.size() + 1);
-    for (TElement* element : elements.Items()) {
-        const TLayer* layer = TopMost(*element).GetLayer();
+    const auto bucketOf = [&](const TElement& element) {
+        const TLayer* layer = TopMost(element).GetLayer();
         const auto found = layer ? layerIndex.find(layer) : layerIndex.end();
-        buckets[found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second)].push_back(element);
-    }
+        return found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second);
+    };
+    // A list in order already (an element added to the last layer) stays
+    // as it is, with what is kept about its order.
+    std::size_t last = 0;
+    const bool inOrder = std::all_of(elements.Items().begin(), elements.Items().end(), [&](const TElement* element) {
+        const std::size_t bucket = bucketOf(*element);
+        const bool after = bucket >= last;
+        last = bucket;
+        return after;
+    });
+    if (inOrder)
+        return;
+    std::vector<std::vector<TElement*>> buckets(layers.size() + 1);
+    for (TElement* element : elements.Items())
+        buckets[bucketOf(*element)].push_back(element);
 
     // Refilled through a list of its own, so that no change notice fires:
     // the elements stay the same, only their order changes.
