@@ -10,7 +10,9 @@
 #include "view/render/CADViewPort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace zor {
 
@@ -78,16 +80,30 @@ void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
         return;
     }
     updateCount_ = 0;
-    const QRect bounds(QPoint(0, 0), BackBuffer().size());
+    const QSize size = BackBuffer().size();
     for (const TCADRect& rect : changed) {
-        // Four corners: the view may be turned.
-        QRect area;
+        // Four corners: the view may be turned. Wide integers: a far element
+        // maps to the ends of the int range.
+        std::int64_t left = std::numeric_limits<std::int64_t>::max();
+        std::int64_t top = left;
+        std::int64_t right = std::numeric_limits<std::int64_t>::min();
+        std::int64_t bottom = right;
         for (const TCADPoint& corner : {MakeCADPoint(rect.Left, rect.Top), MakeCADPoint(rect.Right, rect.Top),
                                         MakeCADPoint(rect.Left, rect.Bottom), MakeCADPoint(rect.Right, rect.Bottom)}) {
             const TPoint p = viewPort_->WorldToWindow(corner);
-            area |= QRect(p.X, p.Y, 1, 1);
+            left = std::min<std::int64_t>(left, p.X);
+            top = std::min<std::int64_t>(top, p.Y);
+            right = std::max<std::int64_t>(right, p.X);
+            bottom = std::max<std::int64_t>(bottom, p.Y);
         }
-        area = area.adjusted(-kAreaMargin, -kAreaMargin, kAreaMargin, kAreaMargin) & bounds;
+        left = std::max<std::int64_t>(left - kAreaMargin, 0);
+        top = std::max<std::int64_t>(top - kAreaMargin, 0);
+        right = std::min<std::int64_t>(right + kAreaMargin, size.width() - 1);
+        bottom = std::min<std::int64_t>(bottom + kAreaMargin, size.height() - 1);
+        if (left > right || top > bottom)
+            continue;
+        const QRect area(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                         QPoint(static_cast<int>(right), static_cast<int>(bottom)));
         if (!area.isEmpty())
             RepaintBufferArea(area);
     }
