@@ -27,7 +27,11 @@ TElement& TElementRef::Resolve() const {
     // The control first: its going frees the elements, and says so.
     TCADViewData& document = Document();
     const std::shared_ptr<TElement> element = token_.lock();
-    if (!element || element->GetDocument() != &document || !document.HoldsElement(element.get()))
+    if (!element || element->GetDocument() != &document)
+        Gone("The element is no longer in the drawing");
+    // By its ID first: a listed element is found at once; labels and
+    // elements sharing an ID are looked for.
+    if (document.FindElement(element->GetID()) != element.get() && !document.HoldsElement(element.get()))
         Gone("The element is no longer in the drawing");
     return *element;
 }

@@ -3,6 +3,7 @@
 #include "gdi/ImageCanvas.h"
 #include "model/math/CADMath.h"
 #include "model/math/DeviceRounding.h"
+#include "model/styles/StyleProperties.h"
 #include "view/ScaleSteps.h"
 #include "view/render/CADViewPort.h"
 
@@ -19,7 +20,6 @@ namespace {
 constexpr gdi::Color kShadowColor = gdi::Rgb(108, 114, 130);
 constexpr gdi::Color kGridColor = gdi::Rgb(192, 192, 192);
 constexpr gdi::Color kMarginColor = gdi::Rgb(240, 240, 240);
-constexpr gdi::Color kWhite = gdi::Rgb(255, 255, 255);
 constexpr int kShadowOffset = 5;
 // Safety net per direction: a fine grid on a huge page at the smallest scale.
 constexpr std::int64_t kMaxGridLines = 10000;

@@ -3,6 +3,7 @@
 #include "gdi/ImageCanvas.h"
 #include "gdi/PainterCanvas.h"
 #include "model/math/DeviceRounding.h"
+#include "model/styles/StyleProperties.h"
 #include "view/ScaleSteps.h"
 
 #include <QImage>
@@ -15,7 +16,6 @@ namespace zor {
 namespace {
 
 constexpr gdi::Color kBlack = gdi::Rgb(0, 0, 0);
-constexpr gdi::Color kWhite = gdi::Rgb(255, 255, 255);
 // Safety net: far more ticks than any ruler has pixels.
 constexpr std::int64_t kMaxRulerTicks = 100000;
 // Beyond this the tick indices would leave the exactly representable integers.

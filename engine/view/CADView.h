@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFrame;
 
@@ -157,6 +158,10 @@ public:
     void BeginUpdate() { ++updateCount_; }
     // Repaints once the last hold is released.
     void EndUpdate();
+    // The same after an edit that only added or removed elements lying in
+    // those world rectangles (painted extents): the back buffer is painted
+    // again there alone while the rest of it is still the current picture.
+    void EndUpdate(const std::vector<TCADRect>& changed);
     // Paints the document through viewPort. Not printing: connection-point
     // marks are drawn and elements off the canvas are skipped; printing: only
     // the layers that print. Sorts the document's list by layer and shows or
@@ -260,6 +265,9 @@ private:
     // Both rulers: the world X and Y at the window's left and bottom edges.
     void SetRulerView(double offsetX, double offsetY, double scale);
     void PaintPageLayer(gdi::Canvas& canvas);
+    // The back buffer painted again within the device rectangle.
+    void RepaintBufferArea(const QRect& area);
+    bool BufferIsCurrent();
     // The page frame asks the view's printer for its pages.
     void ConnectPageFrame();
 
@@ -268,6 +276,13 @@ private:
     std::unique_ptr<TDocumentRenderer> renderer_;
     std::unique_ptr<TCADPageLayer> pageLayer_;
     int updateCount_ = 0;
+    // What the back buffer's last whole paint was made with; a whole
+    // repaint held back or another view makes it out of date.
+    bool bufferCurrent_ = false;
+    TCADMatrix bufferMatrix_;
+    QSize bufferSize_;
+    // Where a partial repaint paints before it copies its area over.
+    QImage areaBuffer_;
     TCADPoint lastCenter_{};
     double lastWidth_ = 0;
     double lastHeight_ = 0;

@@ -9,13 +9,22 @@
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 namespace zor {
 
 void TCADView::Refresh(bool refreshAll) {
-    if (updateCount_ > 0)
+    if (updateCount_ > 0) {
+        if (refreshAll)
+            bufferCurrent_ = false;
         return;
+    }
     if (refreshAll) {
         QImage& buffer = BackBuffer();
+        bufferCurrent_ = false;
         if (buffer.isNull())
             return;
         // The whole buffer, which may be larger than the window or have grown
@@ -27,6 +36,9 @@ void TCADView::Refresh(bool refreshAll) {
             if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
                 renderer_->PaintDocument(canvas, false, *viewPort_);
         }
+        bufferCurrent_ = true;
+        bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
+        bufferSize_ = buffer.size();
         BackBufferChanged();
         if (!GetDocument())
             return;
@@ -40,6 +52,83 @@ void TCADView::EndUpdate() {
     if (updateCount_ > 0)
         --updateCount_;
     Refresh(true);
+}
+
+namespace {
+
+// Painting reaches a little past the painted extents (pen widths, marks,
+// rounding) and elements are found near an area by their model extents:
+// pixels added on every side of the area, and around it for the elements
+// that may reach into it.
+constexpr int kAreaMargin = 4;
+constexpr int kReachMargin = 64;
+
+} // namespace
+
+bool TCADView::BufferIsCurrent() {
+    const TCADMatrix& now = viewPort_->GetWorldToDeviceMatrix();
+    // Not in a turned view: there a paint of part of the drawing was seen
+    // to differ at the edges of filled shapes.
+    return bufferCurrent_ && GetRotation() == 0 && BackBuffer().size() == bufferSize_ && GetDocument() &&
+           GetDocument()->GetLayers().Count() > 0 &&
+           std::equal(&now.M[0][0], &now.M[0][0] + 16, &bufferMatrix_.M[0][0]);
+}
+
+void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
+    if (updateCount_ > 1 || !BufferIsCurrent() || changed.empty()) {
+        EndUpdate();
+        return;
+    }
+    updateCount_ = 0;
+    const QSize size = BackBuffer().size();
+    for (const TCADRect& rect : changed) {
+        // Four corners: the view may be turned. Wide integers: a far element
+        // maps to the ends of the int range.
+        std::int64_t left = std::numeric_limits<std::int64_t>::max();
+        std::int64_t top = left;
+        std::int64_t right = std::numeric_limits<std::int64_t>::min();
+        std::int64_t bottom = right;
+        for (const TCADPoint& corner : {MakeCADPoint(rect.Left, rect.Top), MakeCADPoint(rect.Right, rect.Top),
+                                        MakeCADPoint(rect.Left, rect.Bottom), MakeCADPoint(rect.Right, rect.Bottom)}) {
+            const TPoint p = viewPort_->WorldToWindow(corner);
+            left = std::min<std::int64_t>(left, p.X);
+            top = std::min<std::int64_t>(top, p.Y);
+            right = std::max<std::int64_t>(right, p.X);
+            bottom = std::max<std::int64_t>(bottom, p.Y);
+        }
+        left = std::max<std::int64_t>(left - kAreaMargin, 0);
+        top = std::max<std::int64_t>(top - kAreaMargin, 0);
+        right = std::min<std::int64_t>(right + kAreaMargin, size.width() - 1);
+        bottom = std::min<std::int64_t>(bottom + kAreaMargin, size.height() - 1);
+        if (left > right || top > bottom)
+            continue;
+        const QRect area(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                         QPoint(static_cast<int>(right), static_cast<int>(bottom)));
+        if (!area.isEmpty())
+            RepaintBufferArea(area);
+    }
+    BackBufferChanged();
+    Refresh(false);
+}
+
+void TCADView::RepaintBufferArea(const QRect& area) {
+    QImage& buffer = BackBuffer();
+    if (areaBuffer_.size() != buffer.size() || areaBuffer_.format() != buffer.format())
+        areaBuffer_ = QImage(buffer.size(), buffer.format());
+    {
+        gdi::ImageCanvas canvas(areaBuffer_);
+        // The whole picture's background and page, then every element that
+        // may reach into the area; only the area is kept.
+        areaBuffer_.fill(gdi::ToQColor(backgroundColor_));
+        PaintPageLayer(canvas);
+        const QRect reach = area.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
+        renderer_->PaintDocumentArea(canvas, *viewPort_,
+                                     gdi::Rect{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1});
+    }
+    const qsizetype bytes = static_cast<qsizetype>(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(buffer.scanLine(y) + static_cast<qsizetype>(area.left()) * 4,
+                    areaBuffer_.constScanLine(y) + static_cast<qsizetype>(area.left()) * 4, static_cast<size_t>(bytes));
 }
 
 void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {

@@ -1,8 +1,35 @@
 #include "view/ViewRepainter.h"
 
+#include "model/document/CADViewData.h"
+#include "model/document/Layer.h"
+#include "model/elements/Element.h"
 #include "view/CADView.h"
+#include "view/render/PaintedExtent.h"
+
+#include <algorithm>
 
 namespace zor {
+
+namespace {
+
+// Labels are painted with their owners but lie outside their extents.
+void UniteReach(TCADRect& reach, const TElement& element, const TStyle* style, int depth = 0) {
+    UnionCADRect(reach, reach, PaintedExtent(element, style));
+    if (depth >= kMaxElementNesting)
+        return;
+    for (const TElement* child : element.GetChildren().Items())
+        UniteReach(reach, *child, style, depth + 1);
+    for (const TElement* label : element.GetLabels().Items())
+        UniteReach(reach, *label, style, depth + 1);
+}
+
+TCADRect Reach(const TElement& element, const TStyle* style) {
+    TCADRect reach = PaintedExtent(element, style);
+    UniteReach(reach, element, style);
+    return reach;
+}
+
+} // namespace
 
 TViewRepainter::TViewRepainter(TCADView& view, TDocumentNotices& notices) : view_(view), notices_(notices) {
     notices_.Subscribe(*this);
@@ -13,11 +40,56 @@ TViewRepainter::~TViewRepainter() {
 }
 
 void TViewRepainter::EditBegun() {
+    editing_ = true;
+    repaintAll_ = false;
+    added_.clear();
+    areas_.clear();
     view_.BeginUpdate();
 }
 
 void TViewRepainter::EditEnded() {
-    view_.EndUpdate();
+    editing_ = false;
+    if (repaintAll_) {
+        view_.EndUpdate();
+        return;
+    }
+    // Where the added elements lie now: they may have moved since they came.
+    for (const TElement* element : added_)
+        areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
+    added_.clear();
+    view_.EndUpdate(areas_);
+    areas_.clear();
+}
+
+void TViewRepainter::ElementAdded(TElement& element) {
+    if (editing_ && !repaintAll_)
+        added_.push_back(&element);
+}
+
+void TViewRepainter::ElementRemoved(TElement& element) {
+    if (!editing_ || repaintAll_)
+        return;
+    const auto found = std::find(added_.begin(), added_.end(), &element);
+    if (found != added_.end())
+        added_.erase(found);
+    // Where it was painted, even when it came in this edit: a paint of the
+    // edit's start may show it. It has left its layer already, so with the
+    // style of each layer it may have had.
+    areas_.push_back(Reach(element, nullptr));
+    if (const TCADViewData* document = element.GetDocument())
+        for (const TLayer* layer : document->GetLayers().Items())
+            if (const TStyle* style = LayerStyle(layer))
+                areas_.push_back(Reach(element, style));
+}
+
+void TViewRepainter::ElementChanged(TElement& element) {
+    if (editing_ && std::find(added_.begin(), added_.end(), &element) == added_.end())
+        repaintAll_ = true;
+}
+
+void TViewRepainter::DocumentReplaced() {
+    if (editing_)
+        repaintAll_ = true;
 }
 
 void TViewRepainter::HoldReleased() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "model/document/DocumentNotices.h"
+#include "model/math/CADTypes.h"
+
+#include <vector>
 
 namespace zor {
 
 class TCADView;
+class TElement;
 
 // Repaints a view as its document's notices tell: an edit seen as one step
 // holds the view's painting and repaints once at its end; any other hold
@@ -20,10 +24,21 @@ public:
     void EditBegun() override;
     void EditEnded() override;
     void HoldReleased() override;
+    void ElementAdded(TElement& element) override;
+    void ElementRemoved(TElement& element) override;
+    void ElementChanged(TElement& element) override;
+    void DocumentReplaced() override;
 
 private:
     TCADView& view_;
     TDocumentNotices& notices_;
+    // What the edit under way only added or removed: those elements' areas
+    // are all that is painted again at its end. A change of any other
+    // element, whose earlier place is not known, paints everything.
+    bool editing_ = false;
+    bool repaintAll_ = false;
+    std::vector<TElement*> added_;
+    std::vector<TCADRect> areas_;
 };
 
 } // namespace zor

@@ -5,14 +5,9 @@
 #include "model/geometry/CADGeometries.h"
 #include "model/ole/OleElement.h"
 #include "model/styles/AreaStyle.h"
+#include "model/styles/StyleProperties.h"
 
 namespace zor {
-
-namespace {
-
-constexpr std::int32_t kWhite = 16777215;
-
-} // namespace
 
 std::unique_ptr<TOLEElement> TEditService::NewOleElement(const TCADPoint& point) {
     auto ole = std::make_unique<TOLEElement>(&document_);

@@ -20,6 +20,7 @@
 #include "model/document/CADViewData.h"
 #include "model/elements/LabelElement.h"
 #include "model/geometry/TextGeometry.h"
+#include "model/styles/StyleProperties.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -27,8 +28,6 @@
 namespace zor {
 
 namespace {
-
-constexpr std::int32_t kWhite = 16777215;
 
 bool IsDescendant(const TElement& element, const TElement& ancestor) {
     int depth = 0;

@@ -10,6 +10,7 @@
 #include "model/math/DeviceRounding.h"
 #include "model/ole/OleEditService.h"
 #include "model/styles/AreaStyle.h"
+#include "model/styles/StyleProperties.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +22,6 @@ namespace zor {
 
 namespace {
 
-constexpr std::int32_t kWhite = 0xFFFFFF;
 // Largest side of an object's picture, in pixels.
 constexpr double kMaxPictureSide = 2048;
 

@@ -2,11 +2,16 @@
 
 #include "io/Stream.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace zor {
 
 class TStyleProperties;
+
+// White as styles keep colours (0x00BBGGRR), which is also how the painter
+// takes them.
+inline constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // Change notice of property objects and styles; the sender is the property
 // object that changed.

@@ -14,7 +14,7 @@ TCADArrayPoint TCircleTool::MakePoints(const TCADPoint& start, const TCADPoint& 
 }
 
 std::unique_ptr<TStyle> TCircleTool::NewStyle() const {
-    return NewFigureAreaStyle(kWhiteFill);
+    return NewFigureAreaStyle(kWhite);
 }
 
 bool TCircleTool::ShowsAt(const TCADPoint& start, const TCADPoint& current) const {

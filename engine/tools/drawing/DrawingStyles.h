@@ -8,8 +8,6 @@
 
 namespace zor {
 
-inline constexpr std::int32_t kWhiteFill = 0xFFFFFF;
-
 // The styles new figures get: a solid black outline; areas unfilled, with
 // the fill colour given for when the user turns the fill on.
 std::unique_ptr<TLineStyle> NewFigureLineStyle();

@@ -118,7 +118,7 @@ bool TImageTool::PlacePicture(const std::string& path, const TCADPoint& centre) 
     geometry->SetMatrix(MatrixMultiply(geometry->GetMatrix(), MatrixMultiply(ScaleMatrix(1 / k, 1 / k), flip)));
     auto element = std::make_unique<TElement>();
     element->SetGeometry(std::move(geometry));
-    auto style = NewFigureAreaStyle(kWhiteFill);
+    auto style = NewFigureAreaStyle(kWhite);
     style->GetLineProperties().SetLineType(kNoOutline);
     element->SetStyle(std::move(style));
     GetEditService()->AddElement(std::move(element), "图片", false);

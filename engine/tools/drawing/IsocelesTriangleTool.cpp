@@ -22,7 +22,7 @@ TCADArrayPoint TIsocelesTriangleTool::MakePoints(const TCADPoint& start, const T
 }
 
 std::unique_ptr<TStyle> TIsocelesTriangleTool::NewStyle() const {
-    return NewFigureAreaStyle(kWhiteFill);
+    return NewFigureAreaStyle(kWhite);
 }
 
 } // namespace zor

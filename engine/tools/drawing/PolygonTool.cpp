@@ -9,7 +9,7 @@ std::unique_ptr<TSimpleGeometry> TPolygonTool::NewGeometry() const {
 }
 
 std::unique_ptr<TStyle> TPolygonTool::NewStyle() const {
-    return NewFigureAreaStyle(kWhiteFill);
+    return NewFigureAreaStyle(kWhite);
 }
 
 } // namespace zor

@@ -18,7 +18,7 @@ TCADArrayPoint TRectangleTool::MakePoints(const TCADPoint& start, const TCADPoin
 }
 
 std::unique_ptr<TStyle> TRectangleTool::NewStyle() const {
-    return NewFigureAreaStyle(kWhiteFill);
+    return NewFigureAreaStyle(kWhite);
 }
 
 } // namespace zor

@@ -140,7 +140,7 @@ void TTextTool::Commit() {
     style.GetLineProperties().SetLineType(kNoOutline);
     style.GetLineProperties().SetColor(0);
     style.GetAreaProperties().SetFillType(kNoFill);
-    style.GetAreaProperties().SetColor(kWhiteFill);
+    style.GetAreaProperties().SetColor(kWhite);
     service.AddElement(std::move(element), "文本", false);
 }
 

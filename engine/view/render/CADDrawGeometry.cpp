@@ -1,5 +1,6 @@
 #include "view/render/CADDrawGeometry.h"
 
+#include "model/styles/StyleProperties.h"
 #include "view/render/CanvasFont.h"
 
 #include "gdi/ImageCanvas.h"
@@ -24,7 +25,6 @@ namespace zor {
 namespace {
 
 constexpr gdi::Color kBlack = 0x000000;
-constexpr gdi::Color kWhite = 0xFFFFFF;
 constexpr gdi::Color kBlue = 0xFF0000;
 constexpr std::uint8_t kLastFillType = 7;
 

@@ -121,13 +121,40 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     // keeps everything.
     if (!printing && canvas.GetWorldTransform() == gdi::Transform{} && canvas.GetViewportOrigin() == gdi::Point{})
         painter->SetVisibleArea(area);
+    PaintInOrder(*painter, order);
+}
+
+void TDocumentRenderer::PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPort& viewPort, const gdi::Rect& area) {
+    if (!document_)
+        return;
+    SortIfChanged();
+    UpdateCrossings();
+    const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
+    painter->SetDrawConnectionPoints(true);
+    painter->SetArcShapes(&arcShapes_);
+    // Only within the canvas, as a whole paint: what it leaves out must not
+    // reach into the area here either.
+    const gdi::Rect device = DeviceArea(canvas);
+    const gdi::Rect within{std::max(area.left, device.left), std::max(area.top, device.top),
+                           std::min(area.right, device.right), std::min(area.bottom, device.bottom)};
+    if (within.left >= within.right || within.top >= within.bottom)
+        return;
+    // The elements near the area, each kept or skipped by the whole
+    // paint's own test.
+    TPaintOrder order;
+    Order(order, device, false, nullptr, &within);
+    painter->SetVisibleArea(device);
+    PaintInOrder(*painter, order);
+}
+
+void TDocumentRenderer::PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order) {
     // A member painted on its own later than its group (or a group above)
     // is left out of the group's painting; one painted earlier is painted
     // again by the group. So each element is painted once, where a paint of
     // every element in the layers' order would leave it on top.
     int now = -1;
-    painter->SetSkipMember([&](const TElement& member) { return order.RankOf(member) > now; });
-    LayerStyles styles(*painter);
+    painter.SetSkipMember([&](const TElement& member) { return order.RankOf(member) > now; });
+    LayerStyles styles(painter);
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
         const TPlaced& placed = order.placed[i];
         // In the same pass: whatever paints an element comes at its place or later.
@@ -136,8 +163,8 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
             continue;
         now = static_cast<int>(i);
         styles.For(placed.layer);
-        painter->SetMembersLeftOut(placed.membersLeftOut);
-        painter->DrawElement(*placed.element, placed.hasCentre ? &placed.centre : nullptr);
+        painter.SetMembersLeftOut(placed.membersLeftOut);
+        painter.DrawElement(*placed.element, placed.hasCentre ? &placed.centre : nullptr);
     }
 }
 
@@ -205,8 +232,8 @@ const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::
     return screenOrder_;
 }
 
-void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool printing,
-                              std::vector<TCandidate>* looked) {
+void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* looked,
+                              const gdi::Rect* nearArea) {
     TElements& elements = document_->GetElements();
     TElementIndex& index = document_->GetElementIndex();
     const std::vector<TLayer*>& layers = document_->GetLayers().Items();
@@ -215,7 +242,7 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     // exact test is the same as for every element.
     std::vector<TElement*> near;
     if (!printing)
-        near = index.Near(WindowRegion(area));
+        near = index.Near(WindowRegion(nearArea ? *nearArea : area));
     const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
 
     order.placed.clear();
@@ -356,12 +383,25 @@ void TDocumentRenderer::SortElementsByLayer() {
     // stay in the list (the document still owns them and saves them) but
     // after every layered element.
     TElements& elements = document_->GetElements();
-    std::vector<std::vector<TElement*>> buckets(layers.size() + 1);
-    for (TElement* element : elements.Items()) {
-        const TLayer* layer = TopMost(*element).GetLayer();
+    const auto bucketOf = [&](const TElement& element) {
+        const TLayer* layer = TopMost(element).GetLayer();
         const auto found = layer ? layerIndex.find(layer) : layerIndex.end();
-        buckets[found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second)].push_back(element);
-    }
+        return found == layerIndex.end() ? layers.size() : static_cast<std::size_t>(found->second);
+    };
+    // A list in order already (an element added to the last layer) stays
+    // as it is, with what is kept about its order.
+    std::size_t last = 0;
+    const bool inOrder = std::all_of(elements.Items().begin(), elements.Items().end(), [&](const TElement* element) {
+        const std::size_t bucket = bucketOf(*element);
+        const bool after = bucket >= last;
+        last = bucket;
+        return after;
+    });
+    if (inOrder)
+        return;
+    std::vector<std::vector<TElement*>> buckets(layers.size() + 1);
+    for (TElement* element : elements.Items())
+        buckets[bucketOf(*element)].push_back(element);
 
     // Refilled through a list of its own, so that no change notice fires:
     // the elements stay the same, only their order changes.

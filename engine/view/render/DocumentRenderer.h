@@ -55,6 +55,10 @@ public:
     // the layers that print. Sorts the document's list by layer and shows or
     // hides the numeric texts of grouped elements as a side effect.
     void PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort);
+    // The same on screen within the area (device pixels) alone: every element
+    // that reaches into it, in the same order. Pixels outside it are left
+    // unfinished, for the caller to throw away.
+    void PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPort& viewPort, const gdi::Rect& area);
     // Paints the top-level elements of a list, without connection-point marks.
     void PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list);
     // Orders the document's list by the layer of each element's top-most
@@ -138,13 +142,16 @@ private:
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
     // Which members the painting of the element placed at now leaves out.
     static TDrawGeometry::TMembersLeftOut MembersLeftOut(const TPaintOrder& order, const TElement& element, int now);
-    // Fills candidates (when given) with every element looked at.
-    void Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* candidates = nullptr);
+    // Fills candidates (when given) with every element looked at. On screen
+    // only the elements near nearArea (when given) are looked at.
+    void Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* candidates = nullptr,
+               const gdi::Rect* nearArea = nullptr);
     // The screen's order, worked out again only when its source changed.
     const TPaintOrder& ScreenOrder(const gdi::Rect& area);
     TOrderSource ScreenOrderSource(const gdi::Rect& area) const;
     // The world the window's area shows, through the screen's view port.
     TCADRect WindowRegion(const gdi::Rect& area) const;
+    void PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order);
     // Sorts by layer unless nothing was listed anew since the last sort.
     void SortIfChanged();
     // Makes the crossings of the document's connectors current.
