@@ -1,7 +1,7 @@
 // The symbol tool: from exec to its painted window, warm, with its resident
 // memory then; and one rectangle drawn with the mouse into its work-area
 // drawing of about 100,000 elements, until it is coded and the select tool
-// is back.
+// is back; and a 5,000-element selection dropped on its user library.
 // Run under an X server: xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_symbol_tool
 #include "support/SheetFixture.h"
 
