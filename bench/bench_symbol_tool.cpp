@@ -1,7 +1,7 @@
 // The symbol tool: from exec to its painted window, warm, with its resident
 // memory then; and one rectangle drawn with the mouse into its work-area
 // drawing of about 100,000 elements, until it is coded and the select tool
-// is back.
+// is back; and a 5,000-element selection dropped on its user library.
 // Run under an X server: xvfb-run -a -s "-screen 0 1280x900x24" build/release/bench/bench_symbol_tool
 #include "support/SheetFixture.h"
 
@@ -9,14 +9,19 @@
 #include "ElementAccess.h"
 #include "ElementCode.h"
 #include "FrmMain.h"
+#include "UserLibPane.h"
 #include "language/LanguageStrings.h"
 #include "registration/RegisterControl.h"
 
 #include "io/MemoryStream.h"
+#include "model/elements/ElementTrees.h"
+#include "model/styles/ComplexStyle.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QListWidget>
+#include <QTreeWidget>
 
 #include <memory>
 #include <stdexcept>
@@ -111,6 +116,53 @@ void BM_NextCodeOfLargeDrawing(benchmark::State& state) {
         benchmark::DoNotOptimize(app::NextElementCode(tool.Control(), app::GPropertyCode, QStringLiteral("B1")));
 }
 BENCHMARK(BM_NextCodeOfLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A 5,000-element selection dropped on the user library's list: checked,
+// drawn into its picture, written and listed; then the folder listed again
+// from the disk, as a drawing program does when told of a change.
+void BM_DropSelectionOnUserLibrary(benchmark::State& state) {
+    const Sheet& sheet = SheetOfElements(5000);
+    std::vector<const TElement*> selection;
+    for (const TElement* element : sheet.document.GetElements().Items())
+        if (!element->GetParent())
+            selection.push_back(element);
+    TElement root(const_cast<TCADViewData*>(&sheet.document));
+    root.SetID(-1);
+    root.SetStyle(std::make_unique<TComplexStyle>());
+    io::MemoryStream stream;
+    SaveTempletToStream(stream, root, selection);
+    const std::vector<std::uint8_t> record = stream.TakeBytes();
+
+    const fs::path folder = DataFolder("userlib", "DisplayAgree=0\r\n");
+    fs::create_directories(folder / "Userlib" / "Mine");
+    setenv("ZORDRAW_REGISTRY", (folder / "registry.reg").c_str(), 1);
+    std::string error;
+    if (!app::RegisterControl(&error))
+        throw std::runtime_error(error);
+    app::TFrmMain main(app::TFrmMain::TOptions{.dataFolder = folder, .arguments = {}});
+    main.show();
+    QApplication::processEvents();
+    app::TUserLibPane& pane = *main.UserLib();
+    QTreeWidgetItem* mine = pane.Root()->child(0);
+    pane.TvUserLib->setCurrentItem(mine);
+    for (auto _ : state) {
+        if (!pane.LvUserLibDrop(4, 4, record)) {
+            state.SkipWithError("the drop was not kept");
+            break;
+        }
+        pane.TvUserLibChange(mine);
+        state.PauseTiming();
+        for (const auto& entry : fs::directory_iterator(folder / "Userlib" / "Mine"))
+            fs::remove(entry.path());
+        pane.TvUserLibChange(mine);
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = double(sheet.document.GetElements().Items().size());
+    state.counters["selected"] = double(selection.size());
+    state.counters["bytes"] = double(record.size());
+    main.close();
+}
+BENCHMARK(BM_DropSelectionOnUserLibrary)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "ProgramVariant.h"
 
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
@@ -15,7 +16,7 @@ namespace zor::app {
 bool TFrmMain::WndProc(unsigned message) {
     // Zero is never a registered identifier: a program that registered
     // nothing handles nothing.
-    if (message == 0 || message != wmUpdateLib_)
+    if (message == 0 || message != wmUpdateLib_ || !variant::FollowsUserLibChanges())
         return false;
     RebuildUserLibTree();
     return true;

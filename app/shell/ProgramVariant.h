@@ -16,5 +16,7 @@ bool ShowsSplash();
 bool KeepsFileHistory();
 // Whether a new connector gets the drawing's extra property names.
 bool ConnectorTakesAddedNames();
+// Whether another program's user-library change rebuilds this one's tree.
+bool FollowsUserLibChanges();
 
 } // namespace zor::app::variant

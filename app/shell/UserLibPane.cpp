@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace zor::app {
 
@@ -60,6 +63,29 @@ std::vector<std::uint8_t> ReadEntry(const QString& path) {
 // White shows the list's background, as in the image list of the library pages.
 QIcon EntryIcon(const QImage& image) {
     return QIcon(QPixmap::fromImage(image));
+}
+
+// An entry's framed picture, drawn by control; drawn answers how that went.
+QImage EntryPicture(vecdraft::IVecdraft* control, std::vector<std::uint8_t> record, TTempletPicture& drawn) {
+    QImage image(kEntryImage, kEntryImage, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    io::MemoryStream stream(std::move(record));
+    drawn = DrawTempletPicture(control, stream, image);
+    // The frame after the picture, whose white background would cover it.
+    QPainter(&image).drawRect(2, 2, kEntryImage - 5, kEntryImage - 3);
+    return image;
+}
+
+// The picture of a record that may be kept or dragged: none when it is no
+// Templet record or control refuses it.
+std::optional<QImage> UsablePicture(vecdraft::IVecdraft* control, const std::vector<std::uint8_t>& record) {
+    if (!dragdrop::TempletRecord(record))
+        return std::nullopt;
+    TTempletPicture drawn = TTempletPicture::NotDrawn;
+    QImage image = EntryPicture(control, record, drawn);
+    if (drawn == TTempletPicture::Unreadable)
+        return std::nullopt;
+    return image;
 }
 
 QTreeWidgetItem* NewNode(QTreeWidgetItem* parent, const QString& text) {
@@ -279,13 +305,10 @@ void TUserLibPane::TvUserLibChange(QTreeWidgetItem* node) {
                             .itemIndex = index,
                             .picturePath = dataPath.left(dataPath.size() - 4) + QStringLiteral(".bmp"),
                             .dataPath = dataPath});
-        QImage image(kEntryImage, kEntryImage, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        io::MemoryStream stream(ReadEntry(dataPath));
-        if (DrawTempletPicture(control, stream, image) == TTempletPicture::Unreadable)
+        TTempletPicture drawn = TTempletPicture::NotDrawn;
+        const QImage image = EntryPicture(control, ReadEntry(dataPath), drawn);
+        if (drawn == TTempletPicture::Unreadable)
             unreadable << file.fileName();
-        // The frame after the picture, whose white background would cover it.
-        QPainter(&image).drawRect(2, 2, kEntryImage - 5, kEntryImage - 3);
         auto* item = new QListWidgetItem(EntryIcon(image), QString(), LvUserLib);
         item->setData(Qt::UserRole, index);
     }
@@ -428,10 +451,7 @@ bool TUserLibPane::LvUserLibDrag(QListWidgetItem* item) {
     if (!window || window->Preview() || !drag || LvUserLib->count() == 0 || !entry || !item->isSelected())
         return false;
     std::vector<std::uint8_t> bytes = ReadEntry(entry->dataPath);
-    io::MemoryStream stream(bytes);
-    QImage probe(kEntryImage, kEntryImage, QImage::Format_RGB32);
-    if (!dragdrop::TempletRecord(bytes) ||
-        DrawTempletPicture(main_.CurrentDrawingControl(), stream, probe) == TTempletPicture::Unreadable) {
+    if (!UsablePicture(main_.CurrentDrawingControl(), bytes)) {
         Status(QStringLiteral("The entry %1 cannot be read.").arg(QFileInfo(entry->dataPath).fileName()));
         return false;
     }
@@ -445,6 +465,53 @@ bool TUserLibPane::LvUserLibDrag(QListWidgetItem* item) {
     drag->StartDrag(std::make_shared<TElementsDataObject>(std::move(bytes), dragdrop::CFTempletElement()));
     if (bind)
         drag->SetControl(nullptr);
+    return true;
+}
+
+void TUserLibPane::TakeDrops(TUserLibDragDrop& drag) {
+    drag.SetControl(LvUserLib->viewport());
+    drag.CanAddEntry = [this] { return TvUserLib->currentItem() != nullptr; };
+    drag.OnDropEntry = [this](int x, int y, const std::vector<std::uint8_t>& record) {
+        Guarded([&] { LvUserLibDrop(x, y, record); });
+    };
+}
+
+bool TUserLibPane::LvUserLibDrop(int x, int y, const std::vector<std::uint8_t>& record) {
+    // Checked before anything is written: a kept entry must drag into a drawing again.
+    const std::optional<QImage> image = UsablePicture(main_.CurrentDrawingControl(), record);
+    if (!image) {
+        Status(QStringLiteral("The dropped data is no element that can be kept."));
+        return false;
+    }
+    if (QListWidgetItem* item = LvUserLib->itemAt(x, y); const TUserLibData* entry = Entry(item)) {
+        // The old file stays whole when the new one cannot be written.
+        if (!ReplaceUserLibEntry(entry->dataPath, record)) {
+            Error(QStringLiteral("The entry %1 cannot be written.").arg(entry->dataPath));
+            return false;
+        }
+        item->setIcon(EntryIcon(*image));
+        return true;
+    }
+    QTreeWidgetItem* node = TvUserLib->currentItem();
+    if (!node)
+        return false;
+    const QString folder = NodeFolder(node);
+    const QString path = AddUserLibEntry(folder, QDateTime::currentDateTime(), record);
+    if (path.isEmpty()) {
+        Error(QStringLiteral("The entry cannot be written into %1.").arg(folder));
+        return false;
+    }
+    if (folder != listedFolder_)
+        return true;
+    const int index = LvUserLib->count();
+    entries_.push_back({.treeName = TvUserLib->objectName(),
+                        .nodeIndex = node->parent() ? node->parent()->indexOfChild(node) : TvUserLib->indexOfTopLevelItem(node),
+                        .listName = LvUserLib->objectName(),
+                        .itemIndex = index,
+                        .picturePath = {},
+                        .dataPath = path});
+    auto* item = new QListWidgetItem(EntryIcon(*image), QString(), LvUserLib);
+    item->setData(Qt::UserRole, index);
     return true;
 }
 

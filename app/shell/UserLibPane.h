@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace zor::app {
 
 class TFrmMain;
+class TUserLibDragDrop;
 
 // Where a listed entry came from and where its file lies.
 struct TUserLibData {
@@ -85,6 +86,15 @@ public:
     // The drag of the selected entry into a drawing window; false when nothing was dragged.
     bool LvUserLibDrag(QListWidgetItem* item);
     void SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner) { runner_ = std::move(runner); }
+
+    // Makes the list drag's drop target: element data dropped on the list
+    // goes to LvUserLibDrop.
+    void TakeDrops(TUserLibDragDrop& drag);
+    // Element data dropped at x, y of the list's viewport: onto an entry it
+    // replaces that entry's file and picture, elsewhere it adds an entry to
+    // the selected folder. Data the drawing control cannot draw is refused
+    // and nothing is written. False when nothing was kept.
+    bool LvUserLibDrop(int x, int y, const std::vector<std::uint8_t>& record);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "LibraryPanes.h"
 #include "MainFrame.h"
 #include "UserLibDragDrop.h"
+#include "UserLibPane.h"
 
 #include "language/ElementNameList.h"
 #include "language/PropertyNames.h"
@@ -44,6 +45,8 @@ void MoveLibraryPage(QStackedWidget& from, int index, QWidget& to) {
 } // namespace
 
 void TFrmMain::FormShow() {
+    // The user library is kept in this program: folders and entries are edited here.
+    SetUserLibEditable(true);
     RebuildUserLibTree();
     // The tool offers what drawing a symbol needs, and no files of its own.
     frame_->Label(QStringLiteral("labMainTitle"))->hide();
@@ -95,8 +98,8 @@ void TFrmMain::FormShow() {
     if (editCommands_)
         editCommands_->UpdateSpanLineButtons();
     panes.LoadCircuitClassTree();
-    if (auto* userList = findChild<QWidget*>(QStringLiteral("LvUserLib")))
-        userLibDragDrop_->SetControl(userList);
+    if (userLib_)
+        userLib_->TakeDrops(*userLibDragDrop_);
     panes.LoadPartClassTree();
     panes.SetModelGridColWidths();
     RepaintFrame();

@@ -22,4 +22,8 @@ bool ConnectorTakesAddedNames() {
     return false;
 }
 
+bool FollowsUserLibChanges() {
+    return false;
+}
+
 } // namespace zor::app::variant

@@ -22,4 +22,8 @@ bool ConnectorTakesAddedNames() {
     return true;
 }
 
+bool FollowsUserLibChanges() {
+    return true;
+}
+
 } // namespace zor::app::variant
