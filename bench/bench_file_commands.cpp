@@ -1,8 +1,8 @@
 // The drawing program's import, preview, check and print commands in its main
 // window, through the real control library as the program hosts it: DXF files
 // of a quarter, a half and the whole of the import's size limit read through
-// File > Import (every imported element given its code by the drawing
-// window), print preview entered and left on the benchmarks' sheet of about
+// File > Import (the drawing window's handler coding what the import adds),
+// print preview entered and left on the benchmarks' sheet of about
 // 100,000 elements, Check Circuit on that sheet until its message shows, and
 // the sheet printed to a PDF file. BM_PrintPdfPeakMemory prints once more in
 // a process of its own under /usr/bin/time and reports that process's peak
