@@ -180,6 +180,59 @@ TEST_F(ExportCommandsTest, ImportGoesOnAfterARefusedOrUnreadableFile) {
     EXPECT_GT(CountOf(*ElementsOf(Control()).Get()), before);
 }
 
+TEST_F(ExportCommandsTest, ADamagedFileBetweenTwoGoodOnesIsNamedAndLeavesTheDrawingAsItWas) {
+    ChooseLineTypes([](TFrmSetDxfLineKind&) {});
+    files.answers = {Out(QStringLiteral("good.dxf"))};
+    Click("DXF1");
+    QFile good(Out(QStringLiteral("good.dxf")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray whole = good.readAll();
+    const QList<QByteArray> lines = whole.split('\n');
+    const qsizetype entities = lines.indexOf(QByteArray("ENTITIES\r"));
+    ASSERT_GT(entities, 0);
+    ASSERT_GT(lines.size(), entities + 6);
+    // The first n lines, so the cut falls after a value line or after a code line.
+    const auto firstLines = [&](qsizetype n) { return lines.mid(0, n).join('\n') + '\n'; };
+    const qsizetype end = whole.lastIndexOf("EOF");
+
+    std::int32_t added = CountOf(*ElementsOf(Control()).Get());
+    files.multiple = {good.fileName()};
+    Click("NDXFfile");
+    ASSERT_EQ(messages.texts, QStringList());
+    added = CountOf(*ElementsOf(Control()).Get()) - added;
+    ASSERT_GT(added, 0);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool oversize;
+    };
+    const Case cases[] = {
+        {"in a section", firstLines(entities + 5), false},
+        {"in a pair", firstLines(entities + 6), false},
+        {"before its end marker", whole.left(end), false},
+        {"binary garbage", QByteArray("\x00\x01\xfe\xff garbage\r\n\x7f\x80", 16).repeated(64), false},
+        {"over the size limit", whole + QByteArray(TExportCommands::kMaxDxfFileSize, '\n'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString damaged = Out(QStringLiteral("damaged %1.dxf").arg(QString::fromLatin1(c.name)));
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.bytes) == c.bytes.size());
+        file.close();
+        messages.texts.clear();
+        const std::int32_t before = CountOf(*ElementsOf(Control()).Get());
+        files.multiple = {good.fileName(), damaged, good.fileName()};
+        Click("NDXFfile");
+        ASSERT_EQ(messages.texts.size(), 1);
+        if (c.oversize)
+            EXPECT_EQ(messages.texts[0], GMsgFileSizeOverFlow);
+        else
+            EXPECT_TRUE(messages.texts[0].contains(damaged)) << messages.texts[0].toStdString();
+        EXPECT_EQ(CountOf(*ElementsOf(Control()).Get()), before + 2 * added);
+    }
+}
+
 TEST_F(ExportCommandsTest, PartsListExportsOnlyAGridSelectedFirst) {
     Symbol("CYL-DA", 20, 20, QStringLiteral("A1"));
     Click("NPartsList");

@@ -3,6 +3,7 @@
 
 #include "EditCommandsFixture.h"
 
+#include "PdfOnlyPrinter.h"
 #include "PrintCommands.h"
 
 #include "CheckTools.h"
@@ -26,21 +27,7 @@ namespace {
 
 using zor::test::RunTool;
 
-class PdfOnly final : public IPrinterCatalog {
-public:
-    explicit PdfOnly(QString file) : file_(std::move(file)) {}
-    QStringList Names() override { return {kPdfPrinter}; }
-    QString DefaultName() override { return kPdfPrinter; }
-    std::optional<TPrinterInfo> Printer(const QString& name) override {
-        if (name != kPdfPrinter)
-            return std::nullopt;
-        return TPrinterInfo{.name = kPdfPrinter, .makeAndModel = {}, .location = {}, .description = {}, .papers = {8, 9}, .customSizes = true, .defaults = {9, 2100, 2970, 1, 1, {}}};
-    }
-    std::optional<QString> ChoosePdfFile() override { return file_; }
-
-private:
-    QString file_;
-};
+using PdfOnly = TPdfOnlyPrinter;
 
 class PrintCommandsTest : public EditCommandsTest {
 protected:

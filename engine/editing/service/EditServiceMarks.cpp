@@ -14,6 +14,16 @@ namespace zor {
 
 namespace {
 
+// Marks are only appended, with growing handles, so they stay sorted by
+// handle: a check that marks every open point of a large drawing finds each
+// one without a walk through all the others.
+template <class Marks>
+auto FindSorted(Marks& marks, TMarkHandle handle) {
+    const auto found = std::lower_bound(marks.begin(), marks.end(), handle,
+                                        [](const auto& m, TMarkHandle h) { return m->handle < h; });
+    return found != marks.end() && (*found)->handle == handle ? found : marks.end();
+}
+
 void Move(TElement& element, double dx, double dy) {
     TGeometryTransform transform;
     transform.Reset();
@@ -28,7 +38,7 @@ void Move(TElement& element, double dx, double dy) {
 TMarkPoint* TEditService::FindMark(TMarkHandle mark) const {
     if (mark == kNoMark)
         return nullptr;
-    const auto found = std::find_if(marks_.begin(), marks_.end(), [&](const auto& m) { return m->handle == mark; });
+    const auto found = FindSorted(marks_, mark);
     return found == marks_.end() ? nullptr : found->get();
 }
 
@@ -55,7 +65,7 @@ TElement* TEditService::GetMarkElement(TMarkHandle handle) {
 }
 
 void TEditService::RemoveMark(TMarkHandle handle) {
-    const auto found = std::find_if(marks_.begin(), marks_.end(), [&](const auto& m) { return m->handle == handle; });
+    const auto found = FindSorted(marks_, handle);
     if (handle == kNoMark || found == marks_.end())
         return;
     view_.DrawMark((*found)->shown.get(), dmErase);
@@ -81,10 +91,16 @@ void TEditService::MarkFreeConnection(const TCADPoint& point) {
 }
 
 void TEditService::ClearFreeConnectionMarks() {
-    const std::vector<TMarkHandle> marks = std::move(freeConnectionMarks_);
+    std::vector<TMarkHandle> marks = std::move(freeConnectionMarks_);
     freeConnectionMarks_.clear();
-    for (const TMarkHandle mark : marks)
-        RemoveMark(mark);
+    // Erased in one pass: erasing them one by one moves the marks behind each.
+    std::sort(marks.begin(), marks.end());
+    std::erase_if(marks_, [&](const std::unique_ptr<TMarkPoint>& mark) {
+        if (!std::binary_search(marks.begin(), marks.end(), mark->handle))
+            return false;
+        view_.DrawMark(mark->shown.get(), dmErase);
+        return true;
+    });
 }
 
 // ---- previews

@@ -103,6 +103,10 @@ void TDXFImport::Read() {
         }
         reader_.ReadSection();
     }
+    // A file cut short, in a section or in a pair, is damaged: what was read
+    // of it is not placed. The sections after the last one read are passed over.
+    if (!reader_.ReadToEndMarker())
+        throw TDXFError();
 }
 
 void TDXFImport::ReadHeader() {

@@ -51,7 +51,7 @@ void TDXFRead::Restart() {
 void TDXFRead::ReadFirstSection() {
     current_ = TGroupPair();
     sectionKind_ = skNone;
-    ended_ = exhausted_ = false;
+    ended_ = exhausted_ = endMarker_ = false;
     codePageFollows_ = false;
     codePage_.reset();
     const std::string_view head = lines_.Peek(kBinarySentinelSize);
@@ -92,6 +92,8 @@ bool TDXFRead::ReadGroup() {
         return false;
     }
     StoreValue(code, line);
+    if (code == 0 && IsValue("EOF"))
+        ended_ = endMarker_ = true;
     if (OnProgress)
         OnProgress(lines_.Size(), lines_.Position());
     return true;
@@ -173,6 +175,12 @@ bool TDXFRead::NextRecord(std::int32_t code, TGroupTable& table) {
         table.AddPair(current_);
     }
     return true;
+}
+
+bool TDXFRead::ReadToEndMarker() {
+    while (ReadGroup()) {
+    }
+    return endMarker_;
 }
 
 std::int32_t TDXFRead::ReadRecord(std::int32_t code, TGroupTable& table) {

@@ -24,7 +24,8 @@ class TDXFCodePage;
 // UTF-8 when they are, else as CP1252; \U+XXXX escapes are decoded.
 //
 // The end of the file is reported once every pair has been handed out, and
-// every loop of the reader stops there. A code line that is not a number,
+// every loop of the reader stops there. The pair (0, "EOF") ends the file:
+// nothing after it is read. A code line that is not a number,
 // and a binary DXF file, raise TDXFError "Invalid DXF file.".
 class TDXFRead {
 public:
@@ -75,6 +76,9 @@ public:
     }
     // Every pair has been handed out.
     bool AtEnd() const { return exhausted_; }
+    // Reads what is left up to the pair (0, "EOF"); false when the file ends
+    // without it, cut short in a section or in a pair.
+    bool ReadToEndMarker();
 
 private:
     void ReadFirstSection();
@@ -89,6 +93,7 @@ private:
     bool ended_ = false;
     // No pair is left to read and the current one went out in a record.
     bool exhausted_ = false;
+    bool endMarker_ = false;
     bool codePageFollows_ = false;
     std::unique_ptr<TDXFCodePage> codePage_;
 };

@@ -451,7 +451,8 @@ TEST_F(DXFImportTest, NewerVersionsAreRefusedByName) {
 class DXFHostileTest : public DXFImportTest {
 protected:
     std::unique_ptr<TElement> ImportText(const std::string& entities) {
-        return ImportDXF(folder_.Write("hostile.dxf", "0\nSECTION\n2\nENTITIES\n" + entities), *document_);
+        return ImportDXF(folder_.Write("hostile.dxf", "0\nSECTION\n2\nENTITIES\n" + entities + "0\nEOF\n"),
+                         *document_);
     }
 
     TempFolder folder_;
@@ -472,13 +473,15 @@ TEST_F(DXFHostileTest, CountsFromTheFileOnlyBoundTheLoops) {
 }
 
 TEST_F(DXFHostileTest, MissingEndsEndAtTheEndOfTheFile) {
-    // No SEQEND, no ENDSEC, no EOF.
-    auto group = ImportText(
+    // No ENDSEC; vertices that meet the end marker instead of SEQEND are damage.
+    const std::string lineAndPolyline =
         DXFLines({"0", "LINE", "10",     "0",  "20", "0",  "11", "1", "21",     "1",  "0", "POLYLINE", "70",
-                  "1", "0",    "VERTEX", "10", "0",  "20", "0",  "0", "VERTEX", "10", "5", "20",       "5"}));
+                  "1", "0",    "VERTEX", "10", "0",  "20", "0",  "0", "VERTEX", "10", "5", "20",       "5"});
+    auto group = ImportText(lineAndPolyline + DXFLines({"0", "SEQEND"}));
     ASSERT_TRUE(group);
     ASSERT_EQ(group->GetChildren().Count(), 2);
     EXPECT_EQ(AbsolutePoints(*group->GetChildren().GetItem(1)).size(), 2u);
+    EXPECT_THROW(ImportText(lineAndPolyline), TDXFError);
 
     // A block without ENDBLK ends with its section; the entities still come.
     group =
@@ -489,15 +492,15 @@ TEST_F(DXFHostileTest, MissingEndsEndAtTheEndOfTheFile) {
     ASSERT_TRUE(group);
     EXPECT_EQ(group->GetChildren().GetItem(0)->GetChildren().Count(), 1);
 
-    // Cut anywhere, a real file ends.
+    // Cut anywhere before its end marker, in a section or in a pair, a real
+    // file is refused; whatever follows the marker is not read.
     const std::string whole = ReadWholeFile(DXFFixture("mixed_r2000.dxf"));
-    for (std::size_t size = 0; size < whole.size(); size += 997) {
-        try {
-            ImportDXF(folder_.Write("cut.dxf", whole.substr(0, size)), *document_);
-        } catch (const TDXFError&) {
-            // a cut in the middle of a pair may leave a line that is not a code
-        }
-    }
+    const std::size_t marker = whole.rfind("EOF");
+    ASSERT_NE(marker, std::string::npos);
+    for (std::size_t size = 0; size < marker + 3; size += 997)
+        EXPECT_THROW(ImportDXF(folder_.Write("cut.dxf", whole.substr(0, size)), *document_), TDXFError) << size;
+    EXPECT_THROW(ImportDXF(folder_.Write("cut.dxf", whole.substr(0, marker)), *document_), TDXFError);
+    EXPECT_TRUE(ImportDXF(folder_.Write("tail.dxf", whole + "0\nSECTION\n2\nENTITIES\nnot a code\n"), *document_));
 }
 
 TEST_F(DXFHostileTest, VerticesNotEndedBySeqendAreInvalid) {

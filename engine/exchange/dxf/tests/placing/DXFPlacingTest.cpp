@@ -128,6 +128,8 @@ TEST_F(DXFPlacingTest, FailedRefusedOrEmptyImportsChangeNothing) {
              DXFLines({"0", "POLYLINE", "0", "VERTEX", "10", "0", "20", "0", "0", "LINE", "0", "ENDSEC"}),
          false, true},
         {"version", ReadWholeFile(DXFFixture("mixed_r2007.dxf")), false, true},
+        // A whole line read from a file that ends before its end marker.
+        {"cut short", tables + DXFLines({"0", "SECTION", "2", "ENTITIES"}) + line, false, true},
         {"disabled", tables + DXFLines({"0", "SECTION", "2", "ENTITIES"}) + line + DXFLines({"0", "ENDSEC"}), true},
         {"nothing to place",
          DXFLines({"0", "SECTION", "2", "ENTITIES", "0", "POINT", "10", "0", "20", "0", "0", "ENDSEC", "0", "EOF"})},
