@@ -1,8 +1,8 @@
 // The main window's editing commands on the benchmarks' sheet of about
-// 100,000 elements: UpdateCommandStates with all of them selected, one
-// selection change until the menus show it (the idle update handlers
-// included), and pasting n symbols into an empty drawing, whose time per
-// symbol should stay flat as n grows.
+// 100,000 elements: UpdateCommandStates with all of them selected, the idle
+// update handlers alone, one selection change until the menus show it (the
+// idle update handlers included), and pasting n symbols into an empty
+// drawing, whose time per symbol should stay flat as n grows.
 #include "support/SheetFixture.h"
 
 #include "Commands.h"
@@ -100,6 +100,15 @@ void BM_UpdateCommandStates(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateCommandStates)->Unit(benchmark::kMillisecond);
 
+// What the idle update handlers add to every turn of the event loop.
+void BM_IdleUpdate(benchmark::State& state) {
+    MainWithSheet& main = Main();
+    main.SelectEverything();
+    for (auto _ : state)
+        main.main->Commands().UpdateAll();
+}
+BENCHMARK(BM_IdleUpdate)->Unit(benchmark::kMillisecond);
+
 // One element more or less in the selection, through the control, until the
 // menus and the idle update handlers have caught up.
 void BM_SelectionChangeToMenus(benchmark::State& state) {
@@ -116,6 +125,41 @@ void BM_SelectionChangeToMenus(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectionChangeToMenus)->Unit(benchmark::kMillisecond);
+
+// With n top-level elements selected (0: all of them), one more selected or
+// left out again through the control, until the menus and the idle update
+// handlers have caught up.
+void BM_SelectionChangeOf(benchmark::State& state) {
+    MainWithSheet& main = Main();
+    vecdraft::IVecdraft& control = main.Control();
+    const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(control);
+    const std::int32_t count = app::CountOf(*elements.Get());
+    const std::int32_t wanted = static_cast<std::int32_t>(state.range(0));
+    app::Check(control.Select(nullptr, vecdraft::saDeselectAll));
+    std::vector<com::ComPtr<vecdraft::IElement>> tops;
+    for (std::int32_t i = 0; i < count && (wanted == 0 || static_cast<std::int32_t>(tops.size()) <= wanted); ++i) {
+        com::ComPtr<vecdraft::IElement> element = app::ItemOf(*elements.Get(), i);
+        if (!app::HasParent(*element.Get()))
+            tops.push_back(element);
+    }
+    if (wanted == 0)
+        app::Check(control.SelectAll());
+    else
+        for (std::int32_t i = 0; i < wanted; ++i)
+            app::Check(control.Select(tops[static_cast<std::size_t>(i)].Get(), vecdraft::saSelect));
+    // All: the first leaves and comes back; else the one after the selected ones comes and goes.
+    vecdraft::IElement* changed = tops[wanted == 0 ? 0 : static_cast<std::size_t>(wanted)].Get();
+    bool selected = wanted == 0;
+    main.main->Commands().UpdateAll();
+    state.counters["selected"] = app::CountOf(*app::SelectionOf(control).Get());
+    for (auto _ : state) {
+        selected = !selected;
+        app::Check(control.Select(changed, selected ? vecdraft::saSelect : vecdraft::saDeselect));
+        main.main->Commands().UpdateAll();
+    }
+    app::Check(control.Select(nullptr, vecdraft::saDeselectAll));
+}
+BENCHMARK(BM_SelectionChangeOf)->Arg(1)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // n coded symbols copied from a sheet of their own, pasted into an empty drawing.
 void BM_PasteSymbols(benchmark::State& state) {
@@ -152,6 +196,6 @@ void BM_PasteSymbols(benchmark::State& state) {
     delete target;
     delete source;
 }
-BENCHMARK(BM_PasteSymbols)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PasteSymbols)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
