@@ -195,22 +195,31 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
 void TSelectedObjects::DrawMarks() {
     if (updateCount_ > 0 || !painter_)
         return;
+    std::vector<TElement*> frames;
+    frames.reserve(gripFrames_.size() + 2);
     for (const auto& frame : gripFrames_)
-        painter_->DrawFrame(*frame);
+        frames.push_back(frame.get());
+    TElement* outline = highlightFrame_.get();
     if (highlighted_) {
         TLineStyleProperties& line = highlightFrame_->GetStyle()->GetLineProperties();
         line.SetWidth(1);
         line.SetColor(kFrameColor);
         line.SetLineType(kDotted);
-        DrawHighlight(*highlighted_);
+        SetOutline(*outline, *highlighted_);
+        frames.push_back(outline);
+        // The owner's outline below needs an element of its own in the same pass.
+        ownerFrame_ = highlightFrame_->Clone();
+        outline = ownerFrame_.get();
     }
-    if (items_.size() == 1 && items_.front()->GetParent())
-        DrawHighlight(*items_.front()->GetParent());
+    if (items_.size() == 1 && items_.front()->GetParent()) {
+        SetOutline(*outline, *items_.front()->GetParent());
+        frames.push_back(outline);
+    }
+    painter_->DrawFrames(frames);
 }
 
-void TSelectedObjects::DrawHighlight(const TElement& around) {
-    static_cast<TSimpleGeometry*>(highlightFrame_->GetGeometry())->SetPointArray(RectanglePoints(around.GetRect()));
-    painter_->DrawFrame(*highlightFrame_);
+void TSelectedObjects::SetOutline(TElement& frame, const TElement& around) {
+    static_cast<TSimpleGeometry*>(frame.GetGeometry())->SetPointArray(RectanglePoints(around.GetRect()));
 }
 
 } // namespace zor
