@@ -87,7 +87,7 @@ private:
     // refreshes, then tells.
     void ItemsChanged(const TElement* firstBefore);
     const TElement* First() const { return items_.empty() ? nullptr : items_.front(); }
-    static void SetOutline(TElement& frame, const TElement& around);
+    void UniteBounds(const TCADRect& extent);
 
     ISelectionPainter* painter_;
     int updateCount_ = 0;
