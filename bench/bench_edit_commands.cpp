@@ -126,6 +126,41 @@ void BM_SelectionChangeToMenus(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectionChangeToMenus)->Unit(benchmark::kMillisecond);
 
+// With n top-level elements selected (0: all of them), one more selected or
+// left out again through the control, until the menus and the idle update
+// handlers have caught up.
+void BM_SelectionChangeOf(benchmark::State& state) {
+    MainWithSheet& main = Main();
+    vecdraft::IVecdraft& control = main.Control();
+    const com::ComPtr<vecdraft::IElements> elements = app::ElementsOf(control);
+    const std::int32_t count = app::CountOf(*elements.Get());
+    const std::int32_t wanted = static_cast<std::int32_t>(state.range(0));
+    app::Check(control.Select(nullptr, vecdraft::saDeselectAll));
+    std::vector<com::ComPtr<vecdraft::IElement>> tops;
+    for (std::int32_t i = 0; i < count && (wanted == 0 || static_cast<std::int32_t>(tops.size()) <= wanted); ++i) {
+        com::ComPtr<vecdraft::IElement> element = app::ItemOf(*elements.Get(), i);
+        if (!app::HasParent(*element.Get()))
+            tops.push_back(element);
+    }
+    if (wanted == 0)
+        app::Check(control.SelectAll());
+    else
+        for (std::int32_t i = 0; i < wanted; ++i)
+            app::Check(control.Select(tops[static_cast<std::size_t>(i)].Get(), vecdraft::saSelect));
+    // All: the first leaves and comes back; else the one after the selected ones comes and goes.
+    vecdraft::IElement* changed = tops[wanted == 0 ? 0 : static_cast<std::size_t>(wanted)].Get();
+    bool selected = wanted == 0;
+    main.main->Commands().UpdateAll();
+    state.counters["selected"] = app::CountOf(*app::SelectionOf(control).Get());
+    for (auto _ : state) {
+        selected = !selected;
+        app::Check(control.Select(changed, selected ? vecdraft::saSelect : vecdraft::saDeselect));
+        main.main->Commands().UpdateAll();
+    }
+    app::Check(control.Select(nullptr, vecdraft::saDeselectAll));
+}
+BENCHMARK(BM_SelectionChangeOf)->Arg(1)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // n coded symbols copied from a sheet of their own, pasted into an empty drawing.
 void BM_PasteSymbols(benchmark::State& state) {
     MainWithSheet& main = Main();

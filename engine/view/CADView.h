@@ -181,6 +181,8 @@ public:
     // In the painter's mode, with connection-point marks; a style overrides
     // the element's own.
     void DrawElement(TElement* element, const TStyle* style, std::uint8_t mode);
+    // The same for each listed element, in order, through one canvas.
+    void DrawElements(const std::vector<TElement*>& elements, const TStyle* style, std::uint8_t mode);
     // The element's points are pixels. Mode 2 repaints the window from the
     // back buffer instead.
     void DrawMark(TElement* element, std::uint8_t mode);

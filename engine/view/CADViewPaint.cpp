@@ -150,14 +150,21 @@ bool TCADView::IsElementVisible(const gdi::Canvas& canvas, const TElement& eleme
 // ---- drawing on the window
 
 void TCADView::DrawElement(TElement* element, const TStyle* style, std::uint8_t mode) {
-    if (!element)
+    if (element)
+        DrawElements({element}, style, mode);
+}
+
+void TCADView::DrawElements(const std::vector<TElement*>& elements, const TStyle* style, std::uint8_t mode) {
+    if (elements.empty())
         return;
     DrawOnWindow([&](QImage& front) {
         const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForBitmap(front, *viewPort_, mode);
         painter->SetDrawConnectionPoints(true);
         painter->SetHasOverrideStyle(style != nullptr);
         painter->SetOverrideStyle(style);
-        painter->DrawElement(*element);
+        for (TElement* element : elements)
+            if (element)
+                painter->DrawElement(*element);
     });
 }
 

@@ -48,7 +48,7 @@ inline std::unique_ptr<TElement> Plain(std::unique_ptr<TGeometry> geometry) {
 class TCountingPainter final : public ISelectionPainter {
 public:
     void RepaintWindow() override { ++repaints; }
-    void DrawFrame(TElement&) override { ++frames; }
+    void DrawFrames(const std::vector<TElement*>& drawn) override { frames += static_cast<int>(drawn.size()); }
     int repaints = 0;
     int frames = 0;
 };

@@ -32,6 +32,11 @@ TCADArrayPoint RectanglePoints(const TCADRect& r) {
                                MakeCADPoint(r.Right, r.Top));
 }
 
+// Moves a rectangle frame over r.
+void FitFrameTo(TElement& frame, const TCADRect& r) {
+    static_cast<TSimpleGeometry*>(frame.GetGeometry())->SetPointArray(RectanglePoints(r));
+}
+
 std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TComplexStyle> style) {
     auto element = std::make_unique<TElement>();
     auto rectangle = std::make_unique<TRectangleGeometry>();
@@ -149,16 +154,35 @@ void TSelectedObjects::DoChange() {
 void TSelectedObjects::Refresh() {
     if (updateCount_ > 0)
         return;
+    // Box frames differ only in their corners: those of the last refresh
+    // serve again, so that one element more or less in a large selection
+    // does not make a frame for every other one.
+    std::vector<std::unique_ptr<TElement>> spare;
+    for (auto& frame : gripFrames_)
+        if (frame->GetGeometry()->GeometryType() == gtRectangle)
+            spare.push_back(std::move(frame));
     gripFrames_.clear();
-    UpdateBounds();
+    gripFrames_.reserve(items_.size());
+    bounds_ = {};
     for (const TElement* element : items_) {
+        // A group's extent is its members': taken once for the bounds and its frame.
+        const TCADRect extent = element->GetRect();
+        UniteBounds(extent);
         try {
-            if (std::unique_ptr<TElement> frame = CreateMarkElement(*element))
-                gripFrames_.push_back(std::move(frame));
+            if (IsLineLike(element->GetGeometry())) {
+                gripFrames_.push_back(CreateMarkElement(*element));
+            } else if (!spare.empty()) {
+                FitFrameTo(*spare.back(), extent);
+                gripFrames_.push_back(std::move(spare.back()));
+                spare.pop_back();
+            } else {
+                gripFrames_.push_back(RectangleElement(extent, FrameStyle(kFrameColor)));
+            }
         } catch (const std::exception&) {
             // An element without a usable frame is shown without one.
         }
     }
+    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
     if (painter_)
         painter_->RepaintWindow();
     if (!items_.empty())
@@ -169,13 +193,15 @@ void TSelectedObjects::UpdateBounds() {
     if (updateCount_ > 0)
         return;
     bounds_ = {};
-    for (const TElement* element : items_) {
-        const TCADRect extent = element->GetRect();
-        if (IsCADRectEmpty(bounds_))
-            bounds_ = extent;
-        UnionCADRect(bounds_, bounds_, extent);
-    }
+    for (const TElement* element : items_)
+        UniteBounds(element->GetRect());
     boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+}
+
+void TSelectedObjects::UniteBounds(const TCADRect& extent) {
+    if (IsCADRectEmpty(bounds_))
+        bounds_ = extent;
+    UnionCADRect(bounds_, bounds_, extent);
 }
 
 std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& element) const {
@@ -195,22 +221,27 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
 void TSelectedObjects::DrawMarks() {
     if (updateCount_ > 0 || !painter_)
         return;
+    std::vector<TElement*> frames;
+    frames.reserve(gripFrames_.size() + 2);
     for (const auto& frame : gripFrames_)
-        painter_->DrawFrame(*frame);
+        frames.push_back(frame.get());
+    TElement* outline = highlightFrame_.get();
     if (highlighted_) {
         TLineStyleProperties& line = highlightFrame_->GetStyle()->GetLineProperties();
         line.SetWidth(1);
         line.SetColor(kFrameColor);
         line.SetLineType(kDotted);
-        DrawHighlight(*highlighted_);
+        FitFrameTo(*outline, highlighted_->GetRect());
+        frames.push_back(outline);
+        // The owner's outline below needs an element of its own in the same pass.
+        ownerFrame_ = highlightFrame_->Clone();
+        outline = ownerFrame_.get();
     }
-    if (items_.size() == 1 && items_.front()->GetParent())
-        DrawHighlight(*items_.front()->GetParent());
-}
-
-void TSelectedObjects::DrawHighlight(const TElement& around) {
-    static_cast<TSimpleGeometry*>(highlightFrame_->GetGeometry())->SetPointArray(RectanglePoints(around.GetRect()));
-    painter_->DrawFrame(*highlightFrame_);
+    if (items_.size() == 1 && items_.front()->GetParent()) {
+        FitFrameTo(*outline, items_.front()->GetParent()->GetRect());
+        frames.push_back(outline);
+    }
+    painter_->DrawFrames(frames);
 }
 
 } // namespace zor

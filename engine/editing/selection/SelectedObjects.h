@@ -87,13 +87,16 @@ private:
     // refreshes, then tells.
     void ItemsChanged(const TElement* firstBefore);
     const TElement* First() const { return items_.empty() ? nullptr : items_.front(); }
-    void DrawHighlight(const TElement& around);
+    void UniteBounds(const TCADRect& extent);
 
     ISelectionPainter* painter_;
     int updateCount_ = 0;
     std::vector<TElement*> items_;
     std::vector<std::unique_ptr<TElement>> gripFrames_;
     std::unique_ptr<TElement> highlightFrame_;
+    // A copy of the highlight frame when the highlight and a lone member's
+    // group are outlined together.
+    std::unique_ptr<TElement> ownerFrame_;
     TRectangleGeometry boundsGeometry_;
     TCADRect bounds_{};
     std::int32_t selectedConnectionPoint_ = -1;

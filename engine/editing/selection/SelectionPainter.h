@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace zor {
 
 class TElement;
@@ -12,8 +14,9 @@ public:
     // Shows the window again from the drawing painted last, without painting
     // the drawing anew; this takes away frames drawn before.
     virtual void RepaintWindow() = 0;
-    // Draws a frame element over the window with its own style.
-    virtual void DrawFrame(TElement& frame) = 0;
+    // Draws frame elements over the window, each with its own style, in one
+    // pass: a large selection must not open the window's canvas per frame.
+    virtual void DrawFrames(const std::vector<TElement*>& frames) = 0;
 };
 
 } // namespace zor

@@ -12,7 +12,7 @@ public:
     explicit TViewSelectionPainter(TCADView& view) : view_(view) {}
 
     void RepaintWindow() override { view_.Refresh(false); }
-    void DrawFrame(TElement& frame) override { view_.DrawElement(&frame, nullptr, dmNormal); }
+    void DrawFrames(const std::vector<TElement*>& frames) override { view_.DrawElements(frames, nullptr, dmNormal); }
 
 private:
     TCADView& view_;

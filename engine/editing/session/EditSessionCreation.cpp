@@ -162,9 +162,7 @@ void TEditSession::SetElementListGridVisible(bool visible) {
 }
 
 int TEditSession::GetElementListGridCount() const {
-    return static_cast<int>(std::count_if(document_.GetElements().Items().begin(),
-                                          document_.GetElements().Items().end(),
-                                          [](const TElement* element) { return element->GetKind() == etGrid; }));
+    return document_.GetGridCount();
 }
 
 } // namespace zor

@@ -1,5 +1,7 @@
 #include "support/SampleDrawing.h"
 
+#include "model/geometry/GeometryTransform.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,6 +122,34 @@ TEST(SelectedObjects, FramesBoundsAndHighlight) {
     EXPECT_EQ(s.GetHighlighted(), nullptr);
     s.Add(d.LabelOf(d.a));
     EXPECT_EQ(d.f.painter.frames, frames + 3 + 2) << "the label's frame and its owner's outline";
+}
+
+// Frames are kept from one refresh to the next: each must still lie over
+// its own element after elements moved, came and went.
+TEST(SelectedObjects, EveryRefreshPutsEachFrameOverItsElement) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    const auto framesFit = [&] {
+        if (s.GripFrames().size() != s.Items().size())
+            return false;
+        for (std::size_t i = 0; i < s.Items().size(); ++i)
+            if (!CADRectsEqual(s.GripFrames()[i]->GetRect(), s.Items()[i]->GetRect()))
+                return false;
+        return true;
+    };
+    s.AddElements({d.a, d.line, d.r});
+    ASSERT_TRUE(framesFit());
+    TGeometryTransform transform;
+    transform.Reset();
+    transform.Translate(7, -3);
+    transform.TransformElement(*d.r, false, true, true);
+    transform.TransformElement(*d.line, false, true, true);
+    s.Remove(d.a);
+    EXPECT_TRUE(framesFit()) << "moved, one gone";
+    s.Add(d.b);
+    s.Add(d.text);
+    EXPECT_TRUE(framesFit()) << "two more";
+    EXPECT_EQ(s.GripFrames()[static_cast<std::size_t>(s.IndexOf(d.line))]->GetGeometry()->GeometryType(), gtPolyLine) << "a line's frame stays a copy of it";
 }
 
 TEST(SelectedObjects, ANoticeComesOnceTheSelectionIsWholeAndAHandlerMayCallBack) {

@@ -117,6 +117,7 @@ void TCADViewData::Clear() {
         if (!element->GetParent())
             tops.push_back(element);
     elements_.Clear();
+    gridCount_ = 0;
     byID_.Clear();
     sharedIDs_ = false;
     for (TElement* element : tops)
@@ -365,6 +366,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
         throw;
     }
     MakeIDsUnique(highest);
+    gridCount_ = static_cast<int>(grids.size());
     recordSize_ = stream.Position() - start;
     partsListUpdater_->GridsFound(std::move(grids));
     notices_.DocumentReplaced();
@@ -398,6 +400,7 @@ void TCADViewData::ReadRecord(io::Stream& stream) {
 
 void TCADViewData::SwapContents(TCADViewData& other) {
     elements_.Swap(other.elements_);
+    std::swap(gridCount_, other.gridCount_);
     layers_.Swap(other.layers_);
     std::swap(loadedVersion_, other.loadedVersion_);
     std::swap(nextID_, other.nextID_);
@@ -455,6 +458,8 @@ std::vector<TElement*> TCADViewData::LinkAndFindGrids(TElements& list, bool plac
 }
 
 void TCADViewData::ElementsChanged(TElement* element, bool removed) {
+    if (element->GetKind() == etGrid)
+        gridCount_ += removed ? -1 : 1;
     if (removed) {
         UnindexID(*element, element->GetID());
         notices_.ElementRemoved(*element);

@@ -80,6 +80,9 @@ public:
     // the model, elements come and go through the door below.
     TElements& GetElements() { return elements_; }
     const TElements& GetElements() const { return elements_; }
+    // The listed parts-list grids, counted as elements come and go: menus ask
+    // for it on every idle turn.
+    int GetGridCount() const { return gridCount_; }
     TLayers& GetLayers() { return layers_; }
     const TLayers& GetLayers() const { return layers_; }
     IDocumentEditService* GetEditService() const { return editService_; }
@@ -192,6 +195,7 @@ private:
 
     std::int32_t loadedVersion_ = 0;
     TElements elements_;
+    int gridCount_ = 0;
     TLayers layers_;
     IDocumentEditService* editService_ = nullptr;
     ITextMeasurer* textMeasurer_ = nullptr;

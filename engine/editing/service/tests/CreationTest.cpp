@@ -11,7 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace zor;
@@ -159,6 +161,62 @@ TEST_F(ServiceTest, ElementListGrids) {
     service->SetElementListGridVisible(true);
     service->SetElementListGridVisible(false);
     EXPECT_FALSE(grid->GetVisible());
+}
+
+// The grid count is kept rather than counted: each way grids come and go
+// must leave it equal to a count of the listed grids.
+TEST_F(ServiceTest, TheGridCountFollowsEveryEdit) {
+    Put(Symbol(P(0, 0), "A"))->GetProperties().SetValue("Name", com::Variant::FromString(u"A1"));
+    TElement* box = Put(Box(-50, -50, -40, -40));
+    const auto listed = [&] {
+        return static_cast<int>(std::count_if(document.GetElements().Items().begin(), document.GetElements().Items().end(),
+                                              [](const TElement* element) { return element->GetKind() == etGrid; }));
+    };
+    TGridElement* grid = nullptr;
+    std::vector<std::uint8_t> saved;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        int grids;
+    } steps[] = {
+        {"add", [&] { grid = service->DrawElementListGrid(P(100, 50)); }, 1},
+        {"paste",
+         [&] {
+             Select({grid});
+             service->Copy();
+             service->Paste();
+         },
+         2},
+        {"group",
+         [&] {
+             Select({grid, box});
+             service->Combination();
+         },
+         2},
+        {"delete the group", [&] { service->Delete(); }, 1},
+        {"undo", [&] { service->History().Undo(); }, 2},
+        {"redo", [&] { service->History().Redo(); }, 1},
+        {"save", [&] { saved = Bytes(); }, 1},
+        {"undo everything",
+         [&] {
+             while (!service->History().NothingToUndo())
+                 service->History().Undo();
+         },
+         0},
+        {"open the saved drawing",
+         [&] {
+             service->Selection().Clear();
+             io::MemoryStream stream(saved);
+             document.LoadFromStream(stream);
+         },
+         1},
+        {"clear", [&] { Restart(); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(service->GetElementListGridCount(), s.grids) << s.step;
+        EXPECT_EQ(listed(), s.grids) << s.step;
+    }
 }
 
 // Answers one file, or cancels.

@@ -136,3 +136,31 @@ TEST_F(ServiceTest, PictureSize) {
 }
 
 } // namespace
+
+TEST_F(MarksTest, TheMarksOfAManyElementSelectionAreThoseDrawnOneByOne) {
+    std::vector<TElement*> elements;
+    for (int i = 0; i < 12; ++i) {
+        const double x = -90 + 15 * i;
+        // Overlapping boxes and symbols, and lines, whose frames are copies of them.
+        elements.push_back(Put(Box(x, -40, x + 20, -25)));
+        elements.push_back(Put(Symbol(P(x, 0), "S")));
+        elements.push_back(Put(Connector({P(x, 20), P(x + 5, 30), P(x + 12, 30)})));
+    }
+    view.OnViewAfterPaint = nullptr;
+    view.Refresh(true);
+    view.PaintNow();
+    const QImage bare = Front();
+    service->Selection().AddElements(elements);
+    service->Selection().SetHighlighted(elements[4]);
+
+    view.PaintNow();
+    service->Selection().DrawMarks();
+    const QImage together = Front();
+
+    view.PaintNow();
+    for (const auto& frame : service->Selection().GripFrames())
+        view.DrawElement(frame.get(), nullptr, dmNormal);
+    view.DrawElement(&service->Selection().HighlightFrame(), nullptr, dmNormal);
+    EXPECT_NE(together, bare);
+    EXPECT_EQ(together, Front());
+}
