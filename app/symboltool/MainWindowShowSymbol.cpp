@@ -75,7 +75,7 @@ void TFrmMain::FormShow() {
     MoveLibraryPage(panel, 6, *pane("pnlUsersLib"));
     MoveLibraryPage(panel, 4, *pane("pnlCircuitLib"));
     MoveLibraryPage(panel, 0, *pane("pnlSymbolLib"));
-    notebook.setCurrentIndex(2);
+    frame_->BtnSelect8Click(2);
     if (QAction* point = frame_->Action(QStringLiteral("TbtnConectionPoint")))
         point->setVisible(true);
     RestoreToolBars();

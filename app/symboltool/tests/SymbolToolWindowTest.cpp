@@ -117,6 +117,11 @@ TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn
     const auto* notebook = qobject_cast<QStackedWidget*>(Widget(*main, "Notebook2"));
     ASSERT_EQ(notebook->count(), 4);
     EXPECT_EQ(notebook->currentIndex(), 2);
+    // The buttons of the pages before it stand above the page, the others below.
+    const int top = notebook->mapTo(main.get(), QPoint()).y();
+    for (const auto& [button, above] : {std::pair{"BtnSelect8", true}, {"BtnSelect9", true}, {"BtnSelect10", true},
+                                        {"BtnSelect11", false}})
+        EXPECT_EQ(Widget(*main, button)->mapTo(main.get(), QPoint()).y() < top, above) << button;
     const std::pair<int, const char*> pages[] = {{0, "tvCircuitClass"}, {1, "tvPartClass"}, {3, "TreeView1"}};
     // A moved page shows again with its page.
     for (const auto& [page, tree] : pages)
