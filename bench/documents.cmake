@@ -1,8 +1,5 @@
 # The drawing program's File > Open of a large drawing and one element added to
 # it, through the real control library as the program hosts it.
-zor_benchmark(bench_documents SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_documents.cpp LIBS zor_draw_variant zor_model)
+zor_benchmark(bench_documents CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_documents.cpp LIBS zor_draw_variant zor_model)
 target_include_directories(bench_documents PRIVATE ${PROJECT_SOURCE_DIR}/app/shell/tests)
 # The control is registered from this program's own folder.
-add_custom_command(TARGET bench_documents POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:VecdraftControl> $<TARGET_FILE_DIR:bench_documents>
-  VERBATIM)

@@ -1,9 +1,6 @@
 # The drawing program's DXF import, print preview, Check Circuit and PDF print
 # on large drawings, through the real control library as the program hosts it.
-zor_benchmark(bench_file_commands SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_file_commands.cpp
+zor_benchmark(bench_file_commands CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_file_commands.cpp
   LIBS zor_draw_variant zor_model)
 target_include_directories(bench_file_commands PRIVATE ${PROJECT_SOURCE_DIR}/app/shell/tests)
 # The control is registered from this program's own folder.
-add_custom_command(TARGET bench_file_commands POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:VecdraftControl> $<TARGET_FILE_DIR:bench_file_commands>
-  VERBATIM)

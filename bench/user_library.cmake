@@ -1,9 +1,6 @@
 # The user library of the drawing program: a folder of 500 entries listed with
 # their thumbnails, and a broadcast rebuilding three programs' trees.
-zor_benchmark(bench_user_library SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_user_library.cpp
+zor_benchmark(bench_user_library CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_user_library.cpp
   LIBS zor_draw_variant zor_starter)
-add_custom_command(TARGET bench_user_library POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:VecdraftControl> $<TARGET_FILE_DIR:bench_user_library>
-  VERBATIM)
 target_compile_definitions(bench_user_library PRIVATE
   ZOR_STARTER_NAMES="${CMAKE_SOURCE_DIR}/app/libraries/starter/StarterNames.tsv")
