@@ -122,16 +122,7 @@ BENCHMARK(BM_NextCodeOfLargeDrawing)->Unit(benchmark::kMillisecond)->Iterations(
 // from the disk, as a drawing program does when told of a change.
 void BM_DropSelectionOnUserLibrary(benchmark::State& state) {
     const Sheet& sheet = SheetOfElements(5000);
-    std::vector<const TElement*> selection;
-    for (const TElement* element : sheet.document.GetElements().Items())
-        if (!element->GetParent())
-            selection.push_back(element);
-    TElement root(const_cast<TCADViewData*>(&sheet.document));
-    root.SetID(-1);
-    root.SetStyle(std::make_unique<TComplexStyle>());
-    io::MemoryStream stream;
-    SaveTempletToStream(stream, root, selection);
-    const std::vector<std::uint8_t> record = stream.TakeBytes();
+    const std::vector<std::uint8_t> record = TopLevelTemplet(sheet);
 
     const fs::path folder = DataFolder("userlib", "DisplayAgree=0\r\n");
     fs::create_directories(folder / "Userlib" / "Mine");
@@ -158,7 +149,10 @@ void BM_DropSelectionOnUserLibrary(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["elements"] = double(sheet.document.GetElements().Items().size());
-    state.counters["selected"] = double(selection.size());
+    int selected = 0;
+    for (const TElement* element : sheet.document.GetElements().Items())
+        selected += element->GetParent() ? 0 : 1;
+    state.counters["selected"] = double(selected);
     state.counters["bytes"] = double(record.size());
     main.close();
 }

@@ -9,16 +9,20 @@
 #include "model/connectors/ConnectorElement.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
+#include "io/MemoryStream.h"
 #include "model/elements/Element.h"
+#include "model/elements/ElementTrees.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zor::bench {
 
@@ -148,6 +152,20 @@ inline Sheet& SheetOfElements(int elements) {
     if (!sheet)
         sheet = std::make_unique<Sheet>(elements * 5 / 31);
     return *sheet;
+}
+
+// The sheet's top-level elements in one record, as a drag of all of them carries it.
+inline std::vector<std::uint8_t> TopLevelTemplet(const Sheet& sheet) {
+    std::vector<const TElement*> selection;
+    for (const TElement* element : sheet.document.GetElements().Items())
+        if (!element->GetParent())
+            selection.push_back(element);
+    TElement root(const_cast<TCADViewData*>(&sheet.document));
+    root.SetID(-1);
+    root.SetStyle(std::make_unique<TComplexStyle>());
+    io::MemoryStream stream;
+    SaveTempletToStream(stream, root, selection);
+    return stream.TakeBytes();
 }
 
 // A sheet of about that many elements drawn small enough to fit the page of

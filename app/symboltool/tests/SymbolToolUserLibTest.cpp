@@ -5,6 +5,7 @@
 
 #include "channel/MessageChannel.h"
 #include "dragdrop/DragDropConst.h"
+#include "SheetFixture.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -168,14 +171,19 @@ TEST_F(SymbolToolUserLibTest, FolderChangesAreBroadcastAndOthersChangesIgnored) 
     EXPECT_EQ(Heard(), 1u);
 }
 
-// The drawing program runs as its own process beside the tool and follows
-// each folder change the tool makes, and with it the entries dropped there.
-TEST_F(SymbolToolUserLibTest, ARunningDrawingProgramFollowsTheTool) {
-    QProcess drawing;
-    drawing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    drawing.start(QStringLiteral(ZOR_DRAWING_WATCH), {QString::fromStdString(Home().string()), QStringLiteral("Mine")});
-    QString seen;
-    const auto shows = [&](const QString& state) {
+// A drawing program in a process of its own beside the tool, listing "Mine",
+// and the last state it printed.
+class SymbolToolWithDrawingTest : public SymbolToolUserLibTest {
+protected:
+    SymbolToolWithDrawingTest() {
+        drawing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        drawing.start(QStringLiteral(ZOR_DRAWING_WATCH), {QString::fromStdString(Home().string()), QStringLiteral("Mine")});
+    }
+    ~SymbolToolWithDrawingTest() override {
+        drawing.kill();
+        drawing.waitForFinished(5000);
+    }
+    bool Shows(const QString& state) {
         return QTest::qWaitFor(
             [&] {
                 drawing.waitForReadyRead(5);
@@ -184,7 +192,16 @@ TEST_F(SymbolToolUserLibTest, ARunningDrawingProgramFollowsTheTool) {
                 return seen == state;
             },
             20000);
-    };
+    }
+
+    QProcess drawing;
+    QString seen;
+};
+
+// The drawing program runs as its own process beside the tool and follows
+// each folder change the tool makes, and with it the entries dropped there.
+TEST_F(SymbolToolWithDrawingTest, ARunningDrawingProgramFollowsTheTool) {
+    const auto shows = [this](const QString& state) { return Shows(state); };
     ASSERT_TRUE(shows(QStringLiteral("tree=Mine list="))) << seen.toStdString();
 
     const auto main = ShownWithLibrary();
@@ -204,8 +221,36 @@ TEST_F(SymbolToolUserLibTest, ARunningDrawingProgramFollowsTheTool) {
     messages.answers.push_back(QMessageBox::Yes);
     pane.actUserLibDeleteExecute();
     EXPECT_TRUE(shows(QStringLiteral("tree=Mine list=") + entry)) << seen.toStdString();
+}
+
+// A large selection: thousands of elements, most of them group members, a
+// record of more than a megabyte, kept while the drawing program runs.
+TEST_F(SymbolToolWithDrawingTest, ALargeDroppedSelectionReachesTheDrawingProgram) {
+    const std::vector<std::uint8_t> bytes = bench::TopLevelTemplet(bench::SheetOfElements(5000));
+    const std::string record(bytes.begin(), bytes.end());
+    ASSERT_GT(record.size(), 1'000'000u);
+    ASSERT_TRUE(Shows(QStringLiteral("tree=Mine list="))) << seen.toStdString();
+
+    const auto main = ShownWithLibrary();
+    TUserLibPane& pane = *main->UserLib();
+    pane.TvUserLib->setCurrentItem(Child(pane, QStringLiteral("Mine")));
+    const auto start = std::chrono::steady_clock::now();
+    DropOnList(pane, record, {10, 10});
+    ASSERT_EQ(pane.LvUserLib->count(), 1);
+    const QString entry = QFileInfo(pane.Entry(pane.LvUserLib->item(0))->dataPath).fileName();
+    EXPECT_EQ(FilesOf("Mine").at(entry.toStdString()), record);
+    // An entry is no folder change: a new folder tells the drawing program.
+    pane.TvUserLib->setCurrentItem(pane.Root());
+    pane.actUserLibNewExecute();
+    pane.EndEdit(pane.TvUserLib->currentItem(), QStringLiteral("Valves"));
+    EXPECT_TRUE(Shows(QStringLiteral("tree=Mine,Valves list=") + entry)) << seen.toStdString();
+    std::fprintf(stderr, "drop until listed elsewhere: %lld ms\n",
+                 (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    // A drawing program started afterwards lists it from the disk.
     drawing.kill();
     drawing.waitForFinished(5000);
+    drawing.start(QStringLiteral(ZOR_DRAWING_WATCH), {QString::fromStdString(Home().string()), QStringLiteral("Mine")});
+    EXPECT_TRUE(Shows(QStringLiteral("tree=Mine,Valves list=") + entry)) << seen.toStdString();
 }
 
 } // namespace
