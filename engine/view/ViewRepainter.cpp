@@ -76,7 +76,7 @@ void TViewRepainter::ElementRemoved(TElement& element) {
     // edit's start may show it. It has left its layer already, so with the
     // style of each layer it may have had.
     areas_.push_back(Reach(element, nullptr));
-    if (const TCADViewData* document = element.GetDocument())
+    if (const TCADViewData* document = DocumentOf(element))
         for (const TLayer* layer : document->GetLayers().Items())
             if (const TStyle* style = LayerStyle(layer))
                 areas_.push_back(Reach(element, style));

@@ -182,7 +182,7 @@ bool TCADCaptureService::CaptureElement(TElement& element, const TCADPoint& poin
 
 bool TCADCaptureService::IsFreeConnectionPoint(const TElement& element, std::int32_t index) {
     const bool socket = element.GetKind() == etConnectorSocket;
-    const TCADViewData* document = element.GetDocument();
+    const TCADViewData* document = DocumentOf(element);
     int ending = 0;
     for (const TElement* entry : element.GetConnectors().Items()) {
         const auto* connector = dynamic_cast<const TConnectorElement*>(entry);

@@ -4,7 +4,7 @@
 
 namespace zor {
 
-TConnectorElement::TConnectorElement(TCADViewData* document) : TElement(document, etConnector) {}
+TConnectorElement::TConnectorElement(IElementOwner* document) : TElement(document, etConnector) {}
 
 TConnectorElement::~TConnectorElement() {
     SetEnd(begin_, nullptr);

@@ -15,7 +15,7 @@ namespace zor {
 // whichever of the two is freed first, the other is left with no reference.
 class TConnectorElement : public TElement {
 public:
-    explicit TConnectorElement(TCADViewData* document = nullptr);
+    explicit TConnectorElement(IElementOwner* document = nullptr);
     ~TConnectorElement() override;
 
     TElement* GetBeginElement() const { return begin_.element; }

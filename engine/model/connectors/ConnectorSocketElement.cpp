@@ -6,7 +6,7 @@
 
 namespace zor {
 
-TConnectorSocketElement::TConnectorSocketElement(TCADViewData* document) : TElement(document, etConnectorSocket) {
+TConnectorSocketElement::TConnectorSocketElement(IElementOwner* document) : TElement(document, etConnectorSocket) {
     SetGeometry(std::make_unique<TPointGeometry>());
     SetStyle(std::make_unique<TLineStyle>());
     GetConnectionPoints().Add(TCADPoint{0, 0, 0});

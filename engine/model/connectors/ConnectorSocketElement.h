@@ -15,7 +15,7 @@ class TConnectorSocketElement : public TElement {
 public:
     // A point geometry without a point yet (the creator places it), a line
     // style, one connection point at the origin, no owner.
-    explicit TConnectorSocketElement(TCADViewData* document = nullptr);
+    explicit TConnectorSocketElement(IElementOwner* document = nullptr);
     ~TConnectorSocketElement() override;
 
     // The owner's ID as stored: refreshed when written, resolved by linking;

@@ -5,6 +5,7 @@
 #include "model/document/ElementIDIndex.h"
 #include "model/document/Layers.h"
 #include "model/elements/Element.h"
+#include "model/elements/ElementOwner.h"
 #include "model/elements/Elements.h"
 #include "model/math/CADTypes.h"
 
@@ -58,14 +59,14 @@ struct TElementPlace {
 // EraseElement keep the document's list, the layers' lists, groups, labels
 // and the ID index in step, and send the notices. The list operations of the
 // element lists stay as the inside of that door.
-class TCADViewData {
+class TCADViewData : public IElementOwner {
 public:
     static constexpr std::int32_t CurrentVersion = 5;
     static constexpr double DefaultPrinterPaperWidth = 210.0;
     static constexpr double DefaultPrinterPaperHeight = 297.0;
 
     TCADViewData();
-    ~TCADViewData();
+    ~TCADViewData() override;
     TCADViewData(const TCADViewData&) = delete;
     TCADViewData& operator=(const TCADViewData&) = delete;
 
@@ -79,19 +80,19 @@ public:
     // Every element; adding and removing go through ElementsChanged. Above
     // the model, elements come and go through the door below.
     TElements& GetElements() { return elements_; }
-    const TElements& GetElements() const { return elements_; }
+    const TElements& GetElements() const override { return elements_; }
     // The listed parts-list grids, counted as elements come and go: menus ask
     // for it on every idle turn.
     int GetGridCount() const { return gridCount_; }
     TLayers& GetLayers() { return layers_; }
     const TLayers& GetLayers() const { return layers_; }
-    IDocumentEditService* GetEditService() const { return editService_; }
+    IDocumentEditService* GetEditService() const override { return editService_; }
     void SetEditService(IDocumentEditService* service) { editService_ = service; }
     // What layouts measure texts with (the parts-list grids): a fixed
     // reference, not a view, so a table has the same size at every zoom and
     // while no view exists. The program sets the font measurer of its view
     // layer; none (the default) is the model's own reference measurer. Not owned.
-    ITextMeasurer& GetTextMeasurer() const;
+    ITextMeasurer& GetTextMeasurer() const override;
     void SetTextMeasurer(ITextMeasurer* measurer) { textMeasurer_ = measurer; }
 
     // The next free ID; advanced by 1 when advance is set.
@@ -119,7 +120,7 @@ public:
     // it is still good.
     bool HoldsElement(const TElement* element) const;
     // While a drawing is read: the styles its elements share; none otherwise.
-    TStylePool* GetStylePool() const { return stylePool_; }
+    TStylePool* GetStylePool() const override { return stylePool_; }
     // Who hears of elements added, removed and changed.
     TDocumentNotices& Notices() { return notices_; }
     // Where the listed elements lie, for painting, capture and snapping; made
@@ -129,9 +130,10 @@ public:
     // afterwards only where notices say connectors changed.
     TConnectorCrossings& GetConnectorCrossings();
     // From TElement::Changed: a notice when the document holds the element.
-    void ElementChanged(TElement& element);
+    void ElementChanged(TElement& element) override;
     // From TElement::SetID: keeps the ID index exact.
-    void ElementIDChanged(TElement& element, std::int32_t oldID);
+    void ElementIDChanged(TElement& element, std::int32_t oldID) override;
+    int GetLayerIndex(const TLayer* layer) const override { return layer ? layers_.IndexOf(layer) : -1; }
 
     double GetPageWidth() const { return pageWidth_; }
     void SetPageWidth(double width) { pageWidth_ = width; }
@@ -221,5 +223,11 @@ private:
     std::unique_ptr<TElementIndex> elementIndex_;
     std::unique_ptr<TConnectorCrossings> connectorCrossings_;
 };
+
+// The document that holds the element, for the layers above the model that
+// need more of it than the element's owner interface; none without one.
+inline TCADViewData* DocumentOf(const TElement& element) {
+    return dynamic_cast<TCADViewData*>(element.GetDocument());
+}
 
 } // namespace zor

@@ -4,14 +4,14 @@
 
 namespace zor {
 
-TElementLinker::TElementLinker(TCADViewData* document, const TElements& list) : document_(document), byID_(&own_) {
+TElementLinker::TElementLinker(IElementOwner* document, const TElements& list) : document_(document), byID_(&own_) {
     own_.Reserve(list.Items().size());
     for (TElement* element : list.Items())
         if (element->GetID() != -1)
             own_.Insert(element->GetID(), element);
 }
 
-TElementLinker::TElementLinker(TCADViewData* document, const TElementIDIndex& index)
+TElementLinker::TElementLinker(IElementOwner* document, const TElementIDIndex& index)
     : document_(document), byID_(&index) {}
 
 } // namespace zor

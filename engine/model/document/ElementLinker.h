@@ -6,7 +6,7 @@
 
 namespace zor {
 
-class TCADViewData;
+class IElementOwner;
 class TElement;
 class TElements;
 
@@ -15,19 +15,19 @@ class TElements;
 class TElementLinker {
 public:
     // Indexes the IDs of the list as it is now; the list must outlive the linker.
-    TElementLinker(TCADViewData* document, const TElements& list);
+    TElementLinker(IElementOwner* document, const TElements& list);
     // Looks IDs up in an index kept elsewhere, which must outlive the linker.
-    TElementLinker(TCADViewData* document, const TElementIDIndex& index);
+    TElementLinker(IElementOwner* document, const TElementIDIndex& index);
     TElementLinker(const TElementLinker&) = delete;
     TElementLinker& operator=(const TElementLinker&) = delete;
 
-    TCADViewData* GetDocument() const { return document_; }
+    IElementOwner* GetDocument() const { return document_; }
     // The first element of the list with that ID; none for -1 and for an ID
     // the list does not hold.
     TElement* FindByID(std::int32_t id) const { return id == -1 ? nullptr : byID_->Get(id); }
 
 private:
-    TCADViewData* document_;
+    IElementOwner* document_;
     TElementIDIndex own_;
     const TElementIDIndex* byID_;
 };

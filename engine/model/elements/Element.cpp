@@ -1,8 +1,7 @@
 #include "model/elements/Element.h"
 
 #include "com/Guid.h"
-#include "model/document/CADViewData.h"
-#include "model/document/Layer.h"
+#include "model/elements/ElementOwner.h"
 #include "model/elements/ElementRange.h"
 #include "model/geometry/GeometryFactory.h"
 #include "model/geometry/SimpleGeometry.h"
@@ -39,9 +38,9 @@ void WriteEmptyElementList(io::Stream& stream) {
 
 } // namespace
 
-TElement::TElement(TCADViewData* document) : TElement(document, etGeometry) {}
+TElement::TElement(IElementOwner* document) : TElement(document, etGeometry) {}
 
-TElement::TElement(TCADViewData* document, std::uint8_t kind)
+TElement::TElement(IElementOwner* document, std::uint8_t kind)
     : document_(document), kind_(kind), showInDetailList_(ShowsInDetailListOnCreation(kind)) {}
 
 TElement::~TElement() {
@@ -123,7 +122,7 @@ void TElement::SetKind(std::uint8_t kind) {
         kind_ = kind;
 }
 
-void TElement::SetDocument(TCADViewData* document) {
+void TElement::SetDocument(IElementOwner* document) {
     document_ = document;
     if (!extras_)
         return;
@@ -327,7 +326,7 @@ std::unique_ptr<TElement> TElement::Clone() const {
 }
 
 void TElement::SaveToStream(io::Stream& stream, int depth) const {
-    layerID_ = document_ && layer_ ? document_->GetLayers().IndexOf(layer_) : -1;
+    layerID_ = document_ && layer_ ? document_->GetLayerIndex(layer_) : -1;
     parentID_ = parent_ ? parent_->id_ : -1;
 
     stream.WriteValues(ElementGuid, kElementRecordVersion, id_, kind_);

@@ -15,8 +15,8 @@
 
 namespace zor {
 
+class IElementOwner;
 class ITextMeasurer;
-class TCADViewData;
 class TElementLinker;
 class TLayer;
 
@@ -53,7 +53,7 @@ inline constexpr int kMaxElementNesting = 64;
 class TElement {
 public:
     // A plain element of kind 0.
-    explicit TElement(TCADViewData* document = nullptr);
+    explicit TElement(IElementOwner* document = nullptr);
     // Frees the children whose Parent this is and all labels.
     virtual ~TElement();
     TElement(const TElement&) = delete;
@@ -71,9 +71,9 @@ public:
     void SetName(const std::string& name);
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
 
-    TCADViewData* GetDocument() const { return document_; }
+    IElementOwner* GetDocument() const { return document_; }
     // Also on the labels and children, recursively.
-    void SetDocument(TCADViewData* document);
+    void SetDocument(IElementOwner* document);
     TLayer* GetLayer() const { return layer_; }
     // Also on the children, recursively.
     void SetLayer(TLayer* layer);
@@ -190,7 +190,7 @@ public:
 
 protected:
     // For the kinds: an element whose kind is fixed for its life.
-    TElement(TCADViewData* document, std::uint8_t kind);
+    TElement(IElementOwner* document, std::uint8_t kind);
 
     // The kind's tail after the element record's fields; nothing for plain
     // elements. A tail that cannot be written for a reason of its content is
@@ -209,7 +209,7 @@ private:
     // has no name, properties, labels, connectors, children or connection
     // points, and is never watched): made when first asked for to change.
     struct TExtras {
-        explicit TExtras(TCADViewData* document) : labels(document), connectors(document), children(document) {}
+        explicit TExtras(IElementOwner* document) : labels(document), connectors(document), children(document) {}
 
         std::string name;
         TCustomProperties properties;
@@ -241,7 +241,7 @@ private:
     void SetStyleUnhooked(std::unique_ptr<TStyle> style);
 
     // Pointers first, then the smaller fields: no padding between them.
-    TCADViewData* document_;
+    IElementOwner* document_;
     TLayer* layer_ = nullptr;
     TElement* parent_ = nullptr;
     // Its own style, or one it shares and has not changed.

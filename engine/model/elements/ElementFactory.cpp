@@ -8,7 +8,7 @@ namespace zor {
 
 namespace {
 
-std::unique_ptr<TElement> MakePlain(TCADViewData* document) {
+std::unique_ptr<TElement> MakePlain(IElementOwner* document) {
     return std::make_unique<TElement>(document);
 }
 
@@ -33,7 +33,7 @@ bool TElementFactory::IsRegistered(std::uint8_t kind) const {
     return kind <= kLastElementKind && creators_[kind] != nullptr;
 }
 
-std::unique_ptr<TElement> TElementFactory::CreateElement(std::uint8_t kind, TCADViewData* document) const {
+std::unique_ptr<TElement> TElementFactory::CreateElement(std::uint8_t kind, IElementOwner* document) const {
     if (!IsRegistered(kind))
         return nullptr;
     std::unique_ptr<TElement> element = creators_[kind](document);
@@ -46,7 +46,7 @@ void TElementFactory::WriteElement(const TElement& element, io::Stream& stream, 
     element.SaveToStream(stream, depth);
 }
 
-std::unique_ptr<TElement> TElementFactory::ReadElement(io::Stream& stream, TCADViewData* document, int depth) const {
+std::unique_ptr<TElement> TElementFactory::ReadElement(io::Stream& stream, IElementOwner* document, int depth) const {
     const std::uint8_t kind = stream.ReadUInt8();
     std::unique_ptr<TElement> element = CreateElement(kind, document);
     if (!element)

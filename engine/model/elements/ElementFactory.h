@@ -14,7 +14,7 @@ namespace zor {
 // RegisterElementKinds.
 class TElementFactory {
 public:
-    using TCreator = std::unique_ptr<TElement> (*)(TCADViewData* document);
+    using TCreator = std::unique_ptr<TElement> (*)(IElementOwner* document);
 
     // The plain kinds, then RegisterElementKinds.
     TElementFactory();
@@ -27,12 +27,12 @@ public:
 
     // A new element of the kind's class, its kind byte set; none for a kind
     // without a class.
-    std::unique_ptr<TElement> CreateElement(std::uint8_t kind, TCADViewData* document) const;
+    std::unique_ptr<TElement> CreateElement(std::uint8_t kind, IElementOwner* document) const;
     void WriteElement(const TElement& element, io::Stream& stream, int depth = 0) const;
     // A kind byte without a class, and any damage, raise the io::StreamError
     // family. None when the kind's tail refused what it read: that element is
     // left out, and the stream stands after its record.
-    std::unique_ptr<TElement> ReadElement(io::Stream& stream, TCADViewData* document, int depth = 0) const;
+    std::unique_ptr<TElement> ReadElement(io::Stream& stream, IElementOwner* document, int depth = 0) const;
 
 private:
     std::array<TCreator, kLastElementKind + 1> creators_{};

@@ -10,7 +10,7 @@ namespace zor {
 namespace {
 
 template <class TKind>
-std::unique_ptr<TElement> Make(TCADViewData* document) {
+std::unique_ptr<TElement> Make(IElementOwner* document) {
     return std::make_unique<TKind>(document);
 }
 

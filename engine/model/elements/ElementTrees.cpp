@@ -48,7 +48,7 @@ void WriteTree(io::Stream& stream, const TElement& element, int depth) {
 
 struct TreeReader {
     io::Stream& stream;
-    TCADViewData* document;
+    IElementOwner* document;
     bool keepIDs;
 
     // None when a kind refused the top element: its subtree is read and dropped.
@@ -110,7 +110,7 @@ void SaveTempletToStream(io::Stream& stream, const TElement& root, const std::ve
         WriteTree(stream, *child, 1);
 }
 
-std::unique_ptr<TElement> LoadTempletFromStream(io::Stream& stream, TCADViewData* document, TElements* list,
+std::unique_ptr<TElement> LoadTempletFromStream(io::Stream& stream, IElementOwner* document, TElements* list,
                                                 bool keepIDs) {
     std::unique_ptr<TElement> element = ReadOrDamaged("templet", [&] {
         ReadHeader(stream, TempletGuid, "Templet");
@@ -133,7 +133,7 @@ void SaveElementsToStream(io::Stream& stream, const TElements& elements) {
         WriteTree(stream, *element, 0);
 }
 
-void LoadElementsFromStream(io::Stream& stream, TCADViewData* document, TElements& list, bool keepIDs) {
+void LoadElementsFromStream(io::Stream& stream, IElementOwner* document, TElements& list, bool keepIDs) {
     std::vector<std::unique_ptr<TElement>> trees;
     ReadOrDamaged("elements", [&] {
         ReadHeader(stream, ElementListGuid, "Elements");

@@ -28,7 +28,7 @@ void SaveTempletToStream(io::Stream& stream, const TElement& root, const std::ve
 // Templet file.", a version other than 1 "Cannot load older version of
 // Templet. Ver:" and the number; damage raises io::DamagedRecordError. On any
 // failure nothing is added and nothing is kept.
-std::unique_ptr<TElement> LoadTempletFromStream(io::Stream& stream, TCADViewData* document, TElements* list,
+std::unique_ptr<TElement> LoadTempletFromStream(io::Stream& stream, IElementOwner* document, TElements* list,
                                                 bool keepIDs);
 
 // Every element of elements is written as the top of a tree.
@@ -37,6 +37,6 @@ void SaveElementsToStream(io::Stream& stream, const TElements& elements);
 // has been read; the elements without Parent then belong to the caller. A
 // tree whose top element a kind refused is left out. Messages as for the
 // templet record, with "Elements" in place of "Templet".
-void LoadElementsFromStream(io::Stream& stream, TCADViewData* document, TElements& list, bool keepIDs);
+void LoadElementsFromStream(io::Stream& stream, IElementOwner* document, TElements& list, bool keepIDs);
 
 } // namespace zor

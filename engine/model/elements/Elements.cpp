@@ -37,7 +37,7 @@ std::uint64_t NextOrderStamp() {
 
 } // namespace
 
-TElements::TElements(TCADViewData* document) : document_(document) {}
+TElements::TElements(IElementOwner* document) : document_(document) {}
 
 TElements::~TElements() = default;
 
@@ -70,7 +70,7 @@ void TElements::Reordered() {
         lookup_->orderStamp = 0;
 }
 
-void TElements::SetDocument(TCADViewData* document) {
+void TElements::SetDocument(IElementOwner* document) {
     document_ = document;
     for (TElement* element : Items())
         element->SetDocument(document);

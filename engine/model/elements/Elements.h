@@ -12,7 +12,7 @@
 
 namespace zor {
 
-class TCADViewData;
+class IElementOwner;
 class TElement;
 
 // A list of elements that does not own them: the document's elements, a
@@ -21,7 +21,7 @@ class TElements {
 public:
     using TChangeFunction = std::function<void(TElement* element, bool removed)>;
 
-    explicit TElements(TCADViewData* document = nullptr);
+    explicit TElements(IElementOwner* document = nullptr);
     // Empties the list; the elements are not freed.
     ~TElements();
     TElements(const TElements&) = delete;
@@ -31,9 +31,9 @@ public:
     // an empty function ends the notices.
     void SetOnChange(TChangeFunction function);
 
-    TCADViewData* GetDocument() const { return document_; }
+    IElementOwner* GetDocument() const { return document_; }
     // The list's document and, recursively, every element's.
-    void SetDocument(TCADViewData* document);
+    void SetDocument(IElementOwner* document);
 
     // An element already listed keeps its place: its index is returned and no
     // notice is sent. Otherwise it is appended with a notice.
@@ -101,7 +101,7 @@ private:
 
     void Append(TElement* element);
 
-    TCADViewData* document_;
+    IElementOwner* document_;
     // Inline: a list that holds elements costs one allocation, its array.
     std::vector<TElement*> items_;
     mutable std::unique_ptr<TLookup> lookup_;

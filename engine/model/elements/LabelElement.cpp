@@ -7,7 +7,7 @@
 
 namespace zor {
 
-TLabelElement::TLabelElement(TCADViewData* document) : TElement(document, etLabel) {}
+TLabelElement::TLabelElement(IElementOwner* document) : TElement(document, etLabel) {}
 
 std::string TLabelElement::GetLabelCaption() const {
     const auto* text = dynamic_cast<const TTextGeometry*>(GetGeometry());

@@ -12,7 +12,7 @@ namespace zor {
 // label's geometry, a TTextGeometry.
 class TLabelElement : public TElement {
 public:
-    explicit TLabelElement(TCADViewData* document = nullptr);
+    explicit TLabelElement(IElementOwner* document = nullptr);
 
     const std::string& GetLabelName() const { return labelName_; }
     void SetLabelName(const std::string& name) { labelName_ = name; }

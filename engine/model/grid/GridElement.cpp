@@ -1,6 +1,6 @@
 #include "model/grid/GridElement.h"
 
-#include "model/document/CADViewData.h"
+#include "model/elements/ElementOwner.h"
 #include "model/elements/ElementRange.h"
 #include "model/geometry/CollectionGeometry.h"
 #include "model/geometry/ReferenceTextMeasurer.h"
@@ -139,7 +139,7 @@ private:
     std::unordered_map<std::string, int> rows_;
 };
 
-TGridElement::TGridElement(TCADViewData* document) : TElement(document, etGrid), rows_(document) {
+TGridElement::TGridElement(IElementOwner* document) : TElement(document, etGrid), rows_(document) {
     SetGeometry(std::make_unique<TGeometries>());
     SetStyle(std::make_unique<TComplexStyle>());
 }
@@ -178,7 +178,7 @@ void TGridElement::CopyFrom(const TGridElement& other) {
     // A copy kept aside (an undo step) may list elements deleted since:
     // only those the document still holds are taken.
     rows_.Clear();
-    if (const TCADViewData* document = GetDocument()) {
+    if (const IElementOwner* document = GetDocument()) {
         for (TElement* element : other.rows_.Items())
             if (document->GetElements().Contains(element))
                 rows_.Add(element);
@@ -205,7 +205,7 @@ void TGridElement::UpdateRows() {
     std::vector<std::string> found;
     TNameSet foundNames;
     std::unordered_set<const TElement*> listed;
-    if (const TCADViewData* document = GetDocument()) {
+    if (const IElementOwner* document = GetDocument()) {
         for (TElement* element : document->GetElements().Items()) {
             if (!CanBePart(*element))
                 continue;
@@ -234,7 +234,7 @@ void TGridElement::UpdateRows() {
 }
 
 bool TGridElement::AnyElementHasSortKey() const {
-    const TCADViewData* document = GetDocument();
+    const IElementOwner* document = GetDocument();
     return document && std::any_of(document->GetElements().Items().begin(), document->GetElements().Items().end(),
                                    [&](const TElement* e) { return e->GetProperties().IndexOfName(sortKey_) >= 0; });
 }

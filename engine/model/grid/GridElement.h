@@ -35,7 +35,7 @@ public:
     static constexpr std::int32_t kCurrentRowColor = 0xFF0000;
 
     // Kind 6, an empty collection as its geometry and a new complex style.
-    explicit TGridElement(TCADViewData* document = nullptr);
+    explicit TGridElement(IElementOwner* document = nullptr);
 
     // The listed elements, one per row (a group's first element with
     // grouping). The elements are not owned.

@@ -3,7 +3,7 @@
 #include "base/FlagScope.h"
 
 #include "io/MemoryStream.h"
-#include "model/document/CADViewData.h"
+#include "model/elements/ElementOwner.h"
 #include "model/document/ElementLinker.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMatrix.h"
@@ -31,7 +31,7 @@ std::int32_t ClampToInt32(std::int64_t value) {
 
 } // namespace
 
-TOLEElement::TOLEElement(TCADViewData* document)
+TOLEElement::TOLEElement(IElementOwner* document)
     : TElement(document, etOle), container_(std::make_unique<TCADOleContainer>()) {
     SetGeometry(std::make_unique<TImageGeometry>());
     auto style = std::make_unique<TAreaStyle>();
@@ -80,7 +80,7 @@ void TOLEElement::SetEditService(IDocumentEditService* service) {
 
 void TOLEElement::LinkReferences(const TElementLinker& linker) {
     // The object lives in its stored bytes: there is nothing to reconnect.
-    if (TCADViewData* document = linker.GetDocument())
+    if (IElementOwner* document = linker.GetDocument())
         SetEditService(document->GetEditService());
 }
 

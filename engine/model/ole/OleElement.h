@@ -16,7 +16,7 @@ class TOLEElement : public TElement {
 public:
     // An image geometry, an area style without outline and fill, both sizes
     // locked, and an empty container.
-    explicit TOLEElement(TCADViewData* document = nullptr);
+    explicit TOLEElement(IElementOwner* document = nullptr);
     ~TOLEElement() override;
 
     TCADOleContainer& GetContainer() { return *container_; }

@@ -536,7 +536,7 @@ public:
     static inline int layouts = 0;
     static inline ITextMeasurer* lastView = nullptr;
     static inline bool failLink = false;
-    explicit TCountingGrid(TCADViewData* document) : TElement(document, etGrid) {}
+    explicit TCountingGrid(IElementOwner* document) : TElement(document, etGrid) {}
     void UpdateRows() override { ++rows; }
     void UpdateLayout(ITextMeasurer* view) override {
         ++layouts;
@@ -561,7 +561,7 @@ class Grids : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = ElementFactory().Register(
-            etGrid, [](TCADViewData* d) -> std::unique_ptr<TElement> { return std::make_unique<TCountingGrid>(d); });
+            etGrid, [](IElementOwner* d) -> std::unique_ptr<TElement> { return std::make_unique<TCountingGrid>(d); });
         TCountingGrid::rows = TCountingGrid::layouts = 0;
         TCountingGrid::lastView = nullptr;
         TCountingGrid::failLink = false;

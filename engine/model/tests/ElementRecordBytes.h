@@ -124,7 +124,7 @@ public:
     static inline bool refuseOnLoad = false;
     static inline bool failOnSave = false;
 
-    explicit TTailElement(TCADViewData* document) : TElement(document, etConnector) {}
+    explicit TTailElement(IElementOwner* document) : TElement(document, etConnector) {}
 
     std::string text = "new";
 
@@ -148,7 +148,7 @@ protected:
 class TailKindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = ElementFactory().Register(etConnector, [](TCADViewData* d) -> std::unique_ptr<TElement> {
+        previous_ = ElementFactory().Register(etConnector, [](IElementOwner* d) -> std::unique_ptr<TElement> {
             return std::make_unique<TTailElement>(d);
         });
         TTailElement::refuseOnLoad = false;
