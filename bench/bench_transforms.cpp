@@ -1,10 +1,10 @@
 // Moving 1,000 connected symbols, with their connectors following, and back.
 
 #include "model/connectors/ConnectorElement.h"
+#include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/geometry/GeometryTransform.h"
-#include "model/math/CADTransform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "editing/commands/CommandGroup.h"
 
 #include "editing/commands/ElementSnapshot.h"
+#include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"
-#include "model/math/CADTransform.h"
 
 #include <algorithm>
 #include <optional>

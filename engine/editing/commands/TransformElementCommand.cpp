@@ -2,9 +2,9 @@
 
 #include "editing/commands/TransformedElements.h"
 #include "editing/selection/SelectedObjects.h"
+#include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
-#include "model/math/CADTransform.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/math/CADTransform.h"
+#include "model/connectors/ConnectorFollow.h"
 
 #include <cstdint>
 #include <vector>

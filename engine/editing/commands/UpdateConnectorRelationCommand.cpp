@@ -4,7 +4,7 @@
 #include "editing/commands/ElementSnapshot.h"
 #include "editing/commands/TransformedElements.h"
 #include "model/connectors/ConnectorElement.h"
-#include "model/math/CADTransform.h"
+#include "model/connectors/ConnectorFollow.h"
 
 namespace zor {
 

@@ -4,7 +4,7 @@
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/document/CADViewData.h"
-#include "model/math/CADTransform.h"
+#include "model/elements/ElementPointMove.h"
 
 namespace zor {
 

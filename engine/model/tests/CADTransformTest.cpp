@@ -1,5 +1,6 @@
 #include "TransformTestUtil.h"
 
+#include "model/elements/ElementPointMove.h"
 #include "model/math/CADTransform.h"
 
 #include <gtest/gtest.h>

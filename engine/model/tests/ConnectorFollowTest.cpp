@@ -2,10 +2,10 @@
 
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/connectors/ConnectorFollow.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/geometry/GeometryTransform.h"
 #include "model/math/CADMath.h"
-#include "model/math/CADTransform.h"
 
 #include <gtest/gtest.h>
 

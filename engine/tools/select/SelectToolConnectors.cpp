@@ -12,8 +12,8 @@
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/elements/Element.h"
+#include "model/elements/ElementPointMove.h"
 #include "model/math/CADMath.h"
-#include "model/math/CADTransform.h"
 #include "tools/select/SelectionTrees.h"
 
 #include <cmath>
