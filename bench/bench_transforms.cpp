@@ -3,8 +3,8 @@
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/geometry/CADGeometries.h"
-#include "model/geometry/GeometryTransform.h"
 
 #include <benchmark/benchmark.h>
 

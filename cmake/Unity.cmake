@@ -44,9 +44,7 @@ set(ZOR_UNITY_ALONE
   # engine/exchange/tests
   PictureWritersTest.cpp
   # engine/model/document
-  ConnectorCrossings.cpp
-  # engine/model/elements
-  ElementKinds.cpp
+  ConnectorCrossings.cpp ElementKinds.cpp
   # engine/model/grid
   GridSortKey.cpp
   # engine/model/math

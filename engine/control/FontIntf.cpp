@@ -4,7 +4,7 @@
 #include "com/WideString.h"
 #include "control/Vecdraft.h"
 #include "model/document/CADViewData.h"
-#include "model/geometry/CADFont.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/TextStyleProperties.h"
 
 #include <limits>

@@ -3,7 +3,7 @@
 #include "view/render/CanvasFont.h"
 
 #include "gdi/ImageCanvas.h"
-#include "model/geometry/CADFont.h"
+#include "model/styles/CADFont.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 
 #include "com/Variant.h"
 #include "model/document/CADViewData.h"
-#include "model/document/DocumentEditService.h"
 #include "model/document/Layer.h"
+#include "model/elements/DocumentEditService.h"
 #include "model/elements/ElementFactory.h"
 #include "model/geometry/StyleGeometry.h"
 #include "model/geometry/TextGeometry.h"

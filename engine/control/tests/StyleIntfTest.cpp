@@ -1,8 +1,8 @@
 #include "SettingsModelFixture.h"
 
 #include "com/StdOle.h"
-#include "model/geometry/CADFont.h"
 #include "model/styles/AreaStyle.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
 #include "model/styles/TextStyle.h"

@@ -1,10 +1,10 @@
 #include "editing/commands/LabelSizing.h"
 
 #include "model/elements/Element.h"
-#include "model/geometry/CADFont.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/math/CADMath.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/TextStyle.h"
 

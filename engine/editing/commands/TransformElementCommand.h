@@ -4,7 +4,7 @@
 #include "editing/commands/EditContext.h"
 #include "editing/commands/ElementSnapshot.h"
 
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 
 #include <optional>
 #include <string>

@@ -9,7 +9,6 @@
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
-#include "model/geometry/CADFont.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/TextGeometry.h"
 #include "model/geometry/TextLines.h"
@@ -17,6 +16,7 @@
 #include "model/math/CADMatrix.h"
 #include "model/ole/OleElement.h"
 #include "model/styles/AreaStyle.h"
+#include "model/styles/CADFont.h"
 #include "view/CADView.h"
 #include "view/render/ViewPictures.h"
 

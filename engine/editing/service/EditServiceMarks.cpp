@@ -3,7 +3,7 @@
 
 #include "editing/service/EditService.h"
 
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "view/CADView.h"
 #include "view/render/CADDrawGeometry.h"
 

@@ -7,8 +7,8 @@
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/geometry/CADGeometries.h"
-#include "model/geometry/GeometryTransform.h"
 
 #include <unordered_set>
 

@@ -1,6 +1,6 @@
 #include "support/SampleDrawing.h"
 
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 
 #include <gtest/gtest.h>
 

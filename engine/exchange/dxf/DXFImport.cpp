@@ -12,7 +12,7 @@
 #include "exchange/dxf/GroupTable.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/styles/ComplexStyle.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "exchange/dxf/DXFRead.h"
 #include "exchange/dxf/DXFStyles.h"
 #include "exchange/dxf/GroupTable.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/math/CADTypes.h"
 
 #include <cstdint>

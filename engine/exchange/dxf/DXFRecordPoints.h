@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/math/CADTypes.h"
 
 namespace zor {

@@ -1,9 +1,9 @@
 #include "exchange/dxf/DXFStyles.h"
 
 #include "exchange/dxf/DXFNumbers.h"
-#include "model/geometry/CADFont.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/math/DeviceRounding.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/ComplexStyle.h"
 
 #include <algorithm>

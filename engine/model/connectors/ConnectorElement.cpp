@@ -1,6 +1,6 @@
 #include "model/connectors/ConnectorElement.h"
 
-#include "model/document/ElementLinker.h"
+#include "model/elements/ElementLinker.h"
 
 namespace zor {
 

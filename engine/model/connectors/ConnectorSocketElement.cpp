@@ -1,6 +1,6 @@
 #include "model/connectors/ConnectorSocketElement.h"
 
-#include "model/document/ElementLinker.h"
+#include "model/elements/ElementLinker.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/styles/LineStyle.h"
 

@@ -2,9 +2,9 @@
 
 #include "io/Stream.h"
 #include "model/document/DocumentNotices.h"
-#include "model/document/ElementIDIndex.h"
 #include "model/document/Layers.h"
 #include "model/elements/Element.h"
+#include "model/elements/ElementIDIndex.h"
 #include "model/elements/ElementOwner.h"
 #include "model/elements/Elements.h"
 #include "model/math/CADTypes.h"

@@ -3,7 +3,7 @@
 #include "base/FlagScope.h"
 #include "base/Prefetch.h"
 #include "model/document/CADViewData.h"
-#include "model/document/DocumentEditService.h"
+#include "model/elements/DocumentEditService.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "model/elements/ElementPointMove.h"
 
 #include "model/elements/Element.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/math/CADMath.h"
 

@@ -1,7 +1,7 @@
 #include "model/geometry/ReferenceTextMeasurer.h"
 
-#include "model/geometry/CADFont.h"
 #include "model/geometry/TextLines.h"
+#include "model/styles/CADFont.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/DocumentEditService.h"
+#include "model/elements/DocumentEditService.h"
 #include "model/ole/OleServices.h"
 
 #include <cstdint>

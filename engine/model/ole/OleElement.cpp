@@ -3,8 +3,8 @@
 #include "base/FlagScope.h"
 
 #include "io/MemoryStream.h"
+#include "model/elements/ElementLinker.h"
 #include "model/elements/ElementOwner.h"
-#include "model/document/ElementLinker.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMatrix.h"
 #include "model/math/DeviceRounding.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/geometry/CADFont.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/StyleProperties.h"
 
 #include <cstdint>

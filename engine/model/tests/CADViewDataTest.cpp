@@ -4,9 +4,9 @@
 #include "GeometryRecords.h"
 
 #include "io/FileStream.h"
-#include "model/document/DocumentEditService.h"
-#include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
+#include "model/elements/DocumentEditService.h"
+#include "model/elements/ElementLinker.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/grid/GridElement.h"

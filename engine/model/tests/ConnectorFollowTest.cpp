@@ -4,7 +4,7 @@
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorFollow.h"
 #include "model/connectors/ConnectorSocketElement.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/document/ElementIDIndex.h"
+#include "model/elements/ElementIDIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
-#include "model/document/ElementLinker.h"
 #include "model/document/Layer.h"
+#include "model/elements/ElementLinker.h"
 #include "model/elements/LabelElement.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/grid/GridElement.h"

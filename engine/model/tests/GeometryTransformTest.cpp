@@ -1,7 +1,7 @@
 #include "TransformTestUtil.h"
 
 #include "model/connectors/ConnectorSocketElement.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "model/math/CADMath.h"
 #include "model/styles/LineStyle.h"
 

@@ -2,7 +2,6 @@
 // model's reference text measurer.
 
 #include "com/Variant.h"
-#include "model/geometry/CADFont.h"
 #include "model/geometry/ReferenceTextMeasurer.h"
 #include "model/geometry/TextLines.h"
 #include "model/grid/GridCodes.h"
@@ -10,6 +9,7 @@
 #include "model/grid/GridValues.h"
 #include "model/records/CommaText.h"
 #include "model/records/CustomProperties.h"
+#include "model/styles/CADFont.h"
 
 #include <QCollator>
 

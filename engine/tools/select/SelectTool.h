@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/capture/CADCaptureService.h"
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 #include "tools/CADTool.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "view/render/CanvasFont.h"
 
-#include "model/geometry/CADFont.h"
+#include "model/styles/CADFont.h"
 
 #include <QString>
 

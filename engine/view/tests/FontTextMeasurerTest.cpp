@@ -4,9 +4,9 @@
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
 #include "model/elements/ElementFactory.h"
-#include "model/geometry/CADFont.h"
 #include "model/geometry/GeometryFactory.h"
 #include "model/grid/GridElement.h"
+#include "model/styles/CADFont.h"
 #include "model/styles/ComplexStyle.h"
 
 #include <gtest/gtest.h>

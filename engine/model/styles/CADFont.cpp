@@ -1,4 +1,4 @@
-#include "model/geometry/CADFont.h"
+#include "model/styles/CADFont.h"
 
 #include "model/math/DeviceRounding.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/document/ElementIDIndex.h"
+#include "model/elements/ElementIDIndex.h"
 
 #include <cstdint>
 

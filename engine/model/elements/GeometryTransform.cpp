@@ -1,4 +1,4 @@
-#include "model/geometry/GeometryTransform.h"
+#include "model/elements/GeometryTransform.h"
 
 #include "model/elements/Element.h"
 #include "model/geometry/CADGeometries.h"

@@ -1,4 +1,4 @@
-#include "model/document/ElementLinker.h"
+#include "model/elements/ElementLinker.h"
 
 #include "model/elements/Element.h"
 
