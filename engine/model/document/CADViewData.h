@@ -130,6 +130,8 @@ public:
     TConnectorCrossings& GetConnectorCrossings();
     // From TElement::Changed: a notice when the document holds the element.
     void ElementChanged(TElement& element);
+    // From TElement::Changing, the same way.
+    void ElementChanging(TElement& element);
     // From TElement::SetID: keeps the ID index exact.
     void ElementIDChanged(TElement& element, std::int32_t oldID);
 
