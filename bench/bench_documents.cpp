@@ -140,6 +140,33 @@ void BM_AddRectangleToSheetUncoded(benchmark::State& state) {
 }
 BENCHMARK(BM_AddRectangleToSheetUncoded)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Undo and redo of one rectangle's step on the open sheet, through the
+// control as the program's Edit menu calls it: its add (arg 0) or a move
+// of it (arg 1).
+void BM_UndoRedoOneElementOfSheet(benchmark::State& state) {
+    const bool move = state.range(0) == 1;
+    Program& program = TheProgram();
+    program.answer.path = program.sheet;
+    program.main.Commands().Find("ActOpen")->Execute();
+    app::TFrmDrawCAD* window = program.main.ActiveDrawingWindow();
+    QWidget* view = window->Host().View();
+    vecdraft::IVecdraft& control = window->Control();
+    app::Check(control.SetCurrTool(u"RectangleTool"));
+    Mouse(view, QEvent::MouseMove, {100, 100}, Qt::NoButton);
+    Mouse(view, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    Mouse(view, QEvent::MouseMove, {160, 140}, Qt::LeftButton);
+    Mouse(view, QEvent::MouseButtonRelease, {160, 140}, Qt::NoButton);
+    if (move)
+        app::Check(control.Inching({4, -3, 0}));
+    for (auto _ : state) {
+        app::Check(control.Undo());
+        app::Check(control.Redo());
+    }
+    state.counters["steps"] = 2;
+    delete window;
+}
+BENCHMARK(BM_UndoRedoOneElementOfSheet)->ArgName("move")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // Where an add's time goes: the next free code read over every element.
 void BM_NextElementCodeOfSheet(benchmark::State& state) {
     Program& program = TheProgram();

@@ -206,8 +206,7 @@ void BM_QPainterSheet(benchmark::State& state) {
     // Wide lines with round ends, as the painter's marks have.
     const QPen white(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen markBlue(Qt::blue, 0);
-    const auto started = Clock::now();
-    for (auto _ : state) {
+    const auto paint = [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setFont(font);
@@ -240,7 +239,13 @@ void BM_QPainterSheet(benchmark::State& state) {
             painter.drawPolyline(c.data(), static_cast<int>(c.size()));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
-    }
+    };
+    // Once before timing, as the painter's run does: a large sheet takes a
+    // single timed round.
+    paint();
+    const auto started = Clock::now();
+    for (auto _ : state)
+        paint();
     baselineSeconds[state.range(0)] = SecondsPerIteration(state, started);
     state.counters["peak_MB"] = PeakMegabytes();
 }
@@ -258,6 +263,10 @@ void BM_PainterSheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    // Once before timing, so that every round measures a paint with the
+    // texts' widths known: a large sheet takes a single timed round, and the
+    // first paint is measured on its own below.
+    PaintSheet(sheet, viewPort, image);
     const auto started = Clock::now();
     for (auto _ : state)
         PaintSheet(sheet, viewPort, image);

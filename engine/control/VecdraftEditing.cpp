@@ -14,27 +14,18 @@ using member::Run;
 
 namespace {
 
-// One step of the history with painting and the selection held, so that each
-// refreshes once at the end, also when the step fails. An open text edit is
-// committed first, as a step of its own: the step taken may take away the
-// element the editor stands over, and an undo then takes back the typing,
-// which a redo brings back.
+// One step of the history as one edit, with painting and the selection held,
+// so that each refreshes once at the end, also when the step fails: the view
+// then repaints only where the step's elements were and are. An open text
+// edit is committed first, as a step of its own: the step taken may take
+// away the element the editor stands over, and an undo then takes back the
+// typing, which a redo brings back.
 void StepHistory(TCADView& view, TCADEventServer& server, TEditService& service, void (TCommandList::*step)()) {
     TToolRestart tool(server);
     if (view.TextEditorShowing())
         tool.Stop();
-    TSelectedObjects& selection = service.Selection();
-    view.BeginUpdate();
-    selection.BeginUpdate();
-    try {
-        (service.History().*step)();
-    } catch (...) {
-        selection.EndUpdate();
-        view.EndUpdate();
-        throw;
-    }
-    selection.EndUpdate();
-    view.EndUpdate();
+    const TEditHold held(service);
+    (service.History().*step)();
 }
 
 } // namespace

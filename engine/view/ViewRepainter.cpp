@@ -29,6 +29,15 @@ TCADRect Reach(const TElement& element, const TStyle* style) {
     return reach;
 }
 
+// A member's change moves its group's centre, and with it the marks of the
+// group's connection points.
+TElement& OuterGroup(TElement& element) {
+    TElement* top = &element;
+    for (int depth = 0; top->GetParent() && depth <= kMaxElementNesting; ++depth)
+        top = top->GetParent();
+    return *top;
+}
+
 } // namespace
 
 TViewRepainter::TViewRepainter(TCADView& view, TDocumentNotices& notices) : view_(view), notices_(notices) {
@@ -43,6 +52,7 @@ void TViewRepainter::EditBegun() {
     editing_ = true;
     repaintAll_ = false;
     added_.clear();
+    measuredAtEnd_.clear();
     areas_.clear();
     view_.BeginUpdate();
 }
@@ -57,21 +67,21 @@ void TViewRepainter::EditEnded() {
     for (const TElement* element : added_)
         areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
     added_.clear();
+    measuredAtEnd_.clear();
     view_.EndUpdate(areas_);
     areas_.clear();
 }
 
 void TViewRepainter::ElementAdded(TElement& element) {
-    if (editing_ && !repaintAll_)
+    if (editing_ && !repaintAll_ && measuredAtEnd_.insert(&element).second)
         added_.push_back(&element);
 }
 
 void TViewRepainter::ElementRemoved(TElement& element) {
     if (!editing_ || repaintAll_)
         return;
-    const auto found = std::find(added_.begin(), added_.end(), &element);
-    if (found != added_.end())
-        added_.erase(found);
+    if (measuredAtEnd_.erase(&element) > 0)
+        std::erase(added_, &element);
     // Where it was painted, even when it came in this edit: a paint of the
     // edit's start may show it. It has left its layer already, so with the
     // style of each layer it may have had.
@@ -83,8 +93,19 @@ void TViewRepainter::ElementRemoved(TElement& element) {
 }
 
 void TViewRepainter::ElementChanged(TElement& element) {
-    if (editing_ && std::find(added_.begin(), added_.end(), &element) == added_.end())
+    if (editing_ && !measuredAtEnd_.contains(&element))
         repaintAll_ = true;
+}
+
+void TViewRepainter::ElementChanging(TElement& element) {
+    if (!editing_ || repaintAll_)
+        return;
+    for (TElement* e : {&element, &OuterGroup(element)}) {
+        if (!measuredAtEnd_.insert(e).second)
+            continue;
+        areas_.push_back(Reach(*e, LayerStyle(e->GetLayer())));
+        added_.push_back(e);
+    }
 }
 
 void TViewRepainter::DocumentReplaced() {

@@ -3,6 +3,7 @@
 #include "model/document/DocumentNotices.h"
 #include "model/math/CADTypes.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace zor {
@@ -27,17 +28,21 @@ public:
     void ElementAdded(TElement& element) override;
     void ElementRemoved(TElement& element) override;
     void ElementChanged(TElement& element) override;
+    void ElementChanging(TElement& element) override;
     void DocumentReplaced() override;
 
 private:
     TCADView& view_;
     TDocumentNotices& notices_;
-    // What the edit under way only added or removed: those elements' areas
-    // are all that is painted again at its end. A change of any other
-    // element, whose earlier place is not known, paints everything.
+    // What the edit under way added, removed or changed after announcing
+    // the change: those elements' areas, before and after, are all that is
+    // painted again at its end. A change of any other element, whose
+    // earlier place is not known, paints everything.
     bool editing_ = false;
     bool repaintAll_ = false;
+    // Measured again at the end: they may have moved since they came.
     std::vector<TElement*> added_;
+    std::unordered_set<const TElement*> measuredAtEnd_;
     std::vector<TCADRect> areas_;
 };
 

@@ -270,6 +270,34 @@ void PainterCanvas::StateChanged(StateItem item) {
     }
 }
 
+namespace {
+
+// Qt takes no wider pen; a damaged style may ask for one.
+int PenWidth(const Pen& pen) {
+    constexpr int kWidestPen = (1 << 15) - 1;
+    return std::clamp(pen.width, 1, kWidestPen);
+}
+
+// The pen's colour, width, ends and joins (not its dashes).
+QPen SolidQPen(const Pen& pen) {
+    const int width = PenWidth(pen);
+    QPen result(ToQColor(pen.color));
+    result.setJoinStyle(Qt::RoundJoin);
+    if (width == 1) {
+        result.setWidth(1);
+        result.setCosmetic(true);
+        result.setCapStyle(Qt::FlatCap);
+    } else {
+        result.setWidth(width);
+        result.setCapStyle(pen.cap == PenCap::Flat     ? Qt::FlatCap
+                           : pen.cap == PenCap::Square ? Qt::SquareCap
+                                                       : Qt::RoundCap);
+    }
+    return result;
+}
+
+} // namespace
+
 void PainterCanvas::UpdatePen() {
     const Pen& pen = GetPen();
     thinSolidPen_ = false;
@@ -278,21 +306,8 @@ void PainterCanvas::UpdatePen() {
         pen_ = QPen(Qt::NoPen);
         return;
     }
-    // Qt takes no wider pen; a damaged style may ask for one.
-    constexpr int kWidestPen = (1 << 15) - 1;
-    const int width = std::clamp(pen.width, 1, kWidestPen);
-    pen_ = QPen(ToQColor(pen.color));
-    pen_.setJoinStyle(Qt::RoundJoin);
-    if (width == 1) {
-        pen_.setWidth(1);
-        pen_.setCosmetic(true);
-        pen_.setCapStyle(Qt::FlatCap);
-    } else {
-        pen_.setWidth(width);
-        pen_.setCapStyle(pen.cap == PenCap::Flat     ? Qt::FlatCap
-                         : pen.cap == PenCap::Square ? Qt::SquareCap
-                                                     : Qt::RoundCap);
-    }
+    const int width = PenWidth(pen);
+    pen_ = SolidQPen(pen);
     QList<qreal> dashes;
     if (pen.style == PenStyle::User) {
         dashes = DashesFor(pen.pattern, width);
@@ -420,6 +435,60 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     if (closed)
         path.closeSubpath();
     Stroke(path);
+}
+
+bool PainterCanvas::StampStrokes(Point at, std::span<const ShapeStamps::Stroke> strokes) {
+    QPoint offset;
+    if (!Active() || strokes.empty() || !CanWritePixels() || XorNow() || !ExactLinesNow(offset))
+        return false;
+    // Stamped as the lines of such a pen are stamped or set one by one.
+    constexpr int kLargestFigure = 64;
+    int left = 0, top = 0, right = 0, bottom = 0, margin = 1;
+    bool thinSeen = false;
+    for (const ShapeStamps::Stroke& stroke : strokes) {
+        if (stroke.pen.style != PenStyle::Solid || !stroke.pen.pattern.empty())
+            return false;
+        // The picture sets its thin strokes over all of its wide ones.
+        const bool thin = PenWidth(stroke.pen) == 1;
+        if (thinSeen && !thin)
+            return false;
+        thinSeen = thinSeen || thin;
+        for (const Point& p : {stroke.from, stroke.to}) {
+            if (std::abs(p.x) > kLargestFigure || std::abs(p.y) > kLargestFigure)
+                return false;
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+            right = std::max(right, p.x);
+            bottom = std::max(bottom, p.y);
+        }
+        margin = std::max(margin, PenWidth(stroke.pen) + 2);
+    }
+    // The figure's reference point lies at (-left, -top) of its box.
+    const QPoint start(-left, -top);
+    const ShapeStamps::Key key{ShapeStamps::Kind::Strokes, 0, 0, {}, {}, {strokes.begin(), strokes.end()}};
+    const auto& stamp = stamps_.Get(
+        key, QSize(right - left, bottom - top), margin,
+        [&](QPainter& painter, QPoint origin) {
+            for (const ShapeStamps::Stroke& stroke : strokes) {
+                if (PenWidth(stroke.pen) == 1)
+                    continue;
+                QPainterPath path;
+                path.moveTo(origin + start + QPoint(stroke.from.x, stroke.from.y));
+                path.lineTo(origin + start + QPoint(stroke.to.x, stroke.to.y));
+                painter.strokePath(path, SolidQPen(stroke.pen));
+            }
+        },
+        [&](QImage& image, QPoint origin) {
+            const QPoint shift = origin + start;
+            const QRect bounds = image.rect().translated(-shift);
+            for (const ShapeStamps::Stroke& stroke : strokes)
+                if (PenWidth(stroke.pen) == 1)
+                    ForEachLinePixel(stroke.from, stroke.to, bounds,
+                                     PixelWriter(image, shift, ToQColor(stroke.pen.color), false));
+        });
+    ShapeStamps::Put(stamp, *image_, std::int64_t{at.x} + offset.x() - start.x(),
+                     std::int64_t{at.y} + offset.y() - start.y());
+    return true;
 }
 
 // The painter's own pen and brush draw here rather than strokePath and

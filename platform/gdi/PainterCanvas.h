@@ -31,6 +31,11 @@ public:
     bool NewPage();
     // Finishes painting (a PDF file is complete afterwards); later output is dropped.
     bool End();
+    // Draws a small figure of solid strokes, in order, from the point: as one
+    // copy of its picture, made once per figure, where pixels go straight
+    // into the image (copy mode, a whole-pixel offset). Elsewhere, or for
+    // another pen, it draws nothing and answers false. The pen stays as it was.
+    bool StampStrokes(Point at, std::span<const ShapeStamps::Stroke> strokes);
 
 protected:
     // exactLines: one-pixel solid lines are set pixel by pixel, first pixel in and

@@ -13,7 +13,8 @@ constexpr std::size_t kMaxStamps = 64;
 
 } // namespace
 
-const ShapeStamps::Stamp& ShapeStamps::Get(const Key& key, QSize size, int margin, const Draw& draw) {
+const ShapeStamps::Stamp& ShapeStamps::Get(const Key& key, QSize size, int margin, const Draw& draw,
+                                           const SetPixels& pixels) {
     for (const auto& [known, stamp] : stamps_)
         if (known == key)
             return stamp;
@@ -28,6 +29,8 @@ const ShapeStamps::Stamp& ShapeStamps::Get(const Key& key, QSize size, int margi
         painter.setRenderHint(QPainter::Antialiasing, false);
         draw(painter, stamp.origin);
     }
+    if (pixels)
+        pixels(stamp.image, stamp.origin);
     stamps_.emplace_back(key, std::move(stamp));
     return stamps_.back().second;
 }

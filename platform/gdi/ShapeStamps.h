@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gdi/Brush.h"
+#include "gdi/Geometry.h"
 #include "gdi/Pen.h"
 
 #include <QImage>
@@ -22,16 +23,26 @@ class ShapeStamps {
 public:
     enum class Kind {
         Ellipse,
-        Line
+        Line,
+        Strokes
+    };
+    // One straight stroke of a figure, from its reference point.
+    struct Stroke {
+        Pen pen;
+        Point from;
+        Point to;
+        bool operator==(const Stroke&) const = default;
     };
     // What a stamp depends on: the kind, its size (ellipse: width and height
-    // of its box; line: the step from start to end), and the pen and brush.
+    // of its box; line: the step from start to end), and the pen and brush;
+    // a figure of strokes: its strokes alone.
     struct Key {
         Kind kind;
         int a;
         int b;
         Pen pen;
         Brush brush;
+        std::vector<Stroke> strokes = {};
         bool operator==(const Key&) const = default;
     };
     struct Stamp {
@@ -42,8 +53,10 @@ public:
     // draw paints the shape with its reference point at the given place in
     // the painter's image, which is made large enough with the margin.
     using Draw = std::function<void(QPainter& painter, QPoint at)>;
+    // Then, with the painter done, pixels may be set straight in the image.
+    using SetPixels = std::function<void(QImage& image, QPoint at)>;
 
-    const Stamp& Get(const Key& key, QSize size, int margin, const Draw& draw);
+    const Stamp& Get(const Key& key, QSize size, int margin, const Draw& draw, const SetPixels& pixels = {});
     // Copies the stamp's drawn pixels onto the RGB32 target with its
     // reference point at (x, y), inside the target only.
     static void Put(const Stamp& stamp, QImage& target, std::int64_t x, std::int64_t y);

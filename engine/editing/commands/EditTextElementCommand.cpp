@@ -34,6 +34,7 @@ void TEditTextElementCommand::Undo() {
 
 void TEditTextElementCommand::Show(const std::string& text) {
     const TNoticeHold hold(context_.Document().Notices());
+    element_.Changing();
     geometry_.SetText(text);
     element_.Changed();
     context_.Selection().Refresh();

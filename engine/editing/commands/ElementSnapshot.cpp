@@ -63,6 +63,11 @@ void TShapesSnapshot::Changed() const {
         shape.first->Changed();
 }
 
+void TShapesSnapshot::Changing() const {
+    for (const auto& shape : shapes_)
+        shape.first->Changing();
+}
+
 namespace {
 
 // Sockets may name each other in a loop (owners come from files): the walk

@@ -49,8 +49,10 @@ public:
     // connectors that follow all these.
     void AddWithFollowers(TElement& element);
     void Restore() const;
-    // Tells the document of each element that it changed.
+    // Tells the document of each element that it changed, or before that,
+    // that it is about to.
     void Changed() const;
+    void Changing() const;
     bool Holds(const TElement* element) const { return held_.count(element) != 0; }
 
 private:

@@ -33,12 +33,14 @@ TMoveElementToLayerCommand::TMoveElementToLayerCommand(IEditContext& context, TE
 void TMoveElementToLayerCommand::Execute() {
     TLayer& from = LayerAt(context_, oldLayer_);
     oldPlace_ = from.GetElements().IndexOf(&element_);
+    element_.Changing();
     from.RemoveElement(&element_);
     LayerAt(context_, newLayer_).AddElement(&element_);
     element_.Changed();
 }
 
 void TMoveElementToLayerCommand::Undo() {
+    element_.Changing();
     LayerAt(context_, newLayer_).RemoveElement(&element_);
     LayerAt(context_, oldLayer_).InsertElement(oldPlace_, &element_);
     element_.Changed();

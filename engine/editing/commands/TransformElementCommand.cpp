@@ -41,6 +41,7 @@ void TTransformElementCommand::Execute() {
     }
     before_.emplace();
     before_->AddWithFollowers(element_);
+    before_->Changing();
     BeforeTransform();
     TTransformedElements& transformed = context_.TransformedElements();
     const TOwnTransformScope own(transformed, element_.GetID());
@@ -53,6 +54,7 @@ void TTransformElementCommand::Execute() {
 void TTransformElementCommand::Undo() {
     const TNoticeHold hold(context_.Document().Notices());
     if (before_) {
+        before_->Changing();
         before_->Restore();
         before_->Changed();
     }

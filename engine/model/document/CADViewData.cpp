@@ -249,6 +249,11 @@ void TCADViewData::ElementChanged(TElement& element) {
         notices_.ElementChanged(element);
 }
 
+void TCADViewData::ElementChanging(TElement& element) {
+    if (HoldsElement(&element))
+        notices_.ElementChanging(element);
+}
+
 void TCADViewData::ElementIDChanged(TElement& element, std::int32_t oldID) {
     if (!elements_.Contains(&element))
         return;

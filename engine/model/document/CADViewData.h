@@ -131,6 +131,8 @@ public:
     TConnectorCrossings& GetConnectorCrossings();
     // From TElement::Changed: a notice when the document holds the element.
     void ElementChanged(TElement& element) override;
+    // From TElement::Changing, the same way.
+    void ElementChanging(TElement& element) override;
     // From TElement::SetID: keeps the ID index exact.
     void ElementIDChanged(TElement& element, std::int32_t oldID) override;
     int GetLayerIndex(const TLayer* layer) const override { return layer ? layers_.IndexOf(layer) : -1; }

@@ -52,6 +52,10 @@ void TDocumentNotices::ElementChanged(TElement& element) {
     Notify([&](IDocumentListener& listener) { listener.ElementChanged(element); });
 }
 
+void TDocumentNotices::ElementChanging(TElement& element) {
+    Notify([&](IDocumentListener& listener) { listener.ElementChanging(element); });
+}
+
 void TDocumentNotices::DocumentReplaced() {
     Notify([](IDocumentListener& listener) { listener.DocumentReplaced(); });
 }

@@ -19,6 +19,9 @@ public:
     // The element is still alive; it may be freed right after.
     virtual void ElementRemoved(TElement& /*element*/) {}
     virtual void ElementChanged(TElement& /*element*/) {}
+    // Before a change that ElementChanged will report, from those changes
+    // that announce themselves: where the element was painted is still known.
+    virtual void ElementChanging(TElement& /*element*/) {}
     // Every element was replaced at once (a load, a clear): forget them all.
     virtual void DocumentReplaced() {}
     // The last hold ended: do now what was put off while it lasted.
@@ -44,6 +47,7 @@ public:
     void ElementAdded(TElement& element);
     void ElementRemoved(TElement& element);
     void ElementChanged(TElement& element);
+    void ElementChanging(TElement& element);
     void DocumentReplaced();
 
     // Around an edit of many elements (paste, drop, import, a group of

@@ -216,6 +216,11 @@ void TElement::Changed() {
         document_->ElementChanged(*this);
 }
 
+void TElement::Changing() {
+    if (document_)
+        document_->ElementChanging(*this);
+}
+
 TCADRect TElement::GetRect() const {
     if (const TElements& children = Extras().children; children.Count() > 0)
         return children.GetRect();

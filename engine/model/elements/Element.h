@@ -139,6 +139,9 @@ public:
 
     // Tells the document, when it holds the element.
     void Changed();
+    // The same before a change, so that a partial repaint knows where the
+    // element was; a change that does not announce itself repaints all.
+    void Changing();
     // Expires when the element is freed.
     std::weak_ptr<TElement> Watch() { return MadeExtras().life.Watch(*this); }
 

@@ -19,6 +19,8 @@ public:
 
     // Every element the owner lists, in drawing order.
     virtual const TElements& GetElements() const = 0;
+    // From TElement::Changing, before a change: a notice when the owner holds the element.
+    virtual void ElementChanging(TElement& element) = 0;
     // From TElement::Changed: a notice when the owner holds the element.
     virtual void ElementChanged(TElement& element) = 0;
     // From TElement::SetID: keeps the owner's ID index exact.

@@ -86,6 +86,7 @@ TDrawGeometry::TDrawGeometry(std::unique_ptr<gdi::Canvas> owned, gdi::Canvas& ca
                              std::uint8_t mode)
     : ownedCanvas_(std::move(owned)),
       canvas_(&canvas),
+      stamper_(dynamic_cast<gdi::PainterCanvas*>(&canvas)),
       viewPort_(viewPort),
       mode_(mode),
       devicePixelsPerInchY_(canvas.GetDeviceCaps().logPixelsY) {}
@@ -300,6 +301,21 @@ void TDrawGeometry::DrawConnectionPointMark(const TCADPoint& elementCenter, cons
     // Three pixels each way with a pen of two, and its round ends.
     if (Hidden(p.x, p.y, p.x, p.y, 5))
         return;
+    // A white cross under a blue one, the same at every mark: one stamp.
+    static const gdi::ShapeStamps::Stroke kMark[] = {
+        {{kWhite, 2}, {-3, -3}, {3, 3}},
+        {{kWhite, 2}, {3, -3}, {-3, 3}},
+        {{kBlue, 1}, {-2, -2}, {3, 3}},
+        {{kBlue, 1}, {2, -2}, {-3, 3}},
+    };
+    if (stamper_ && stamper_->StampStrokes(p, kMark)) {
+        // What drawing them one by one leaves; the pen reaches the canvas
+        // only when it is used.
+        RealizeBrush();
+        pen_ = kMark[3].pen;
+        penChanged_ = true;
+        return;
+    }
     // Offsets from p, clamped: p may lie at the ints' limits.
     const auto line = [this, p](int x1, int y1, int x2, int y2) {
         canvas_->MoveTo({gdi::Shifted(p.x, x1), gdi::Shifted(p.y, y1)});
@@ -328,6 +344,10 @@ void TDrawGeometry::Realize() {
             canvas_->SetPen(pen_);
         penChanged_ = false;
     }
+    RealizeBrush();
+}
+
+void TDrawGeometry::RealizeBrush() {
     if (brushChanged_) {
         if (!(canvas_->GetBrush() == brush_))
             canvas_->SetBrush(brush_);

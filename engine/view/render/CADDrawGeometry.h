@@ -19,6 +19,10 @@ class QPaintDevice;
 
 namespace zor {
 
+namespace gdi {
+class PainterCanvas;
+} // namespace gdi
+
 class TArcShapes;
 class TCADViewPort;
 class TElement;
@@ -141,6 +145,7 @@ private:
     void ApplyRubberBandColors();
     // Hands changed pen, brush and font to the canvas before output.
     void Realize();
+    void RealizeBrush();
     void RealizeFont();
 
     gdi::Point ToDevice(const TCADPoint& point) const;
@@ -157,6 +162,8 @@ private:
 
     std::unique_ptr<gdi::Canvas> ownedCanvas_;
     gdi::Canvas* canvas_;
+    // The same canvas where it can stamp figures; none elsewhere.
+    gdi::PainterCanvas* stamper_;
     const TCADViewPort& viewPort_;
     std::uint8_t mode_;
     int devicePixelsPerInchY_;

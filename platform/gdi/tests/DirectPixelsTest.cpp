@@ -90,5 +90,70 @@ TEST(DirectPixelsTest, MatchesThePointListPixelForPixel) {
     }
 }
 
+// A figure stamped in one copy gives the pixels of its strokes drawn in
+// turn, inside the image, across its edges and under a shifted origin;
+// where it cannot be stamped it draws nothing.
+TEST(DirectPixelsTest, AStampedFigureMatchesItsStrokesDrawnInTurn) {
+    using Stroke = ShapeStamps::Stroke;
+    const std::vector<Stroke> cross = {
+        {{0xFFFFFF, 2}, {-3, -3}, {3, 3}},
+        {{0xFFFFFF, 2}, {3, -3}, {-3, 3}},
+        {{0xFF0000, 1}, {-2, -2}, {3, 3}},
+        {{0xFF0000, 1}, {2, -2}, {-3, 3}},
+    };
+    const std::vector<Stroke> lopsided = {
+        {{0x00C000, 5, PenStyle::Solid, PenCap::Flat}, {0, 0}, {9, -4}},
+        {{0x0000FF, 1}, {9, -4}, {-2, 7}},
+    };
+    struct Case {
+        const char* name;
+        const std::vector<Stroke>& figure;
+        Point at;
+        Point origin;
+    };
+    const Case cases[] = {
+        {"inside", cross, {20, 20}, {}},
+        {"over the top left corner", cross, {1, 0}, {}},
+        {"over the bottom right corner", cross, {63, 47}, {}},
+        {"under a shifted origin", cross, {30, 10}, {-2, 3}},
+        {"a wide flat stroke before a thin one", lopsided, {40, 30}, {}},
+        {"that one over the right edge", lopsided, {60, 2}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage stamped = Patterned(64, 48);
+        QImage drawn = stamped.copy();
+        {
+            ImageCanvas canvas(stamped);
+            canvas.SetViewportOrigin(c.origin);
+            ASSERT_TRUE(canvas.StampStrokes(c.at, c.figure));
+            // Twice: the second copy comes from the kept picture.
+            ASSERT_TRUE(canvas.StampStrokes(c.at, c.figure));
+        }
+        {
+            ImageCanvas canvas(drawn);
+            canvas.SetViewportOrigin(c.origin);
+            for (const Stroke& stroke : c.figure) {
+                canvas.SetPen(stroke.pen);
+                canvas.MoveTo({c.at.x + stroke.from.x, c.at.y + stroke.from.y});
+                canvas.LineTo({c.at.x + stroke.to.x, c.at.y + stroke.to.y});
+            }
+        }
+        EXPECT_TRUE(SameBytes(stamped, drawn));
+    }
+
+    QImage image = Patterned(64, 48);
+    const QImage untouched = image.copy();
+    ImageCanvas canvas(image);
+    const std::vector<Stroke> thinThenWide = {cross[2], cross[0]};
+    EXPECT_FALSE(canvas.StampStrokes({20, 20}, thinThenWide));
+    std::vector<Stroke> dashed = cross;
+    dashed[0].pen.style = PenStyle::Dash;
+    EXPECT_FALSE(canvas.StampStrokes({20, 20}, dashed));
+    canvas.SetRasterMode(RasterMode::Xor);
+    EXPECT_FALSE(canvas.StampStrokes({20, 20}, cross));
+    EXPECT_TRUE(SameBytes(image, untouched));
+}
+
 } // namespace
 } // namespace zor::gdi

@@ -1,5 +1,6 @@
-// An edit that only adds or removes elements repaints the back buffer only
-// where they lie: the picture must be the one a whole repaint gives.
+// An edit that only adds, removes or moves elements repaints the back buffer
+// only where they lie and lay: the picture must be the one a whole repaint
+// gives.
 
 #include "support/ServiceFixture.h"
 
@@ -57,6 +58,12 @@ TEST_F(AreaRepaintTest, AddingAndRemovingGivesTheWholeRepaintsPicture) {
              Select({symbol});
              service->Delete();
          }},
+        // Its change announced first: where it was is known.
+        {"a group moved",
+         [&] {
+             Select({symbol});
+             service->Inching(P(3, -4));
+         }},
         {"a text added and deleted in one step",
          [&] {
              const TEditHold held(*service);
@@ -91,11 +98,6 @@ TEST_F(AreaRepaintTest, AChangedElementOrAHeldRepaintPaintsEverything) {
          [&] {
              const TEditHold held(*service);
              symbol->Changed();
-         }},
-        {"a group moved",
-         [&] {
-             Select({symbol});
-             service->Inching(P(3, -4));
          }},
         {"an element added in a turned view",
          [&] {
