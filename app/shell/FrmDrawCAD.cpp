@@ -32,6 +32,12 @@ TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFr
     });
     events.OnViewMouseMove = GuardedCallback<std::int32_t, std::int32_t, std::int32_t, double, double, double>(
         [this](std::int32_t, std::int32_t, std::int32_t, double x, double y, double) { ViewMouseMove(x, y); });
+    // Zooming by wheel, toolbar or fit all ends here: the status line follows.
+    events.OnViewChanged = GuardedCallback<double, double, double, double, double, double>(
+        [this](double, double, double, double, double, double) {
+            if (main_)
+                main_->ShowScaleOf(Control());
+        });
     events.OnViewMouseDown =
         GuardedCallback<vecdraft::TxMouseButton, std::int32_t, std::int32_t, std::int32_t, double, double, double>(
             [this](vecdraft::TxMouseButton button, std::int32_t, std::int32_t, std::int32_t, double x, double y,

@@ -190,6 +190,8 @@ public:
     void RepaintFrame();
     // The status line's scale, scale 1 being 100 %.
     void ShowScale(double scale);
+    // The same for a control's own display scale.
+    void ShowScaleOf(vecdraft::IVecdraft& control);
     // The status line's auto-save state.
     void ShowAutoSaveState() override;
 

@@ -27,11 +27,14 @@ void TFrmMain::RepaintFrame() {
     for (TSkinButton* button : findChildren<TSkinButton*>())
         button->update();
     ShowAutoSaveState();
-    if (vecdraft::IVecdraft* control = CurrentDrawingControl()) {
-        double scale = 1.0;
-        if (control->get_DisplayScale(&scale) == com::S_OK)
-            ShowScale(scale);
-    }
+    if (vecdraft::IVecdraft* control = CurrentDrawingControl())
+        ShowScaleOf(*control);
+}
+
+void TFrmMain::ShowScaleOf(vecdraft::IVecdraft& control) {
+    double scale = 1.0;
+    if (control.get_DisplayScale(&scale) == com::S_OK)
+        ShowScale(scale);
 }
 
 void TFrmMain::ShowScale(double scale) {

@@ -65,11 +65,7 @@ void TFrmMain::FormCreate() {
             frame_->Label(QStringLiteral("lblCoordinate"))->setText(QString::asprintf("X:%f Y:%f", x, y));
         });
     events.OnViewChanged = GuardedCallback<double, double, double, double, double, double>(
-        [this](double, double, double, double, double, double) {
-            double scale = 1.0;
-            Check(toolHost_->Checked().get_DisplayScale(&scale));
-            ShowScale(scale);
-        });
+        [this](double, double, double, double, double, double) { ShowScaleOf(toolHost_->Checked()); });
 }
 
 // Every new element of the work area's drawing gets the symbol defaults

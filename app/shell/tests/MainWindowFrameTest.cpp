@@ -390,6 +390,22 @@ TEST_F(MainWindowFrameTest, TheStatusLineShowsTheScaleInTheUsersLanguage) {
     EXPECT_EQ(label->text(), QStringLiteral("Scale: 50%"));
 }
 
+TEST_F(MainWindowFrameTest, TheScaleFollowsTheUsersZoomWithoutARepaint) {
+    zor::test::ValueScope<QString> language{GLanguageName, QStringLiteral("English")};
+    auto main = Shown();
+    QLabel* label = main->Frame()->Label(QStringLiteral("lblScale"));
+    vecdraft::IVecdraft& control = main->ActiveDrawingWindow()->Control();
+    QString before = label->text();
+    for (const char* item : {"NZoom200", "TbtnZoomIn", "NZoom75", "TbtnZoomToFit", "TbtnZoomOut"}) {
+        main->Frame()->Action(QString::fromLatin1(item))->trigger();
+        const QString shown = label->text();
+        EXPECT_NE(shown, before) << item;
+        main->ShowScaleOf(control);
+        EXPECT_EQ(shown, label->text()) << item;
+        before = shown;
+    }
+}
+
 TEST_F(MainWindowFrameTest, OnlyTheLibraryMessageIsHandledAndItsNameHasOneIdentifier) {
     auto main = Main();
     const unsigned updateLib = RegisterWindowMessage("WM_UPDATELIB");
