@@ -9,13 +9,13 @@
 
 namespace zor {
 
-// A write-only stream into a temporary file beside the target, which Commit
-// renames over the target: a failed or abandoned export leaves an existing
-// file as it was and no partial file behind. The data is not forced to the
-// disk before the rename: exports can be made again, and pictures of a
-// hundred megabytes must not wait for the disk. A symbolic link is followed;
-// the file keeps the permissions of the file it replaces. Failures throw
-// TExportError naming the file.
+// The stream every file is saved through, drawings and exports alike: it
+// writes a temporary file beside the target, which Commit renames over the
+// target, so a failed or abandoned save leaves an existing file as it was and
+// no partial file behind. The data is not forced to the disk before the
+// rename: a save of a hundred megabytes must not wait for the disk. A
+// symbolic link is followed; the file keeps the permissions of the file it
+// replaces. Failures throw TSaveError naming the file.
 class TSaveFileStream : public io::Stream {
 public:
     explicit TSaveFileStream(const QString& fileName);
