@@ -80,8 +80,12 @@ void ReadDrawing(TCADView& view, io::Stream& stream, const std::function<void()>
 
 void SaveDrawing(const TCADView& view, TSaveFileStream& file) {
     // Records are written a few bytes at a time: into memory first, then to
-    // the file in one piece.
+    // the file in one piece. A drawing is mostly saved over its earlier
+    // version: room for about as many bytes at once spares copying them over
+    // as the memory grows.
     io::MemoryStream bytes;
+    const std::int64_t earlier = file.ReplacedSize();
+    bytes.Reserve(earlier + earlier / 8);
     WriteDrawing(view, bytes);
     const std::vector<std::uint8_t>& all = bytes.Bytes();
     file.Write(all.data(), all.size());

@@ -115,6 +115,13 @@ void TSaveFileStream::SetSize(std::int64_t size) {
         Fail("resize", size < 0 ? EINVAL : errno);
 }
 
+std::int64_t TSaveFileStream::ReplacedSize() const {
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return 0;
+    return existing.st_size;
+}
+
 void TSaveFileStream::Commit() {
     Flush();
     struct stat existing {};
@@ -132,7 +139,7 @@ void TSaveFileStream::Commit() {
 
 void TSaveFileStream::Fail(const char* doing, int error) const {
     throw TSaveError(std::string("Cannot ") + doing + " the file " + fileName_.toStdString() + ": " +
-                       std::strerror(error));
+                     std::strerror(error));
 }
 
 } // namespace zor

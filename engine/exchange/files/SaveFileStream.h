@@ -30,6 +30,9 @@ public:
 
     void Commit();
 
+    // The size of the file the save replaces; 0 when there is none.
+    std::int64_t ReplacedSize() const;
+
     // For writers that open the file by name (a PDF printer); they must have
     // closed it before Commit.
     const std::string& TemporaryFileName() const { return temporary_; }
