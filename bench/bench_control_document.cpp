@@ -12,11 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,16 @@ struct DrawingFile {
     com::ComPtr<TVecdraft> control;
 };
 
+// Freed with the application: the control's view still needs its fonts as
+// it goes, and a static freed after the application ended the program with
+// an abort.
 DrawingFile& TheFile() {
-    static DrawingFile file;
-    return file;
+    static std::unique_ptr<DrawingFile> file;
+    if (!file) {
+        file = std::make_unique<DrawingFile>();
+        qAddPostRoutine([] { file.reset(); });
+    }
+    return *file;
 }
 
 void Counters(benchmark::State& state, const DrawingFile& file) {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +19,10 @@ namespace {
 
 // The last version whose files end with the document record.
 constexpr std::int32_t kLastVersionWithoutGrid = 4;
+
+// The file a save replaces may be anything of any size: what is made room
+// for ahead stays within this.
+constexpr std::int64_t kMostRoomFromReplacedFile = std::int64_t(256) << 20;
 
 TCADViewData& DocumentOf(const TCADView& view) {
     TCADViewData* document = view.GetDocument();
@@ -80,8 +85,12 @@ void ReadDrawing(TCADView& view, io::Stream& stream, const std::function<void()>
 
 void SaveDrawing(const TCADView& view, TSaveFileStream& file) {
     // Records are written a few bytes at a time: into memory first, then to
-    // the file in one piece.
+    // the file in one piece. A drawing is mostly saved over its earlier
+    // version: room for about as many bytes at once spares copying them over
+    // as the memory grows.
     io::MemoryStream bytes;
+    const std::int64_t earlier = std::min(file.ReplacedSize(), kMostRoomFromReplacedFile);
+    bytes.Reserve(earlier + earlier / 8);
     WriteDrawing(view, bytes);
     const std::vector<std::uint8_t>& all = bytes.Bytes();
     file.Write(all.data(), all.size());

@@ -9,7 +9,7 @@
 #include "control/SettingLimits.h"
 #include "control/api/PrinterDeviceMode.h"
 #include "editing/service/EditService.h"
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/files/SaveFileStream.h"
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
@@ -125,7 +125,7 @@ HRESULT TVecdraft::PrintOut(vecdraft::TxPrintOutRange range, std::int32_t fromPa
                 file->Commit();
         } catch (const TPrintError& e) {
             throw com::OleSysError(e.what(), com::CTL_E_PRINTERERROR);
-        } catch (const TExportError& e) {
+        } catch (const TSaveError& e) {
             throw com::OleSysError(e.what(), com::CTL_E_PATHFILEACCESSERROR);
         }
         return com::S_OK;

@@ -160,6 +160,20 @@ TEST_F(ControlDocument, AFileIsTheRecordThenTheGridSizeAndASaveOverALongerFileLe
     EXPECT_EQ(Read(Path("backup.zord")), Read(path));
 }
 
+// The file a save replaces says how much room to make ahead; a huge one
+// (sparse, so it takes no disk) must not make the save ask for that much.
+TEST_F(ControlDocument, ASaveOverAHugeFileSucceeds) {
+    Socket(10, 10);
+    const QString path = Path("huge.zord");
+    {
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(1) << 40));
+    }
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    EXPECT_EQ(Read(path), Record() + DoubleBytes(control->View().GetGridSize()));
+}
+
 TEST_F(ControlDocument, TheGridSizeIsReadOnlyAfterANewerRecordWhatFollowsItIsIgnoredAndAnUnusableOneIsTheDefault) {
     const QByteArray record = ThreeSocketRecord();
     QByteArray version4 = record;

@@ -1,6 +1,6 @@
 #include "exchange/files/SaveFileStream.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -71,7 +71,7 @@ void TSaveFileStream::Write(const void* buffer, std::size_t n) {
 
 void TSaveFileStream::WriteThrough(const char* bytes, std::size_t n) {
     if (fd_ < 0)
-        throw TExportError("The file " + fileName_.toStdString() + " is already closed");
+        throw TSaveError("The file " + fileName_.toStdString() + " is already closed");
     while (n > 0) {
         const ssize_t written = ::write(fd_, bytes, n);
         if (written < 0 && errno == EINTR)
@@ -115,6 +115,13 @@ void TSaveFileStream::SetSize(std::int64_t size) {
         Fail("resize", size < 0 ? EINVAL : errno);
 }
 
+std::int64_t TSaveFileStream::ReplacedSize() const {
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return 0;
+    return existing.st_size;
+}
+
 void TSaveFileStream::Commit() {
     Flush();
     struct stat existing {};
@@ -131,8 +138,8 @@ void TSaveFileStream::Commit() {
 }
 
 void TSaveFileStream::Fail(const char* doing, int error) const {
-    throw TExportError(std::string("Cannot ") + doing + " the file " + fileName_.toStdString() + ": " +
-                       std::strerror(error));
+    throw TSaveError(std::string("Cannot ") + doing + " the file " + fileName_.toStdString() + ": " +
+                     std::strerror(error));
 }
 
 } // namespace zor

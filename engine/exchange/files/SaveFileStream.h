@@ -9,13 +9,13 @@
 
 namespace zor {
 
-// A write-only stream into a temporary file beside the target, which Commit
-// renames over the target: a failed or abandoned export leaves an existing
-// file as it was and no partial file behind. The data is not forced to the
-// disk before the rename: exports can be made again, and pictures of a
-// hundred megabytes must not wait for the disk. A symbolic link is followed;
-// the file keeps the permissions of the file it replaces. Failures throw
-// TExportError naming the file.
+// The stream every file is saved through, drawings and exports alike: it
+// writes a temporary file beside the target, which Commit renames over the
+// target, so a failed or abandoned save leaves an existing file as it was and
+// no partial file behind. The data is not forced to the disk before the
+// rename: a save of a hundred megabytes must not wait for the disk. A
+// symbolic link is followed; the file keeps the permissions of the file it
+// replaces. Failures throw TSaveError naming the file.
 class TSaveFileStream : public io::Stream {
 public:
     explicit TSaveFileStream(const QString& fileName);
@@ -29,6 +29,9 @@ public:
     void SetSize(std::int64_t size) override;
 
     void Commit();
+
+    // The size of the file the save replaces; 0 when there is none.
+    std::int64_t ReplacedSize() const;
 
     // For writers that open the file by name (a PDF printer); they must have
     // closed it before Commit.

@@ -1,6 +1,6 @@
 #include "exchange/partslist/BiffWorkbook.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/partslist/BiffStream.h"
 
 #include <algorithm>
@@ -95,8 +95,8 @@ std::uint16_t TBiffWorkbook::FontIndex(const TBiffFont& font) {
     if (const auto found = fontIndices_.find(body); found != fontIndices_.end())
         return found->second;
     if (fonts_.size() >= kMaxFonts)
-        throw TExportError("The parts list uses more than " + std::to_string(kMaxFonts) +
-                           " different fonts, more than a workbook holds");
+        throw TSaveError("The parts list uses more than " + std::to_string(kMaxFonts) +
+                         " different fonts, more than a workbook holds");
     const auto index = static_cast<std::uint16_t>(kDefaultStyleFonts + 1 + fonts_.size());
     fontIndices_.emplace(body, index);
     fonts_.push_back(std::move(body));
@@ -111,8 +111,8 @@ std::uint16_t TBiffWorkbook::XfIndex(const TBiffCellFormat& format) {
     if (const auto found = xfIndices_.find(body); found != xfIndices_.end())
         return found->second;
     if (xfs_.size() >= kMaxXfs)
-        throw TExportError("The parts list uses more than " + std::to_string(kMaxXfs) +
-                           " different cell formats, more than a workbook holds");
+        throw TSaveError("The parts list uses more than " + std::to_string(kMaxXfs) +
+                         " different cell formats, more than a workbook holds");
     const auto index = static_cast<std::uint16_t>(kDefaultXfs + xfs_.size());
     xfIndices_.emplace(body, index);
     xfs_.push_back(std::move(body));
@@ -121,10 +121,10 @@ std::uint16_t TBiffWorkbook::XfIndex(const TBiffCellFormat& format) {
 
 void TBiffWorkbook::AddCell(int row, int column, const std::u16string& text, const TBiffCellFormat& format) {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
-        throw TExportError("A worksheet has no cell in row " + std::to_string(row + 1) + ", column " +
-                           std::to_string(column + 1));
+        throw TSaveError("A worksheet has no cell in row " + std::to_string(row + 1) + ", column " +
+                         std::to_string(column + 1));
     if (text.size() > static_cast<std::size_t>(kMaxTextLength))
-        throw TExportError("A worksheet cell holds at most " + std::to_string(kMaxTextLength) + " characters");
+        throw TSaveError("A worksheet cell holds at most " + std::to_string(kMaxTextLength) + " characters");
     if (rows_.empty() || rows_.back().index < row) {
         rows_.push_back({static_cast<std::uint16_t>(row), 0, {}});
     } else if (rows_.back().index != row || rows_.back().cells.back().column >= column) {

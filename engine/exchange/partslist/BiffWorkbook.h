@@ -54,7 +54,7 @@ public:
     static constexpr std::uint16_t kMaxRowHeight = 8192; // twips
 
     // Cells come row by row, each row from left to right; an empty text makes
-    // a blank cell that keeps its format. Throws TExportError past the
+    // a blank cell that keeps its format. Throws TSaveError past the
     // sheet's limits or when the cells need too many fonts or formats,
     // std::logic_error for a cell out of order.
     void AddCell(int row, int column, const std::u16string& text, const TBiffCellFormat& format);

@@ -20,7 +20,7 @@ public:
     TCustomExport(const TCustomExport&) = delete;
     TCustomExport& operator=(const TCustomExport&) = delete;
 
-    // Writes the file through a temporary file beside it; throws TExportError
+    // Writes the file through a temporary file beside it; throws TSaveError
     // (the file left as it was) when it cannot.
     virtual void Execute() = 0;
 

@@ -1,6 +1,6 @@
 #include "exchange/partslist/XLSExport.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/files/SaveFileStream.h"
 #include "exchange/partslist/BiffWorkbook.h"
 #include "gdi/Color.h"
@@ -100,12 +100,12 @@ void TXLSExport::Execute() {
     const int rows = RowCount();
     const int columns = ColumnCount();
     if (columns > TBiffWorkbook::kMaxColumns)
-        throw TExportError("The parts list has " + std::to_string(columns) + " columns; a worksheet holds " +
-                           std::to_string(TBiffWorkbook::kMaxColumns) + " (A to " +
-                           ColumnLetters(TBiffWorkbook::kMaxColumns) + ")");
+        throw TSaveError("The parts list has " + std::to_string(columns) + " columns; a worksheet holds " +
+                         std::to_string(TBiffWorkbook::kMaxColumns) + " (A to " +
+                         ColumnLetters(TBiffWorkbook::kMaxColumns) + ")");
     if (rows > TBiffWorkbook::kMaxRows)
-        throw TExportError("The parts list has " + std::to_string(rows) + " rows; a worksheet holds " +
-                           std::to_string(TBiffWorkbook::kMaxRows));
+        throw TSaveError("The parts list has " + std::to_string(rows) + " rows; a worksheet holds " +
+                         std::to_string(TBiffWorkbook::kMaxRows));
 
     TBiffWorkbook workbook;
     const TLayer* layer = GetGrid().GetLayer();
@@ -113,9 +113,9 @@ void TXLSExport::Execute() {
         for (int c = 0; c < columns; ++c) {
             const std::u16string text = Utf16(CellText(r, c));
             if (text.size() > static_cast<std::size_t>(TBiffWorkbook::kMaxTextLength))
-                throw TExportError("The text of cell " + ColumnLetters(c + 1) + std::to_string(r + 1) + " has " +
-                                   std::to_string(text.size()) + " characters; a worksheet cell holds " +
-                                   std::to_string(TBiffWorkbook::kMaxTextLength));
+                throw TSaveError("The text of cell " + ColumnLetters(c + 1) + std::to_string(r + 1) + " has " +
+                                 std::to_string(text.size()) + " characters; a worksheet cell holds " +
+                                 std::to_string(TBiffWorkbook::kMaxTextLength));
             workbook.AddCell(r, c, text, CellFormat(CellStyle(r, c), layer));
         }
         if (TStyleGeometry* cell = GetGrid().GetCell(r, 0)) {

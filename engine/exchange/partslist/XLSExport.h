@@ -16,7 +16,7 @@ class TXLSExport : public TCustomExport {
 public:
     TXLSExport(const TGridElement& grid, QString fileName);
 
-    // Throws TExportError past a sheet's limits (256 columns, 65,536 rows,
+    // Throws TSaveError past a sheet's limits (256 columns, 65,536 rows,
     // 32,767 characters a cell), naming what does not fit.
     void Execute() override;
 

@@ -1,7 +1,7 @@
 #include "exchange/pictures/BmpWriter.h"
 
 #include "exchange/files/ByteWriter.h"
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/pictures/Dib.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ void WriteBitmapAsBmp(io::Stream& stream, const TDib& bitmap) {
     const std::uint32_t bitsOffset = kFileHeaderSize + kInfoHeaderSize + 4 * colors;
     const std::uint64_t imageSize = std::uint64_t{stride} * static_cast<std::uint64_t>(bitmap.Height());
     if (imageSize + bitsOffset > std::numeric_limits<std::uint32_t>::max())
-        throw TExportError("The picture is too large for a BMP file");
+        throw TSaveError("The picture is too large for a BMP file");
 
     TByteWriter header;
     header.Bytes("BM", 2);

@@ -1,6 +1,6 @@
 #include "exchange/pictures/Dib.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,9 +57,9 @@ TDib::TDib(int width, int height, int bitCount, std::vector<std::uint32_t> palet
       palette_(std::move(palette)),
       bits_(std::move(bits)) {
     if (!KnownBitCount(bitCount))
-        throw TExportError("A picture of " + std::to_string(bitCount) + " bits a pixel cannot be written");
+        throw TSaveError("A picture of " + std::to_string(bitCount) + " bits a pixel cannot be written");
     if (width < 1 || height < 1)
-        throw TExportError("A picture needs at least one pixel each way");
+        throw TSaveError("A picture needs at least one pixel each way");
     stride_ = StrideFor(width, bitCount);
 }
 
@@ -67,14 +67,14 @@ TDib::TDib(int width, int height, int bitCount, std::vector<std::uint32_t> palet
            std::vector<std::uint8_t> bits)
     : TDib(width, height, bitCount, std::move(palette), topDown, std::shared_ptr<const std::uint8_t>()) {
     if (bits.size() / stride_ != static_cast<std::size_t>(height) || bits.size() % stride_ != 0)
-        throw TExportError("The picture's bytes do not match its size");
+        throw TSaveError("The picture's bytes do not match its size");
     auto holder = std::make_shared<const std::vector<std::uint8_t>>(std::move(bits));
     bits_ = std::shared_ptr<const std::uint8_t>(holder, holder->data());
 }
 
 TDib TDib::FromImage(const QImage& source) {
     if (source.isNull())
-        throw TExportError("There is no picture to write");
+        throw TSaveError("There is no picture to write");
     QImage image = source;
     int bitCount = 32;
     switch (image.format()) {
@@ -95,7 +95,7 @@ TDib TDib::FromImage(const QImage& source) {
     default: image = image.convertToFormat(QImage::Format_RGB32); break;
     }
     if (image.isNull())
-        throw TExportError("There is not enough memory to convert the picture");
+        throw TSaveError("There is not enough memory to convert the picture");
 
     std::vector<std::uint32_t> palette;
     if (bitCount <= 8)

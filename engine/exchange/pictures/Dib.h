@@ -17,13 +17,13 @@ namespace zor {
 // never changed, so copies are cheap.
 class TDib {
 public:
-    // Throws TExportError for a bit count the writers do not know, a side
+    // Throws TSaveError for a bit count the writers do not know, a side
     // below 1 or a byte count that does not match the size.
     TDib(int width, int height, int bitCount, std::vector<std::uint32_t> palette, bool topDown,
          std::vector<std::uint8_t> bits);
     // The image's own bytes where their layout is a bitmap's (RGB32, ARGB32,
     // BGR888, RGB555, Indexed8, Mono), else a converted copy at 32 bits.
-    // Throws TExportError for a null image or when memory runs out.
+    // Throws TSaveError for a null image or when memory runs out.
     static TDib FromImage(const QImage& image);
 
     int Width() const { return width_; }

@@ -1,6 +1,6 @@
 #include "exchange/pictures/JpegWriter.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/pictures/Dib.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ public:
             std::rethrow_exception(destination_.failure);
         char message[JMSG_LENGTH_MAX] = {};
         (*errors_.manager.format_message)(reinterpret_cast<j_common_ptr>(&info_), message);
-        throw TExportError(std::string("Cannot write the JPEG picture: ") + message);
+        throw TSaveError(std::string("Cannot write the JPEG picture: ") + message);
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "exchange/pictures/PictureExport.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/files/SaveFileStream.h"
 #include "exchange/pictures/BmpWriter.h"
 #include "exchange/pictures/Dib.h"
@@ -32,11 +32,11 @@ const char* Extension(std::int32_t saveType) {
 
 QImage PaintBitmap(const TPictureSource& source) {
     if (source.width < 1 || source.height < 1)
-        throw TExportError("A picture needs at least one pixel each way");
+        throw TSaveError("A picture needs at least one pixel each way");
     QImage image(source.width, source.height, QImage::Format_RGB32);
     if (image.isNull())
-        throw TExportError("There is not enough memory for a picture of " + std::to_string(source.width) + " x " +
-                           std::to_string(source.height) + " pixels");
+        throw TSaveError("There is not enough memory for a picture of " + std::to_string(source.width) + " x " +
+                         std::to_string(source.height) + " pixels");
     image.fill(Qt::white);
     {
         gdi::ImageCanvas canvas(image);
@@ -84,7 +84,7 @@ QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictu
 
 void WriteBitmapFile(const QString& path, std::int32_t saveType, const QImage& bitmap) {
     if (saveType != stBMP && saveType != stJPG && saveType != stTIFF)
-        throw TExportError("There is no bitmap file type " + std::to_string(saveType));
+        throw TSaveError("There is no bitmap file type " + std::to_string(saveType));
     const TDib dib = TDib::FromImage(bitmap);
     TSaveFileStream file(path);
     switch (saveType) {

@@ -47,7 +47,7 @@ QString SavePicture(const QString& fileName, std::int32_t saveType, const TPictu
 
 // The writers under SavePicture, for pictures drawn already; the name is
 // taken as it stands. WriteBitmapFile writes BMP, JPEG or TIFF and throws
-// TExportError for another type.
+// TSaveError for another type.
 void WriteBitmapFile(const QString& path, std::int32_t saveType, const QImage& bitmap);
 void WriteMetafileFile(const QString& path, const QByteArray& metafile);
 

@@ -1,7 +1,7 @@
 #include "exchange/pictures/TiffWriter.h"
 
 #include "exchange/files/ByteWriter.h"
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/pictures/Dib.h"
 
 #include <algorithm>
@@ -123,7 +123,7 @@ public:
 // Offsets are 32 bits: the whole file must stay below 4 GiB.
 std::uint32_t CheckedSize(std::uint64_t size) {
     if (size > std::numeric_limits<std::uint32_t>::max())
-        throw TExportError("The picture is too large for a TIFF file");
+        throw TSaveError("The picture is too large for a TIFF file");
     return static_cast<std::uint32_t>(size);
 }
 

@@ -3,7 +3,7 @@
 
 #include "support/PictureCheck.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/pictures/PictureExport.h"
 #include "gdi/Canvas.h"
 
@@ -93,8 +93,8 @@ TEST_F(PictureExport, FailuresLeaveNoFileAndKeepTheOldOne) {
     for (std::int32_t type : {stBMP, stJPG, stTIFF, stWMF})
         EXPECT_THROW(SavePicture(dir.filePath("missing/picture"), type, BoxPicture()), std::runtime_error) << type;
     // A picture there is no memory for.
-    EXPECT_THROW(SavePicture(dir.filePath("huge"), stBMP, {INT_MAX, INT_MAX, {}}), TExportError);
-    EXPECT_THROW(SavePicture(dir.filePath("none"), stTIFF, {0, 10, {}}), TExportError);
+    EXPECT_THROW(SavePicture(dir.filePath("huge"), stBMP, {INT_MAX, INT_MAX, {}}), TSaveError);
+    EXPECT_THROW(SavePicture(dir.filePath("none"), stTIFF, {0, 10, {}}), TSaveError);
     EXPECT_TRUE(Files().isEmpty());
 
     // Painting fails: the picture saved before stays as it was.

@@ -3,7 +3,7 @@
 #include "support/FailingStream.h"
 #include "support/PictureCheck.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/pictures/BmpWriter.h"
 #include "exchange/pictures/JpegWriter.h"
 #include "io/MemoryStream.h"
@@ -126,13 +126,13 @@ TEST_F(PictureWriters, FailuresComeBackAsErrors) {
         TFailingStream roomy(1u << 20);
         WriteBitmapAsJpeg(roomy, IndexedDib(70000, 1, 1, std::vector<int>(70000, 0), {0, 0xFFFFFF}));
         ADD_FAILURE() << "a 70000-pixel-wide JPEG was written";
-    } catch (const TExportError& error) {
+    } catch (const TSaveError& error) {
         EXPECT_NE(std::string(error.what()).find("65500"), std::string::npos) << error.what();
     }
     // A bitmap the writers do not know.
-    EXPECT_THROW(TDib(1, 1, 2, {}, false, std::vector<std::uint8_t>(4)), TExportError);
-    EXPECT_THROW(TDib(2, 2, 24, {}, false, std::vector<std::uint8_t>(12)), TExportError);
-    EXPECT_THROW(TDib(0, 2, 24, {}, false, std::vector<std::uint8_t>{}), TExportError);
+    EXPECT_THROW(TDib(1, 1, 2, {}, false, std::vector<std::uint8_t>(4)), TSaveError);
+    EXPECT_THROW(TDib(2, 2, 24, {}, false, std::vector<std::uint8_t>(12)), TSaveError);
+    EXPECT_THROW(TDib(0, 2, 24, {}, false, std::vector<std::uint8_t>{}), TSaveError);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "support/CheckTools.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/files/SaveFileStream.h"
 
 #include <QDir>
@@ -72,7 +72,7 @@ TEST_F(SaveFileStream, AReadOnlyFileIsRefused) {
     QFile::setPermissions(dir.filePath("real.txt"), QFile::ReadOwner);
     if (QFileInfo(dir.filePath("real.txt")).isWritable())
         GTEST_SKIP() << "running with the right to write any file";
-    EXPECT_THROW(TSaveFileStream(dir.filePath("real.txt")), TExportError);
+    EXPECT_THROW(TSaveFileStream(dir.filePath("real.txt")), TSaveError);
     EXPECT_EQ(ReadAll(dir.filePath("real.txt")), "new");
 }
 

@@ -1,7 +1,7 @@
 #include "support/CheckTools.h"
 #include "PartsListDocument.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/partslist/CSVExport.h"
 #include "exchange/partslist/TXTExport.h"
 
@@ -63,13 +63,13 @@ TEST_F(TextExport, AnEmptyGridGivesAnEmptyFile) {
 
 TEST_F(TextExport, AFileThatCannotBeWrittenFailsAndKeepsTheOldOne) {
     PartsList({"A"}, {{"1"}});
-    EXPECT_THROW(TCSVExport(*grid, dir.filePath("missing/list.csv")).Execute(), TExportError);
+    EXPECT_THROW(TCSVExport(*grid, dir.filePath("missing/list.csv")).Execute(), TSaveError);
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    EXPECT_THROW(TTXTExport(*grid, dir.filePath("folder")).Execute(), TExportError);
+    EXPECT_THROW(TTXTExport(*grid, dir.filePath("folder")).Execute(), TSaveError);
     EXPECT_TRUE(Files().isEmpty());
     try {
         TCSVExport(*grid, dir.filePath("missing/list.csv")).Execute();
-    } catch (const TExportError& error) {
+    } catch (const TSaveError& error) {
         EXPECT_NE(std::string(error.what()).find("missing/list.csv"), std::string::npos) << error.what();
     }
 }

@@ -1,7 +1,7 @@
 #include "support/CheckTools.h"
 #include "PartsListDocument.h"
 
-#include "exchange/files/ExportError.h"
+#include "exchange/files/SaveError.h"
 #include "exchange/partslist/BiffStream.h"
 #include "exchange/partslist/BiffWorkbook.h"
 #include "exchange/partslist/XLSExport.h"
@@ -218,9 +218,9 @@ TEST(BiffWorkbookTest, SharedStringBucketsPointAtTheirStrings) {
 
 TEST(BiffWorkbookTest, SheetLimits) {
     TBiffWorkbook workbook;
-    EXPECT_THROW(workbook.AddCell(65536, 0, u"x", {}), TExportError);
-    EXPECT_THROW(workbook.AddCell(0, 256, u"x", {}), TExportError);
-    EXPECT_THROW(workbook.AddCell(0, 0, std::u16string(32768, u'x'), {}), TExportError);
+    EXPECT_THROW(workbook.AddCell(65536, 0, u"x", {}), TSaveError);
+    EXPECT_THROW(workbook.AddCell(0, 256, u"x", {}), TSaveError);
+    EXPECT_THROW(workbook.AddCell(0, 0, std::u16string(32768, u'x'), {}), TSaveError);
     workbook.AddCell(65535, 255, std::u16string(32767, u'x'), {});
     EXPECT_THROW(workbook.AddCell(65535, 255, u"again", {}), std::logic_error);
 }
@@ -247,12 +247,12 @@ TEST_F(XLSExport, AnEmptyGridGivesAnEmptyWorkbook) {
 
 TEST_F(XLSExport, WhatDoesNotFitFailsAndWritesNothing) {
     PartsList({"A"}, {{"1"}});
-    EXPECT_THROW(TXLSExport(*grid, dir.filePath("missing/list.xls")).Execute(), TExportError);
+    EXPECT_THROW(TXLSExport(*grid, dir.filePath("missing/list.xls")).Execute(), TSaveError);
 
     const auto message = [&](const TGridElement& list) {
         try {
             TXLSExport(list, dir.filePath("big.xls")).Execute();
-        } catch (const TExportError& error) {
+        } catch (const TSaveError& error) {
             return std::string(error.what());
         }
         return std::string("no error");

@@ -41,10 +41,17 @@ std::shared_ptr<const TStyle> TStylePool::Read(io::Stream& stream) {
 }
 
 std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
+    if (lengths_.empty())
+        return nullptr;
+    // One copy of the next bytes, as many as the longest record kept, serves
+    // every candidate; near the stream's end, what is left.
     std::uint8_t copy[kMaxRecord];
-    const auto next = [&](std::size_t length) -> const std::uint8_t* {
-        return stream.Peek(copy, length) ? copy : nullptr;
-    };
+    std::size_t have = *std::max_element(lengths_.begin(), lengths_.end());
+    if (!stream.Peek(copy, have)) {
+        have = static_cast<std::size_t>(std::min<std::int64_t>(stream.Remaining(), static_cast<std::int64_t>(have)));
+        if (have == 0 || !stream.Peek(copy, have))
+            return nullptr;
+    }
     const auto take = [&](std::uint32_t i) {
         const Entry& entry = entries_[i - 1];
         stream.Skip(entry.bytes.size());
@@ -55,17 +62,15 @@ std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
         if (i == 0)
             break;
         const Entry& entry = entries_[i - 1];
-        const std::uint8_t* bytes = next(entry.bytes.size());
-        if (bytes && std::memcmp(entry.bytes.data(), bytes, entry.bytes.size()) == 0)
+        if (entry.bytes.size() <= have && std::memcmp(entry.bytes.data(), copy, entry.bytes.size()) == 0)
             return take(i);
     }
     for (const std::size_t length : lengths_) {
-        const std::uint8_t* bytes = next(length);
-        if (!bytes)
+        if (length > have)
             continue;
-        for (std::uint32_t i = byHash_.Get(Hash(bytes, length)); i != 0; i = entries_[i - 1].next) {
+        for (std::uint32_t i = byHash_.Get(Hash(copy, length)); i != 0; i = entries_[i - 1].next) {
             const Entry& entry = entries_[i - 1];
-            if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), bytes, length) == 0)
+            if (entry.bytes.size() == length && std::memcmp(entry.bytes.data(), copy, length) == 0)
                 return take(i);
         }
     }

@@ -12,6 +12,7 @@
 #include "model/grid/GridElement.h"
 #include "model/styles/ComplexStyle.h"
 #include "model/styles/LineStyle.h"
+#include "model/styles/StylePool.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,11 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace zor;
 using namespace zor::test;
@@ -263,6 +266,49 @@ TEST(Document, StylesTakingTurnsAreSharedOnePerStyle) {
     }
     EXPECT_EQ(byColor.size(), 6u);
     EXPECT_EQ(SavedDocument(read), saved);
+}
+
+// Records of different lengths one after another, the last ones where fewer
+// bytes are left than the longest record kept: a record met before is the
+// same style object, and each read ends where its record ends.
+TEST(Document, TheStylePoolRecognisesRecordsUpToTheStreamsEnd) {
+    TComplexStyle complex;
+    complex.GetLineProperties().SetColor(0x10);
+    TLineStyle line;
+    line.GetLineProperties().SetColor(0x20);
+    const ByteVec longer = StyleBytes(complex);
+    const ByteVec shorter = StyleBytes(line);
+    ASSERT_LT(shorter.size(), longer.size());
+    struct Case {
+        const char* what;
+        std::vector<int> order;  // 0 the longer record, 1 the shorter
+        std::vector<int> sameAs; // the read whose object this one is
+    };
+    const Case cases[] = {
+        {"short last", {0, 1, 0, 1}, {0, 1, 0, 1}},
+        {"short twice at the end", {0, 1, 1}, {0, 1, 1}},
+        {"long after short", {1, 0, 1, 0}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        io::MemoryStream stream;
+        std::vector<std::int64_t> ends;
+        for (const int which : c.order) {
+            const ByteVec& bytes = which == 0 ? longer : shorter;
+            stream.WriteBuffer(bytes.data(), bytes.size());
+            ends.push_back(stream.Position());
+        }
+        stream.Seek(0);
+        TStylePool pool;
+        std::vector<std::shared_ptr<const TStyle>> read;
+        for (std::size_t i = 0; i < c.order.size(); ++i) {
+            read.push_back(pool.Read(stream));
+            ASSERT_NE(read.back(), nullptr);
+            EXPECT_EQ(stream.Position(), ends[i]) << i;
+            EXPECT_EQ(read.back(), read[static_cast<std::size_t>(c.sameAs[i])]) << i;
+        }
+        EXPECT_NE(read[0], read[1]);
+    }
 }
 
 TEST(Document, OlderVersionsKeepTheFieldsTheyLack) {
