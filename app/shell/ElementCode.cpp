@@ -6,7 +6,7 @@ namespace zor::app {
 
 namespace {
 
-std::u16string_view View(const QString& text) {
+std::u16string_view Utf16Of(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
@@ -37,7 +37,7 @@ std::optional<std::int64_t>& TElementCodes::Highest(const QString& letter) {
 }
 
 void TElementCodes::Note(const QString& code) {
-    const TCodeNumber parts = SplitCode(View(code));
+    const TCodeNumber parts = SplitCode(Utf16Of(code));
     const std::optional<std::int64_t> number = CountedNumber(parts);
     if (!number)
         return;
@@ -50,7 +50,7 @@ QString TElementCodes::Next(const QString& code) {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const TCodeNumber parts = SplitCode(View(trimmed));
+    const TCodeNumber parts = SplitCode(Utf16Of(trimmed));
     const QString letter = QString::fromUtf16(parts.letter.data(), qsizetype(parts.letter.size()));
     std::optional<std::int64_t>& highest = Highest(letter);
     // A code without a number of its own is below every number.
