@@ -183,8 +183,7 @@ HRESULT TPropertiesIntf::Clear() {
                     edit.DeleteLabel(*target.owner, *label);
         }
         target.list.Clear();
-        // Heard like any other change: the control's index of codes reads it again.
-        Changed(target);
+        Modified();
         return com::S_OK;
     });
 }
