@@ -2,10 +2,13 @@
 
 #include "DrawingHost.h"
 
+#include "control/api/ControlCodes.h"
+
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zor::app {
 
@@ -17,8 +20,9 @@ namespace zor::app {
 // (blank) code gives an empty result.
 QString NextElementCode(vecdraft::IVecdraft& control, const QString& codeProperty, const QString& code);
 
-// The same for many codes in a row, the drawing read once: each code handed
-// out counts as in use for the next, so pasting many symbols stays linear.
+// The same for many codes in a row: each code handed out counts as in use
+// for the next, also before an element holds it. The control keeps the
+// codes in use, so no call reads the whole drawing.
 class TElementCodes {
 public:
     TElementCodes(vecdraft::IVecdraft& control, const QString& codeProperty);
@@ -27,8 +31,12 @@ public:
     void Note(const QString& code);
 
 private:
-    // The highest number in use after each first character.
-    QHash<QString, std::int64_t> highest_;
+    // The highest number in use after letter, asked of the control once.
+    std::optional<std::int64_t>& Highest(const QString& letter);
+
+    com::ComPtr<vecdraft::IControlCodes> control_;
+    com::BString property_;
+    QHash<QString, std::optional<std::int64_t>> highest_;
 };
 
 } // namespace zor::app

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -42,6 +43,27 @@ void MoveLibraryPage(QStackedWidget& from, int index, QWidget& to) {
     page->show();
 }
 
+// The bar area places each bar right after the one before it in its row, so
+// a bar is set at a left position through what comes before it: before, the
+// first bar of the row, is made as wide; without one, the bar gets an empty
+// lead as wide.
+void PlaceToolBar(QMainWindow& window, QToolBar* before, QToolBar& bar, int left) {
+    if (before) {
+        before->setMinimumWidth(left);
+        return;
+    }
+    const QString name = bar.objectName() + QStringLiteral("Lead");
+    if (window.findChild<QToolBar*>(name))
+        return;
+    auto* lead = new QToolBar(&window);
+    lead->setObjectName(name);
+    lead->setMovable(false);
+    lead->setFixedWidth(left);
+    lead->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; }"));
+    lead->toggleViewAction()->setVisible(false);
+    window.insertToolBar(&bar, lead);
+}
+
 } // namespace
 
 void TFrmMain::FormShow() {
@@ -61,6 +83,9 @@ void TFrmMain::FormShow() {
     for (const char* name : {"ActCheckCircuit", "ActSymbolTool", "ActLayerSet"})
         if (TCommand* command = commands_->Find(QString::fromLatin1(name)))
             command->SetVisible(false);
+    // The drawing tools close up to the shortened standard bar; the zoom bar starts its row.
+    PlaceToolBar(*this, frame_->ToolBar(QStringLiteral("TbStandard")), *frame_->ToolBar(QStringLiteral("TbDrawing")), 180);
+    PlaceToolBar(*this, nullptr, *frame_->ToolBar(QStringLiteral("TbZoom")), 200);
 
     if (!libraryPanes_)
         libraryPanes_ = new TLibraryPanes(*this, *frame_);

@@ -183,7 +183,8 @@ HRESULT TPropertiesIntf::Clear() {
                     edit.DeleteLabel(*target.owner, *label);
         }
         target.list.Clear();
-        Modified();
+        // Heard like any other change: the control's index of codes reads it again.
+        Changed(target);
         return com::S_OK;
     });
 }

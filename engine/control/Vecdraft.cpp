@@ -2,6 +2,7 @@
 
 #include "com/OleSysError.h"
 #include "control/ControlTools.h"
+#include "control/ElementCodeIndex.h"
 #include "control/ElementIntf.h"
 #include "control/IntfConvert.h"
 #include "control/LayerIntf.h"
@@ -92,6 +93,7 @@ void TVecdraft::InitializeControl() {
 
     document_ = std::make_unique<TCADViewData>();
     view.SetViewData(document_.get());
+    codes_ = std::make_unique<TElementCodeIndex>(*document_);
 
     // The service gives the document its link to itself.
     editService_ = std::make_unique<TEditService>(view, oleServices_->Services());
@@ -236,6 +238,7 @@ void TVecdraft::TakeDown(bool viewGoing) {
     editService_.reset();
     if (view)
         view->SetViewData(nullptr);
+    codes_.reset();
     document_.reset();
     if (view && !viewGoing) {
         view->Forget();

@@ -3,6 +3,7 @@
 #include "com/ConnectionPoint.h"
 #include "control/ControlLink.h"
 #include "control/ControlView.h"
+#include "control/api/ControlCodes.h"
 #include "control/api/ControlWindow.h"
 #include "typelib/VecdraftControlStubs.h"
 #include "view/InputRecords.h"
@@ -21,6 +22,7 @@ class TCADTool;
 class TCADViewData;
 class TDesktopOleServices;
 class TEditService;
+class TElementCodeIndex;
 
 // The view's shift state as hosts receive it: left button 1, right button 2,
 // Shift 4, Ctrl 8, middle button 16, Alt 32; a double click is not passed.
@@ -37,7 +39,8 @@ std::int32_t ShiftStateToInt(TShiftState shift);
 // detached, then the tools, the edit service and the document. Wrappers
 // handed out before then fail their calls with RPC_E_DISCONNECTED.
 class TVecdraft final : public com::ComImpl<vecdraft::IVecdraftUnavailable, com::IConnectionPointContainer,
-                                            vecdraft::IControlWindow, vecdraft::IControlTools> {
+                                            vecdraft::IControlWindow, vecdraft::IControlTools,
+                                            vecdraft::IControlCodes> {
 public:
     // Needs the host's QApplication (com::OleSysError with E_UNEXPECTED
     // without one); the view has no parent until SetContainer.
@@ -258,6 +261,10 @@ public:
     com::HRESULT GetToolName(std::int32_t index, com::BString* name) override;
     com::HRESULT GetCurrentToolName(com::BString* name) override;
 
+    // ---- IControlCodes (VecdraftCodes.cpp)
+    com::HRESULT GetHighestCode(const com::BString& property, const com::BString& letter,
+                                std::int64_t* highest) override;
+
     // ---- the engine, for members and wrappers; each throws
     // com::OleSysError with RPC_E_DISCONNECTED once the engine is down.
     TCADView& View() const;
@@ -288,6 +295,7 @@ private:
     std::unique_ptr<TEditService> editService_;
     std::unique_ptr<TCADEventServer> eventServer_;
     std::unique_ptr<TCADViewData> document_;
+    std::unique_ptr<TElementCodeIndex> codes_;
     std::vector<std::unique_ptr<TCADTool>> tools_;
     std::string printerName_;
 

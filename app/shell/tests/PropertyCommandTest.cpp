@@ -240,6 +240,69 @@ TEST_F(PropertyCommandTest, EachSelectionOpensItsDialogAndForm) {
     }
 }
 
+// The control keeps the codes in use as the drawing changes: each step's next
+// code is the one a reading of every top-level element gives.
+TEST_F(PropertyCommandTest, TheNextCodeFollowsEveryChangeOfTheDrawing) {
+    const auto run = [this](const char* command) {
+        EXPECT_TRUE(main_->Commands().Find(QString::fromLatin1(command))->Execute()) << command;
+    };
+    const auto setCode = [this](IElement& element, const QString& code) {
+        SelectOnly({&element});
+        EXPECT_TRUE(Confirm<TFrmSymbolProperty>("FrmSymbolProperty", [&](TFrmSymbolProperty& form) {
+            const int row = RowOf(*form.SgValue, GPropertyCode);
+            ASSERT_GT(row, 0);
+            form.SgValue->SetCell(1, row, code);
+        }));
+    };
+    // The highest number after "B" among the top-level codes, read one by one.
+    const auto readAll = [this] {
+        std::int64_t highest = 0;
+        for (const TElement& element : TopLevel(Control())) {
+            const QString code = Code(*element.Get());
+            bool number = false;
+            const std::int64_t n = code.startsWith(u'B') ? code.mid(1).toLongLong(&number) : 0;
+            if (number && n > highest)
+                highest = n;
+        }
+        return QStringLiteral("B%1").arg(highest + 1);
+    };
+    TElement symbol;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* next;
+    } const steps[] = {
+        {"a rectangle drawn", [&] { Shape(u"RectangleTool", {100, 100}, {140, 120}); }, "B2"},
+        {"a symbol coded B7 placed", [&] { symbol = Symbol(QStringLiteral("B7"), QStringLiteral("Valve"), {}); }, "B8"},
+        {"the symbol copied and pasted, coded anew",
+         [&] {
+             SelectOnly({symbol.Get()});
+             run("ActCopy");
+             run("ActPaste");
+         },
+         "B9"},
+        {"the pasted symbol deleted", [&] { run("ActDel"); }, "B8"},
+        {"the delete undone", [&] { run("ActUndo"); }, "B9"},
+        {"the delete redone", [&] { run("ActRedo"); }, "B8"},
+        {"the symbol's code raised in the dialog", [&] { setCode(*symbol.Get(), QStringLiteral("B40")); }, "B41"},
+        {"the symbol's code lowered in the dialog", [&] { setCode(*symbol.Get(), QStringLiteral("B3")); }, "B4"},
+        {"everything grouped: the members' codes no longer count, the new group is coded",
+         [&] {
+             Check(Control().SelectAll());
+             run("ActGroup");
+         },
+         "B2"},
+        {"the group undone", [&] { run("ActUndo"); }, "B4"},
+        {"the drawing emptied", [&] { Check(Control().New()); }, "B1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(main_->NextElementCode(QStringLiteral("B1")), step.next);
+        EXPECT_EQ(readAll(), step.next);
+    }
+}
+
 TEST_F(PropertyCommandTest, TextAndPictureKeepWhatIsShownRounded) {
     const auto text = Text();
     const auto picture = Picture();

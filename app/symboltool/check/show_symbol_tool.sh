@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The symbol tool in a real window under Xvfb, drawn in with real input:
-# its work area, a rectangle with connection points on it, and the parts page.
+# its work area, a rectangle with connection points on it, the rectangle
+# dragged onto a user-library folder, the database editor docked below, and
+# the parts page.
 # bash app/symboltool/check/show_symbol_tool.sh [build folder] [picture folder]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
@@ -13,6 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
 cp -r "$build/app/Language" "$build/app/Data" "$build/app/Userlib" "$work/home/"
+mkdir -p "$work/home/Userlib/Valves"
 printf '[Version]\r\nEnglish=1\r\nDisplayAgree=0\r\n' > "$work/home/Version.ini"
 export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg"
 unset QT_QPA_PLATFORM
@@ -47,6 +50,24 @@ click 216 81
 click 500 600
 sleep 0.5
 import -window root "$out/symbol_tool_symbol.png"
+# The user library's folder chosen, then the rectangle dragged by its left
+# edge (away from the grip at its middle) onto the folder's list.
+click 769 204
+sleep 0.3
+click 850 224
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$tool")"
+xdotool mousemove $((X + 254)) $((Y + 335)) sleep 0.2 mousedown 1 sleep 0.2 \
+  mousemove $((X + 300)) $((Y + 340)) sleep 0.2 mousemove $((X + 700)) $((Y + 450)) sleep 0.2 \
+  mousemove $((X + 860)) $((Y + 520)) sleep 0.2 mousemove $((X + 870)) $((Y + 530)) sleep 0.3 mouseup 1
+sleep 0.5
+import -window root "$out/symbol_tool_user_library.png"
+# Tool > Editor: the database editor docked below the work area.
+click 191 54
+sleep 0.3
+click 221 141
+sleep 0.8
+import -window root "$out/symbol_tool_editor.png"
 # The parts library's page with its class tree.
 click 888 164
 sleep 0.5

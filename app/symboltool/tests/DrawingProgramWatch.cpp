@@ -2,7 +2,12 @@
 // tool's tests: shown over the data folder given, it lists the user-library
 // folder given and prints a line with its tree and its list whenever either
 // changes. Dialogs are answered with a cancel; it runs until it is ended.
+// With "drag" after the folder, on a real display, it also drags the first
+// entry listed into its drawing through the window system's own drag and
+// prints the properties of what landed there.
 
+#include "ElementAccess.h"
+#include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "ModalRunner.h"
 #include "ProgramVariant.h"
@@ -14,6 +19,7 @@
 #include "settings/SettingsGlobals.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
@@ -25,6 +31,7 @@
 namespace {
 
 using namespace zor::app;
+namespace vecdraft = zor::vecdraft;
 
 class TCancelDialogs final : public IModalDialogRunner {
 public:
@@ -57,14 +64,75 @@ QString State(TUserLibPane& pane) {
     return QStringLiteral("tree=%1 list=%2").arg(folders.join(u','), entries.join(u','));
 }
 
+void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, {});
+    QApplication::sendEvent(&widget, &event);
+}
+
+// "dropped Code=B1;Name=Tank" for each top-level element of the drawing.
+void PrintDrawing(vecdraft::IVecdraft& control) {
+    const zor::com::ComPtr<vecdraft::IElements> elements = ElementsOf(control);
+    for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i) {
+        const zor::com::ComPtr<vecdraft::IElement> element = ItemOf(*elements.Get(), i);
+        if (HasParent(*element.Get()))
+            continue;
+        const zor::com::ComPtr<vecdraft::IProperties> properties = PropertiesOf(*element.Get());
+        std::int32_t count = 0;
+        Check(properties->get_Count(&count));
+        QStringList pairs;
+        for (std::int32_t p = 0; p < count; ++p) {
+            zor::com::BString name;
+            Check(properties->get_Names(p, &name));
+            const QString text = QString::fromStdU16String(name);
+            pairs << text + u'=' + PropertyText(*properties.Get(), text);
+        }
+        std::printf("dropped %s\n", qPrintable(pairs.join(u';')));
+    }
+    std::fflush(stdout);
+}
+
+// Pressed on the entry, the list starts the drag; its loop takes the moves
+// over the drawing and the release there, sent from timers as the pointer's
+// own would come.
+void DragFirstEntry(TFrmMain& main, TUserLibPane& pane) {
+    TFrmDrawCAD* window = main.ActiveDrawingWindow();
+    QListWidgetItem* item = pane.LvUserLib->item(0);
+    QWidget* view = window ? window->Host().View() : nullptr;
+    if (!item || !view) {
+        std::printf("no entry or no drawing\n");
+        std::fflush(stdout);
+        return;
+    }
+    pane.LvUserLib->setCurrentItem(item);
+    QWidget& list = *pane.LvUserLib->viewport();
+    const QPoint from = pane.LvUserLib->visualItemRect(item).center();
+    const QPoint to = view->rect().center();
+    int delay = 100;
+    for (const QPoint at : {to - QPoint(30, 20), to - QPoint(10, 10), to}) {
+        QTimer::singleShot(delay, view, [view, at, last = at == to] {
+            Mouse(*view, QEvent::MouseMove, at, Qt::LeftButton);
+            if (last)
+                Mouse(*view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        });
+        delay += 100;
+    }
+    Mouse(list, QEvent::MouseMove, from, Qt::NoButton);
+    Mouse(list, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(list, QEvent::MouseMove, from + QPoint(8, 8), Qt::LeftButton);
+    QApplication::processEvents();
+    PrintDrawing(window->Control());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <data folder> <listed folder>\n", argv[0]);
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "drag")) {
+        std::fprintf(stderr, "usage: %s <data folder> <listed folder> [drag]\n", argv[0]);
         return 2;
     }
+    const bool drag = argc == 4;
     const std::filesystem::path home = argv[1];
     const QString listed = QString::fromLocal8Bit(argv[2]);
     TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
@@ -96,6 +164,10 @@ int main(int argc, char** argv) {
             last = now;
             std::printf("%s\n", qPrintable(now));
             std::fflush(stdout);
+            if (drag && pane.LvUserLib->count() > 0) {
+                poll.stop();
+                DragFirstEntry(main, pane);
+            }
         });
         poll.start(5);
         result = application.exec();

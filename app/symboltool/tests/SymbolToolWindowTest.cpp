@@ -19,8 +19,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace zor::app::test {
 namespace {
@@ -126,6 +129,21 @@ TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn
     // A moved page shows again with its page.
     for (const auto& [page, tree] : pages)
         EXPECT_TRUE(Widget(*main, tree)->isVisibleTo(notebook->widget(page))) << tree;
+}
+
+TEST_F(SymbolToolWindowTest, TheDrawingAndZoomBarsStandAtTheirPlacesInTheBarArea) {
+    const auto main = Shown();
+    Idle();
+    const auto place = [&](const char* name) {
+        const QWidget* bar = main->Frame()->ToolBar(QString::fromLatin1(name));
+        return bar->mapTo(main.get(), QPoint());
+    };
+    const QPoint row = place("TbStandard");
+    // At 180, unless the standard bar's own buttons need more: they are never cut off.
+    const int standard = main->Frame()->ToolBar(QStringLiteral("TbStandard"))->sizeHint().width();
+    EXPECT_EQ(place("TbDrawing"), row + QPoint(std::max(180, standard), 0));
+    EXPECT_EQ(place("TbZoom").x(), row.x() + 200);
+    EXPECT_GT(place("TbZoom").y(), row.y()) << "the zoom bar starts the second row";
 }
 
 TEST_F(SymbolToolWindowTest, ClosingKeepsNothingAndLeavesTheBackupAlone) {

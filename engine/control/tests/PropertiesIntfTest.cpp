@@ -101,7 +101,7 @@ TEST_F(PropertiesIntfTest, ChangesOfTheListAreTheElementsChangeNotice) {
         {"rename to nothing", [&] { return p.put_Names(0, u""); }, 0, false},
         {"flag", [&] { return p.put_ValueShow(0, com::VARIANT_FALSE); }, 0, true},
         {"delete", [&] { return p.Delete(u"count"); }, 1, true},
-        {"clear", [&] { return p.Clear(); }, 0, true},
+        {"clear", [&] { return p.Clear(); }, 1, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
