@@ -7,6 +7,7 @@
 #include "view/render/PaintedExtent.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zor {
 
@@ -27,6 +28,14 @@ TCADRect Reach(const TElement& element, const TStyle* style) {
     TCADRect reach = PaintedExtent(element, style);
     UniteReach(reach, element, style);
     return reach;
+}
+
+bool HasListedAncestor(const TElement& element, const std::unordered_set<const TElement*>& listed) {
+    int depth = 0;
+    for (const TElement* up = element.GetParent(); up && depth <= kMaxElementNesting; up = up->GetParent(), ++depth)
+        if (listed.contains(up))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -54,8 +63,12 @@ void TViewRepainter::EditEnded() {
         return;
     }
     // Where the added elements lie now: they may have moved since they came.
+    // A member added with its group lies within the group's reach, so a
+    // large import is one area, not one for each of its elements.
+    const std::unordered_set<const TElement*> listed(added_.begin(), added_.end());
     for (const TElement* element : added_)
-        areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
+        if (!HasListedAncestor(*element, listed))
+            areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
     added_.clear();
     view_.EndUpdate(areas_);
     areas_.clear();
