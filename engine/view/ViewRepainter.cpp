@@ -7,6 +7,7 @@
 #include "view/render/PaintedExtent.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zor {
 
@@ -38,6 +39,14 @@ TElement& OuterGroup(TElement& element) {
     return *top;
 }
 
+bool HasListedAncestor(const TElement& element, const std::unordered_set<const TElement*>& listed) {
+    int depth = 0;
+    for (const TElement* up = element.GetParent(); up && depth <= kMaxElementNesting; up = up->GetParent(), ++depth)
+        if (listed.contains(up))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TViewRepainter::TViewRepainter(TCADView& view, TDocumentNotices& notices) : view_(view), notices_(notices) {
@@ -64,8 +73,12 @@ void TViewRepainter::EditEnded() {
         return;
     }
     // Where the added elements lie now: they may have moved since they came.
+    // A member added with its group lies within the group's reach, so a
+    // large import is one area, not one for each of its elements.
+    const std::unordered_set<const TElement*> listed(added_.begin(), added_.end());
     for (const TElement* element : added_)
-        areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
+        if (!HasListedAncestor(*element, listed))
+            areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
     added_.clear();
     measuredAtEnd_.clear();
     view_.EndUpdate(areas_);

@@ -70,7 +70,7 @@ bool TElement::HasCopiedExtras() const {
     if (!extras_)
         return false;
     const TExtras& extras = *extras_;
-    return !extras.name.empty() || extras.properties.GetCount() > 0 || extras.labels.Count() > 0 ||
+    return extras.properties.GetCount() > 0 || extras.labels.Count() > 0 ||
            extras.children.Count() > 0 || !extras.connectionPointArray.empty();
 }
 
@@ -81,7 +81,7 @@ void TElement::StoreExtra(T TExtras::*part, T value) {
 }
 
 void TElement::SetName(const std::string& name) {
-    StoreExtra(&TExtras::name, name);
+    name_ = TElementName(name);
 }
 
 // Connectors and sockets that refer to this element lose the reference, so
@@ -278,6 +278,7 @@ void TElement::Assign(const TElement& other) {
     showInDetailList_ = other.showInDetailList_;
     if (extras_ || other.HasCopiedExtras())
         AssignExtras(other.Extras());
+    name_ = other.name_;
     lockWidth_ = other.GetLockWidth();
     lockHeight_ = other.GetLockHeight();
     angle_ = other.angle_;
@@ -308,7 +309,6 @@ void TElement::AssignExtras(const TExtras& from) {
             children.Add(copy);
         }
     }
-    to.name = from.name;
 }
 
 std::unique_ptr<TElement> TElement::Clone() const {
@@ -324,6 +324,7 @@ std::unique_ptr<TElement> TElement::Clone() const {
     copy->SetShowInDetailList(showInDetailList_);
     if (HasCopiedExtras())
         copy->AssignExtras(*extras_);
+    copy->name_ = name_;
     copy->lockWidth_ = lockWidth_;
     copy->lockHeight_ = lockHeight_;
     copy->SetAngle(angle_);
@@ -366,7 +367,7 @@ void TElement::SaveToStream(io::Stream& stream, int depth) const {
     WritePointArray(Extras().connectionPointArray, stream);
     stream.WriteValues(layerID_, io::StoredBool(capture_), io::StoredBool(visible_), spare2_, parentID_,
                        io::StoredBool(lockWidth_), io::StoredBool(lockHeight_), angle_);
-    WriteStreamString(Extras().name, stream);
+    WriteStreamString(name_.Get(), stream);
     WriteOrDefault(
         stream, [&](io::Stream& part) { SaveTail(part); }, [&](io::Stream& part) { NewOfSameKind()->SaveTail(part); });
 }
@@ -448,7 +449,7 @@ void TElement::ReadFields(io::Stream& stream, int depth) {
         lockHeight_ = true;
     }
     angle_ = version >= 3 ? stream.ReadDouble() : 0.0;
-    StoreExtra(&TExtras::name, version >= 4 ? ReadStreamString(stream) : std::string());
+    name_ = TElementName(version >= 4 ? ReadStreamString(stream) : std::string());
 }
 
 void TElement::SaveTail(io::Stream&) const {}

@@ -2,6 +2,7 @@
 
 #include "base/LifeToken.h"
 #include "io/Stream.h"
+#include "model/elements/ElementName.h"
 #include "model/elements/Elements.h"
 #include "model/geometry/Geometry.h"
 #include "model/math/CADPoints.h"
@@ -67,7 +68,7 @@ public:
     std::int32_t GetID() const { return id_; }
     // The document's ID index follows.
     void SetID(std::int32_t id);
-    const std::string& GetName() const { return Extras().name; }
+    const std::string& GetName() const { return name_.Get(); }
     void SetName(const std::string& name);
     std::int32_t GetLoadedVersion() const { return loadedVersion_; }
 
@@ -209,12 +210,11 @@ private:
     using TConnectionPointArray = TInlineVector<TCADPoint, 2>;
 
     // What most elements of a drawing leave empty (a shape inside a symbol
-    // has no name, properties, labels, connectors, children or connection
+    // has no properties, labels, connectors, children or connection
     // points, and is never watched): made when first asked for to change.
     struct TExtras {
         explicit TExtras(IElementOwner* document) : labels(document), connectors(document), children(document) {}
 
-        std::string name;
         TCustomProperties properties;
         TElements labels;
         TElements connectors;
@@ -252,6 +252,8 @@ private:
     std::shared_ptr<const TStyle> sharedStyle_;
     std::unique_ptr<TGeometry> geometry_;
     std::unique_ptr<TExtras> extras_;
+    // Apart from the extras: an imported element has a name and nothing else.
+    TElementName name_;
     double angle_ = 0;
     mutable std::int32_t layerID_ = -1;
     mutable std::int32_t parentID_ = -1;

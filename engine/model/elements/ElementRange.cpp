@@ -70,6 +70,11 @@ void TElementRange::VisitRectangle(TRectangleGeometry& geometry) {
     UnitePoints(corners, 4);
 }
 
+void TElementRange::VisitArc(TArcGeometry& geometry) {
+    if (geometry.HasPoints(3))
+        UnitePoints(ArcToPolyLineOuterPoints(geometry.GetPointArray(), kArcStepDegrees));
+}
+
 void TElementRange::VisitCircle(TCircleGeometry& geometry) {
     Unite(SquareAroundPoint(geometry.GetCenter(), geometry.GetRadius()));
 }

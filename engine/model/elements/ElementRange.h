@@ -18,6 +18,8 @@ public:
     void VisitRectangle(TRectangleGeometry& geometry) override;
     void VisitPolygon(TPolygonGeometry& geometry) override;
     void VisitCircle(TCircleGeometry& geometry) override;
+    // The extent of the arc's polyline, from its outermost points alone.
+    void VisitArc(TArcGeometry& geometry) override;
     // A text's or picture's frame was counted by its rectangle visit.
     void VisitText(TTextGeometry&) override {}
     void VisitImage(TImageGeometry&) override {}

@@ -7,7 +7,6 @@ namespace zor {
 
 namespace {
 
-constexpr double kArcStepDegrees = 1;
 constexpr int kEllipseSteps = 80;
 
 // Shapes short of their points (damaged records) have no approximation.

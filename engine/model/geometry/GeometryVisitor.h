@@ -30,6 +30,8 @@ public:
     TGeometryVisitor(const TGeometryVisitor&) = delete;
     TGeometryVisitor& operator=(const TGeometryVisitor&) = delete;
 
+    static constexpr double kArcStepDegrees = 1;
+
     virtual void VisitPoint(TPointGeometry& geometry) = 0;
     virtual void VisitPolyLine(TPolyLineGeometry& geometry) = 0;
     virtual void VisitRectangle(TRectangleGeometry& geometry) = 0;
@@ -41,7 +43,7 @@ public:
     virtual void VisitStyleGeometry(TStyleGeometry& geometry);
     virtual void VisitText(TTextGeometry& geometry) = 0;
     virtual void VisitImage(TImageGeometry& geometry) = 0;
-    // Accepts the polyline of 1-degree steps.
+    // Accepts the polyline of steps of kArcStepDegrees.
     virtual void VisitArc(TArcGeometry& geometry);
     // Accepts the polygon of 80 points.
     virtual void VisitEllipse(TEllipseGeometry& geometry);

@@ -125,39 +125,104 @@ void ArcCenterRadius(const TCADArrayPoint& arc, TCADPoint& center, double& radiu
     }
 }
 
-TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step) {
-    RequirePoints(arc, 3, "arc");
-    if (!(step > 0))
-        throw std::invalid_argument("arc step must be positive");
-    const TCADPoint& s = arc[0];
-    if (std::fabs(arc[1].X - arc[2].X) < 1e-10 && std::fabs(arc[1].Y - arc[2].Y) < 1e-10)
-        return {s};
-    const TCADPoint m = PointAdd(s, arc[1]);
-    const TCADPoint e = PointAdd(s, arc[2]);
-    TCircleThrough3 circle; // all 0 for collinear points: the straight segment S-E
-    CircleFrom3Points(s, m, e, circle);
-    Real sa = circle.StartAngle;
-    Real ea = circle.EndAngle;
-    const Real ma = circle.MidAngle;
+namespace {
+
+// The points of an arc's polyline: its start, the whole steps from the start
+// angle towards the end, and its end.
+struct TArcSteps {
+    TCADPoint s;
+    TCADPoint e;
+    TCADPoint center;
+    double radius = 0;
+    Real sa = 0;
+    Real stepRadians = 0;
     bool counterClockwise = false;
-    if (std::min(sa, ea) <= ma && ma <= std::max(sa, ea)) {
-        counterClockwise = sa <= ea;
-    } else if (ea > sa) {
-        sa += 2 * kPi; // clockwise through angle 0
-    } else {
-        counterClockwise = true;
-        ea += 2 * kPi;
+    // The steps between start and end; -1 for an arc of its start alone.
+    int k = -1;
+
+    TArcSteps(const TCADArrayPoint& arc, double step) : s(arc.size() > 0 ? arc[0] : TCADPoint{}) {
+        RequirePoints(arc, 3, "arc");
+        if (!(step > 0))
+            throw std::invalid_argument("arc step must be positive");
+        if (std::fabs(arc[1].X - arc[2].X) < 1e-10 && std::fabs(arc[1].Y - arc[2].Y) < 1e-10)
+            return;
+        const TCADPoint m = PointAdd(s, arc[1]);
+        e = PointAdd(s, arc[2]);
+        TCircleThrough3 circle; // all 0 for collinear points: the straight segment S-E
+        CircleFrom3Points(s, m, e, circle);
+        center = MakeCADPoint(circle.Center.X, circle.Center.Y);
+        radius = circle.Radius;
+        sa = circle.StartAngle;
+        Real ea = circle.EndAngle;
+        const Real ma = circle.MidAngle;
+        if (std::min(sa, ea) <= ma && ma <= std::max(sa, ea)) {
+            counterClockwise = sa <= ea;
+        } else if (ea > sa) {
+            sa += 2 * kPi; // clockwise through angle 0
+        } else {
+            counterClockwise = true;
+            ea += 2 * kPi;
+        }
+        stepRadians = step * kPi / 180;
+        k = StepCount(std::fabs(ea - sa), stepRadians);
     }
-    const Real stepRadians = step * kPi / 180;
-    const int k = StepCount(std::fabs(ea - sa), stepRadians);
-    TCADArrayPoint points{s};
-    points.reserve(static_cast<std::size_t>(k) + 2);
-    for (int j = 1; j <= k; ++j) {
+
+    // Step j, 1 <= j <= k.
+    TCADPoint At(int j) const {
         const Real t = counterClockwise ? sa + j * stepRadians : sa - j * stepRadians;
-        points.push_back(
-            PolarPoint(MakeCADPoint(circle.Center.X, circle.Center.Y), circle.Radius, static_cast<double>(t)));
+        return PolarPoint(center, radius, static_cast<double>(t));
     }
-    points.push_back(e);
+
+    // The steps whose point can lie furthest along an axis: those nearest the
+    // four axis directions and the two outermost. Along the circle a
+    // coordinate rises to one peak and falls to one trough, so over the steps
+    // (less than one turn) it peaks at the steps nearest the peak's direction
+    // or at an end.
+    template <class Visit>
+    void ForEachOuterStep(Visit&& visit) const {
+        if (k <= 0)
+            return;
+        visit(1);
+        if (k > 1)
+            visit(k);
+        const Real turn = 2 * kPi / stepRadians;
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const Real direction = quarter * kPi / 2;
+            Real d = std::fmod((counterClockwise ? direction - sa : sa - direction) / stepRadians, turn);
+            if (d < 0)
+                d += turn;
+            const Real nearest = std::round(d);
+            if (!(nearest <= k + 2))
+                continue;
+            const int from = std::max(2, static_cast<int>(nearest) - 2);
+            const int to = std::min(k - 1, static_cast<int>(nearest) + 2);
+            for (int j = from; j <= to; ++j)
+                visit(j);
+        }
+    }
+};
+
+} // namespace
+
+TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step) {
+    const TArcSteps steps(arc, step);
+    if (steps.k < 0)
+        return {steps.s};
+    TCADArrayPoint points{steps.s};
+    points.reserve(static_cast<std::size_t>(steps.k) + 2);
+    for (int j = 1; j <= steps.k; ++j)
+        points.push_back(steps.At(j));
+    points.push_back(steps.e);
+    return ToStored(points);
+}
+
+TCADArrayPoint ArcToPolyLineOuterPoints(const TCADArrayPoint& arc, double step) {
+    const TArcSteps steps(arc, step);
+    if (steps.k < 0)
+        return {steps.s};
+    TCADArrayPoint points{steps.s};
+    steps.ForEachOuterStep([&](int j) { points.push_back(steps.At(j)); });
+    points.push_back(steps.e);
     return ToStored(points);
 }
 

@@ -23,6 +23,9 @@ TCADArrayPoint RectangleToPolyLine(const TCADArrayPoint& rectangle);
 void ArcCenterRadius(const TCADArrayPoint& arc, TCADPoint& center, double& radius);
 // Step in degrees, > 0.
 TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step);
+// The points of that polyline that can lie outermost, so that its extent
+// comes out to the last bit without making the whole of it.
+TCADArrayPoint ArcToPolyLineOuterPoints(const TCADArrayPoint& arc, double step);
 // N > 0 points, starting at the end of the first axis, running clockwise in the
 // axes' frame.
 TCADArrayPoint EllipseToPolygon(const TCADArrayPoint& ellipse, int n);

@@ -3,6 +3,7 @@
 #include "support/PointTestUtil.h"
 
 #include "model/elements/ElementRange.h"
+#include "model/math/CADGeometryFunction.h"
 #include "model/math/CADMath.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,46 @@ TEST(ElementRange, ExtentOfEachKind) {
     };
     for (const Case& c : cases)
         ExpectRect(RangeOf(c.geometries), c.expected, c.what);
+}
+
+// Arcs are measured without their polyline: the extent must still be the
+// polyline's to the last bit, or placing an imported drawing at a point
+// would move every element by a hair.
+TEST(ElementRange, ArcExtentIsItsPolylinesExactly) {
+    const TCADPoint centres[] = {{0, 0, 0}, {1234.5, -987.25, 0}, {1e6, 3e5, 0}};
+    const double radii[] = {1e-6, 2.5, 17, 4000};
+    const double starts[] = {0, 1e-9, 45, 89.5, 90, 179.99, 270.5, 359.9};
+    const double sweeps[] = {0.3, 1, 37.5, 90, 180, 270, 359.5, -20, -180, -300};
+    int measured = 0;
+    for (const TCADPoint& c : centres)
+        for (const double r : radii)
+            for (const double start : starts)
+                for (const double sweep : sweeps) {
+                    const auto at = [&](double degrees) { return PolarPoint(c, r, degrees * kPi / 180); };
+                    TCADArrayPoint points = {at(start), at(start + sweep / 2), at(start + sweep)};
+                    PointsToRelative(points);
+                    auto arc = MakeSimple<TArcGeometry>(points);
+                    auto line = MakeSimple<TPolyLineGeometry>(ArcToPolyLine(points, TGeometryVisitor::kArcStepDegrees));
+                    const TCADRect got = RangeOf({arc.get()});
+                    const TCADRect expected = RangeOf({line.get()});
+                    const std::string what = "centre " + std::to_string(c.X) + " radius " + std::to_string(r) +
+                                             " start " + std::to_string(start) + " sweep " + std::to_string(sweep);
+                    EXPECT_EQ(got.Left, expected.Left) << what;
+                    EXPECT_EQ(got.Top, expected.Top) << what;
+                    EXPECT_EQ(got.Right, expected.Right) << what;
+                    EXPECT_EQ(got.Bottom, expected.Bottom) << what;
+                    ++measured;
+                }
+    EXPECT_EQ(measured, 3 * 4 * 8 * 10);
+    // Collinear and coinciding points, and an arc short of its points.
+    for (const TCADArrayPoint& points : {TCADArrayPoint{{0, 0, 0}, {1, 1, 0}, {3, 3, 0}},
+                                         TCADArrayPoint{{4, 4, 0}, {1, 1, 0}, {1, 1, 0}}}) {
+        auto arc = MakeSimple<TArcGeometry>(points);
+        auto line = MakeSimple<TPolyLineGeometry>(ArcToPolyLine(points, TGeometryVisitor::kArcStepDegrees));
+        ExpectRect(RangeOf({arc.get()}), RangeOf({line.get()}), "degenerate");
+    }
+    auto shortArc = MakeSimple<TArcGeometry>({{1, 1, 0}, {2, 2, 0}});
+    ExpectRect(RangeOf({shortArc.get()}), {0, 0, 0, 0}, "short of points");
 }
 
 } // namespace

@@ -284,6 +284,22 @@ TEST(ElementCopies, APlainSourceLeavesNothingOfAFullElement) {
     }
 }
 
+// Copies share their original's name: renaming either leaves the other.
+TEST(ElementCopies, ACopysNameIsItsOwn) {
+    TElement named;
+    named.SetName("1A3F");
+    const auto copy = named.Clone();
+    TElement assigned;
+    assigned.Assign(*copy);
+    copy->SetName("2B");
+    named.SetName("");
+    EXPECT_EQ(named.GetName(), "");
+    EXPECT_EQ(copy->GetName(), "2B");
+    EXPECT_EQ(assigned.GetName(), "1A3F");
+    named.SetName("1A3F");
+    EXPECT_EQ(SavedElement(assigned), SavedElement(named));
+}
+
 std::unique_ptr<TElement> GroupWithLineStyledChild(TElement*& child) {
     auto group = std::make_unique<TElement>();
     child = AddChild(*group, std::make_unique<TElement>());

@@ -35,6 +35,10 @@ public:
             style_ = geometry.GetStyle();
         TGeometryVisitor::VisitStyleGeometry(geometry);
     }
+    // A curve's approximation holds no arrow head: not worth making.
+    void VisitArc(TArcGeometry&) override {}
+    void VisitEllipse(TEllipseGeometry&) override {}
+    void VisitEllipticArc(TEllipticArcGeometry&) override {}
     void VisitArrowHead(TArrowHeadGeometry& geometry) override {
         const TCADArrayPoint triangle = ArrowHeadTriangle(geometry, style_);
         if (!triangle.empty())
