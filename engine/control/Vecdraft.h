@@ -16,6 +16,7 @@
 
 namespace zor {
 
+class TAnnounceListener;
 class TCADEventServer;
 class TCADTool;
 class TCADViewData;
@@ -288,6 +289,8 @@ private:
     std::unique_ptr<TEditService> editService_;
     std::unique_ptr<TCADEventServer> eventServer_;
     std::unique_ptr<TCADViewData> document_;
+    // Tells the host of each element the document announces.
+    std::unique_ptr<TAnnounceListener> addForwarder_;
     std::vector<std::unique_ptr<TCADTool>> tools_;
     std::string printerName_;
 

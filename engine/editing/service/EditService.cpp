@@ -156,11 +156,6 @@ void TEditService::RefreshWindow(bool all) {
     view_.Refresh(all);
 }
 
-void TEditService::ElementAdded(TElement& element) {
-    if (OnElementAdded)
-        OnElementAdded(*this, element);
-}
-
 void TEditService::UpdateCaptureSteps() {
     CaptureViewPort().SetRulerStep(view_.GetRulerMinUnit());
     CaptureViewPort().SetGridStep(view_.GetGridSize());

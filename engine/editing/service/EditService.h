@@ -29,8 +29,6 @@ class TOLEElement;
 // the clipboard, and the view as drop target and drag source.
 class TEditService final : public TEditSession, public IOleEditService {
 public:
-    using TElementEvent = std::function<void(TEditService& sender, TElement& element)>;
-
     // The view must show a document (std::invalid_argument otherwise); both
     // must outlive the service. The desktop services reach embedded objects.
     explicit TEditService(TCADView& view, const TOleServices& oleServices = {});
@@ -38,8 +36,6 @@ public:
     TEditService(const TEditService&) = delete;
     TEditService& operator=(const TEditService&) = delete;
 
-    // An element entered the drawing through an add command.
-    TElementEvent OnElementAdded;
     // The end of every drop on the view; X, Y window pixels of the drop.
     std::function<void(TEditService& sender, TCADView& view, int x, int y)> OnElementsDropped;
 
@@ -171,7 +167,6 @@ public:
     void PaintMarks();
 
     // ---- IEditContext
-    void ElementAdded(TElement& element) override;
     // Erases and frees every mark, also those the connection check made.
     void ClearMarks() override;
 

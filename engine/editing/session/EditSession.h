@@ -166,7 +166,6 @@ public:
     TTransformedElements& TransformedElements() override { return history_.TransformedElements(); }
     TRemovedElements& RemovedElements() override { return removed_; }
     TSelectedObjects& Selection() override { return selection_; }
-    void ElementAdded(TElement& /*element*/) override {}
     bool SnapPoint(TCADPoint& point) override;
     void ClearMarks() override {}
 

@@ -52,6 +52,10 @@ void TDocumentNotices::ElementChanged(TElement& element) {
     Notify([&](IDocumentListener& listener) { listener.ElementChanged(element); });
 }
 
+void TDocumentNotices::ElementAnnounced(TElement& element) {
+    Notify([&](IDocumentListener& listener) { listener.ElementAnnounced(element); });
+}
+
 void TDocumentNotices::DocumentReplaced() {
     Notify([](IDocumentListener& listener) { listener.DocumentReplaced(); });
 }
