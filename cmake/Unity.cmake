@@ -32,7 +32,7 @@ set(ZOR_UNITY_ALONE
   # engine/control/typelib/tests
   DispatchTest.cpp EventsTest.cpp
   # engine/editing/service
-  EditServiceCreation.cpp EditServiceDrops.cpp
+  EditServiceCreation.cpp ElementDragDropTemplet.cpp
   # engine/editing/service/tests
   ClipboardTest.cpp DeleteTest.cpp
   # engine/editing/tests

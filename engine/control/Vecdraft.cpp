@@ -8,6 +8,7 @@
 #include "control/LayerIntf.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorSocketElement.h"
+#include "model/document/AnnounceListener.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
 #include "tools/CADEventServer.h"
@@ -97,11 +98,11 @@ void TVecdraft::InitializeControl() {
 
     // The service gives the document its link to itself.
     editService_ = std::make_unique<TEditService>(view, oleServices_->Services());
-    editService_->OnElementAdded = [this](TEditService&, TElement& element) {
+    addForwarder_ = std::make_unique<TAnnounceListener>(document_->Notices(), [this](TElement& element) {
         FireEvent([&](IDispatch* sink) {
             return FireOnElementAfterAdd(sink, TElementIntfFactory::CreateIntf(link_, element).Get());
         });
-    };
+    });
     editService_->Selection().OnChange = [this](TSelectedObjects&) {
         FireEvent([](IDispatch* sink) { return FireOnSelectionChange(sink); });
     };
@@ -229,10 +230,9 @@ void TVecdraft::TakeDown(bool viewGoing) {
         view->OnViewChanged = nullptr;
         view->OnViewHint = nullptr;
     }
-    if (editService_) {
-        editService_->OnElementAdded = nullptr;
+    addForwarder_.reset();
+    if (editService_)
         editService_->Selection().OnChange = nullptr;
-    }
     while (!tools_.empty())
         tools_.erase(tools_.begin());
     editService_.reset();

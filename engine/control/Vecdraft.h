@@ -17,6 +17,7 @@
 
 namespace zor {
 
+class TAnnounceListener;
 class TCADEventServer;
 class TCADTool;
 class TCADViewData;
@@ -296,6 +297,8 @@ private:
     std::unique_ptr<TCADEventServer> eventServer_;
     std::unique_ptr<TCADViewData> document_;
     std::unique_ptr<TElementCodeIndex> codes_;
+    // Tells the host of each element the document announces.
+    std::unique_ptr<TAnnounceListener> addForwarder_;
     std::vector<std::unique_ptr<TCADTool>> tools_;
     std::string printerName_;
 

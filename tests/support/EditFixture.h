@@ -13,6 +13,7 @@
 
 #include "io/MemoryStream.h"
 #include "model/connectors/ConnectorElement.h"
+#include "model/document/AnnounceListener.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
 #include "model/geometry/CADGeometries.h"
@@ -99,7 +100,6 @@ public:
     TTransformedElements& TransformedElements() override { return history.TransformedElements(); }
     TRemovedElements& RemovedElements() override { return removed; }
     TSelectedObjects& Selection() override { return selection; }
-    void ElementAdded(TElement& element) override { added.push_back(element.GetID()); }
     bool SnapPoint(TCADPoint& point) override {
         ++snaps;
         return snap && snap(point);
@@ -162,6 +162,7 @@ public:
     int snaps = 0;
     int marksCleared = 0;
     std::vector<std::int32_t> added;
+    TAnnounceListener announced{document.Notices(), [this](TElement& element) { added.push_back(element.GetID()); }};
     std::function<bool(TCADPoint&)> snap;
 };
 

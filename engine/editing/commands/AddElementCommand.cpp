@@ -55,24 +55,19 @@ TAddElementCommand::TAddElementCommand(IEditContext& context, TElement& removed,
 void TAddElementCommand::Execute() {
     // Many elements come or go: what listens does its follow-up work once.
     const TNoticeHold hold(context_.Document().Notices());
-    if (Place())
-        Announce();
+    Place();
 }
 
-bool TAddElementCommand::Place() {
+bool TAddElementCommand::Place(bool announce) {
     TCADViewData& document = context_.Document();
     TRemovedElements& removed = context_.RemovedElements();
     if (!removed.Contains(&element_))
         return false;
     TLayer* first = document.GetLayers().Count() > 0 ? document.GetLayers().GetItem(0) : nullptr;
-    const TElementPlace place{.layer = first, .keepID = true, .withMembers = withChildren_};
+    const TElementPlace place{.layer = first, .keepID = true, .withMembers = withChildren_, .announce = announce};
     document.CheckPlace(element_, place);
     document.InsertElement(removed.Take(&element_), place);
     return true;
-}
-
-void TAddElementCommand::Announce() {
-    ForEachInAddOrder(element_, withChildren_, [this](TElement& e) { context_.ElementAdded(e); });
 }
 
 void TAddElementCommand::Undo() {

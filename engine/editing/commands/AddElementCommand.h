@@ -32,10 +32,10 @@ public:
 private:
     friend class TCombinationElementCommand;
 
-    // Execute is Place, then Announce; false when the element does not wait
-    // among the removed elements (it is in the drawing already).
-    bool Place();
-    void Announce();
+    // Execute; the document announces what it placed, when asked. False when
+    // the element does not wait among the removed elements (it is in the
+    // drawing already).
+    bool Place(bool announce = true);
 
     IEditContext& context_;
     TElement& element_;

@@ -48,7 +48,7 @@ void TCombinationElementCommand::Execute() {
     TCADViewData& document = context_.Document();
     TSelectedObjects& selection = context_.Selection();
     TElement& group = Group();
-    const bool placed = add_->Place();
+    const bool placed = add_->Place(false);
     joined_.clear();
     for (TElement* member : members_) {
         // Only elements of the drawing that belong to nothing else can join.
@@ -59,8 +59,9 @@ void TCombinationElementCommand::Execute() {
         joined_.push_back({member, before});
         selection.Remove(member);
     }
+    // Announced once it holds its members.
     if (placed)
-        add_->Announce();
+        document.Notices().ElementAnnounced(group);
     selection.Add(&group);
     context_.Selection().Refresh();
 }

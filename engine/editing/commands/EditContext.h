@@ -24,8 +24,6 @@ public:
     virtual TRemovedElements& RemovedElements() = 0;
     virtual TSelectedObjects& Selection() = 0;
 
-    // An element entered the drawing through an add command.
-    virtual void ElementAdded(TElement& element) = 0;
     // Replaces the point by what snapping catches; false, and the point as it
     // was, when nothing catches it.
     virtual bool SnapPoint(TCADPoint& point) = 0;

@@ -22,64 +22,10 @@ namespace zor {
 
 namespace {
 
-constexpr std::int32_t kRed = 255;
-constexpr std::int32_t kLime = 65280;
-constexpr std::int32_t kBlue = 16711680;
-
 TCADViewData& ShownDocument(TCADView& view) {
     if (!view.GetDocument())
         throw std::invalid_argument("The edit service needs a view that shows a document");
     return *view.GetDocument();
-}
-
-// A rectangle by its centre and two half-axis vectors.
-std::unique_ptr<TGeometry> Square(double half, double secondX) {
-    auto rectangle = std::make_unique<TRectangleGeometry>();
-    rectangle->SetPointArray({MakeCADPoint(0, 0), MakeCADPoint(0, half), MakeCADPoint(secondX, 0)});
-    return rectangle;
-}
-
-std::unique_ptr<TGeometry> Line(const TCADPoint& from, const TCADPoint& to) {
-    auto line = std::make_unique<TPolyLineGeometry>();
-    line->SetPointArray({from, MakeCADPoint(to.X - from.X, to.Y - from.Y)});
-    return line;
-}
-
-std::unique_ptr<TElement> Template(std::vector<std::unique_ptr<TGeometry>> parts, std::unique_ptr<TStyle> style) {
-    auto element = std::make_unique<TElement>();
-    if (parts.size() == 1) {
-        element->SetGeometry(std::move(parts.front()));
-    } else {
-        auto collection = std::make_unique<TGeometries>();
-        for (auto& part : parts)
-            collection->Add(part);
-        element->SetGeometry(std::move(collection));
-    }
-    element->SetStyle(std::move(style));
-    return element;
-}
-
-std::unique_ptr<TStyle> AreaStyle(std::int32_t lineColor, std::uint8_t fillType, std::int32_t fillColor) {
-    auto style = std::make_unique<TAreaStyle>();
-    style->GetLineProperties().SetColor(lineColor);
-    style->GetLineProperties().SetWidth(1);
-    style->GetAreaProperties().SetFillType(fillType);
-    style->GetAreaProperties().SetColor(fillColor);
-    return style;
-}
-
-std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
-    auto style = std::make_unique<TLineStyle>();
-    style->GetLineProperties().SetColor(color);
-    style->GetLineProperties().SetWidth(1);
-    return style;
-}
-
-template <class... T>
-std::vector<std::unique_ptr<TGeometry>> Parts(T... parts) {
-    std::vector<std::unique_ptr<TGeometry>> list;
-    (list.push_back(std::move(parts)), ...);
-    return list;
 }
 
 } // namespace
@@ -89,23 +35,14 @@ TEditService::TEditService(TCADView& view, const TOleServices& oleServices)
       view_(view),
       document_(Document()),
       repainter_(view, document_.Notices()),
-      oleServices_(oleServices) {
-    const double w = view_.PixelsToWorld(3);
-    gripTemplate_ = Template(Parts(Square(w, w)), AreaStyle(0, kSolidFill, kLime));
-    connectionMarkTemplate_ = Template(Parts(Square(4, -4), Square(5, -5), Square(6, -6)), AreaStyle(kRed, kNoFill, 0));
-    pointMarkTemplate_ =
-        Template(Parts(Line(MakeCADPoint(-2, 2), MakeCADPoint(3, -3)), Line(MakeCADPoint(2, 2), MakeCADPoint(-3, -3))),
-                 LineStyle(kRed));
-    const TCADPoint o = MakeCADPoint(0, 0);
-    snapMarkTemplate_ = Template(Parts(Line(o, MakeCADPoint(5, 0)), Line(o, MakeCADPoint(-5, 0)),
-                                       Line(o, MakeCADPoint(0, 5)), Line(o, MakeCADPoint(0, -5)), Square(1, 1)),
-                                 LineStyle(kBlue));
+      oleServices_(oleServices),
+      overlay_(view, *this),
+      drops_(std::make_unique<TElementDragDrop>(*this)) {
     document_.SetEditService(this);
-    BindDropTarget();
 }
 
 TEditService::~TEditService() {
-    EndDragPreview();
+    drops_->EndDragPreview();
     if (document_.GetEditService() == this)
         document_.SetEditService(nullptr);
     // Embedded objects that stay in the drawing must not call back into a service that is gone.
@@ -123,11 +60,8 @@ TEditService::~TEditService() {
 
 void TEditService::ReleaseDrawing() {
     const TEditHold held(*this);
-    EndDragPreview();
-    ClearMarks();
-    scratch_.clear();
-    for (const auto& holder : tempElements_)
-        holder->shown.reset();
+    drops_->EndDragPreview();
+    overlay_.ReleaseDrawing();
     TEditSession::ReleaseDrawing();
 }
 
@@ -154,11 +88,6 @@ void TEditService::SelectAll() {
 
 void TEditService::RefreshWindow(bool all) {
     view_.Refresh(all);
-}
-
-void TEditService::ElementAdded(TElement& element) {
-    if (OnElementAdded)
-        OnElementAdded(*this, element);
 }
 
 void TEditService::UpdateCaptureSteps() {

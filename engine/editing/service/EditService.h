@@ -1,8 +1,7 @@
 #pragma once
 
-#include "editing/service/EditTempElement.h"
+#include "editing/service/EditOverlay.h"
 #include "editing/service/ElementDragDrop.h"
-#include "editing/service/MarkPoint.h"
 #include "editing/session/EditSession.h"
 #include "model/ole/OleEditService.h"
 #include "view/ViewRepainter.h"
@@ -25,12 +24,10 @@ class TCADView;
 class TOLEElement;
 
 // The editing side of one view: the session's editing with what needs the
-// window: the marks and previews drawn over it, the in-place text editor,
-// the clipboard, and the view as drop target and drag source.
+// window: the in-place text editor, the clipboard, the overlay of marks and
+// previews drawn over it, and the view as drop target and drag source.
 class TEditService final : public TEditSession, public IOleEditService {
 public:
-    using TElementEvent = std::function<void(TEditService& sender, TElement& element)>;
-
     // The view must show a document (std::invalid_argument otherwise); both
     // must outlive the service. The desktop services reach embedded objects.
     explicit TEditService(TCADView& view, const TOleServices& oleServices = {});
@@ -38,18 +35,16 @@ public:
     TEditService(const TEditService&) = delete;
     TEditService& operator=(const TEditService&) = delete;
 
-    // An element entered the drawing through an add command.
-    TElementEvent OnElementAdded;
     // The end of every drop on the view; X, Y window pixels of the drop.
     std::function<void(TEditService& sender, TCADView& view, int x, int y)> OnElementsDropped;
 
     TCADView& View() const { return view_; }
 
     // ---- flags of the window
-    bool GetPrintPreview() const { return printPreview_; }
-    void SetPrintPreview(bool value) { printPreview_ = value; }
-    bool GetShowTempElements() const { return showTempElements_; }
-    void SetShowTempElements(bool value) { showTempElements_ = value; }
+    bool GetPrintPreview() const { return overlay_.GetPrintPreview(); }
+    void SetPrintPreview(bool value) { overlay_.SetPrintPreview(value); }
+    bool GetShowTempElements() const { return overlay_.GetShowTempElements(); }
+    void SetShowTempElements(bool value) { overlay_.SetShowTempElements(value); }
 
     // Before the drawing is replaced (New, a load): lets go of everything that
     // points into it, so nothing is left to reach freed elements. Empties the
@@ -75,7 +70,7 @@ public:
     // its read error and adds nothing. special is not used.
     void Paste(bool special = false);
 
-    // ---- dragging and dropping on the view
+    // ---- dragging and dropping on the view (the drop target's)
     // Drags the selection out of the view until the drop or the cancel,
     // offered as elements and as one templet (TElementDataObject); startPoint
     // is the world point where the drag began. A drop back on this view adds
@@ -83,97 +78,92 @@ public:
     // DragFormat the elements format, so the tool that started the drag moves
     // the selection itself. Nothing without a selection or while editing is
     // disabled.
-    void DragSelection(const TCADPoint& startPoint);
+    void DragSelection(const TCADPoint& startPoint) { drops_->DragSelection(startPoint); }
     // True while DragSelection runs.
-    bool Dragging() const { return dropTarget_->Dragging(); }
+    bool Dragging() const { return drops_->Dragging(); }
     // The drag loop; none gives the window system's. Tests deliver drag
     // events to the views from inside it.
-    void SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner);
+    void SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner) { drops_->SetDragRunner(std::move(runner)); }
     // The view's drop target, which calls the handlers below.
-    TElementDragDrop& DropTarget() { return *dropTarget_; }
+    TElementDragDrop& DropTarget() { return *drops_; }
     // The format of the data now or last dragged over the view; 0 at first
     // and after data that could not be read.
-    dragdrop::ClipFormat DragFormat() const { return dragFormat_; }
+    dragdrop::ClipFormat DragFormat() const { return drops_->DragFormat(); }
 
     // The drop target's handlers; x, y are window pixels. Data offered as
     // elements or as a templet is accepted while editing is on.
-    bool DropAccept(const dragdrop::TDataObject& data) const;
+    bool DropAccept(const dragdrop::TDataObject& data) const { return drops_->DropAccept(data); }
     // Decodes the dragged elements and places them at the pointer (plus the
     // data's offset) for the previews. False when the data cannot be read:
     // the drag is refused.
-    bool DragEnter(const TElementDragDrop::Read& data, int x, int y);
+    bool DragEnter(const TElementDragDrop::Read& data, int x, int y) { return drops_->DragEntered(data, x, y); }
     // Moves the previews with the pointer, snapped, and shows connection
     // marks where the dragged elements would connect.
-    void DragOver(int x, int y);
+    void DragOver(int x, int y) { drops_->DraggedOver(x, y); }
     // Erases the previews and marks and frees the dragged elements.
-    void DragLeave();
+    void DragLeave() { drops_->DragLeft(); }
     // Adds the dropped elements at the drop point plus the data's offset:
-    // an element list as one group (two undo steps), a templet through the
-    // templet buffer. data is empty for a drag that started on this view.
-    // Fires OnElementsDropped in every case; false when the data could not
-    // be read, and then nothing was added.
-    bool DropElements(const TElementDragDrop::Read& data, int x, int y);
+    // an element list as one group (two undo steps), a templet as Drop does.
+    // data is empty for a drag that started on this view. Fires
+    // OnElementsDropped in every case; false when the data could not be
+    // read, and then nothing was added.
+    bool DropElements(const TElementDragDrop::Read& data, int x, int y) { return drops_->DropElements(data, x, y); }
     // The previews and connection marks of the drag over the view.
-    const std::vector<TEditTempElement*>& DragPreviews() const { return dragPreviews_; }
-    const std::vector<TMarkHandle>& DragConnectionMarks() const { return dragConnectionMarks_; }
+    const std::vector<TEditTempElement*>& DragPreviews() const { return drops_->DragPreviews(); }
+    const std::vector<TMarkHandle>& DragConnectionMarks() const { return drops_->DragConnectionMarks(); }
 
-    // ---- the templet buffer from the host
+    // ---- the templet from the host
     // The templet record the next Drop places, with the properties (copied;
     // none keeps the record's own) and the kind the placed element gets.
     void SetTempletElement(std::vector<std::uint8_t> record, const ICustomPropertySource* properties,
-                           std::uint8_t kind);
-    // Places a new copy of the buffered templet with its extent's centre on
-    // the snapped point, as one undo step, selected alone. The properties and
-    // kind of SetTempletElement go only to its own bytes: a templet dropped on
-    // the view keeps its own. None while editing is disabled or the buffer is
-    // empty; damage raises its read error and adds nothing.
-    TElement* Drop(const TCADPoint& point);
+                           std::uint8_t kind) {
+        drops_->SetTempletElement(std::move(record), properties, kind);
+    }
+    // Places a new copy of the templet with its extent's centre on the
+    // snapped point, as one undo step, selected alone. None while editing is
+    // disabled or no templet is set; damage raises its read error and adds
+    // nothing.
+    TElement* Drop(const TCADPoint& point) { return drops_->Drop(drops_->Templet(), point); }
     // Shows a connection mark wherever a connection point of the elements,
     // moved by offset, meets a free one of the drawing (for dragged
     // elements, not one of the selection's).
-    void MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset);
+    void MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
+        drops_->MarkConnectionPoints(elements, offset);
+    }
 
     // Embeds a file the user picks; none when the user cancels.
     TOLEElement* DrawOleElement(const TCADPoint& point);
 
-    // ---- marks: handles stay unique for the life of the service
-    TMarkHandle AddMark(const TElement& templ, const TCADPoint& position);
-    // Nothing for a handle of no mark.
-    void RemoveMark(TMarkHandle mark);
-    bool HasMark(TMarkHandle mark) const { return FindMark(mark) != nullptr; }
-    int MarkCount() const { return static_cast<int>(marks_.size()); }
-    void EraseMarks();
-    // The mark's copy placed in window pixels; none for a handle of no mark.
-    TElement* GetMarkElement(TMarkHandle mark);
-    const TElement& GripTemplate() const { return *gripTemplate_; }
-    const TElement& ConnectionMarkTemplate() const { return *connectionMarkTemplate_; }
-    const TElement& PointMarkTemplate() const { return *pointMarkTemplate_; }
-    const TElement& SnapMarkTemplate() const { return *snapMarkTemplate_; }
+    // ---- marks, previews and scratch elements over the view (the overlay's)
+    TEditOverlay& Overlay() { return overlay_; }
+    TMarkHandle AddMark(const TElement& templ, const TCADPoint& position) { return overlay_.AddMark(templ, position); }
+    void RemoveMark(TMarkHandle mark) { overlay_.RemoveMark(mark); }
+    bool HasMark(TMarkHandle mark) const { return overlay_.HasMark(mark); }
+    int MarkCount() const { return overlay_.MarkCount(); }
+    void EraseMarks() { overlay_.EraseMarks(); }
+    TElement* GetMarkElement(TMarkHandle mark) { return overlay_.GetMarkElement(mark); }
+    const TElement& GripTemplate() const { return overlay_.GripTemplate(); }
+    const TElement& ConnectionMarkTemplate() const { return overlay_.ConnectionMarkTemplate(); }
+    const TElement& PointMarkTemplate() const { return overlay_.PointMarkTemplate(); }
+    const TElement& SnapMarkTemplate() const { return overlay_.SnapMarkTemplate(); }
     // The history's change handler: takes away the marks of the last check.
-    void ClearFreeConnectionMarks() override;
-    int FreeConnectionMarkCount() const { return static_cast<int>(freeConnectionMarks_.size()); }
-
-    // ---- previews and scratch elements
-    TEditTempElement& NewTempElement();
-    // Nothing for a holder that is not the service's.
-    void RemoveTempElement(TEditTempElement& holder);
-    // Erases what the holder showed, then draws the element (none: nothing)
-    // in exclusive-or mode and keeps a copy of it.
-    void UpdateTempElement(const TElement* element, TEditTempElement& holder);
-    void AddScratchElement(std::unique_ptr<TElement> element);
-    // False and none beyond the count.
-    bool GetScratchElement(int index, TElement*& element) const;
-    int ScratchElementCount() const { return static_cast<int>(scratch_.size()); }
-    void ClearTempElements();
-    void EraseTempElements();
-    // After every window paint: scratch elements, previews, the selection's
-    // marks, grips and marks; nothing while PrintPreview is on.
-    void PaintMarks();
+    void ClearFreeConnectionMarks() override { overlay_.ClearFreeConnectionMarks(); }
+    int FreeConnectionMarkCount() const { return overlay_.FreeConnectionMarkCount(); }
+    TEditTempElement& NewTempElement() { return overlay_.NewTempElement(); }
+    void RemoveTempElement(TEditTempElement& holder) { overlay_.RemoveTempElement(holder); }
+    void UpdateTempElement(const TElement* element, TEditTempElement& holder) {
+        overlay_.UpdateTempElement(element, holder);
+    }
+    void AddScratchElement(std::unique_ptr<TElement> element) { overlay_.AddScratchElement(std::move(element)); }
+    bool GetScratchElement(int index, TElement*& element) const { return overlay_.GetScratchElement(index, element); }
+    int ScratchElementCount() const { return overlay_.ScratchElementCount(); }
+    void ClearTempElements() { overlay_.ClearTempElements(); }
+    void EraseTempElements() { overlay_.EraseTempElements(); }
+    void PaintMarks() { overlay_.PaintMarks(); }
 
     // ---- IEditContext
-    void ElementAdded(TElement& element) override;
     // Erases and frees every mark, also those the connection check made.
-    void ClearMarks() override;
+    void ClearMarks() override { overlay_.ClearMarks(); }
 
     // ---- IOleEditService
     ITextMeasurer* GetTextMeasurer() override;
@@ -187,64 +177,24 @@ public:
 protected:
     void RefreshWindow(bool all) override;
     void UpdateCaptureSteps() override;
-    void MarkFreeConnection(const TCADPoint& point) override;
+    void MarkFreeConnection(const TCADPoint& point) override { overlay_.MarkFreeConnection(point); }
 
 private:
-    TMarkPoint* FindMark(TMarkHandle mark) const;
     // An empty embedded object 4 mm square around point, drawn without outline.
     std::unique_ptr<TOLEElement> NewOleElement(const TCADPoint& point);
     std::vector<std::unique_ptr<TElement>> ClipboardElements(const TCADPoint& centre, TCADPoint& shift);
-    void DrawHeld(TElement& element, std::uint8_t mode);
-    void DrawGrips();
-
-    void BindDropTarget();
-    static bool IsTwoPort(const TElement& element);
-    bool MarkConnectorEnds(const TElement& symbol, const TCADPoint& total);
-    void DropElementList(std::span<const std::uint8_t> record, const TCADPoint& point);
-    void RemoveDragMarks();
-    // Erases what the holder shows, moves it by offset and draws it again.
-    void MoveTempElement(TEditTempElement& holder, const TCADPoint& offset);
-    void EndDragPreview() noexcept;
 
     TCADView& view_;
     TCADViewData& document_;
     // The view repaints as the document's notices tell.
     TViewRepainter repainter_;
     TOleServices oleServices_;
-    std::vector<std::unique_ptr<TElement>> scratch_;
-    std::vector<std::unique_ptr<TEditTempElement>> tempElements_;
-    std::vector<std::unique_ptr<TMarkPoint>> marks_;
-    std::vector<TMarkHandle> freeConnectionMarks_;
-    TMarkHandle nextMark_ = 1;
-    std::unique_ptr<TElement> gripTemplate_;
-    bool showTempElements_ = true;
-    bool printPreview_ = false;
-    std::unique_ptr<TElement> connectionMarkTemplate_;
-    std::unique_ptr<TElement> pointMarkTemplate_;
-    std::unique_ptr<TElement> snapMarkTemplate_;
     // The view's centre at the last copy or paste, and where the next paste goes from there.
     TCADPoint pasteCentre_;
     TCADPoint pasteOffset_;
-    std::vector<std::uint8_t> templetBuffer_;
-    // The bytes of the last SetTempletElement, which its properties and kind belong to.
-    std::vector<std::uint8_t> templetSet_;
-    TCustomProperties templetProperties_;
-    bool templetHasProperties_ = false;
-    std::uint8_t templetKind_ = 0;
-    dragdrop::ClipFormat dragFormat_ = 0;
-    // The elements dragged over the view: the trees (owned) and every
-    // element of them in record order.
-    std::vector<std::unique_ptr<TElement>> draggedTrees_;
-    std::vector<TElement*> draggedAll_;
-    // The trees and the members below their direct children: what snapping
-    // is given, each connection point once.
-    std::vector<TElement*> draggedSnapped_;
-    std::vector<TEditTempElement*> dragPreviews_;
-    std::vector<TMarkHandle> dragConnectionMarks_;
-    TCADPoint dragStart_;
-    TCADPoint lastDragPoint_;
+    TEditOverlay overlay_;
     // Last: its handlers call into everything above.
-    std::unique_ptr<TElementDragDrop> dropTarget_;
+    std::unique_ptr<TElementDragDrop> drops_;
 };
 
 } // namespace zor

@@ -26,8 +26,4 @@ TElementDragDrop::Read TElementDragDrop::ReadDropData(dragdrop::TDataObject& dat
     return read;
 }
 
-void TElementDragDrop::DropData(dragdrop::TDataObject& data, dragdrop::KeyState, int, int, dragdrop::TDragDropEffect&) {
-    dropped_ = ReadDropData(data);
-}
-
 } // namespace zor

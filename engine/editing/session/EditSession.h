@@ -166,7 +166,6 @@ public:
     TTransformedElements& TransformedElements() override { return history_.TransformedElements(); }
     TRemovedElements& RemovedElements() override { return removed_; }
     TSelectedObjects& Selection() override { return selection_; }
-    void ElementAdded(TElement& /*element*/) override {}
     bool SnapPoint(TCADPoint& point) override;
     void ClearMarks() override {}
 
@@ -203,6 +202,10 @@ protected:
     static TCADPoint JointCentre(const std::vector<TElement*>& elements);
 
 private:
+    // The window's parts move what they show as the session moves elements.
+    friend class TEditOverlay;
+    friend class TElementDragDrop;
+
     TElement* Add(std::unique_ptr<TCommand> command, TElement& element);
     void PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted);
     void Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped);

@@ -170,7 +170,18 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
     int index = place.index < 0 || place.index > elements_.Count() ? -1 : place.index;
     int layerIndex = place.layerIndex;
     ListInDocument(*element, place, index, layerIndex);
+    if (place.announce)
+        Announce(*element, place.withMembers);
     return element;
+}
+
+// In the order ListInDocument listed them.
+void TCADViewData::Announce(TElement& element, bool withMembers) {
+    if (withMembers)
+        for (TElement* child : std::as_const(element).GetChildren().Items())
+            if (child->GetParent() == &element)
+                Announce(*child, true);
+    notices_.ElementAnnounced(element);
 }
 
 // Members first, as adding them one by one does; each is placed before the

@@ -45,6 +45,9 @@ struct TElementPlace {
     // The members of a group come too: listed before it, as adding them one
     // by one does, on the same layer.
     bool withMembers = true;
+    // An add: once everything is in place, each element listed (members
+    // first) is announced to the notices' listeners.
+    bool announce = false;
 };
 
 // The document: its layers, the flat list of all its elements in drawing
@@ -190,6 +193,7 @@ private:
     // Exchanges elements, layers and the stored fields; documents and notices stay.
     void SwapContents(TCADViewData& other);
     void ListInDocument(TElement& element, const TElementPlace& place, int& index, int& layerIndex);
+    void Announce(TElement& element, bool withMembers);
     void UnlistFromDocument(TElement& element, bool withMembers);
     void IndexID(TElement& element);
     void UnindexID(const TElement& element, std::int32_t id);

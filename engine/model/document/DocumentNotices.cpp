@@ -56,6 +56,10 @@ void TDocumentNotices::ElementChanging(TElement& element) {
     Notify([&](IDocumentListener& listener) { listener.ElementChanging(element); });
 }
 
+void TDocumentNotices::ElementAnnounced(TElement& element) {
+    Notify([&](IDocumentListener& listener) { listener.ElementAnnounced(element); });
+}
+
 void TDocumentNotices::DocumentReplaced() {
     Notify([](IDocumentListener& listener) { listener.DocumentReplaced(); });
 }

@@ -9,8 +9,8 @@ class TElement;
 
 // What a document tells those who keep something about its elements: the
 // view's repainter, the spatial index, the parts-list updater, the
-// connector crossings. Every notice comes after the change it reports
-// is complete.
+// connector crossings, and the control, which tells its host of new
+// elements. Every notice comes after the change it reports is complete.
 class IDocumentListener {
 public:
     virtual ~IDocumentListener() = default;
@@ -22,6 +22,11 @@ public:
     // Before a change that ElementChanged will report, from those changes
     // that announce themselves: where the element was painted is still known.
     virtual void ElementChanging(TElement& /*element*/) {}
+    // An add placed the element, with the whole of what it brought: what
+    // tells a user or host of new elements listens here. Redoing an add
+    // announces again; what an undone removal brings back, or what moves
+    // within the drawing, is not announced.
+    virtual void ElementAnnounced(TElement& /*element*/) {}
     // Every element was replaced at once (a load, a clear): forget them all.
     virtual void DocumentReplaced() {}
     // The last hold ended: do now what was put off while it lasted.
@@ -48,6 +53,7 @@ public:
     void ElementRemoved(TElement& element);
     void ElementChanged(TElement& element);
     void ElementChanging(TElement& element);
+    void ElementAnnounced(TElement& element);
     void DocumentReplaced();
 
     // Around an edit of many elements (paste, drop, import, a group of

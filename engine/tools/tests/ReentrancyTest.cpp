@@ -4,6 +4,7 @@
 #include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
+#include "model/document/AnnounceListener.h"
 #include "tools/select/SelectTool.h"
 
 using namespace zor;
@@ -59,7 +60,7 @@ private:
 TEST_F(ToolTest, AHostSwitchingToolsInsideTheAddNoticeOfAToolsReleaseIsSafe) {
     BoxTool box(log);
     LoggingTool select(log, "select");
-    service->OnElementAdded = [&](TEditService&, TElement&) { server->SetCurrTool(&select); };
+    TAnnounceListener announced(service->Document().Notices(), [&](TElement&) { server->SetCurrTool(&select); });
     server->SetCurrTool(&box);
     log.clear();
 
@@ -121,7 +122,7 @@ TEST_F(ToolTest, SwitchesNestedInActivateOrDeactivateLeaveOneActiveTool) {
 TEST_F(ToolTest, AHostSwitchingToTheRealSelectToolInsideTheAddNoticeIsSafe) {
     BoxTool box(log);
     TSelectTool select;
-    service->OnElementAdded = [&](TEditService&, TElement&) { server->SetCurrTool(&select); };
+    TAnnounceListener announced(service->Document().Notices(), [&](TElement&) { server->SetCurrTool(&select); });
     server->SetCurrTool(&box);
     GestureDriver driver(view);
     driver.Drag(driver.At(0, 0), driver.At(20, 10));

@@ -7,6 +7,7 @@
 #include "support/DragTestSupport.h"
 #include "editing/commands/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
+#include "model/document/AnnounceListener.h"
 #include "model/elements/ElementTrees.h"
 #include "model/geometry/CADGeometries.h"
 
@@ -358,10 +359,10 @@ TEST_F(SelectCircuit, ASymbolDroppedFromElsewhereOntoAConnectorSplitsIt) {
 // The drawing window makes the select tool current again after every add;
 // the add may come from the select tool's own drop.
 TEST_F(SelectCircuit, AHostSwitchingToTheSelectToolInsideTheAddNoticeIsSafe) {
-    service->OnElementAdded = [this](TEditService&, TElement&) {
+    TAnnounceListener announced(service->Document().Notices(), [this](TElement&) {
         server->SetCurrTool(nullptr);
         server->SetCurrTool(tool.get());
-    };
+    });
     TElement* a = Put(Symbol(P(0, 0), "A"));
     TElement* b = Put(Symbol(P(40, -30), "B"));
     Select({b});

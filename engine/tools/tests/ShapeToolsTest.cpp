@@ -2,6 +2,7 @@
 
 #include "DrawingFixture.h"
 
+#include "model/document/AnnounceListener.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/LineStyle.h"
 #include "tools/drawing/ArcTool.h"
@@ -251,14 +252,14 @@ TEST_P(ShapeToolTest, AHostSwitchingToolsInTheAddNoticeFindsTheFigureDone) {
     const ShapeCase& c = GetParam();
     std::unique_ptr<TCADTool> tool = c.make();
     LoggingTool select(log, "select");
-    service->OnElementAdded = [&](TEditService&, TElement&) { server->SetCurrTool(&select); };
+    TAnnounceListener announced(service->Document().Notices(), [&](TElement&) { server->SetCurrTool(&select); });
     Use(*tool);
     c.draw(gesture, [this](double x, double y) { return At(x, y); });
     EXPECT_EQ(ElementCount(), 1);
     EXPECT_EQ(server->GetCurrentTool(), &select);
     EXPECT_FALSE(tool->IsActive());
     EXPECT_EQ(service->ScratchElementCount(), 0);
-    service->OnElementAdded = nullptr;
+    announced.call = nullptr;
     // Back to the tool, which starts afresh.
     Use(*tool);
     c.draw(gesture, [this](double x, double y) { return At(x + 60, y + 30); });

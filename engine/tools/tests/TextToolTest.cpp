@@ -3,6 +3,7 @@
 
 #include "DrawingFixture.h"
 
+#include "model/document/AnnounceListener.h"
 #include "model/geometry/TextGeometry.h"
 #include "model/styles/ComplexStyle.h"
 #include "tools/drawing/TextBoxSize.h"
@@ -139,11 +140,11 @@ TEST_F(TextToolTest, SwitchingToolsAddsTheTextOnceAlsoWhenTheHostSwitchesInTheAd
         Restart();
         Use(tool);
         int notices = 0;
-        service->OnElementAdded = [&](TEditService&, TElement&) {
+        TAnnounceListener announced(service->Document().Notices(), [&](TElement&) {
             ++notices;
             if (c.hostSwitches)
                 server->SetCurrTool(&select);
-        };
+        });
         OpenBox();
         gesture.Type("Hello");
         if (c.byPress)
@@ -158,7 +159,7 @@ TEST_F(TextToolTest, SwitchingToolsAddsTheTextOnceAlsoWhenTheHostSwitchesInTheAd
         EXPECT_TRUE(select.IsActive()) << c.what;
         EXPECT_FALSE(tool.IsActive()) << c.what;
         EXPECT_FALSE(view.TextEditorShowing()) << c.what;
-        service->OnElementAdded = nullptr;
+        announced.call = nullptr;
         server->SetCurrTool(nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include "support/ServiceFixture.h"
 
 #include "model/connectors/ConnectorSocketElement.h"
+#include "model/document/AnnounceListener.h"
 #include "model/geometry/TextMeasurer.h"
 #include "model/grid/GridElement.h"
 #include "model/ole/OleElement.h"
@@ -27,7 +28,7 @@ TEST_F(ServiceTest, AddElementSelectsItAloneAndKeepsTheIdOfOneComingBack) {
     TElement* other = Put(Symbol(P(50, 0), "O"));
     Select({other});
     int announced = 0;
-    service->OnElementAdded = [&](TEditService&, TElement&) { ++announced; };
+    TAnnounceListener notice(service->Document().Notices(), [&](TElement&) { ++announced; });
     TElement* added = service->AddElement(Plain(RectangleAround(P(0, 0), 2, 2)), "图形", false);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(service->Selection().Items(), std::vector<TElement*>{added});

@@ -458,3 +458,37 @@ TEST_F(DragTest, ATwoPortSymbolOverAConnectorMarksBothEnds) {
     service->DragLeave();
     EXPECT_EQ(service->MarkCount(), 0);
 }
+
+// The drop places what the drag carried when it entered: the data is read
+// once a drag. A templet dropped on the view leaves the host's templet, with
+// its properties and kind, for the host's next Drop.
+TEST_F(ServiceTest, ADraggedTempletIsReadOnceAndLeavesTheHostsTemplet) {
+    service->GetSnapService().SetMode(0);
+    auto hosts = Symbol(P(0, 0), "H");
+    hosts->GetProperties().SetValue("N", com::Variant::FromInt32(3));
+    const OneProperty host(7);
+    service->SetTempletElement(TempletBytes(*hosts), &host, etKey);
+
+    auto dragged = Symbol(P(0, 0), "D");
+    dragged->GetProperties().SetValue("N", com::Variant::FromInt32(4));
+    TestDataObject data;
+    data.Offer(dragdrop::InitTempletFormatEtc(), TempletBytes(*dragged));
+    TElementDragDrop& target = service->DropTarget();
+    dragdrop::DropEffects effect = dragdrop::DROPEFFECT_COPY;
+    const TPoint pixel = view.WorldToWindow(40, -20);
+    ASSERT_EQ(target.DragEnter(data, 0, pixel.X, pixel.Y, effect), com::S_OK);
+    ASSERT_EQ(effect, dragdrop::DROPEFFECT_COPY);
+    ASSERT_EQ(target.DragOver(0, pixel.X + 3, pixel.Y, effect), com::S_OK);
+    ASSERT_EQ(target.Drop(data, 0, pixel.X + 3, pixel.Y, effect), com::S_OK);
+    EXPECT_EQ(data.Renders, 1);
+    ASSERT_EQ(service->Selection().Count(), 1);
+    const TElement& viewDrop = *service->Selection().GetItem(0);
+    EXPECT_EQ(PropertyN(viewDrop), 4);
+    EXPECT_EQ(viewDrop.GetKind(), etElement);
+
+    TElement* hostDrop = service->Drop(P(-40, 20));
+    ASSERT_NE(hostDrop, nullptr);
+    EXPECT_EQ(PropertyN(*hostDrop), 7);
+    EXPECT_EQ(hostDrop->GetKind(), etKey);
+    EXPECT_EQ(service->History().Count(), 2);
+}

@@ -1,9 +1,10 @@
-// Marks, previews and scratch elements drawn over the view's window, the
-// after-paint drawing, and the picture size operations.
+#include "editing/service/EditOverlay.h"
 
-#include "editing/service/EditService.h"
-
+#include "editing/session/EditSession.h"
+#include "model/geometry/CADGeometries.h"
 #include "model/elements/GeometryTransform.h"
+#include "model/styles/AreaStyle.h"
+#include "model/styles/LineStyle.h"
 #include "view/CADView.h"
 #include "view/render/CADDrawGeometry.h"
 
@@ -31,18 +32,94 @@ void Move(TElement& element, double dx, double dy) {
     transform.TransformElement(element, false, true, true);
 }
 
+constexpr std::int32_t kRed = 255;
+constexpr std::int32_t kLime = 65280;
+constexpr std::int32_t kBlue = 16711680;
+
+// A rectangle by its centre and two half-axis vectors.
+std::unique_ptr<TGeometry> Square(double half, double secondX) {
+    auto rectangle = std::make_unique<TRectangleGeometry>();
+    rectangle->SetPointArray({MakeCADPoint(0, 0), MakeCADPoint(0, half), MakeCADPoint(secondX, 0)});
+    return rectangle;
+}
+
+std::unique_ptr<TGeometry> Line(const TCADPoint& from, const TCADPoint& to) {
+    auto line = std::make_unique<TPolyLineGeometry>();
+    line->SetPointArray({from, MakeCADPoint(to.X - from.X, to.Y - from.Y)});
+    return line;
+}
+
+std::unique_ptr<TElement> Template(std::vector<std::unique_ptr<TGeometry>> parts, std::unique_ptr<TStyle> style) {
+    auto element = std::make_unique<TElement>();
+    if (parts.size() == 1) {
+        element->SetGeometry(std::move(parts.front()));
+    } else {
+        auto collection = std::make_unique<TGeometries>();
+        for (auto& part : parts)
+            collection->Add(part);
+        element->SetGeometry(std::move(collection));
+    }
+    element->SetStyle(std::move(style));
+    return element;
+}
+
+std::unique_ptr<TStyle> AreaStyle(std::int32_t lineColor, std::uint8_t fillType, std::int32_t fillColor) {
+    auto style = std::make_unique<TAreaStyle>();
+    style->GetLineProperties().SetColor(lineColor);
+    style->GetLineProperties().SetWidth(1);
+    style->GetAreaProperties().SetFillType(fillType);
+    style->GetAreaProperties().SetColor(fillColor);
+    return style;
+}
+
+std::unique_ptr<TStyle> LineStyle(std::int32_t color) {
+    auto style = std::make_unique<TLineStyle>();
+    style->GetLineProperties().SetColor(color);
+    style->GetLineProperties().SetWidth(1);
+    return style;
+}
+
+template <class... T>
+std::vector<std::unique_ptr<TGeometry>> Parts(T... parts) {
+    std::vector<std::unique_ptr<TGeometry>> list;
+    (list.push_back(std::move(parts)), ...);
+    return list;
+}
+
 } // namespace
+
+TEditOverlay::TEditOverlay(TCADView& view, TEditSession& session) : view_(view), session_(session) {
+    const double w = view_.PixelsToWorld(3);
+    gripTemplate_ = Template(Parts(Square(w, w)), AreaStyle(0, kSolidFill, kLime));
+    connectionMarkTemplate_ = Template(Parts(Square(4, -4), Square(5, -5), Square(6, -6)), AreaStyle(kRed, kNoFill, 0));
+    pointMarkTemplate_ =
+        Template(Parts(Line(MakeCADPoint(-2, 2), MakeCADPoint(3, -3)), Line(MakeCADPoint(2, 2), MakeCADPoint(-3, -3))),
+                 LineStyle(kRed));
+    const TCADPoint o = MakeCADPoint(0, 0);
+    snapMarkTemplate_ = Template(Parts(Line(o, MakeCADPoint(5, 0)), Line(o, MakeCADPoint(-5, 0)),
+                                       Line(o, MakeCADPoint(0, 5)), Line(o, MakeCADPoint(0, -5)), Square(1, 1)),
+                                 LineStyle(kBlue));
+}
+
+TEditOverlay::~TEditOverlay() = default;
+
+void TEditOverlay::ReleaseDrawing() {
+    ClearMarks();
+    scratch_.clear();
+    for (const auto& holder : tempElements_)
+        holder->shown.reset();
+}
 
 // ---- marks
 
-TMarkPoint* TEditService::FindMark(TMarkHandle mark) const {
+TMarkPoint* TEditOverlay::FindMark(TMarkHandle mark) const {
     if (mark == kNoMark)
         return nullptr;
     const auto found = FindSorted(marks_, mark);
     return found == marks_.end() ? nullptr : found->get();
 }
 
-TMarkHandle TEditService::AddMark(const TElement& templ, const TCADPoint& position) {
+TMarkHandle TEditOverlay::AddMark(const TElement& templ, const TCADPoint& position) {
     auto mark = std::make_unique<TMarkPoint>();
     mark->handle = nextMark_++;
     mark->templ = &templ;
@@ -53,7 +130,7 @@ TMarkHandle TEditService::AddMark(const TElement& templ, const TCADPoint& positi
     return handle;
 }
 
-TElement* TEditService::GetMarkElement(TMarkHandle handle) {
+TElement* TEditOverlay::GetMarkElement(TMarkHandle handle) {
     TMarkPoint* mark = FindMark(handle);
     if (!mark)
         return nullptr;
@@ -64,7 +141,7 @@ TElement* TEditService::GetMarkElement(TMarkHandle handle) {
     return mark->shown.get();
 }
 
-void TEditService::RemoveMark(TMarkHandle handle) {
+void TEditOverlay::RemoveMark(TMarkHandle handle) {
     const auto found = FindSorted(marks_, handle);
     if (handle == kNoMark || found == marks_.end())
         return;
@@ -73,7 +150,7 @@ void TEditService::RemoveMark(TMarkHandle handle) {
     std::erase(freeConnectionMarks_, handle);
 }
 
-void TEditService::ClearMarks() {
+void TEditOverlay::ClearMarks() {
     for (const auto& mark : marks_)
         view_.DrawMark(mark->shown.get(), dmErase);
     marks_.clear();
@@ -81,16 +158,16 @@ void TEditService::ClearMarks() {
     freeConnectionMarks_.clear();
 }
 
-void TEditService::EraseMarks() {
+void TEditOverlay::EraseMarks() {
     for (const auto& mark : marks_)
         view_.DrawMark(mark->shown.get(), dmErase);
 }
 
-void TEditService::MarkFreeConnection(const TCADPoint& point) {
+void TEditOverlay::MarkFreeConnection(const TCADPoint& point) {
     freeConnectionMarks_.push_back(AddMark(*connectionMarkTemplate_, point));
 }
 
-void TEditService::ClearFreeConnectionMarks() {
+void TEditOverlay::ClearFreeConnectionMarks() {
     std::vector<TMarkHandle> marks = std::move(freeConnectionMarks_);
     freeConnectionMarks_.clear();
     // Erased in one pass: erasing them one by one moves the marks behind each.
@@ -105,22 +182,22 @@ void TEditService::ClearFreeConnectionMarks() {
 
 // ---- previews
 
-TEditTempElement& TEditService::NewTempElement() {
+TEditTempElement& TEditOverlay::NewTempElement() {
     tempElements_.push_back(std::make_unique<TEditTempElement>());
     return *tempElements_.back();
 }
 
-void TEditService::RemoveTempElement(TEditTempElement& holder) {
+void TEditOverlay::RemoveTempElement(TEditTempElement& holder) {
     std::erase_if(tempElements_, [&](const auto& h) { return h.get() == &holder; });
 }
 
-void TEditService::DrawHeld(TElement& element, std::uint8_t mode) {
-    view_.DrawElement(&element, &EditStyle(), mode);
+void TEditOverlay::DrawHeld(TElement& element, std::uint8_t mode) {
+    view_.DrawElement(&element, &session_.EditStyle(), mode);
 }
 
-void TEditService::UpdateTempElement(const TElement* element, TEditTempElement& holder) {
+void TEditOverlay::UpdateTempElement(const TElement* element, TEditTempElement& holder) {
     if (holder.shown) {
-        EditStyle().GetAreaProperties().SetFillType(1);
+        session_.EditStyle().GetAreaProperties().SetFillType(1);
         DrawHeld(*holder.shown, dmRubberBand);
         holder.shown.reset();
     }
@@ -132,23 +209,23 @@ void TEditService::UpdateTempElement(const TElement* element, TEditTempElement& 
 
 // A drag moves many previews at every step: they move where they are, not
 // copied again.
-void TEditService::MoveTempElement(TEditTempElement& holder, const TCADPoint& offset) {
+void TEditOverlay::MoveTempElement(TEditTempElement& holder, const TCADPoint& offset) {
     if (!holder.shown)
         return;
-    EditStyle().GetAreaProperties().SetFillType(1);
+    session_.EditStyle().GetAreaProperties().SetFillType(1);
     DrawHeld(*holder.shown, dmRubberBand);
-    MoveTrees({holder.shown.get()}, offset);
+    TEditSession::MoveTrees({holder.shown.get()}, offset);
     DrawHeld(*holder.shown, dmRubberBand);
 }
 
-void TEditService::AddScratchElement(std::unique_ptr<TElement> element) {
+void TEditOverlay::AddScratchElement(std::unique_ptr<TElement> element) {
     if (!element)
         return;
     scratch_.push_back(std::move(element));
     DrawHeld(*scratch_.back(), dmNormal);
 }
 
-bool TEditService::GetScratchElement(int index, TElement*& element) const {
+bool TEditOverlay::GetScratchElement(int index, TElement*& element) const {
     if (index < 0 || index >= ScratchElementCount()) {
         element = nullptr;
         return false;
@@ -157,34 +234,34 @@ bool TEditService::GetScratchElement(int index, TElement*& element) const {
     return true;
 }
 
-void TEditService::EraseTempElements() {
+void TEditOverlay::EraseTempElements() {
     if (!scratch_.empty())
         view_.Refresh(false);
 }
 
-void TEditService::ClearTempElements() {
+void TEditOverlay::ClearTempElements() {
     EraseTempElements();
     scratch_.clear();
 }
 
 // ---- after a paint
 
-void TEditService::DrawGrips() {
-    if (Selection().Count() == 0)
+void TEditOverlay::DrawGrips() {
+    if (session_.Selection().Count() == 0)
         return;
     const double w = view_.PixelsToWorld(3);
     if (auto* grip = dynamic_cast<TSimpleGeometry*>(gripTemplate_->GetGeometry()))
         grip->SetPointArray({MakeCADPoint(0, 0), MakeCADPoint(0, w), MakeCADPoint(-w, 0)});
     TElement frame;
-    const TElement* only = Selection().Count() == 1 ? Selection().GetItem(0) : nullptr;
+    const TElement* only = session_.Selection().Count() == 1 ? session_.Selection().GetItem(0) : nullptr;
     if (only && only->GetGeometry())
         frame.SetGeometry(only->GetGeometry()->Clone());
     else
-        frame.SetGeometry(Selection().BoundsGeometry().Clone());
+        frame.SetGeometry(session_.Selection().BoundsGeometry().Clone());
     view_.DrawKeyPoints(&frame, gripTemplate_.get(), dmNormal);
 }
 
-void TEditService::PaintMarks() {
+void TEditOverlay::PaintMarks() {
     if (printPreview_)
         return;
     for (const auto& element : scratch_)
@@ -193,7 +270,7 @@ void TEditService::PaintMarks() {
         for (const auto& holder : tempElements_)
             if (holder->shown)
                 DrawHeld(*holder->shown, dmRubberBand);
-    Selection().DrawMarks();
+    session_.Selection().DrawMarks();
     DrawGrips();
     for (const auto& mark : marks_)
         view_.DrawMark(GetMarkElement(mark->handle), dmNormal);

@@ -1,6 +1,7 @@
-// The view as drop target and as drag source: the drop target's handlers with
-// the previews and connection marks that follow the pointer, and the drag of
-// the selection.
+// The drop target's handlers with the previews and connection marks that
+// follow the pointer, and the drag of the selection.
+
+#include "editing/service/ElementDragDrop.h"
 
 #include "editing/service/EditService.h"
 #include "editing/service/ElementDataObject.h"
@@ -48,48 +49,48 @@ bool SelectedOrInside(const TSelectedObjects& selection, const TElement* element
 
 } // namespace
 
-void TEditService::BindDropTarget() {
-    dropTarget_ = std::make_unique<TElementDragDrop>();
-    TElementDragDrop& target = *dropTarget_;
-    target.OnQueryDrop = [this](dragdrop::TDataObject& data, bool& accept) { accept = DropAccept(data); };
-    target.OnDragEnter = [this](dragdrop::TDataObject& data, dragdrop::KeyState, int x, int y,
-                                dragdrop::TDragDropEffect& effect) {
-        if (!DragEnter(TElementDragDrop::ReadDropData(data), x, y))
+TElementDragDrop::TElementDragDrop(TEditService& service)
+    : service_(service), view_(service.View()), document_(service.Document()), overlay_(service.Overlay()) {
+    OnQueryDrop = [this](dragdrop::TDataObject& data, bool& accept) { accept = DropAccept(data); };
+    OnDragEnter = [this](dragdrop::TDataObject& data, dragdrop::KeyState, int x, int y,
+                         dragdrop::TDragDropEffect& effect) {
+        if (!DragEntered(ReadDropData(data), x, y))
             effect = dragdrop::deNone;
     };
-    target.OnDragOver = [this](dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect&) { DragOver(x, y); };
-    target.OnDragLeave = [this] { DragLeave(); };
-    target.OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int x, int y,
-                           dragdrop::TDragDropEffect& effect) {
-        if (!DropElements(dropTarget_->TakeDropped(), x, y))
+    OnDragOver = [this](dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect&) { DraggedOver(x, y); };
+    OnDragLeave = [this] { DragLeft(); };
+    // A drag that started here drops nothing: its tool moves the selection.
+    OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int x, int y, dragdrop::TDragDropEffect& effect) {
+        if (!DropElements(Dragging() ? Read{} : std::exchange(entered_, {}), x, y))
             effect = dragdrop::deNone;
     };
     // The view's own drags show the move cursor.
-    target.OnGiveFeedback = [this](dragdrop::TDragDropEffect, com::HRESULT&) {
+    OnGiveFeedback = [this](dragdrop::TDragDropEffect, com::HRESULT&) {
         view_.setCursor(ViewCursor(crMoveAll));
     };
-    target.SetControl(&view_);
+    SetControl(&view_);
 }
 
-void TEditService::SetDragRunner(std::shared_ptr<dragdrop::DragRunner> runner) {
-    dropTarget_->SetDragRunner(std::move(runner));
-}
+TElementDragDrop::~TElementDragDrop() = default;
 
-void TEditService::DragSelection(const TCADPoint& startPoint) {
-    const std::vector<TElement*> selected = Selected();
-    if (!GetEnabledEdit() || selected.empty() || dropTarget_->Dragging())
+void TElementDragDrop::DragSelection(const TCADPoint& startPoint) {
+    const std::vector<TElement*> selected = service_.Selection().Items();
+    if (!service_.GetEnabledEdit() || selected.empty() || Dragging())
         return;
-    dropTarget_->StartDrag(std::make_shared<TElementDataObject>(view_, startPoint, selected));
+    StartDrag(std::make_shared<TElementDataObject>(view_, startPoint, selected));
 }
 
-bool TEditService::DropAccept(const dragdrop::TDataObject& data) const {
-    return GetEnabledEdit() &&
+bool TElementDragDrop::DropAccept(const dragdrop::TDataObject& data) const {
+    return service_.GetEnabledEdit() &&
            (Offers(data, dragdrop::InitElementsFormatEtc()) || Offers(data, dragdrop::InitTempletFormatEtc()));
 }
 
-bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
+bool TElementDragDrop::DragEntered(Read read, int x, int y) {
     view_.setCursor(ViewCursor(crMoveAll));
     EndDragPreview();
+    // Kept for the drop, damaged or not: the drop reads the same bytes.
+    entered_ = std::move(read);
+    const Read& data = entered_;
     dragFormat_ = data.Format;
     try {
         io::MemoryStream stream(data.Record);
@@ -114,81 +115,82 @@ bool TEditService::DragEnter(const TElementDragDrop::Read& data, int x, int y) {
         return false;
     }
     dragStart_ = lastDragPoint_ = view_.WindowToWorld(x, y);
-    const std::vector<TElement*> trees = Pointers(draggedTrees_);
-    MoveTrees(trees, Plus(Minus(dragStart_, JointCentre(trees)), data.Offset));
+    const std::vector<TElement*> trees = TEditSession::Pointers(draggedTrees_);
+    TEditSession::MoveTrees(trees, Plus(Minus(dragStart_, TEditSession::JointCentre(trees)), data.Offset));
     for (std::size_t i = 0; i < trees.size(); ++i)
-        dragPreviews_.push_back(&NewTempElement());
+        dragPreviews_.push_back(&overlay_.NewTempElement());
     return true;
 }
 
-void TEditService::DragOver(int x, int y) {
+void TElementDragDrop::DraggedOver(int x, int y) {
     RemoveDragMarks();
     view_.setCursor(ViewCursor(crMoveAll));
     if (draggedTrees_.empty())
         return;
     const TCADPoint p = view_.WindowToWorld(x, y);
     TCADPoint step = Minus(p, lastDragPoint_);
-    SnapElements(draggedSnapped_, step);
+    service_.SnapElements(draggedSnapped_, step);
     lastDragPoint_ = Plus(lastDragPoint_, step);
-    const TElement* selected = Selection().Count() == 1 ? Selection().GetItem(0) : nullptr;
+    const TElement* selected = service_.Selection().Count() == 1 ? service_.Selection().GetItem(0) : nullptr;
     // The way from the drag's start serves a two-port symbol's marks alone.
     std::optional<TCADPoint> total;
     if (selected && IsTwoPort(*selected)) {
         total = Minus(p, dragStart_);
-        SnapElements(draggedSnapped_, *total);
+        service_.SnapElements(draggedSnapped_, *total);
     }
     // Moved first, so the marks show where the preview is drawn.
-    const std::vector<TElement*> trees = Pointers(draggedTrees_);
-    MoveTrees(trees, step);
+    const std::vector<TElement*> trees = TEditSession::Pointers(draggedTrees_);
+    TEditSession::MoveTrees(trees, step);
     if (selected && !(total && MarkConnectorEnds(*selected, *total)))
         MarkConnectionPoints(draggedAll_, {});
     for (std::size_t i = 0; i < trees.size(); ++i) {
         if (dragPreviews_[i]->shown)
-            MoveTempElement(*dragPreviews_[i], step);
+            overlay_.MoveTempElement(*dragPreviews_[i], step);
         else
-            UpdateTempElement(trees[i], *dragPreviews_[i]);
+            overlay_.UpdateTempElement(trees[i], *dragPreviews_[i]);
     }
 }
 
 // A two-port symbol dropped onto connectors splits them.
-bool TEditService::IsTwoPort(const TElement& element) {
+bool TElementDragDrop::IsTwoPort(const TElement& element) {
     return element.GetKind() == etElement && element.GetConnectionPoints().GetCount() == 2 &&
            element.GetConnectors().Count() == 0;
 }
 
 // Marks both ends of the two-port symbol moved by total when each meets a
 // connector; false, and no marks, otherwise.
-bool TEditService::MarkConnectorEnds(const TElement& symbol, const TCADPoint& total) {
+bool TElementDragDrop::MarkConnectorEnds(const TElement& symbol, const TCADPoint& total) {
     const TCADPoint ends[2] = {ConnectionPoint(symbol, 0, total), ConnectionPoint(symbol, 1, total)};
     TCapturedElement first, second;
-    if (!CaptureConnector(ends[0], kDragAperture, first) || !CaptureConnector(ends[1], kDragAperture, second))
+    if (!service_.CaptureConnector(ends[0], kDragAperture, first) || !service_.CaptureConnector(ends[1], kDragAperture, second))
         return false;
     for (const TCADPoint& end : ends)
-        dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), end));
+        dragConnectionMarks_.push_back(overlay_.AddMark(overlay_.ConnectionMarkTemplate(), end));
     return true;
 }
 
-void TEditService::MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
+void TElementDragDrop::MarkConnectionPoints(const std::vector<TElement*>& elements, const TCADPoint& offset) {
     RemoveDragMarks();
     const bool elementsFormat = dragFormat_ == dragdrop::CFElements();
     for (const TElement* element : elements)
         for (int i = 0; i < element->GetConnectionPoints().GetCount(); ++i) {
             TCapturedElement record;
-            if (!CaptureConnectionPoint(ConnectionPoint(*element, i, offset), kDragAperture, record))
+            if (!service_.CaptureConnectionPoint(ConnectionPoint(*element, i, offset), kDragAperture, record))
                 continue;
             // A drag of the selection does not meet itself.
-            if (elementsFormat && SelectedOrInside(Selection(), record.Element))
+            if (elementsFormat && SelectedOrInside(service_.Selection(), record.Element))
                 continue;
-            dragConnectionMarks_.push_back(AddMark(ConnectionMarkTemplate(), record.Point));
+            dragConnectionMarks_.push_back(overlay_.AddMark(overlay_.ConnectionMarkTemplate(), record.Point));
         }
 }
 
-void TEditService::DragLeave() {
+void TElementDragDrop::DragLeft() {
     view_.Refresh(false);
     EndDragPreview();
+    entered_ = {};
 }
 
-bool TEditService::DropElements(const TElementDragDrop::Read& data, int x, int y) {
+bool TElementDragDrop::DropElements(const Read& data, int x, int y) {
     EndDragPreview();
     bool read = true;
     if (!data.Record.empty()) {
@@ -196,49 +198,47 @@ bool TEditService::DropElements(const TElementDragDrop::Read& data, int x, int y
         try {
             if (data.Format == dragdrop::CFElements())
                 DropElementList(data.Record, w);
-            else if (data.Format == dragdrop::CFTempletElement()) {
-                templetBuffer_ = data.Record;
-                Drop(w);
-            }
+            else if (data.Format == dragdrop::CFTempletElement())
+                Drop(data.Record, w);
         } catch (const std::exception&) {
             dragFormat_ = 0;
             read = false;
         }
     }
-    if (OnElementsDropped)
-        OnElementsDropped(*this, view_, x, y);
+    if (service_.OnElementsDropped)
+        service_.OnElementsDropped(service_, view_, x, y);
     return read;
 }
 
 // The list lands snapped with the centre of its extent on w, grouped when it
 // holds several trees.
-void TEditService::DropElementList(std::span<const std::uint8_t> record, const TCADPoint& w) {
-    std::vector<std::unique_ptr<TElement>> trees = ReadElements(record);
-    if (!GetEnabledEdit() || trees.empty())
+void TElementDragDrop::DropElementList(std::span<const std::uint8_t> record, const TCADPoint& w) {
+    std::vector<std::unique_ptr<TElement>> trees = service_.ReadElements(record);
+    if (!service_.GetEnabledEdit() || trees.empty())
         return;
-    const std::vector<TElement*> pointers = Pointers(trees);
-    const TCADPoint offset = Minus(w, JointCentre(pointers));
+    const std::vector<TElement*> pointers = TEditSession::Pointers(trees);
+    const TCADPoint offset = Minus(w, TEditSession::JointCentre(pointers));
     TCADPoint snapped = offset;
-    SnapElements(pointers, snapped);
-    LoadElements(std::move(trees), Plus(w, Minus(snapped, offset)));
-    if (Selection().Count() > 1)
-        Combination();
+    service_.SnapElements(pointers, snapped);
+    service_.LoadElements(std::move(trees), Plus(w, Minus(snapped, offset)));
+    if (service_.Selection().Count() > 1)
+        service_.Combination();
     view_.setFocus();
 }
 
-void TEditService::RemoveDragMarks() {
+void TElementDragDrop::RemoveDragMarks() {
     for (TMarkHandle mark : dragConnectionMarks_)
-        RemoveMark(mark);
+        overlay_.RemoveMark(mark);
     dragConnectionMarks_.clear();
 }
 
 // Never fails: a preview that could not be erased must not block the next drag.
-void TEditService::EndDragPreview() noexcept {
+void TElementDragDrop::EndDragPreview() noexcept {
     try {
         RemoveDragMarks();
         for (TEditTempElement* holder : dragPreviews_) {
-            UpdateTempElement(nullptr, *holder);
-            RemoveTempElement(*holder);
+            overlay_.UpdateTempElement(nullptr, *holder);
+            overlay_.RemoveTempElement(*holder);
         }
     } catch (...) {
     }

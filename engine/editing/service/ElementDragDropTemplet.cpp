@@ -1,0 +1,39 @@
+// The templet that the host sets and drops, and templets dropped on the view.
+
+#include "editing/service/ElementDragDrop.h"
+
+#include "editing/service/EditService.h"
+
+#include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
+#include "model/elements/ElementTrees.h"
+
+#include <algorithm>
+
+namespace zor {
+
+void TElementDragDrop::SetTempletElement(std::vector<std::uint8_t> record, const ICustomPropertySource* properties,
+                                         std::uint8_t kind) {
+    templet_ = std::move(record);
+    templetHasProperties_ = properties != nullptr;
+    templetProperties_.AssignFromInterface(properties);
+    templetKind_ = kind;
+}
+
+TElement* TElementDragDrop::Drop(std::span<const std::uint8_t> record, const TCADPoint& point) {
+    if (!service_.GetEnabledEdit() || record.empty())
+        return nullptr;
+    io::MemoryStream stream(std::vector<std::uint8_t>(record.begin(), record.end()));
+    TElements list(&document_);
+    std::unique_ptr<TElement> element = LoadTempletFromStream(stream, &document_, &list, true);
+    document_.LinkElements(list, false);
+    // A templet dropped from elsewhere keeps its own properties and kind.
+    if (record.data() == templet_.data() || std::ranges::equal(record, templet_)) {
+        if (templetHasProperties_)
+            element->GetProperties().Assign(templetProperties_);
+        element->SetKind(templetKind_);
+    }
+    return service_.PlaceElement(std::move(element), point, true);
+}
+
+} // namespace zor
