@@ -66,24 +66,23 @@ void TConnectorLineTool::Deactivate() {
     drawing_ = false;
 }
 
-void TConnectorLineTool::MouseDown(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY,
-                                   double&) {
+void TConnectorLineTool::MouseDown(TPointerEvent& event) {
     if (!IsActive() || drawing_)
         return;
     preview_ = std::make_unique<TConnectorElement>();
     preview_->SetGeometry(std::make_unique<TPolyLineGeometry>());
     drawing_ = true;
-    startPoint_ = MakeCADPoint(worldX, worldY);
+    startPoint_ = event.PlanePoint();
     if (capture_.FreePoint(GetEditService()->GetCaptureView(), startPoint_, beginCapture_))
         startPoint_ = beginCapture_.Point;
 }
 
-void TConnectorLineTool::MouseMove(TCADView*, TShiftState, int, int, double& worldX, double& worldY, double&) {
+void TConnectorLineTool::MouseMove(TPointerEvent& event) {
     if (!IsActive())
         return;
     TEditService& service = *GetEditService();
     RemoveHoverMark();
-    const TCADPoint at = MakeCADPoint(worldX, worldY);
+    const TCADPoint at = event.PlanePoint();
     const ICaptureView& view = service.GetCaptureView();
     hasTarget_ =
         capture_.FreePoint(view, at, targetCapture_) || (drawing_ && capture_.Segment(view, at, targetCapture_));
@@ -98,8 +97,7 @@ void TConnectorLineTool::MouseMove(TCADView*, TShiftState, int, int, double& wor
         hoverMark_ = service.AddMark(service.ConnectionMarkTemplate(), targetCapture_.Point);
 }
 
-void TConnectorLineTool::MouseUp(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY,
-                                 double&) {
+void TConnectorLineTool::MouseUp(TPointerEvent& event) {
     if (!IsActive() || !drawing_)
         return;
     TEditService& service = *GetEditService();
@@ -108,7 +106,7 @@ void TConnectorLineTool::MouseUp(TCADView*, TMouseButton, TShiftState, int, int,
     RemoveHoverMark();
     // Nothing found at this release: a target of an earlier gesture must not count.
     endCapture_.Kind = ckNothing;
-    TCADPoint endPoint = MakeCADPoint(worldX, worldY);
+    TCADPoint endPoint = event.PlanePoint();
     if (!SamePoint(endPoint, startPoint_)) {
         const ICaptureView& view = service.GetCaptureView();
         if (capture_.FreePoint(view, endPoint, endCapture_) || capture_.Segment(view, endPoint, endCapture_))
