@@ -4,6 +4,7 @@
 #include "editing/commands/Command.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/EditContext.h"
+#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnecotrSocketRelationCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 
@@ -32,7 +33,7 @@ public:
     TAddConnectorSocketCommand(IEditContext& context, TElement& target, TConnectorElement& attached, int segment,
                                const TCADPoint& position, bool begin);
 
-    std::string GetCaption() const override { return "添加连接接头"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::AddConnectorSocket); }
     void Execute() override;
     void Undo() override;
 

@@ -2,6 +2,7 @@
 
 #include "editing/commands/Command.h"
 #include "editing/commands/EditContext.h"
+#include "editing/commands/UndoCaptions.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ public:
     // std::invalid_argument when the element has no text geometry.
     TEditTextElementCommand(IEditContext& context, TElement& element, std::string text);
 
-    std::string GetCaption() const override { return "重置文本"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::ResetText); }
     void Execute() override;
     void Undo() override;
 

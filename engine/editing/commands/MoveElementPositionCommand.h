@@ -2,6 +2,7 @@
 
 #include "editing/commands/Command.h"
 #include "editing/commands/EditContext.h"
+#include "editing/commands/UndoCaptions.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     // at Execute is the one Undo returns it to.
     TMoveElementPositionCommand(IEditContext& context, TElement& element, int oldIndex, int newIndex);
 
-    std::string GetCaption() const override { return "移动位置"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::MovePosition); }
     void Execute() override;
     void Undo() override;
 

@@ -2,6 +2,7 @@
 
 #include "editing/commands/Command.h"
 #include "editing/commands/EditContext.h"
+#include "editing/commands/UndoCaptions.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ public:
     TUpdateConnectorRelationCommand(IEditContext& context, TConnectorElement& connector, TElement* element,
                                     std::int32_t index, bool begin);
 
-    std::string GetCaption() const override { return "更新连接关系"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::UpdateConnections); }
     void Execute() override;
     void Undo() override;
 

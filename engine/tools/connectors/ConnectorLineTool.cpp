@@ -3,6 +3,7 @@
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/AddElementCommand.h"
 #include "editing/commands/CommandGroup.h"
+#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
@@ -16,8 +17,6 @@
 namespace zor {
 
 namespace {
-
-const char* const kCaption = "连接线";
 
 bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
     return a.X == b.X && a.Y == b.Y;
@@ -150,8 +149,9 @@ void TConnectorLineTool::Commit(const TCADPoint& endPoint) {
     TConnectorElement& connector = *made;
 
     // Built whole before it enters the history: a refused step leaves no trace.
-    auto group = std::make_unique<TCommandGroup>(service, kCaption);
-    group->Add(std::make_unique<TAddElementCommand>(service, std::move(made), kCaption, false));
+    const std::string caption = UndoCaption(TUndoCaption::Connector);
+    auto group = std::make_unique<TCommandGroup>(service, caption);
+    group->Add(std::make_unique<TAddElementCommand>(service, std::move(made), caption, false));
     group->Add(std::make_unique<TUpdateConnectorRelationCommand>(service, connector, beginCapture_.Element,
                                                                  beginCapture_.Index, true));
     if (endCapture_.Kind == ckSegment)

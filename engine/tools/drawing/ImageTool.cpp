@@ -1,5 +1,6 @@
 #include "tools/drawing/ImageTool.h"
 
+#include "editing/commands/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMath.h"
@@ -117,7 +118,7 @@ bool TImageTool::PlacePicture(const std::string& path, const TCADPoint& centre) 
     auto style = NewFigureAreaStyle(kWhite);
     style->GetLineProperties().SetLineType(kNoOutline);
     element->SetStyle(std::move(style));
-    GetEditService()->AddElement(std::move(element), "图片", false);
+    GetEditService()->AddElement(std::move(element), UndoCaption(TUndoCaption::Picture), false);
     return true;
 }
 

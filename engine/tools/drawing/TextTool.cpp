@@ -1,5 +1,6 @@
 #include "tools/drawing/TextTool.h"
 
+#include "editing/commands/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "gdi/FontMapper.h"
 #include "model/geometry/TextGeometry.h"
@@ -138,7 +139,7 @@ void TTextTool::Commit() {
     style.GetLineProperties().SetColor(0);
     style.GetAreaProperties().SetFillType(kNoFill);
     style.GetAreaProperties().SetColor(kWhite);
-    service.AddElement(std::move(element), "文本", false);
+    service.AddElement(std::move(element), UndoCaption(TUndoCaption::Text), false);
 }
 
 void TTextTool::SetBox(const TCADPoint& current) {

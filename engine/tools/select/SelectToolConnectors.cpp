@@ -6,6 +6,7 @@
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/CommandGroup.h"
 #include "editing/commands/MoveConnectionPointCommand.h"
+#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
 #include "editing/service/EditService.h"
@@ -154,7 +155,7 @@ void TSelectTool::ReleaseVertex(const TCADPoint& offset, const TCADPoint& point,
         return;
     }
     const bool begin = index == 0;
-    auto group = std::make_unique<TCommandGroup>(service, "移动连接线端点");
+    auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::MoveConnectorEnd));
     if (target.Element && target.Kind != ckConnectionPoint) {
         // Onto another connector: a socket there takes the end.
         if (target.Element != connector)

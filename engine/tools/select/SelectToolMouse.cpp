@@ -5,6 +5,7 @@
 
 #include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"
+#include "editing/commands/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -393,7 +394,7 @@ void TSelectTool::Resize(const TCADPoint& offset, TShiftState shift) {
         return;
     TEditService& service = *GetEditService();
     service.ChangePicWH(sx, sy, false);
-    auto group = std::make_unique<TCommandGroup>(service, "设置图形大小");
+    auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::Resize));
     for (TElement* element : service.Selection().Items())
         if (element->GetKind() != etConnectorSocket)
             group->Add(std::make_unique<TScaleElementCommand>(service, *element, anchorPoint_, sx, sy));
