@@ -10,7 +10,7 @@
 
 #include "support/SheetFixture.h"
 
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "editing/service/EditService.h"
 #include "tools/CADEventServer.h"
 #include "tools/select/SelectTool.h"

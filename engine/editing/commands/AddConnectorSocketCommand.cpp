@@ -1,6 +1,6 @@
 #include "editing/commands/AddConnectorSocketCommand.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/Command.h"
 #include "editing/commands/DelElementCommand.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnecotrSocketRelationCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include "model/math/CADTypes.h"
 

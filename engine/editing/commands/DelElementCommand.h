@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editing/commands/CommandGroup.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/EditContext.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/document/CADViewData.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/ElementSnapshot.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/geometry/GeometryTransform.h"
 
 #include <optional>

@@ -4,11 +4,11 @@
 #include "editing/session/EditSession.h"
 
 #include "editing/commands/CombinationElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/MoveElementPositionCommand.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/commands/UnCombinationElementCommand.h"
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/document/Layer.h"
 
 #include <algorithm>

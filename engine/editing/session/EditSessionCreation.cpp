@@ -4,10 +4,10 @@
 #include "editing/session/EditSession.h"
 
 #include "com/WideString.h"
-#include "editing/commands/CommandGroup.h"
-#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -3,7 +3,7 @@
 
 #include "editing/session/EditSession.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "io/MemoryStream.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"

@@ -1,6 +1,6 @@
 #include "tools/drawing/ImageTool.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMath.h"

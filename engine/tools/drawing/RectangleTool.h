@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/DragShapeTool.h"
 
 namespace zor {

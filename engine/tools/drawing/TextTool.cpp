@@ -1,6 +1,6 @@
 #include "tools/drawing/TextTool.h"
 
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "gdi/FontMapper.h"
 #include "model/geometry/TextGeometry.h"

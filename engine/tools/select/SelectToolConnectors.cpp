@@ -4,11 +4,11 @@
 #include "tools/select/SelectTool.h"
 
 #include "editing/commands/AddConnectorSocketCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/MoveConnectionPointCommand.h"
-#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"

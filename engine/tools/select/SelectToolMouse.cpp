@@ -3,9 +3,9 @@
 
 #include "tools/select/SelectTool.h"
 
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -6,11 +6,11 @@
 
 #include "dragdrop/DragDropConst.h"
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/TransformElementCommand.h"
-#include "editing/commands/UndoCaptions.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/UndoCaptions.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <array>
 
