@@ -10,7 +10,7 @@
 
 #include "support/SheetFixture.h"
 
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "editing/service/EditService.h"
 #include "tools/CADEventServer.h"
 #include "tools/select/SelectTool.h"
@@ -68,8 +68,8 @@ void BM_PointerMoveDragging50(benchmark::State& state) {
     const double gripY = (r.Top + r.Bottom) / 2;
     TCADView& view = session.view;
     const TPoint at = view.WorldToWindow(gripX, gripY);
-    double wx = gripX, wy = gripY, wz = 0;
-    session.tool.MouseDown(&view, mbLeft, ssLeft, at.X, at.Y, wx, wy, wz);
+    TPointerEvent press{&view, TPointerKind::Down, mbLeft, ssLeft, at, {gripX, gripY, 0}};
+    session.tool.MouseDown(press);
     if (session.tool.GetState() != TSelectTool::stResizing) {
         state.SkipWithError("the press did not take the frame's grip");
         return;
@@ -77,11 +77,11 @@ void BM_PointerMoveDragging50(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         const int dx = 5 + step++ % 40;
-        double x = gripX + dx * 0.25, y = gripY, z = 0;
-        session.tool.MouseMove(&view, ssLeft, at.X + dx, at.Y, x, y, z);
+        TPointerEvent move{&view, TPointerKind::Move, mbLeft, ssLeft, {at.X + dx, at.Y}, {gripX + dx * 0.25, gripY, 0}};
+        session.tool.MouseMove(move);
     }
-    double x = gripX, y = gripY, z = 0;
-    session.tool.MouseUp(&view, mbLeft, 0, at.X, at.Y, x, y, z);
+    TPointerEvent release{&view, TPointerKind::Up, mbLeft, 0, at, {gripX, gripY, 0}};
+    session.tool.MouseUp(release);
     state.counters["elements"] = session.sheet.document.GetElements().Count();
     state.counters["selected"] = service.Selection().Count();
 }

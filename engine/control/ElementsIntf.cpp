@@ -3,8 +3,9 @@
 #include "control/ElementIntf.h"
 #include "control/IntfConvert.h"
 #include "control/Vecdraft.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "exchange/files/SaveFileStream.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -90,7 +91,7 @@ HRESULT TElementsIntf::SaveToFile(const com::BString& fileName) {
 HRESULT TElementsIntf::Zoom(double scaleX, double scaleY, TxCADPoint origin) {
     return Member([&] {
         TEditService& service = link_->Control().EditService();
-        auto group = std::make_unique<TCommandGroup>(service, "缩放");
+        auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::Scale));
         for (TElement* element : Snapshot())
             group->Add(std::make_unique<TScaleElementCommand>(service, *element, FromTxPoint(origin), scaleX, scaleY));
         service.Execute(std::move(group));
@@ -108,7 +109,7 @@ HRESULT TElementsIntf::put_Center(TxCADPoint center) {
         const std::vector<TElement*> items = Snapshot();
         const TCADPoint c = CADRectCenter(TElements::RectOf(items));
         const TCADPoint offset = MakeCADPoint(center.x - c.X, center.y - c.Y);
-        auto group = std::make_unique<TCommandGroup>(service, "移动图形");
+        auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::MoveElements));
         std::vector<TElement*> sockets;
         for (TElement* element : items) {
             if (element->GetKind() == etConnectorSocket)

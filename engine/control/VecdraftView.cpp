@@ -30,14 +30,14 @@ constexpr struct {
     std::int32_t host;
     std::uint16_t mode;
 } kSnapBits[] = {
-    {vecdraft::stRuler, 1},
-    {vecdraft::stGrid, 2},
-    {vecdraft::stGeometry, 4},
-    {vecdraft::stIntersection, 8},
-    {vecdraft::stVertex, 16},
-    {vecdraft::stCenter, 32},
-    {vecdraft::stConnectionPoint, 128},
-    {vecdraft::stMM, 256},
+    {vecdraft::stRuler, smRuler},
+    {vecdraft::stGrid, smGrid},
+    {vecdraft::stGeometry, smGeometry},
+    {vecdraft::stIntersection, smIntersection},
+    {vecdraft::stVertex, smVertex},
+    {vecdraft::stCenter, smCenter},
+    {vecdraft::stConnectionPoint, smConnectionPoint},
+    {vecdraft::stMM, smMillimetre},
 };
 
 std::int32_t SnapModeToTypes(std::uint16_t mode) {

@@ -42,19 +42,19 @@ void TCADEventServer::HookView() {
                        v.OnViewKeyPress,     v.OnViewMouseUp,    v.OnViewMouseMove,  v.OnViewMouseDown,
                        v.OnViewMouseDBClick, v.OnViewMouseClick, v.OnViewMouseWheel, v.OnViewAfterPaint,
                        v.OnViewAfterRefresh, v.OnViewChanged,    v.OnViewHint};
-    v.OnViewMouseEnter = RouteMouse(&TCADTool::MouseEnter, saved_.mouseEnter);
-    v.OnViewMouseLeave = RouteMouse(&TCADTool::MouseLeave, saved_.mouseLeave);
+    v.OnViewMouseEnter = RouteMouse(&TCADTool::MouseEnter, TPointerKind::Enter, saved_.mouseEnter);
+    v.OnViewMouseLeave = RouteMouse(&TCADTool::MouseLeave, TPointerKind::Leave, saved_.mouseLeave);
     v.OnViewKeyUp = RouteKey(&TCADTool::KeyUp, saved_.keyUp);
     v.OnViewKeyDown = RouteKey(&TCADTool::KeyDown, saved_.keyDown);
     v.OnViewKeyPress = RouteKey(&TCADTool::KeyPress, saved_.keyPress);
-    v.OnViewMouseUp = RouteMouse(&TCADTool::MouseUp, saved_.mouseUp);
+    v.OnViewMouseUp = RouteMouse(&TCADTool::MouseUp, TPointerKind::Up, saved_.mouseUp);
     v.OnViewMouseMove = [this](TCADView* sender, TShiftState shift, int x, int y, double wx, double wy, double wz) {
         MouseMove(sender, shift, x, y, wx, wy, wz);
     };
-    v.OnViewMouseDown = RouteMouse(&TCADTool::MouseDown, saved_.mouseDown);
+    v.OnViewMouseDown = RouteMouse(&TCADTool::MouseDown, TPointerKind::Down, saved_.mouseDown);
     v.OnViewMouseDBClick = [this](TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double wx,
                                   double wy, double wz) { DblClick(sender, button, shift, x, y, wx, wy, wz); };
-    v.OnViewMouseClick = RouteMouse(&TCADTool::MouseClick, saved_.mouseClick);
+    v.OnViewMouseClick = RouteMouse(&TCADTool::MouseClick, TPointerKind::Click, saved_.mouseClick);
     v.OnViewMouseWheel = [this](TCADView* sender, TShiftState shift, int delta, const TPoint& pos, bool& handled) {
         MouseWheel(sender, shift, delta, pos, handled);
     };
@@ -86,14 +86,16 @@ void TCADEventServer::UnhookView() {
     v.OnViewHint = std::move(saved_.hint);
 }
 
-// The host receives the server's copies of the world point as the tool left them.
-TCADView::TMouseEvent TCADEventServer::RouteMouse(TToolMouse toolEvent, const TCADView::TMouseEvent& host) {
-    return [this, toolEvent, &host](TCADView* sender, TMouseButton button, TShiftState shift, int x, int y,
-                                    double worldX, double worldY, double worldZ) {
+// The host receives the world point as the tool left it.
+TCADView::TMouseEvent TCADEventServer::RouteMouse(TToolMouse toolEvent, TPointerKind kind,
+                                                  const TCADView::TMouseEvent& host) {
+    return [this, toolEvent, kind, &host](TCADView* sender, TMouseButton button, TShiftState shift, int x, int y,
+                                          double worldX, double worldY, double worldZ) {
+        TPointerEvent event{sender, kind, button, shift, {x, y}, {worldX, worldY, worldZ}};
         if (TCADTool* tool = currentTool_)
-            (tool->*toolEvent)(sender, button, shift, x, y, worldX, worldY, worldZ);
+            (tool->*toolEvent)(event);
         if (host)
-            host(sender, button, shift, x, y, worldX, worldY, worldZ);
+            host(sender, button, shift, x, y, event.World.X, event.World.Y, event.World.Z);
     };
 }
 
@@ -111,21 +113,23 @@ void TCADEventServer::DblClick(TCADView* sender, TMouseButton button, TShiftStat
                                double worldY, double worldZ) {
     // Asked before the tool's own handling, which may end the figure that
     // makes the tool keep the double click.
+    TPointerEvent event{sender, TPointerKind::DblClick, button, shift, {x, y}, {worldX, worldY, worldZ}};
     bool handled = false;
     if (TCADTool* tool = currentTool_) {
         handled = tool->HandlesDblClick();
-        tool->MouseDblClick(sender, button, shift, x, y, worldX, worldY, worldZ);
+        tool->MouseDblClick(event);
     }
     if (!handled && saved_.mouseDBClick)
-        saved_.mouseDBClick(sender, button, shift, x, y, worldX, worldY, worldZ);
+        saved_.mouseDBClick(sender, button, shift, x, y, event.World.X, event.World.Y, event.World.Z);
 }
 
 void TCADEventServer::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double worldX, double worldY,
                                 double worldZ) {
+    TPointerEvent event{sender, TPointerKind::Move, mbLeft, shift, {x, y}, {worldX, worldY, worldZ}};
     if (TCADTool* tool = currentTool_)
-        tool->MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+        tool->MouseMove(event);
     if (saved_.mouseMove)
-        saved_.mouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+        saved_.mouseMove(sender, shift, x, y, event.World.X, event.World.Y, event.World.Z);
 }
 
 void TCADEventServer::MouseWheel(TCADView* sender, TShiftState shift, int wheelDelta, const TPoint& mousePos,

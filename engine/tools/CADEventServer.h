@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/PointerEvent.h"
 #include "view/CADView.h"
 
 #include <functional>
@@ -55,12 +56,12 @@ private:
     };
     using TDropEvent = std::function<void(TEditService& sender, TCADView& view, int x, int y)>;
     // A tool's mouse operation, as the server calls it.
-    using TToolMouse = void (TCADTool::*)(TCADView*, TMouseButton, TShiftState, int, int, double&, double&, double&);
+    using TToolMouse = void (TCADTool::*)(TPointerEvent&);
     using TToolKey = void (TCADTool::*)(TCADView*, std::uint16_t&, TShiftState);
 
     void HookView();
     void UnhookView();
-    TCADView::TMouseEvent RouteMouse(TToolMouse toolEvent, const TCADView::TMouseEvent& host);
+    TCADView::TMouseEvent RouteMouse(TToolMouse toolEvent, TPointerKind kind, const TCADView::TMouseEvent& host);
     TCADView::TKeyEvent RouteKey(TToolKey toolEvent, const TCADView::TKeyEvent& host);
     void DblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double worldX, double worldY,
                   double worldZ);

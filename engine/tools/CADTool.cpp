@@ -14,35 +14,35 @@ void TCADTool::KeyPress(TCADView*, std::uint16_t&, TShiftState) {}
 
 void TCADTool::KeyUp(TCADView*, std::uint16_t&, TShiftState) {}
 
-void TCADTool::MouseClick(TCADView*, TMouseButton, TShiftState, int, int, double&, double&, double&) {}
+void TCADTool::MouseClick(TPointerEvent&) {}
 
-void TCADTool::MouseDblClick(TCADView*, TMouseButton, TShiftState, int, int, double&, double&, double&) {
+void TCADTool::MouseDblClick(TPointerEvent&) {
     RemoveSnapMark();
 }
 
-void TCADTool::MouseDown(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY, double&) {
-    SnapPoint(worldX, worldY);
+void TCADTool::MouseDown(TPointerEvent& event) {
+    SnapPoint(event.World.X, event.World.Y);
 }
 
-void TCADTool::MouseEnter(TCADView*, TMouseButton, TShiftState, int, int, double&, double&, double&) {}
+void TCADTool::MouseEnter(TPointerEvent&) {}
 
-void TCADTool::MouseLeave(TCADView*, TMouseButton, TShiftState, int, int, double&, double&, double&) {
+void TCADTool::MouseLeave(TPointerEvent&) {
     RemoveSnapMark();
 }
 
-void TCADTool::MouseMove(TCADView*, TShiftState, int, int, double& worldX, double& worldY, double&) {
-    SnapPoint(worldX, worldY);
+void TCADTool::MouseMove(TPointerEvent& event) {
+    SnapPoint(event.World.X, event.World.Y);
     if (!editService_)
         return;
     TCADView& view = editService_->View();
     if (view.GetDisplayRuler()) {
-        view.GetTopRuler().SetPosition(worldX);
-        view.GetLeftRuler().SetPosition(worldY);
+        view.GetTopRuler().SetPosition(event.World.X);
+        view.GetLeftRuler().SetPosition(event.World.Y);
     }
 }
 
-void TCADTool::MouseUp(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY, double&) {
-    SnapPoint(worldX, worldY);
+void TCADTool::MouseUp(TPointerEvent& event) {
+    SnapPoint(event.World.X, event.World.Y);
     RemoveSnapMark();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editing/service/MarkPoint.h"
 #include "model/math/CADTypes.h"
+#include "tools/PointerEvent.h"
 #include "view/InputRecords.h"
 
 #include <cstdint>
@@ -37,21 +38,13 @@ public:
     virtual void KeyDown(TCADView* sender, std::uint16_t& key, TShiftState shift);
     virtual void KeyPress(TCADView* sender, std::uint16_t& key, TShiftState shift);
     virtual void KeyUp(TCADView* sender, std::uint16_t& key, TShiftState shift);
-    // X, Y: window pixels; the world point in millimetres.
-    virtual void MouseClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ);
-    virtual void MouseDblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                               double& worldY, double& worldZ);
-    virtual void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                           double& worldY, double& worldZ);
-    virtual void MouseEnter(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ);
-    virtual void MouseLeave(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ);
-    virtual void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                           double& worldZ);
-    virtual void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                         double& worldY, double& worldZ);
+    virtual void MouseClick(TPointerEvent& event);
+    virtual void MouseDblClick(TPointerEvent& event);
+    virtual void MouseDown(TPointerEvent& event);
+    virtual void MouseEnter(TPointerEvent& event);
+    virtual void MouseLeave(TPointerEvent& event);
+    virtual void MouseMove(TPointerEvent& event);
+    virtual void MouseUp(TPointerEvent& event);
     // Whole steps of 120 zoom the view, in for positive deltas.
     virtual void MouseWheel(TCADView* sender, TShiftState shift, int wheelDelta, const TPoint& mousePos, bool& handled);
     // The end of every drop on the view; X, Y window pixels of the drop.

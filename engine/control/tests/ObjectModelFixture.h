@@ -10,7 +10,7 @@
 #include "com/WideString.h"
 #include "control/ElementIntf.h"
 #include "control/Vecdraft.h"
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"

@@ -1,5 +1,6 @@
 #include "editing/commands/AddConnectorSocketCommand.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -53,8 +54,8 @@ TAddConnectorSocketCommand::TAddConnectorSocketCommand(IEditContext& context, TE
                                                        TConnectorElement& attached, int segment,
                                                        const TCADPoint& position, bool begin)
     : context_(context), split_(!target.GetParent() && target.GetKind() == etConnector) {
-    auto addSocket =
-        std::make_unique<TAddElementCommand>(context, NewSocket(context.Document(), position), "连接头", false);
+    auto addSocket = std::make_unique<TAddElementCommand>(context, NewSocket(context.Document(), position),
+                                                          UndoCaption(TUndoCaption::ConnectorSocket), false);
     addSocket_ = addSocket.get();
     auto& socket = Socket();
     auto attach = std::make_unique<TUpdateConnectorRelationCommand>(context, attached, &socket, 0, begin);
@@ -66,8 +67,10 @@ TAddConnectorSocketCommand::TAddConnectorSocketCommand(IEditContext& context, TE
     }
     auto& line = static_cast<TConnectorElement&>(target);
     auto [firstHalf, secondHalf] = Halves(line, segment, position);
-    auto addFirst = std::make_unique<TAddElementCommand>(context, std::move(firstHalf), "连接线", false);
-    auto addSecond = std::make_unique<TAddElementCommand>(context, std::move(secondHalf), "连接线", false);
+    auto addFirst = std::make_unique<TAddElementCommand>(context, std::move(firstHalf),
+                                                         UndoCaption(TUndoCaption::Connector), false);
+    auto addSecond = std::make_unique<TAddElementCommand>(context, std::move(secondHalf),
+                                                          UndoCaption(TUndoCaption::Connector), false);
     first_ = &static_cast<TConnectorElement&>(addFirst->Element());
     second_ = &static_cast<TConnectorElement&>(addSecond->Element());
     // The halves come before the socket in the drawing order, so that it is

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/Command.h"
 #include "editing/commands/DelElementCommand.h"
-#include "editing/commands/EditContext.h"
 #include "editing/commands/UpdateConnecotrSocketRelationCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include "model/math/CADTypes.h"
 
@@ -32,7 +33,7 @@ public:
     TAddConnectorSocketCommand(IEditContext& context, TElement& target, TConnectorElement& attached, int segment,
                                const TCADPoint& position, bool begin);
 
-    std::string GetCaption() const override { return "添加连接接头"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::AddConnectorSocket); }
     void Execute() override;
     void Undo() override;
 

@@ -1,6 +1,6 @@
 #include "editing/commands/AddElementCommand.h"
 
-#include "editing/commands/RemovedElements.h"
+#include "editing/history/RemovedElements.h"
 #include "editing/selection/SelectedObjects.h"
 #include "model/document/CADViewData.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ public:
     // std::invalid_argument for any other element.
     TAddElementCommand(IEditContext& context, TElement& removed, std::string caption, bool withChildren);
 
-    std::string GetCaption() const override { return "添加" + caption_; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Add) + caption_; }
     void Execute() override;
     void Undo() override;
 

@@ -1,7 +1,7 @@
 #include "editing/commands/AddElementLabelCommand.h"
 
 #include "editing/commands/ElementPlace.h"
-#include "editing/commands/RemovedElements.h"
+#include "editing/history/RemovedElements.h"
 #include "editing/selection/SelectedObjects.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"

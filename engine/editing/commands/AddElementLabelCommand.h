@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ public:
     // elements until Execute.
     TAddElementLabelCommand(IEditContext& context, TElement& owner, std::unique_ptr<TElement> label);
 
-    std::string GetCaption() const override { return "添加标签"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::AddLabel); }
     void Execute() override;
     void Undo() override;
 

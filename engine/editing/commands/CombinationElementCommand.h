@@ -1,9 +1,10 @@
 #pragma once
 
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/document/CADViewData.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class TCombinationElementCommand : public TCommand {
 public:
     TCombinationElementCommand(IEditContext& context, const std::vector<TElement*>& elements);
 
-    std::string GetCaption() const override { return "组合"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Combine); }
     void Execute() override;
     void Undo() override;
 

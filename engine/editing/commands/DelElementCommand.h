@@ -1,8 +1,9 @@
 #pragma once
 
-#include "editing/commands/CommandGroup.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/EditContext.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/document/CADViewData.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class TDelElementCommand : public TCommand {
 public:
     TDelElementCommand(IEditContext& context, TElement& element);
 
-    std::string GetCaption() const override { return "删除"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Delete); }
     void Execute() override;
     void Undo() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ public:
     // std::invalid_argument when the element has no text geometry.
     TEditTextElementCommand(IEditContext& context, TElement& element, std::string text);
 
-    std::string GetCaption() const override { return "重置文本"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::ResetText); }
     void Execute() override;
     void Undo() override;
 

@@ -1,6 +1,6 @@
 #include "editing/commands/ElementPlace.h"
 
-#include "editing/commands/RemovedElements.h"
+#include "editing/history/RemovedElements.h"
 #include "model/document/Layer.h"
 
 namespace zor {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     // at Execute is the one Undo returns it to.
     TMoveElementPositionCommand(IEditContext& context, TElement& element, int oldIndex, int newIndex);
 
-    std::string GetCaption() const override { return "移动位置"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::MovePosition); }
     void Execute() override;
     void Undo() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     // the drawing has no layer of that index.
     TMoveElementToLayerCommand(IEditContext& context, TElement& element, int newLayer);
 
-    std::string GetCaption() const override { return "改变图形图层"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::ChangeLayer); }
     void Execute() override;
     void Undo() override;
 

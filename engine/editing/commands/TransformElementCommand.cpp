@@ -1,6 +1,6 @@
 #include "editing/commands/TransformElementCommand.h"
 
-#include "editing/commands/TransformedElements.h"
+#include "editing/history/TransformedElements.h"
 #include "editing/selection/SelectedObjects.h"
 #include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/ElementSnapshot.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/elements/GeometryTransform.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ class TTransformElementCommand : public TCommand {
 public:
     TTransformElementCommand(IEditContext& context, TElement& element);
 
-    std::string GetCaption() const override { return "改变图形"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Transform); }
     void Execute() override;
     void Undo() override;
     std::optional<std::int32_t> TransformedElementID() const override;
@@ -49,7 +50,7 @@ class TMoveElementCommand : public TTransformElementCommand {
 public:
     // std::invalid_argument for an offset that is not finite.
     TMoveElementCommand(IEditContext& context, TElement& element, const TCADPoint& offset);
-    std::string GetCaption() const override { return "移动图形"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::MoveElements); }
     const TCADPoint& Offset() const { return offset_; }
 
 private:
@@ -62,14 +63,14 @@ public:
     // change. std::invalid_argument for a factor of 0 or any value not finite.
     TScaleElementCommand(IEditContext& context, TElement& element, const TCADPoint& origin, double factorX,
                          double factorY);
-    std::string GetCaption() const override { return "设置图形大小"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Resize); }
 };
 
 class TRotateElementCommand : public TTransformElementCommand {
 public:
     // Degrees, counter-clockwise. std::invalid_argument for values not finite.
     TRotateElementCommand(IEditContext& context, TElement& element, const TCADPoint& centre, double degrees);
-    std::string GetCaption() const override { return "旋转图形"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Rotate); }
     double Radians() const { return radians_; }
 
 protected:
@@ -84,7 +85,7 @@ public:
     // A switch is on when not 0; see TGeometryTransform::Mirror.
     TMirrorElementCommand(IEditContext& context, TElement& element, const TCADPoint& centre, double firstAxis,
                           double secondAxis);
-    std::string GetCaption() const override { return "镜像"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Mirror); }
 };
 
 } // namespace zor

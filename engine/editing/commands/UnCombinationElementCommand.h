@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editing/commands/Command.h"
 #include "editing/commands/DelElementCommand.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/document/CADViewData.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class TUnCombinationElementCommand : public TCommand {
 public:
     TUnCombinationElementCommand(IEditContext& context, TElement& group);
 
-    std::string GetCaption() const override { return "取消组合"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Uncombine); }
     void Execute() override;
     void Undo() override;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class TUpdateConnecotrSocketRelationCommand : public TCommand {
 public:
     TUpdateConnecotrSocketRelationCommand(IEditContext& context, TConnectorSocketElement& socket, TElement* owner);
 
-    std::string GetCaption() const override { return "更新"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::Update); }
     void Execute() override;
     void Undo() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
 
 #include "model/math/CADTypes.h"
 

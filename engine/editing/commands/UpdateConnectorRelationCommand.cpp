@@ -1,8 +1,8 @@
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 
 #include "editing/commands/AddConnectionPointCommand.h"
-#include "editing/commands/ElementSnapshot.h"
-#include "editing/commands/TransformedElements.h"
+#include "editing/history/ElementSnapshot.h"
+#include "editing/history/TransformedElements.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorFollow.h"
 

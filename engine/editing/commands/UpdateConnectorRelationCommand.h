@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/UndoCaptions.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ public:
     TUpdateConnectorRelationCommand(IEditContext& context, TConnectorElement& connector, TElement* element,
                                     std::int32_t index, bool begin);
 
-    std::string GetCaption() const override { return "更新连接关系"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::UpdateConnections); }
     void Execute() override;
     void Undo() override;
 

@@ -1,8 +1,8 @@
 #include "editing/commands/UpdateElementLabelCommand.h"
 
 #include "editing/commands/EditTextElementCommand.h"
-#include "editing/commands/ElementSnapshot.h"
 #include "editing/commands/LabelSizing.h"
+#include "editing/history/ElementSnapshot.h"
 #include "model/document/CADViewData.h"
 #include "model/geometry/TextGeometry.h"
 

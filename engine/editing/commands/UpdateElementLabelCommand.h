@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/ElementSnapshot.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/math/CADTypes.h"
 
 #include <optional>
@@ -21,7 +22,7 @@ public:
     // std::invalid_argument when the label has no text geometry.
     TUpdateElementLabelCommand(IEditContext& context, TElement& label, std::string text);
 
-    std::string GetCaption() const override { return "更新标签内容"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::UpdateLabel); }
     void Execute() override;
     void Undo() override;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/ElementSnapshot.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "model/math/CADTypes.h"
 
 #include <optional>
@@ -23,7 +24,7 @@ public:
     TUpdateElementPointCommand(IEditContext& context, TElement& element, int index, const TCADPoint& offset,
                                bool segment, const TCADPoint& grab, bool halfSegment);
 
-    std::string GetCaption() const override { return "修改顶点"; }
+    std::string GetCaption() const override { return UndoCaption(TUndoCaption::ChangeVertex); }
     void Execute() override;
     void Undo() override;
 

@@ -3,7 +3,7 @@
 
 #include "editing/session/EditSession.h"
 
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "model/document/CADViewData.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMatrix.h"

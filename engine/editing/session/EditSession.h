@@ -2,9 +2,9 @@
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/capture/ViewPortCaptureView.h"
-#include "editing/commands/CommandList.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/RemovedElements.h"
+#include "editing/history/CommandList.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/RemovedElements.h"
 #include "editing/selection/SelectedObjects.h"
 #include "editing/selection/SelectionPainter.h"
 #include "editing/session/ArrangeModes.h"

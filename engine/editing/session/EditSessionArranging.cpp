@@ -4,10 +4,11 @@
 #include "editing/session/EditSession.h"
 
 #include "editing/commands/CombinationElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/MoveElementPositionCommand.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/commands/UnCombinationElementCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/document/Layer.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void TEditSession::AlignElement(TxAlignElement mode) {
     if (!enabledEdit_ || selection_.Count() < 2)
         return;
     const TCADRect b = selection_.Bounds();
-    auto group = std::make_unique<TCommandGroup>(*this, "对齐图形");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Align));
     for (TElement* element : Selected()) {
         const TCADRect r = element->GetRect();
         double dx = 0;
@@ -51,7 +52,7 @@ void TEditSession::SameSize(TxSameSizeType mode) {
     const TCADRect reference = selected.front()->GetRect();
     const double w0 = CADRectWidth(reference);
     const double h0 = CADRectHeight(reference);
-    auto group = std::make_unique<TCommandGroup>(*this, "设置宽度");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::SetWidth));
     for (std::size_t i = 1; i < selected.size(); ++i) {
         const TCADRect r = selected[i]->GetRect();
         // A size of 0 on the axis (a vertical line's width) cannot be scaled to another.
@@ -89,7 +90,7 @@ void TEditSession::SpaceElement(TxSpaceElementType mode) {
     const double span = horizontal ? last.Left - first.Right : last.Bottom - first.Top;
     const double gap = (span - inner) / static_cast<double>(items.size() - 1);
     double pos = horizontal ? first.Right : first.Top;
-    auto group = std::make_unique<TCommandGroup>(*this, "改变间距");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::ChangeSpacing));
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
         pos += gap;
         const TCADRect& r = items[i].r;
@@ -103,7 +104,7 @@ void TEditSession::SpaceElement(TxSpaceElementType mode) {
 void TEditSession::Rotate(double degrees) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
-    auto group = std::make_unique<TCommandGroup>(*this, "旋转图形");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Rotate));
     for (TElement* element : Selected())
         if (element->GetKind() != etConnector)
             group->Add(
@@ -114,7 +115,7 @@ void TEditSession::Rotate(double degrees) {
 void TEditSession::Mirror(int mirrorX, int mirrorY) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
-    auto group = std::make_unique<TCommandGroup>(*this, "镜像");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Mirror));
     for (TElement* element : Selected())
         if (element->GetKind() != etConnector)
             group->Add(std::make_unique<TMirrorElementCommand>(*this, *element, RectCentre(element->GetRect()), mirrorX,
@@ -125,7 +126,7 @@ void TEditSession::Mirror(int mirrorX, int mirrorY) {
 void TEditSession::Inching(const TCADPoint& offset) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
-    auto group = std::make_unique<TCommandGroup>(*this, "微调");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Nudge));
     for (TElement* element : Selected())
         group->Add(std::make_unique<TMoveElementCommand>(*this, *element, offset));
     RunGroup(std::move(group));
@@ -140,7 +141,7 @@ void TEditSession::Combination() {
 void TEditSession::UnCombination(int index) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
-    auto group = std::make_unique<TCommandGroup>(*this, "取消组合");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Uncombine));
     for (TElement* element : Selected()) {
         const bool lockedSymbol = element->GetKind() == etElement && lockElementGroup_ && index == 0;
         if (element->GetChildren().Count() == 0 || element->GetKind() == etGrid || lockedSymbol)
@@ -193,7 +194,7 @@ void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, b
         RefreshWindow(true);
         return;
     }
-    auto group = std::make_unique<TCommandGroup>(*this, "移动位置");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::MovePosition));
     for (const TMove& move : moves)
         group->Add(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to));
     RunGroup(std::move(group));

@@ -4,9 +4,10 @@
 #include "editing/session/EditSession.h"
 
 #include "com/WideString.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -49,7 +50,7 @@ bool TEditSession::ConnectTo(TConnectorElement& connector, TElement& target, int
         e.X += stored[static_cast<std::size_t>(i)].X;
         e.Y += stored[static_cast<std::size_t>(i)].Y;
     }
-    auto group = std::make_unique<TCommandGroup>(*this, "连接线");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Connector));
     group->Add(std::make_unique<TUpdateElementPointCommand>(*this, connector, i, MakeCADPoint(p.X - e.X, p.Y - e.Y),
                                                             false, MakeCADPoint(0, 0), false));
     group->Add(std::make_unique<TUpdateConnectorRelationCommand>(*this, connector, &target, index, begin));
@@ -69,14 +70,15 @@ TConnectorElement* TEditSession::DrawConnector(const TCADPoint& begin, const TCA
     style->GetLineProperties().SetLineType(0);
     style->GetLineProperties().SetColor(0);
     connector->SetStyle(std::move(style));
-    return Added<TConnectorElement>(AddElement(std::move(connector), "连接线", false));
+    return Added<TConnectorElement>(AddElement(std::move(connector), UndoCaption(TUndoCaption::Connector), false));
 }
 
 TConnectorSocketElement* TEditSession::DrawConnectorSocket(const TCADPoint& point) {
     auto socket = std::make_unique<TConnectorSocketElement>(&document_);
     if (auto* geometry = dynamic_cast<TSimpleGeometry*>(socket->GetGeometry()))
         geometry->GetPointArray().push_back(point);
-    return Added<TConnectorSocketElement>(AddElement(std::move(socket), "连接头", false));
+    return Added<TConnectorSocketElement>(
+        AddElement(std::move(socket), UndoCaption(TUndoCaption::ConnectorSocket), false));
 }
 
 TGridElement* TEditSession::DrawElementListGrid(const TCADPoint& point) {

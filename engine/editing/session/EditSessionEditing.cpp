@@ -6,7 +6,6 @@
 #include "editing/commands/AddConnectionPointCommand.h"
 #include "editing/commands/AddElementCommand.h"
 #include "editing/commands/AddElementLabelCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelConnectionPointCommand.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/LabelSizing.h"
@@ -15,6 +14,8 @@
 #include "editing/commands/UpdateConnectionPointCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementLabelCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"
@@ -103,7 +104,7 @@ TElement* TEditSession::AddElement(TElement& removed, const std::string& caption
 void TEditSession::AddElements(std::vector<std::unique_ptr<TElement>> elements, bool withChildren) {
     if (!enabledEdit_ || elements.empty())
         return;
-    auto group = std::make_unique<TCommandGroup>(*this, "添加图形");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::AddElements));
     std::vector<TElement*> added;
     for (auto& element : elements) {
         if (!element)
@@ -162,7 +163,7 @@ void TEditSession::Delete() {
         Run(std::make_unique<TDelConnectionPointCommand>(*this, *selection_.GetItem(0), point), false);
         return;
     }
-    auto group = std::make_unique<TCommandGroup>(*this, "删除");
+    auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Delete));
     std::unordered_set<const TElement*> deleted;
     for (TElement* element : Selected())
         PlanDelete(*group, *element, deleted);

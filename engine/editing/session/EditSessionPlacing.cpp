@@ -3,6 +3,7 @@
 
 #include "editing/session/EditSession.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "io/MemoryStream.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"
@@ -82,7 +83,7 @@ TElement* TEditSession::PlaceElement(std::unique_ptr<TElement> element, const TC
     // The new element is in no layer yet, so nothing of the drawing is left out.
     SnapElementsExcept({element.get()}, offset, {});
     MoveTrees({element.get()}, offset);
-    return AddElement(std::move(element), "元件", withChildren);
+    return AddElement(std::move(element), UndoCaption(TUndoCaption::Symbol), withChildren);
 }
 
 void TEditSession::LoadElements(std::vector<std::unique_ptr<TElement>> trees, const TCADPoint& point) {

@@ -1,6 +1,6 @@
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "FakeCommand.h"
-#include "editing/commands/CommandList.h"
+#include "editing/history/CommandList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editing/commands/CommandList.h"
+#include "editing/history/CommandList.h"
 #include "FakeCommand.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 #include "editing/commands/AddElementCommand.h"
 #include "editing/commands/AddElementLabelCommand.h"
 #include "editing/commands/CombinationElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelConnectionPointCommand.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/EditTextElementCommand.h"
@@ -23,6 +22,7 @@
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementLabelCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
+#include "editing/history/CommandGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/AddElementCommand.h"
 #include "editing/commands/CombinationElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelConnectionPointCommand.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/EditTextElementCommand.h"
@@ -13,6 +12,7 @@
 #include "editing/commands/MoveElementToLayerCommand.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/commands/UpdateElementLabelCommand.h"
+#include "editing/history/CommandGroup.h"
 
 #include "model/connectors/CADConnectorLine.h"
 

@@ -3,9 +3,9 @@
 
 #include "editing/capture/CADCaptureService.h"
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/TransformElementCommand.h"
+#include "editing/history/CommandGroup.h"
 #include "editing/snap/SnapService.h"
 
 #include "model/connectors/CADConnectorLine.h"

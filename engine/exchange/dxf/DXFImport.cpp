@@ -1,7 +1,7 @@
 #include "exchange/dxf/DXFImport.h"
 
 #include "com/WideString.h"
-#include "editing/commands/EditContext.h"
+#include "editing/history/EditContext.h"
 #include "editing/session/EditSession.h"
 #include "exchange/dxf/DXFColors.h"
 #include "exchange/dxf/DXFError.h"

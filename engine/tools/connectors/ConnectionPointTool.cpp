@@ -26,14 +26,13 @@ void TConnectionPointTool::Deactivate() {
     hoverMark_ = kNoMark;
 }
 
-void TConnectionPointTool::MouseDown(TCADView*, TMouseButton, TShiftState shift, int, int, double& worldX,
-                                     double& worldY, double&) {
+void TConnectionPointTool::MouseDown(TPointerEvent& event) {
     if (!IsActive())
         return;
     pointIndex_ = -1;
     pointPressed_ = false;
     addMode_ = false;
-    pressPoint_ = MakeCADPoint(worldX, worldY);
+    pressPoint_ = event.PlanePoint();
     const ICaptureView& view = GetEditService()->GetCaptureView();
     if (capture_.FreePoint(view, pressPoint_, pointCapture_)) {
         pressed_ = pointCapture_;
@@ -41,17 +40,17 @@ void TConnectionPointTool::MouseDown(TCADView*, TMouseButton, TShiftState shift,
         pointPressed_ = true;
         return;
     }
-    addMode_ = (shift & ssLeft) != 0;
+    addMode_ = (event.Shift & ssLeft) != 0;
     if (!addMode_)
         hitElements_ = capture_.Hit(view, pressPoint_);
 }
 
-void TConnectionPointTool::MouseMove(TCADView*, TShiftState, int, int, double& worldX, double& worldY, double&) {
+void TConnectionPointTool::MouseMove(TPointerEvent& event) {
     if (!IsActive())
         return;
     TEditService& service = *GetEditService();
     RemoveMark(hoverMark_);
-    TCADPoint at = MakeCADPoint(worldX, worldY);
+    TCADPoint at = event.PlanePoint();
     const ICaptureView& view = service.GetCaptureView();
     ShowToolCursor(service.View(), capture_.FreePoint(view, at, pointCapture_) ? crSizeAll : crConPoint);
     hitElements_ = capture_.Hit(view, at);
@@ -59,18 +58,17 @@ void TConnectionPointTool::MouseMove(TCADView*, TShiftState, int, int, double& w
         hoverMark_ = service.AddMark(service.ConnectionMarkTemplate(), at);
 }
 
-void TConnectionPointTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y,
-                                   double& worldX, double& worldY, double& worldZ) {
+void TConnectionPointTool::MouseUp(TPointerEvent& event) {
     if (!IsActive())
         return;
     RemoveMark(selectedMark_);
-    const TCADPoint release = MakeCADPoint(worldX, worldY);
+    const TCADPoint release = event.PlanePoint();
     if (pointPressed_ && (release.X != pressPoint_.X || release.Y != pressPoint_.Y)) {
         pointPressed_ = false;
         MovePressedPoint(release);
     } else if (addMode_) {
-        TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
-        AddPoint(worldX, worldY);
+        TCADTool::MouseUp(event);
+        AddPoint(event.World.X, event.World.Y);
     } else if (pointPressed_ || pointCapture_.Kind != ckNothing) {
         PickPoint();
     } else {

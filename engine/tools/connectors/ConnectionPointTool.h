@@ -18,12 +18,9 @@ class TElement;
 class TConnectionPointTool : public TCADTool {
 public:
     std::string GetToolName() const override { return "TConnectionPointTool"; }
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                   double& worldZ) override;
-    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                 double& worldZ) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseMove(TPointerEvent& event) override;
+    void MouseUp(TPointerEvent& event) override;
     void Activate(TEditService& editService) override;
     void Deactivate() override;
 

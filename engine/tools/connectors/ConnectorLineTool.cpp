@@ -2,8 +2,9 @@
 
 #include "editing/commands/AddConnectorSocketCommand.h"
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
@@ -16,8 +17,6 @@
 namespace zor {
 
 namespace {
-
-const char* const kCaption = "连接线";
 
 bool SamePoint(const TCADPoint& a, const TCADPoint& b) {
     return a.X == b.X && a.Y == b.Y;
@@ -66,24 +65,23 @@ void TConnectorLineTool::Deactivate() {
     drawing_ = false;
 }
 
-void TConnectorLineTool::MouseDown(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY,
-                                   double&) {
+void TConnectorLineTool::MouseDown(TPointerEvent& event) {
     if (!IsActive() || drawing_)
         return;
     preview_ = std::make_unique<TConnectorElement>();
     preview_->SetGeometry(std::make_unique<TPolyLineGeometry>());
     drawing_ = true;
-    startPoint_ = MakeCADPoint(worldX, worldY);
+    startPoint_ = event.PlanePoint();
     if (capture_.FreePoint(GetEditService()->GetCaptureView(), startPoint_, beginCapture_))
         startPoint_ = beginCapture_.Point;
 }
 
-void TConnectorLineTool::MouseMove(TCADView*, TShiftState, int, int, double& worldX, double& worldY, double&) {
+void TConnectorLineTool::MouseMove(TPointerEvent& event) {
     if (!IsActive())
         return;
     TEditService& service = *GetEditService();
     RemoveHoverMark();
-    const TCADPoint at = MakeCADPoint(worldX, worldY);
+    const TCADPoint at = event.PlanePoint();
     const ICaptureView& view = service.GetCaptureView();
     hasTarget_ =
         capture_.FreePoint(view, at, targetCapture_) || (drawing_ && capture_.Segment(view, at, targetCapture_));
@@ -98,8 +96,7 @@ void TConnectorLineTool::MouseMove(TCADView*, TShiftState, int, int, double& wor
         hoverMark_ = service.AddMark(service.ConnectionMarkTemplate(), targetCapture_.Point);
 }
 
-void TConnectorLineTool::MouseUp(TCADView*, TMouseButton, TShiftState, int, int, double& worldX, double& worldY,
-                                 double&) {
+void TConnectorLineTool::MouseUp(TPointerEvent& event) {
     if (!IsActive() || !drawing_)
         return;
     TEditService& service = *GetEditService();
@@ -108,7 +105,7 @@ void TConnectorLineTool::MouseUp(TCADView*, TMouseButton, TShiftState, int, int,
     RemoveHoverMark();
     // Nothing found at this release: a target of an earlier gesture must not count.
     endCapture_.Kind = ckNothing;
-    TCADPoint endPoint = MakeCADPoint(worldX, worldY);
+    TCADPoint endPoint = event.PlanePoint();
     if (!SamePoint(endPoint, startPoint_)) {
         const ICaptureView& view = service.GetCaptureView();
         if (capture_.FreePoint(view, endPoint, endCapture_) || capture_.Segment(view, endPoint, endCapture_))
@@ -152,8 +149,9 @@ void TConnectorLineTool::Commit(const TCADPoint& endPoint) {
     TConnectorElement& connector = *made;
 
     // Built whole before it enters the history: a refused step leaves no trace.
-    auto group = std::make_unique<TCommandGroup>(service, kCaption);
-    group->Add(std::make_unique<TAddElementCommand>(service, std::move(made), kCaption, false));
+    const std::string caption = UndoCaption(TUndoCaption::Connector);
+    auto group = std::make_unique<TCommandGroup>(service, caption);
+    group->Add(std::make_unique<TAddElementCommand>(service, std::move(made), caption, false));
     group->Add(std::make_unique<TUpdateConnectorRelationCommand>(service, connector, beginCapture_.Element,
                                                                  beginCapture_.Index, true));
     if (endCapture_.Kind == ckSegment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/ThreePointTool.h"
 
 namespace zor {
@@ -12,7 +13,7 @@ public:
 protected:
     std::unique_ptr<TSimpleGeometry> NewGeometry() const override;
     std::unique_ptr<TStyle> NewStyle() const override;
-    std::string Caption() const override { return "圆弧"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Arc); }
 };
 
 } // namespace zor

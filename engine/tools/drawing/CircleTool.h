@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/DragShapeTool.h"
 
 namespace zor {
@@ -13,7 +14,7 @@ protected:
     std::unique_ptr<TSimpleGeometry> NewGeometry() const override;
     TCADArrayPoint MakePoints(const TCADPoint& start, const TCADPoint& current) const override;
     std::unique_ptr<TStyle> NewStyle() const override;
-    std::string Caption() const override { return "圆"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Circle); }
     // A circle of radius 0 is not shown.
     bool ShowsAt(const TCADPoint& start, const TCADPoint& current) const override;
 };

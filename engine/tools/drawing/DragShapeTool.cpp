@@ -20,22 +20,20 @@ void TDragShapeTool::Deactivate() {
     preview_.reset();
 }
 
-void TDragShapeTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                               double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TDragShapeTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive() || IsDrawing())
         return;
     preview_ = std::make_unique<TElement>();
     preview_->SetGeometry(NewGeometry());
-    start_ = MakeCADPoint(worldX, worldY);
+    start_ = event.PlanePoint();
 }
 
-void TDragShapeTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                               double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TDragShapeTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!IsDrawing())
         return;
-    const TCADPoint current = Current(shift, worldX, worldY, worldZ);
+    const TCADPoint current = Current(event);
     if (!ShowsAt(start_, current)) {
         EraseRubberBand();
         return;
@@ -44,14 +42,13 @@ void TDragShapeTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y
     ShowRubberBand(*preview_);
 }
 
-void TDragShapeTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                             double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TDragShapeTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!IsDrawing())
         return;
     std::unique_ptr<TElement> figure;
-    if (worldX != start_.X || worldY != start_.Y) {
-        const TCADPoint current = Current(shift, worldX, worldY, worldZ);
+    if (event.World.X != start_.X || event.World.Y != start_.Y) {
+        const TCADPoint current = Current(event);
         static_cast<TSimpleGeometry*>(preview_->GetGeometry())->SetPointArray(MakePoints(start_, current));
         figure = preview_->Clone();
         figure->SetStyle(NewStyle());
@@ -76,10 +73,10 @@ double TDragShapeTool::ViewRotation() const {
     return GetEditService()->View().GetRotation();
 }
 
-TCADPoint TDragShapeTool::Current(TShiftState shift, double& worldX, double& worldY, double worldZ) const {
-    const TCADPoint current = Constrain(start_, MakeCADPoint3D(worldX, worldY, worldZ), (shift & ssShift) != 0);
-    worldX = current.X;
-    worldY = current.Y;
+TCADPoint TDragShapeTool::Current(TPointerEvent& event) const {
+    const TCADPoint current = Constrain(start_, event.World, (event.Shift & ssShift) != 0);
+    event.World.X = current.X;
+    event.World.Y = current.Y;
     return current;
 }
 

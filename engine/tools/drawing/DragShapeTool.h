@@ -15,12 +15,9 @@ namespace zor {
 // current for the next figure.
 class TDragShapeTool : public TRubberBandTool {
 public:
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                   double& worldZ) override;
-    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                 double& worldZ) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseMove(TPointerEvent& event) override;
+    void MouseUp(TPointerEvent& event) override;
     void Activate(TEditService& editService) override;
     void Deactivate() override;
 
@@ -42,7 +39,7 @@ protected:
 
 private:
     // The current point, constrained in place.
-    TCADPoint Current(TShiftState shift, double& worldX, double& worldY, double worldZ) const;
+    TCADPoint Current(TPointerEvent& event) const;
     std::unique_ptr<TElement> preview_;
     TCADPoint start_{};
 };

@@ -1,5 +1,6 @@
 #include "tools/drawing/ImageTool.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/geometry/ImageGeometry.h"
 #include "model/math/CADMath.h"
@@ -54,35 +55,31 @@ void TImageTool::Execute() {
     ChooseAndPlace(GetEditService()->View().GetCenter());
 }
 
-void TImageTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                           double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TImageTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive() || drawing_)
         return;
     drawing_ = true;
-    start_ = MakeCADPoint(worldX, worldY);
+    start_ = event.PlanePoint();
 }
 
-void TImageTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                           double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TImageTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!drawing_)
         return;
     static_cast<TRectangleGeometry&>(*preview_->GetGeometry())
-        .SetPointArray(
-            WindowRectanglePoints(start_, MakeCADPoint(worldX, worldY), GetEditService()->View().GetRotation()));
+        .SetPointArray(WindowRectanglePoints(start_, event.PlanePoint(), GetEditService()->View().GetRotation()));
     ShowRubberBand(*preview_);
 }
 
-void TImageTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                         double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TImageTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!drawing_)
         return;
     ClearRubberBands();
     drawing_ = false;
     // A dragged box gives the picture its centre; the picture keeps its size.
-    ChooseAndPlace(MidPoint(start_, MakeCADPoint(worldX, worldY)));
+    ChooseAndPlace(MidPoint(start_, event.PlanePoint()));
 }
 
 void TImageTool::ChooseAndPlace(const TCADPoint& centre) {
@@ -121,7 +118,7 @@ bool TImageTool::PlacePicture(const std::string& path, const TCADPoint& centre) 
     auto style = NewFigureAreaStyle(kWhite);
     style->GetLineProperties().SetLineType(kNoOutline);
     element->SetStyle(std::move(style));
-    GetEditService()->AddElement(std::move(element), "图片", false);
+    GetEditService()->AddElement(std::move(element), UndoCaption(TUndoCaption::Picture), false);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/DragShapeTool.h"
 
 namespace zor {
@@ -16,7 +17,7 @@ protected:
     TCADArrayPoint MakePoints(const TCADPoint& start, const TCADPoint& current) const override;
     std::unique_ptr<TStyle> NewStyle() const override;
     // The undo caption has always read "rectangle" here; hosts show it as it is.
-    std::string Caption() const override { return "矩形"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Rectangle); }
 };
 
 } // namespace zor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/SegmentTool.h"
 
 namespace zor {
@@ -13,7 +14,7 @@ protected:
     std::unique_ptr<TSimpleGeometry> NewGeometry() const override;
     bool Complete(std::size_t vertices) const override { return vertices >= 2; }
     std::unique_ptr<TStyle> NewStyle() const override;
-    std::string Caption() const override { return "折线"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::PolyLine); }
 };
 
 } // namespace zor

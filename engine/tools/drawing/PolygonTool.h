@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/SegmentTool.h"
 
 namespace zor {
@@ -13,7 +14,7 @@ protected:
     std::unique_ptr<TSimpleGeometry> NewGeometry() const override;
     bool Complete(std::size_t) const override { return true; }
     std::unique_ptr<TStyle> NewStyle() const override;
-    std::string Caption() const override { return "多边形"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Polygon); }
 };
 
 } // namespace zor

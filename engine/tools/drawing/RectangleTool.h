@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/DragShapeTool.h"
 
 namespace zor {
@@ -15,7 +16,7 @@ protected:
     TCADPoint Constrain(const TCADPoint& start, const TCADPoint& point, bool shift) const override;
     TCADArrayPoint MakePoints(const TCADPoint& start, const TCADPoint& current) const override;
     std::unique_ptr<TStyle> NewStyle() const override;
-    std::string Caption() const override { return "矩形"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Rectangle); }
 };
 
 } // namespace zor

@@ -21,20 +21,19 @@ void TSegmentTool::Deactivate() {
     GetEditService()->ClearTempElements();
 }
 
-void TSegmentTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                             double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TSegmentTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive())
         return;
     EraseRubberBand();
     if (!drawing_) {
-        first_ = last_ = MakeCADPoint(worldX, worldY);
+        first_ = last_ = event.PlanePoint();
         drawing_ = true;
         return;
     }
     // The segment runs to this press, not to where the rubber band was last
     // shown: two presses need not have a move between them.
-    const TCADPoint to = Current(shift, worldX, worldY);
+    const TCADPoint to = Current(event);
     if (to.X == last_.X && to.Y == last_.Y)
         return;
     SetSegment(to);
@@ -42,20 +41,18 @@ void TSegmentTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState 
     last_ = to;
 }
 
-void TSegmentTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                             double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TSegmentTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!drawing_) {
         EraseRubberBand();
         return;
     }
-    SetSegment(Current(shift, worldX, worldY));
+    SetSegment(Current(event));
     ShowRubberBand(*preview_);
 }
 
-void TSegmentTool::MouseDblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                                 double& worldY, double& worldZ) {
-    TCADTool::MouseDblClick(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TSegmentTool::MouseDblClick(TPointerEvent& event) {
+    TCADTool::MouseDblClick(event);
     if (!drawing_)
         return;
     EraseRubberBand();
@@ -73,12 +70,12 @@ void TSegmentTool::MouseDblClick(TCADView* sender, TMouseButton button, TShiftSt
     GetEditService()->AddElement(std::move(figure), Caption(), false);
 }
 
-TCADPoint TSegmentTool::Current(TShiftState shift, double& worldX, double& worldY) const {
-    TCADPoint point = MakeCADPoint(worldX, worldY);
-    if (shift & ssShift) {
+TCADPoint TSegmentTool::Current(TPointerEvent& event) const {
+    TCADPoint point = event.PlanePoint();
+    if (event.Shift & ssShift) {
         point = DirectionConstraint(last_, point);
-        worldX = point.X;
-        worldY = point.Y;
+        event.World.X = point.X;
+        event.World.Y = point.Y;
     }
     return point;
 }

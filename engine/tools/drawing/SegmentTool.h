@@ -16,12 +16,9 @@ namespace zor {
 // does not reach the host.
 class TSegmentTool : public TRubberBandTool {
 public:
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                   double& worldZ) override;
-    void MouseDblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                       double& worldY, double& worldZ) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseMove(TPointerEvent& event) override;
+    void MouseDblClick(TPointerEvent& event) override;
     bool HandlesDblClick() const override { return drawing_; }
     void Activate(TEditService& editService) override;
     // Abandons a figure in progress and takes its segments off the view.
@@ -39,7 +36,7 @@ protected:
 
 private:
     // The point, constrained from the last vertex with Shift and written back.
-    TCADPoint Current(TShiftState shift, double& worldX, double& worldY) const;
+    TCADPoint Current(TPointerEvent& event) const;
     void SetSegment(const TCADPoint& to);
     // The committed vertices: the first segment's two points, then each
     // further segment's end unless it closes on the first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/history/UndoCaptions.h"
 #include "tools/drawing/RectangleTool.h"
 
 namespace zor {
@@ -11,7 +12,7 @@ public:
 
 protected:
     TCADPoint Constrain(const TCADPoint& start, const TCADPoint& point, bool shift) const override;
-    std::string Caption() const override { return "正方形"; }
+    std::string Caption() const override { return UndoCaption(TUndoCaption::Square); }
 };
 
 } // namespace zor

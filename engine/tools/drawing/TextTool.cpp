@@ -1,5 +1,6 @@
 #include "tools/drawing/TextTool.h"
 
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "gdi/FontMapper.h"
 #include "model/geometry/TextGeometry.h"
@@ -67,9 +68,8 @@ void TTextTool::Deactivate() {
     GetEditService()->View().HideTextEditor();
 }
 
-void TTextTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                          double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TTextTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive() || drawing_)
         return;
     TextOf(*preview_).SetText({});
@@ -81,32 +81,30 @@ void TTextTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shi
     }
     view.HideTextEditor();
     editing_ = false;
-    pressPixel_ = QPoint(x, y);
-    start_ = MakeCADPoint(worldX, worldY);
+    pressPixel_ = QPoint(event.Window.X, event.Window.Y);
+    start_ = event.PlanePoint();
     drawing_ = true;
 }
 
-void TTextTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                          double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TTextTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!drawing_)
         return;
-    SetBox(MakeCADPoint(worldX, worldY));
+    SetBox(event.PlanePoint());
     ShowRubberBand(*preview_);
 }
 
-void TTextTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                        double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TTextTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!drawing_)
         return;
     EraseRubberBand();
     TEditService& service = *GetEditService();
-    if (worldX != start_.X || worldY != start_.Y) {
-        SetBox(MakeCADPoint(worldX, worldY));
+    if (event.World.X != start_.X || event.World.Y != start_.Y) {
+        SetBox(event.PlanePoint());
         // A drag up or to the left gives the corners the other way round.
-        const QRect box(QPoint(std::min(pressPixel_.x(), x), std::min(pressPixel_.y(), y)),
-                        QSize(std::abs(x - pressPixel_.x()), std::abs(y - pressPixel_.y())));
+        const QRect box(QPoint(std::min(pressPixel_.x(), event.Window.X), std::min(pressPixel_.y(), event.Window.Y)),
+                        QSize(std::abs(event.Window.X - pressPixel_.x()), std::abs(event.Window.Y - pressPixel_.y())));
         const TTextStyleProperties& text = StyleOf(*preview_).GetTextProperties();
         TCADView& view = service.View();
         view.ShowTextEditor(box, gdi::ToQFont(ToCanvasFont(text.GetFont())),
@@ -141,7 +139,7 @@ void TTextTool::Commit() {
     style.GetLineProperties().SetColor(0);
     style.GetAreaProperties().SetFillType(kNoFill);
     style.GetAreaProperties().SetColor(kWhite);
-    service.AddElement(std::move(element), "文本", false);
+    service.AddElement(std::move(element), UndoCaption(TUndoCaption::Text), false);
 }
 
 void TTextTool::SetBox(const TCADPoint& current) {

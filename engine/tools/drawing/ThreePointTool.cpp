@@ -22,9 +22,8 @@ void TThreePointTool::Deactivate() {
     count_ = 0;
 }
 
-void TThreePointTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                                double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TThreePointTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive())
         return;
     if (!IsDrawing()) {
@@ -33,7 +32,7 @@ void TThreePointTool::MouseDown(TCADView* sender, TMouseButton button, TShiftSta
         preview_->SetStyle(NewStyle());
         count_ = 0;
     }
-    const TCADPoint point = MakeCADPoint(worldX, worldY);
+    const TCADPoint point = event.PlanePoint();
     if (count_ >= 3 || (count_ > 0 && point.X == last_.X && point.Y == last_.Y))
         return;
     presses_[static_cast<std::size_t>(count_)] = point;
@@ -41,21 +40,19 @@ void TThreePointTool::MouseDown(TCADView* sender, TMouseButton button, TShiftSta
     last_ = point;
 }
 
-void TThreePointTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                                double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TThreePointTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!IsDrawing() || count_ != 2) {
         EraseRubberBand();
         return;
     }
     static_cast<TSimpleGeometry*>(preview_->GetGeometry())
-        ->SetPointArray(Stored(presses_[0], presses_[1], MakeCADPoint(worldX, worldY)));
+        ->SetPointArray(Stored(presses_[0], presses_[1], event.PlanePoint()));
     ShowRubberBand(*preview_);
 }
 
-void TThreePointTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                              double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TThreePointTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!IsDrawing() || count_ != 3)
         return;
     static_cast<TSimpleGeometry*>(preview_->GetGeometry())

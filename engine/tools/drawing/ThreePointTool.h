@@ -16,12 +16,9 @@ namespace zor {
 // the figure's previous press does not count.
 class TThreePointTool : public TRubberBandTool {
 public:
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                   double& worldZ) override;
-    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                 double& worldZ) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseMove(TPointerEvent& event) override;
+    void MouseUp(TPointerEvent& event) override;
     void Activate(TEditService& editService) override;
     void Deactivate() override;
 

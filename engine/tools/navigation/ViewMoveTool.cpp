@@ -17,20 +17,18 @@ void TViewMoveTool::Activate(TEditService& editService) {
     SetSnapOff(true);
 }
 
-void TViewMoveTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                              double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
-    startPoint_ = MakeCADPoint(worldX, worldY);
+void TViewMoveTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
+    startPoint_ = event.PlanePoint();
     pressed_ = true;
 }
 
-void TViewMoveTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TViewMoveTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!pressed_ || !IsActive())
         return;
     pressed_ = false;
-    const TCADPoint release = MakeCADPoint(worldX, worldY);
+    const TCADPoint release = event.PlanePoint();
     const double dx = startPoint_.X - release.X;
     const double dy = startPoint_.Y - release.Y;
     startPoint_ = release;

@@ -10,10 +10,8 @@ namespace zor {
 class TViewMoveTool : public TCADTool {
 public:
     std::string GetToolName() const override { return "TViewMoveTool"; }
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                 double& worldZ) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseUp(TPointerEvent& event) override;
     void Activate(TEditService& editService) override;
 
 private:

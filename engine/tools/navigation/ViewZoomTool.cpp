@@ -47,12 +47,11 @@ void TViewZoomTool::Deactivate() {
     service.SetSnapGrid(savedSnapGrid_);
 }
 
-void TViewZoomTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                              double& worldY, double& worldZ) {
-    TCADTool::MouseDown(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TViewZoomTool::MouseDown(TPointerEvent& event) {
+    TCADTool::MouseDown(event);
     if (!IsActive())
         return;
-    if (button == mbRight) {
+    if (event.Button == mbRight) {
         ShowToolCursor(GetEditService()->View(), crZoomOut);
         return;
     }
@@ -65,22 +64,20 @@ void TViewZoomTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState
     style->GetAreaProperties().SetFillType(1);
     band_->SetStyle(std::move(style));
     dragging_ = true;
-    startPoint_ = MakeCADPoint(worldX, worldY);
+    startPoint_ = event.PlanePoint();
 }
 
-void TViewZoomTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                              double& worldZ) {
-    TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+void TViewZoomTool::MouseMove(TPointerEvent& event) {
+    TCADTool::MouseMove(event);
     if (!dragging_ || !bandHolder_)
         return;
     TEditService& service = *GetEditService();
-    band_->SetGeometry(WindowAlignedRectangle(service.View(), startPoint_, MakeCADPoint(worldX, worldY)));
+    band_->SetGeometry(WindowAlignedRectangle(service.View(), startPoint_, event.PlanePoint()));
     service.UpdateTempElement(band_.get(), *bandHolder_);
 }
 
-void TViewZoomTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ) {
-    TCADTool::MouseUp(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TViewZoomTool::MouseUp(TPointerEvent& event) {
+    TCADTool::MouseUp(event);
     if (!IsActive())
         return;
     TEditService& service = *GetEditService();
@@ -90,12 +87,12 @@ void TViewZoomTool::MouseUp(TCADView* sender, TMouseButton button, TShiftState s
             service.UpdateTempElement(nullptr, *bandHolder_);
         band_.reset();
         dragging_ = false;
-        if (worldX == startPoint_.X && worldY == startPoint_.Y)
-            ZoomAt(worldX, worldY, button == mbRight);
+        if (event.World.X == startPoint_.X && event.World.Y == startPoint_.Y)
+            ZoomAt(event.World.X, event.World.Y, event.Button == mbRight);
         else
-            view.ZoomWindow(startPoint_, MakeCADPoint(worldX, worldY));
+            view.ZoomWindow(startPoint_, event.PlanePoint());
     } else {
-        ZoomAt(worldX, worldY, button == mbRight);
+        ZoomAt(event.World.X, event.World.Y, event.Button == mbRight);
     }
     // The host may have chosen another tool on the view's change notice.
     if (IsActive())

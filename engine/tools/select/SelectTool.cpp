@@ -6,9 +6,9 @@
 #include "tools/ToolCursors.h"
 
 #include "editing/capture/ResizeCursor.h"
-#include "editing/commands/Command.h"
-#include "editing/commands/CommandGroup.h"
-#include "editing/commands/CommandList.h"
+#include "editing/history/Command.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/CommandList.h"
 #include "editing/service/EditService.h"
 #include "model/elements/Element.h"
 #include "model/geometry/CADGeometries.h"

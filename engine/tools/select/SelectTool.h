@@ -47,14 +47,10 @@ public:
 
     std::string GetToolName() const override { return "TSelectTool"; }
     void KeyDown(TCADView* sender, std::uint16_t& key, TShiftState shift) override;
-    void MouseDblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                       double& worldY, double& worldZ) override;
-    void MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                   double& worldY, double& worldZ) override;
-    void MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                   double& worldZ) override;
-    void MouseUp(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                 double& worldZ) override;
+    void MouseDblClick(TPointerEvent& event) override;
+    void MouseDown(TPointerEvent& event) override;
+    void MouseMove(TPointerEvent& event) override;
+    void MouseUp(TPointerEvent& event) override;
     void ElementsDropped(TEditService& sender, TCADView& view, int x, int y) override;
     void Activate(TEditService& editService) override;
     void Deactivate() override;

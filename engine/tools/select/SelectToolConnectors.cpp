@@ -4,10 +4,11 @@
 #include "tools/select/SelectTool.h"
 
 #include "editing/commands/AddConnectorSocketCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/MoveConnectionPointCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/commands/UpdateElementPointCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
@@ -154,7 +155,7 @@ void TSelectTool::ReleaseVertex(const TCADPoint& offset, const TCADPoint& point,
         return;
     }
     const bool begin = index == 0;
-    auto group = std::make_unique<TCommandGroup>(service, "移动连接线端点");
+    auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::MoveConnectorEnd));
     if (target.Element && target.Kind != ckConnectionPoint) {
         // Onto another connector: a socket there takes the end.
         if (target.Element != connector)

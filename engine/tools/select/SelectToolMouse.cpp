@@ -3,8 +3,9 @@
 
 #include "tools/select/SelectTool.h"
 
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
@@ -46,8 +47,7 @@ void ResetClone(TElement& clone, const TElement& element) {
 
 } // namespace
 
-void TSelectTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                            double& worldY, double& worldZ) {
+void TSelectTool::MouseDown(TPointerEvent& event) {
     TEditService& service = *GetEditService();
     service.ClearTempElements();
     CommitTextEdit();
@@ -55,22 +55,24 @@ void TSelectTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState s
     if (!service.GetEnabledEdit())
         return;
     TSelectedObjects& selection = service.Selection();
-    if (button == mbRight) {
+    if (event.Button == mbRight) {
         // Ends what the left button was doing; the context menu then acts on
         // the connection point pressed.
-        double wx = worldX, wy = worldY, wz = worldZ;
-        MouseUp(sender, mbLeft, shift, x, y, wx, wy, wz);
+        TPointerEvent release = event;
+        release.Kind = TPointerKind::Up;
+        release.Button = mbLeft;
+        MouseUp(release);
         if (!GetEditService())
             return;
-        startPoint_ = lastPoint_ = MakeCADPoint(worldX, worldY);
+        startPoint_ = lastPoint_ = event.PlanePoint();
         selection.SetSelectedConnectionPoint(-1);
         PressConnectionPoint(startPoint_);
         return;
     }
-    if (button != mbLeft)
+    if (event.Button != mbLeft)
         return;
     state_ = stIdle;
-    startPoint_ = lastPoint_ = MakeCADPoint(worldX, worldY);
+    startPoint_ = lastPoint_ = event.PlanePoint();
     state_ = stPressed;
     selection.SetSelectedConnectionPoint(-1);
     if (PressConnectionPoint(startPoint_))
@@ -80,7 +82,7 @@ void TSelectTool::MouseDown(TCADView* sender, TMouseButton button, TShiftState s
         return;
     }
     if (PointHit(startPoint_, 3, true)) {
-        PressElement(shift);
+        PressElement(event.Shift);
         return;
     }
     state_ = stBand;
@@ -156,10 +158,9 @@ void TSelectTool::PrepareClones() {
     }
 }
 
-void TSelectTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, double& worldX, double& worldY,
-                            double& worldZ) {
+void TSelectTool::MouseMove(TPointerEvent& event) {
     TEditService& service = *GetEditService();
-    const TCADPoint p = MakeCADPoint(worldX, worldY);
+    const TCADPoint p = event.PlanePoint();
     const auto rows = ResetGridRows();
     RemoveHover();
     if (state_ == stIdle)
@@ -181,7 +182,7 @@ void TSelectTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, d
         StartDrag(startPoint_);
         break;
     case stBand:
-        if (!(shift & ssShift))
+        if (!(event.Shift & ssShift))
             service.Selection().Clear();
         MakeBand(startPoint_, p);
         if (bandHolder_)
@@ -189,18 +190,18 @@ void TSelectTool::MouseMove(TCADView* sender, TShiftState shift, int x, int y, d
         break;
     case stDragging:
     case stResizing:
-        ShowPreview(SnappedOffset(p), shift);
-        lastPoint_ = MakeCADPoint3D(worldX, worldY, worldZ);
+        ShowPreview(SnappedOffset(p), event.Shift);
+        lastPoint_ = event.World;
         break;
-    case stVertex: PreviewVertex(SnappedOffset(p), shift, p); break;
-    case stSegment: PreviewSegment(SnappedOffset(p), shift); break;
+    case stVertex: PreviewVertex(SnappedOffset(p), event.Shift, p); break;
+    case stSegment: PreviewSegment(SnappedOffset(p), event.Shift); break;
     case stConnectionPoint: PreviewConnectionPoint(p); break;
     default: break;
     }
     if (state == stResizing || state == stVertex || state == stSegment) {
         // The host and the rulers follow the snapped point here only.
         SetSnapOff(false);
-        TCADTool::MouseMove(sender, shift, x, y, worldX, worldY, worldZ);
+        TCADTool::MouseMove(event);
         SetSnapOff(true);
     }
 }
@@ -290,12 +291,11 @@ void TSelectTool::ShowPreview(const TCADPoint& offset, TShiftState shift) {
     }
 }
 
-void TSelectTool::MouseUp(TCADView*, TMouseButton, TShiftState shift, int, int, double& worldX, double& worldY,
-                          double& worldZ) {
+void TSelectTool::MouseUp(TPointerEvent& event) {
     TEditService& service = *GetEditService();
     if (service.Selection().GetSelectedConnectionPoint() != -1)
         RemoveHover();
-    const TCADPoint w = MakeCADPoint3D(worldX, worldY, worldZ);
+    const TCADPoint w = event.World;
     const std::uint8_t state = state_;
     // Set first: a host may switch tools from inside what the release runs.
     state_ = stIdle;
@@ -306,11 +306,11 @@ void TSelectTool::MouseUp(TCADView*, TMouseButton, TShiftState shift, int, int, 
             service.UpdateTempElement(nullptr, *bandHolder_);
         if (state == stBand && !PointsEqual(w, startPoint_))
             BandCapture(startPoint_, w);
-        FinishClick(shift, true);
+        FinishClick(event.Shift, true);
         break;
     case stInGroup:
         FindInnerText();
-        FinishClick(shift, false);
+        FinishClick(event.Shift, false);
         break;
     case stDragging:
     case stResizing:
@@ -323,11 +323,11 @@ void TSelectTool::MouseUp(TCADView*, TMouseButton, TShiftState shift, int, int, 
         if (IsZeroOffset(offset))
             break;
         if (state == stResizing)
-            Resize(offset, shift);
+            Resize(offset, event.Shift);
         else if (state == stVertex)
-            ReleaseVertex(offset, w, shift);
+            ReleaseVertex(offset, w, event.Shift);
         else if (state == stSegment)
-            ReleaseSegment(offset, shift);
+            ReleaseSegment(offset, event.Shift);
         break;
     }
     case stConnectionPoint: ReleaseConnectionPoint(w); break;
@@ -394,7 +394,7 @@ void TSelectTool::Resize(const TCADPoint& offset, TShiftState shift) {
         return;
     TEditService& service = *GetEditService();
     service.ChangePicWH(sx, sy, false);
-    auto group = std::make_unique<TCommandGroup>(service, "设置图形大小");
+    auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::Resize));
     for (TElement* element : service.Selection().Items())
         if (element->GetKind() != etConnectorSocket)
             group->Add(std::make_unique<TScaleElementCommand>(service, *element, anchorPoint_, sx, sy));

@@ -6,10 +6,11 @@
 
 #include "dragdrop/DragDropConst.h"
 #include "editing/commands/AddElementCommand.h"
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/DelElementCommand.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/commands/UpdateConnectorRelationCommand.h"
+#include "editing/history/CommandGroup.h"
+#include "editing/history/UndoCaptions.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/CADConnectorLine.h"
 #include "model/connectors/ConnectorElement.h"
@@ -94,7 +95,7 @@ void CollectFreePorts(TElement* element, const TCADPoint& offset, std::vector<TF
 
 std::unique_ptr<TCommandGroup> TSelectTool::MoveGroup(const std::vector<TElement*>& elements, const TCADPoint& offset) {
     TEditService& service = *GetEditService();
-    auto group = std::make_unique<TCommandGroup>(service, "移动图形");
+    auto group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::MoveElements));
     if (elements.size() == 1)
         if (auto* socket = dynamic_cast<TConnectorSocketElement*>(elements.front());
             socket && static_cast<int>(ConnectorsOf(*socket).size()) <= kMaxSocketConnectors)
@@ -193,8 +194,10 @@ void TSelectTool::ConnectorSplit(TElement& element, const TCADPoint& centre, TCo
     group.Add(std::make_unique<TUpdateConnectorRelationCommand>(service, *connector, nullptr, 0, true));
     group.Add(std::make_unique<TUpdateConnectorRelationCommand>(service, *connector, nullptr, 0, false));
     group.Add(std::make_unique<TDelElementCommand>(service, *connector));
-    group.Add(std::make_unique<TAddElementCommand>(service, std::move(first), "连接线", false));
-    group.Add(std::make_unique<TAddElementCommand>(service, std::move(second), "连接线", false));
+    group.Add(
+        std::make_unique<TAddElementCommand>(service, std::move(first), UndoCaption(TUndoCaption::Connector), false));
+    group.Add(
+        std::make_unique<TAddElementCommand>(service, std::move(second), UndoCaption(TUndoCaption::Connector), false));
     group.Add(std::make_unique<TUpdateConnectorRelationCommand>(service, k1, b1, i1, true));
     group.Add(std::make_unique<TUpdateConnectorRelationCommand>(service, k1, &element, swapped ? 1 : 0, false));
     group.Add(std::make_unique<TUpdateConnectorRelationCommand>(service, k2, &element, swapped ? 0 : 1, true));
@@ -222,10 +225,11 @@ std::unique_ptr<TCommandGroup> TSelectTool::AutoConnectors(const std::vector<TEl
             continue;
         used.insert({found.Element, found.Index});
         if (!group)
-            group = std::make_unique<TCommandGroup>(service, "添加连接线");
+            group = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::AddConnectors));
         auto added = RoutedConnector(service.Document(), port.element, port.position, found.Element, found.Point, true);
         TConnectorElement& connector = *added;
-        group->Add(std::make_unique<TAddElementCommand>(service, std::move(added), "连接线", false));
+        group->Add(std::make_unique<TAddElementCommand>(service, std::move(added), UndoCaption(TUndoCaption::Connector),
+                                                        false));
         group->Add(
             std::make_unique<TUpdateConnectorRelationCommand>(service, connector, port.element, port.index, true));
         group->Add(
@@ -243,7 +247,7 @@ void TSelectTool::ElementsDropped(TEditService& sender, TCADView& view, int x, i
         auto moves = MoveGroup(selected, offset);
         if (!connectors)
             return std::unique_ptr<TCommand>(std::move(moves));
-        auto both = std::make_unique<TCommandGroup>(service, "移动");
+        auto both = std::make_unique<TCommandGroup>(service, UndoCaption(TUndoCaption::Move));
         both->Add(std::move(connectors));
         if (moves)
             both->Add(std::move(moves));

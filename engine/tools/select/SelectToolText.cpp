@@ -54,9 +54,8 @@ bool IsText(const TElement* element) {
 
 } // namespace
 
-void TSelectTool::MouseDblClick(TCADView* sender, TMouseButton button, TShiftState shift, int x, int y, double& worldX,
-                                double& worldY, double& worldZ) {
-    TCADTool::MouseDblClick(sender, button, shift, x, y, worldX, worldY, worldZ);
+void TSelectTool::MouseDblClick(TPointerEvent& event) {
+    TCADTool::MouseDblClick(event);
     TSelectedObjects& selection = GetEditService()->Selection();
     TElement* target = selection.GetHighlighted();
     if (!target && selection.Count() == 1)

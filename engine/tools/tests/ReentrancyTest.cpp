@@ -20,16 +20,14 @@ class BoxTool : public LoggingTool {
 public:
     BoxTool(Log& log) : LoggingTool(log, "box") {}
 
-    void MouseDown(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                   double& wz) override {
-        LoggingTool::MouseDown(s, b, sh, x, y, wx, wy, wz);
-        pending_ = Box(wx, wy, wx + 10, wy + 10);
+    void MouseDown(TPointerEvent& event) override {
+        LoggingTool::MouseDown(event);
+        pending_ = Box(event.World.X, event.World.Y, event.World.X + 10, event.World.Y + 10);
         holder_ = &GetEditService()->NewTempElement();
         GetEditService()->UpdateTempElement(pending_.get(), *holder_);
     }
-    void MouseUp(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                 double& wz) override {
-        LoggingTool::MouseUp(s, b, sh, x, y, wx, wy, wz);
+    void MouseUp(TPointerEvent& event) override {
+        LoggingTool::MouseUp(event);
         if (!pending_)
             return;
         // The add may switch tools, which deactivates this one and resets

@@ -4,12 +4,12 @@
 #include "SelectFixture.h"
 
 #include "dragdrop/DragDropConst.h"
-#include "support/DragTestSupport.h"
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/AnnounceListener.h"
 #include "model/elements/ElementTrees.h"
 #include "model/geometry/CADGeometries.h"
+#include "support/DragTestSupport.h"
 
 using namespace zor;
 using namespace zor::test;

@@ -6,9 +6,9 @@
 #include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
-#include "support/ScriptedDragRunner.h"
-#include "editing/commands/CommandList.h"
+#include "editing/history/CommandList.h"
 #include "model/connectors/ConnectorElement.h"
+#include "support/ScriptedDragRunner.h"
 #include "tools/select/SelectTool.h"
 
 #include <functional>

@@ -33,38 +33,32 @@ public:
         TCADTool::KeyUp(s, key, shift);
         Note("KeyUp");
     }
-    void MouseClick(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                    double& wz) override {
-        TCADTool::MouseClick(s, b, sh, x, y, wx, wy, wz);
+    void MouseClick(TPointerEvent& event) override {
+        TCADTool::MouseClick(event);
         Note("MouseClick");
     }
-    void MouseDblClick(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                       double& wz) override {
-        TCADTool::MouseDblClick(s, b, sh, x, y, wx, wy, wz);
+    void MouseDblClick(TPointerEvent& event) override {
+        TCADTool::MouseDblClick(event);
         Note("MouseDblClick");
     }
-    void MouseDown(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                   double& wz) override {
-        TCADTool::MouseDown(s, b, sh, x, y, wx, wy, wz);
+    void MouseDown(TPointerEvent& event) override {
+        TCADTool::MouseDown(event);
         Note("MouseDown");
     }
-    void MouseEnter(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                    double& wz) override {
-        TCADTool::MouseEnter(s, b, sh, x, y, wx, wy, wz);
+    void MouseEnter(TPointerEvent& event) override {
+        TCADTool::MouseEnter(event);
         Note("MouseEnter");
     }
-    void MouseLeave(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                    double& wz) override {
-        TCADTool::MouseLeave(s, b, sh, x, y, wx, wy, wz);
+    void MouseLeave(TPointerEvent& event) override {
+        TCADTool::MouseLeave(event);
         Note("MouseLeave");
     }
-    void MouseMove(TCADView* s, TShiftState sh, int x, int y, double& wx, double& wy, double& wz) override {
-        TCADTool::MouseMove(s, sh, x, y, wx, wy, wz);
+    void MouseMove(TPointerEvent& event) override {
+        TCADTool::MouseMove(event);
         Note("MouseMove");
     }
-    void MouseUp(TCADView* s, TMouseButton b, TShiftState sh, int x, int y, double& wx, double& wy,
-                 double& wz) override {
-        TCADTool::MouseUp(s, b, sh, x, y, wx, wy, wz);
+    void MouseUp(TPointerEvent& event) override {
+        TCADTool::MouseUp(event);
         Note("MouseUp");
         if (onMouseUp)
             onMouseUp();

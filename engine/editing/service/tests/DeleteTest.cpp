@@ -3,8 +3,8 @@
 
 #include "support/ServiceFixture.h"
 
-#include "editing/commands/CommandGroup.h"
 #include "editing/commands/TransformElementCommand.h"
+#include "editing/history/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
 
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "editing/commands/RemovedElements.h"
+#include "editing/history/RemovedElements.h"
 
 #include "model/elements/Element.h"
 

@@ -1,4 +1,4 @@
-#include "editing/commands/CommandList.h"
+#include "editing/history/CommandList.h"
 
 #include <stdexcept>
 #include <string>

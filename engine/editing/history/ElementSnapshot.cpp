@@ -1,4 +1,4 @@
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/ElementSnapshot.h"
 
 #include "model/elements/Element.h"
 #include "model/geometry/ImageGeometry.h"

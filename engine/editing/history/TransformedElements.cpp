@@ -1,4 +1,4 @@
-#include "editing/commands/TransformedElements.h"
+#include "editing/history/TransformedElements.h"
 
 #include <utility>
 

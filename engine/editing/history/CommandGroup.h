@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/EditContext.h"
-#include "editing/commands/TransformedElements.h"
+#include "editing/history/Command.h"
+#include "editing/history/EditContext.h"
+#include "editing/history/TransformedElements.h"
 
 #include <memory>
 #include <string>

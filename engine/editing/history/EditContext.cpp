@@ -1,4 +1,4 @@
-#include "editing/commands/EditContext.h"
+#include "editing/history/EditContext.h"
 
 #include "editing/selection/SelectedObjects.h"
 #include "model/document/CADViewData.h"

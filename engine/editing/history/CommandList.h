@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/commands/Command.h"
-#include "editing/commands/TransformedElements.h"
+#include "editing/history/Command.h"
+#include "editing/history/TransformedElements.h"
 
 #include <cstdint>
 #include <functional>

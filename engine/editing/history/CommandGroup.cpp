@@ -1,6 +1,6 @@
-#include "editing/commands/CommandGroup.h"
+#include "editing/history/CommandGroup.h"
 
-#include "editing/commands/ElementSnapshot.h"
+#include "editing/history/ElementSnapshot.h"
 #include "model/connectors/ConnectorFollow.h"
 #include "model/document/CADViewData.h"
 
