@@ -267,8 +267,11 @@ private:
     // Both rulers: the world X and Y at the window's left and bottom edges.
     void SetRulerView(double offsetX, double offsetY, double scale);
     void PaintPageLayer(gdi::Canvas& canvas);
-    // The back buffer painted again within the device rectangle.
-    void RepaintBufferArea(const QRect& area);
+    // The back buffer painted again within the device rectangles: the
+    // background, the page and every element reaching into any of them are
+    // painted once and only the rectangles kept, so a paste of many elements
+    // costs one paint, not one for each.
+    void RepaintBufferAreas(const std::vector<QRect>& areas);
     bool BufferIsCurrent();
     // The page frame asks the view's printer for its pages.
     void ConnectPageFrame();

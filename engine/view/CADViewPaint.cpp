@@ -81,6 +81,8 @@ void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
     }
     updateCount_ = 0;
     const QSize size = BackBuffer().size();
+    std::vector<QRect> areas;
+    areas.reserve(changed.size());
     for (const TCADRect& rect : changed) {
         // Four corners: the view may be turned. Wide integers: a far element
         // maps to the ends of the int range.
@@ -105,30 +107,37 @@ void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
         const QRect area(QPoint(static_cast<int>(left), static_cast<int>(top)),
                          QPoint(static_cast<int>(right), static_cast<int>(bottom)));
         if (!area.isEmpty())
-            RepaintBufferArea(area);
+            areas.push_back(area);
     }
+    if (!areas.empty())
+        RepaintBufferAreas(areas);
     BackBufferChanged();
     Refresh(false);
 }
 
-void TCADView::RepaintBufferArea(const QRect& area) {
+void TCADView::RepaintBufferAreas(const std::vector<QRect>& areas) {
     QImage& buffer = BackBuffer();
     if (areaBuffer_.size() != buffer.size() || areaBuffer_.format() != buffer.format())
         areaBuffer_ = QImage(buffer.size(), buffer.format());
+    QRect reach;
+    for (const QRect& area : areas)
+        reach |= area.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
     {
         gdi::ImageCanvas canvas(areaBuffer_);
         // The whole picture's background and page, then every element that
-        // may reach into the area; only the area is kept.
+        // may reach into an area; only the areas are kept.
         areaBuffer_.fill(gdi::ToQColor(backgroundColor_));
         PaintPageLayer(canvas);
-        const QRect reach = area.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
         renderer_->PaintDocumentArea(canvas, *viewPort_,
                                      gdi::Rect{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1});
     }
-    const qsizetype bytes = static_cast<qsizetype>(area.width()) * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(buffer.scanLine(y) + static_cast<qsizetype>(area.left()) * 4,
-                    areaBuffer_.constScanLine(y) + static_cast<qsizetype>(area.left()) * 4, static_cast<size_t>(bytes));
+    for (const QRect& area : areas) {
+        const qsizetype bytes = static_cast<qsizetype>(area.width()) * 4;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(buffer.scanLine(y) + static_cast<qsizetype>(area.left()) * 4,
+                        areaBuffer_.constScanLine(y) + static_cast<qsizetype>(area.left()) * 4,
+                        static_cast<size_t>(bytes));
+    }
 }
 
 void TCADView::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {
