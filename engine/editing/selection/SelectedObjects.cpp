@@ -1,6 +1,8 @@
 #include "editing/selection/SelectedObjects.h"
 
 #include "editing/selection/SelectionPainter.h"
+#include "model/document/CADViewData.h"
+#include "model/document/ElementIndex.h"
 #include "model/elements/Element.h"
 #include "model/math/CADMath.h"
 #include "model/styles/ComplexStyle.h"
@@ -44,6 +46,15 @@ std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TC
     element->SetGeometry(std::move(rectangle));
     element->SetStyle(std::move(style));
     return element;
+}
+
+// A group's extent as the document's index keeps it, so that a large
+// selection's groups are not walked down again on every change; a single
+// shape measures as fast as it is looked up.
+TCADRect ExtentOf(const TElement& element) {
+    TCADViewData* document = element.GetDocument();
+    return document && element.GetChildren().Count() > 0 ? document->GetElementIndex().Extent(element)
+                                                         : element.GetRect();
 }
 
 bool IsLineLike(const TGeometry* geometry) {
@@ -166,7 +177,7 @@ void TSelectedObjects::Refresh() {
     bounds_ = {};
     for (const TElement* element : items_) {
         // A group's extent is its members': taken once for the bounds and its frame.
-        const TCADRect extent = element->GetRect();
+        const TCADRect extent = ExtentOf(*element);
         UniteBounds(extent);
         try {
             if (IsLineLike(element->GetGeometry())) {
@@ -194,7 +205,7 @@ void TSelectedObjects::UpdateBounds() {
         return;
     bounds_ = {};
     for (const TElement* element : items_)
-        UniteBounds(element->GetRect());
+        UniteBounds(ExtentOf(*element));
     boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
 }
 
@@ -215,7 +226,7 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
         frame->SetStyle(std::move(style));
         return frame;
     }
-    return RectangleElement(element.GetRect(), FrameStyle(kFrameColor));
+    return RectangleElement(ExtentOf(element), FrameStyle(kFrameColor));
 }
 
 void TSelectedObjects::DrawMarks() {

@@ -39,6 +39,10 @@ public:
     int PlaceIn(const TElements& list, const TElement& element) const;
     // The reach of an element the document lists, as last noted; none for others.
     const TCADRect* Reach(const TElement& element) const;
+    // The element's extent (TElement::GetRect), kept for the elements the
+    // document lists, so that a large selection does not walk every group's
+    // members again on each change; measured anew for others.
+    TCADRect Extent(const TElement& element) const;
     // Changes with every notice taken and is never the same for two indexes:
     // what keeps something worked out from the elements' places can tell
     // when it is out of date.
@@ -56,6 +60,8 @@ private:
     struct TEntry {
         TElement* element;
         TCADRect reach;
+        TCADRect extent;
+        bool sizesItself;
         bool everywhere;
         TCells cells;
     };
