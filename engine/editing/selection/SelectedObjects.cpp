@@ -39,6 +39,13 @@ void FitFrameTo(TElement& frame, const TCADRect& r) {
     static_cast<TSimpleGeometry*>(frame.GetGeometry())->SetPointArray(RectanglePoints(r));
 }
 
+// One style for every box frame: the painter applies it once for a whole run
+// of frames rather than once for each.
+const std::shared_ptr<const TStyle>& SharedFrameStyle() {
+    static const std::shared_ptr<const TStyle> style = FrameStyle(kFrameColor);
+    return style;
+}
+
 std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TComplexStyle> style) {
     auto element = std::make_unique<TElement>();
     auto rectangle = std::make_unique<TRectangleGeometry>();
@@ -55,6 +62,13 @@ TCADRect ExtentOf(const TElement& element) {
     TCADViewData* document = element.GetDocument();
     return document && element.GetChildren().Count() > 0 ? document->GetElementIndex().Extent(element)
                                                          : element.GetRect();
+}
+
+// A box frame over r.
+std::unique_ptr<TElement> BoxFrame(const TCADRect& r) {
+    std::unique_ptr<TElement> frame = RectangleElement(r, nullptr);
+    frame->SetSharedStyle(SharedFrameStyle());
+    return frame;
 }
 
 bool IsLineLike(const TGeometry* geometry) {
@@ -187,7 +201,7 @@ void TSelectedObjects::Refresh() {
                 gripFrames_.push_back(std::move(spare.back()));
                 spare.pop_back();
             } else {
-                gripFrames_.push_back(RectangleElement(extent, FrameStyle(kFrameColor)));
+                gripFrames_.push_back(BoxFrame(extent));
             }
         } catch (const std::exception&) {
             // An element without a usable frame is shown without one.
@@ -226,7 +240,7 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
         frame->SetStyle(std::move(style));
         return frame;
     }
-    return RectangleElement(ExtentOf(element), FrameStyle(kFrameColor));
+    return BoxFrame(ExtentOf(element));
 }
 
 void TSelectedObjects::DrawMarks() {

@@ -52,6 +52,9 @@ void TDrawGeometry::DrawElements(std::span<TElement* const> elements) {
         std::swap(brush_, runBrush);
         penChanged_ = brushChanged_ = true;
     };
+    // The style applied to the rectangle before, when nothing came between:
+    // frames sharing one style apply it once.
+    const TStyle* applied = nullptr;
     for (TElement* element : elements) {
         if (!element)
             continue;
@@ -59,10 +62,15 @@ void TDrawGeometry::DrawElements(std::span<TElement* const> elements) {
         if (!rectangle) {
             flush();
             DrawElement(*element);
+            applied = nullptr;
             continue;
         }
-        elementAngle_ = element->GetAngle();
-        ApplyStyle(std::as_const(*element).GetStyle(), rectangle);
+        const TStyle* style = std::as_const(*element).GetStyle();
+        if (!style || style != applied || element->GetAngle() != elementAngle_) {
+            elementAngle_ = element->GetAngle();
+            ApplyStyle(style, rectangle);
+            applied = style;
+        }
         if (canvas_->GetRasterMode() != gdi::RasterMode::Copy)
             canvas_->SetRasterMode(gdi::RasterMode::Copy);
         gdi::Point corners[kCorners];

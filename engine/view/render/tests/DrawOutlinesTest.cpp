@@ -58,6 +58,8 @@ TEST(DrawOutlines, ManyMarksAtOnceGiveThePixelsOfMarksDrawnOneByOne) {
     std::mt19937 random(29);
     std::uniform_real_distribution<double> at(-60, 60);
     std::uniform_real_distribution<double> half(0.1, 9);
+    // As a selection's box frames: many elements, one style.
+    const std::shared_ptr<const TStyle> shared = MarkStyle();
     std::vector<std::unique_ptr<TElement>> owned;
     for (int i = 0; i < 900; ++i) {
         const double cx = at(random), cy = at(random) * 0.75;
@@ -81,7 +83,9 @@ TEST(DrawOutlines, ManyMarksAtOnceGiveThePixelsOfMarksDrawnOneByOne) {
             owned.push_back(Element(Shape<TPolyLineGeometry>({{cx, cy, 0}, {hw, hh, 0}, {2 * hw, -hh, 0}}), MarkStyle()));
             continue;
         }
-        owned.push_back(Element(std::move(box), std::move(style)));
+        owned.push_back(Element(std::move(box), i % 12 > 7 ? nullptr : std::move(style)));
+        if (i % 12 > 7)
+            owned.back()->SetSharedStyle(shared);
         if (i % 37 == 0)
             owned.back()->GetConnectionPoints().Add(MakeCADPoint(hw, 0));
     }
