@@ -32,11 +32,19 @@ protected:
             SCOPED_TRACE("kept");
             ExpectSameRect(index.Extent(*element), element->GetRect());
         }
-
+        {
+            SCOPED_TRACE("as the change left the selection");
+            ExpectFramesFit();
+        }
         ASSERT_EQ(control->SelectAll(), com::S_OK);
+        ASSERT_GT(Service().Selection().Count(), 0);
+        ExpectFramesFit();
+    }
+    void ExpectFramesFit() {
         const TSelectedObjects& selection = Service().Selection();
-        ASSERT_GT(selection.Count(), 0);
         ASSERT_EQ(selection.GripFrames().size(), static_cast<std::size_t>(selection.Count()));
+        if (selection.Count() == 0)
+            return;
         TCADRect bounds = selection.GetItem(0)->GetRect();
         for (int i = 0; i < selection.Count(); ++i) {
             const TCADRect measured = selection.GetItem(i)->GetRect();

@@ -189,9 +189,10 @@ void TSelectedObjects::Refresh() {
     gripFrames_.clear();
     gripFrames_.reserve(items_.size());
     bounds_ = {};
+    extents_.Begin(items_);
     for (const TElement* element : items_) {
         // A group's extent is its members': taken once for the bounds and its frame.
-        const TCADRect extent = ExtentOf(*element);
+        const TCADRect extent = extents_.Next(*element);
         UniteBounds(extent);
         try {
             if (IsLineLike(element->GetGeometry())) {
@@ -207,6 +208,7 @@ void TSelectedObjects::Refresh() {
             // An element without a usable frame is shown without one.
         }
     }
+    extents_.End();
     boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
     if (painter_)
         painter_->RepaintWindow();
@@ -218,8 +220,10 @@ void TSelectedObjects::UpdateBounds() {
     if (updateCount_ > 0)
         return;
     bounds_ = {};
+    extents_.Begin(items_);
     for (const TElement* element : items_)
-        UniteBounds(ExtentOf(*element));
+        UniteBounds(extents_.Next(*element));
+    extents_.End();
     boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
 }
 

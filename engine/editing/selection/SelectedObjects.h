@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/selection/SelectionExtents.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/math/CADTypes.h"
 
@@ -98,6 +99,7 @@ private:
     // group are outlined together.
     std::unique_ptr<TElement> ownerFrame_;
     TRectangleGeometry boundsGeometry_;
+    TSelectionExtents extents_;
     TCADRect bounds_{};
     std::int32_t selectedConnectionPoint_ = -1;
     TElement* highlighted_ = nullptr;

@@ -354,11 +354,16 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
 }
 
 TCADRect TElementIndex::Extent(const TElement& element) const {
+    const TCADRect* kept = KeptExtent(element);
+    return kept ? *kept : element.GetRect();
+}
+
+const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
     if (!built_)
         Build();
     Settle();
     const TEntry* entry = EntryOf(element);
-    return entry && !entry->sizesItself ? entry->extent : element.GetRect();
+    return entry && !entry->sizesItself ? &entry->extent : nullptr;
 }
 
 void TElementIndex::TPositions::Rebuild(const TElements& list) {

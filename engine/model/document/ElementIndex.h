@@ -43,6 +43,9 @@ public:
     // document lists, so that a large selection does not walk every group's
     // members again on each change; measured anew for others.
     TCADRect Extent(const TElement& element) const;
+    // The kept extent, the same until the change stamp moves; none for an
+    // element measured when asked.
+    const TCADRect* KeptExtent(const TElement& element) const;
     // Changes with every notice taken and is never the same for two indexes:
     // what keeps something worked out from the elements' places can tell
     // when it is out of date.
