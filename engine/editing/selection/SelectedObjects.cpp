@@ -29,14 +29,14 @@ std::unique_ptr<TComplexStyle> FrameStyle(std::int32_t color) {
 }
 
 // The stored points of an unturned rectangle over r.
-TCADArrayPoint RectanglePoints(const TCADRect& r) {
-    return MakeRectanglePoints(MakeCADPoint(r.Left, r.Top), MakeCADPoint(r.Right, r.Bottom),
-                               MakeCADPoint(r.Right, r.Top));
+void SetRectangleOver(TCADArrayPoint& points, const TCADRect& r) {
+    SetRectanglePoints(points, MakeCADPoint(r.Left, r.Top), MakeCADPoint(r.Right, r.Bottom), MakeCADPoint(r.Right, r.Top));
 }
 
-// Moves a rectangle frame over r.
+// Moves a rectangle frame over r, in the frame's own points: a large
+// selection moves thousands of frames on every change.
 void FitFrameTo(TElement& frame, const TCADRect& r) {
-    static_cast<TSimpleGeometry*>(frame.GetGeometry())->SetPointArray(RectanglePoints(r));
+    SetRectangleOver(static_cast<TSimpleGeometry*>(frame.GetGeometry())->GetPointArray(), r);
 }
 
 // One style for every box frame: the painter applies it once for a whole run
@@ -49,7 +49,7 @@ const std::shared_ptr<const TStyle>& SharedFrameStyle() {
 std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TComplexStyle> style) {
     auto element = std::make_unique<TElement>();
     auto rectangle = std::make_unique<TRectangleGeometry>();
-    rectangle->SetPointArray(RectanglePoints(r));
+    SetRectangleOver(rectangle->GetPointArray(), r);
     element->SetGeometry(std::move(rectangle));
     element->SetStyle(std::move(style));
     return element;
@@ -209,7 +209,7 @@ void TSelectedObjects::Refresh() {
         }
     }
     extents_.End();
-    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+    SetRectangleOver(boundsGeometry_.GetPointArray(), bounds_);
     if (painter_)
         painter_->RepaintWindow();
     if (!items_.empty())
@@ -224,7 +224,7 @@ void TSelectedObjects::UpdateBounds() {
     for (const TElement* element : items_)
         UniteBounds(extents_.Next(*element));
     extents_.End();
-    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+    SetRectangleOver(boundsGeometry_.GetPointArray(), bounds_);
 }
 
 void TSelectedObjects::UniteBounds(const TCADRect& extent) {
