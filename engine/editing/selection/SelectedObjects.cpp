@@ -78,6 +78,32 @@ bool IsLineLike(const TGeometry* geometry) {
     return type == gtPoint || type == gtPolyLine || type == gtArrowHead;
 }
 
+// The line mark made earlier for the element, when it still traces the
+// element: the same points, turn and arrow heads.
+std::unique_ptr<TElement> LineMarkOf(const TElement& element, std::unique_ptr<TElement>& mark) {
+    const TGeometry* geometry = element.GetGeometry();
+    const TGeometry* traced = mark->GetGeometry();
+    if (!IsLineLike(geometry) || !traced || traced->GeometryType() != geometry->GeometryType())
+        return nullptr;
+    const auto& line = static_cast<const TSimpleGeometry&>(*geometry);
+    const auto& tracedLine = static_cast<const TSimpleGeometry&>(*traced);
+    if (line.GetVisible() != tracedLine.GetVisible() || element.GetAngle() != mark->GetAngle())
+        return nullptr;
+    const TCADArrayPoint& points = line.GetPointArray();
+    const TCADArrayPoint& tracedPoints = tracedLine.GetPointArray();
+    if (points.size() != tracedPoints.size() ||
+        !std::equal(points.begin(), points.end(), tracedPoints.begin(), [](const TCADPoint& p, const TCADPoint& q) {
+            return p.X == q.X && p.Y == q.Y && p.Z == q.Z;
+        }))
+        return nullptr;
+    const TStyle* own = element.GetStyle();
+    const TStyle* drawn = mark->GetStyle();
+    const TStyle& wanted = own ? *own : *SharedFrameStyle();
+    if (!drawn || wanted.GetLineProperties().GetArrowSize() != drawn->GetLineProperties().GetArrowSize())
+        return nullptr;
+    return std::move(mark);
+}
+
 } // namespace
 
 TSelectedObjects::TSelectedObjects(ISelectionPainter* painter)
@@ -181,22 +207,43 @@ void TSelectedObjects::Refresh() {
         return;
     // Box frames differ only in their corners: those of the last refresh
     // serve again, so that one element more or less in a large selection
-    // does not make a frame for every other one.
+    // does not make a frame for every other one. Line marks serve again for
+    // their own elements while the drawing has not changed.
+    std::vector<std::unique_ptr<TElement>> previous;
+    previous.swap(gripFrames_);
+    std::vector<const TElement*> previousOwners;
+    previousOwners.swap(frameOwners_);
     std::vector<std::unique_ptr<TElement>> spare;
-    for (auto& frame : gripFrames_)
+    for (auto& frame : previous)
         if (frame->GetGeometry()->GeometryType() == gtRectangle)
             spare.push_back(std::move(frame));
-    gripFrames_.clear();
+    TCADViewData* document = items_.empty() ? nullptr : items_.front()->GetDocument();
+    const TElementIndex* index = document ? &document->GetElementIndex() : nullptr;
+    const std::uint64_t stamp = index ? index->GetChangeStamp() : 0;
+    const bool unchanged = index && index == framesIndex_ && stamp == framesStamp_;
+    framesIndex_ = index;
+    framesStamp_ = stamp;
     gripFrames_.reserve(items_.size());
+    frameOwners_.reserve(items_.size());
+    std::size_t at = 0;
     bounds_ = {};
     extents_.Begin(items_);
     for (const TElement* element : items_) {
         // A group's extent is its members': taken once for the bounds and its frame.
         const TCADRect extent = extents_.Next(*element);
         UniteBounds(extent);
+        // The selection keeps its order: an element left out shifts the rest by one.
+        if (at + 1 < previousOwners.size() && previousOwners[at] != element && previousOwners[at + 1] == element)
+            ++at;
+        std::unique_ptr<TElement> kept;
+        if (at < previousOwners.size() && previousOwners[at] == element) {
+            if (unchanged && element->GetDocument() == document && previous[at])
+                kept = LineMarkOf(*element, previous[at]);
+            ++at;
+        }
         try {
             if (IsLineLike(element->GetGeometry())) {
-                gripFrames_.push_back(CreateMarkElement(*element));
+                gripFrames_.push_back(kept ? std::move(kept) : CreateMarkElement(*element));
             } else if (!spare.empty()) {
                 FitFrameTo(*spare.back(), extent);
                 gripFrames_.push_back(std::move(spare.back()));
@@ -204,6 +251,7 @@ void TSelectedObjects::Refresh() {
             } else {
                 gripFrames_.push_back(BoxFrame(extent));
             }
+            frameOwners_.push_back(element);
         } catch (const std::exception&) {
             // An element without a usable frame is shown without one.
         }
