@@ -171,9 +171,7 @@ void TCADView::DrawElements(const std::vector<TElement*>& elements, const TStyle
         painter->SetDrawConnectionPoints(true);
         painter->SetHasOverrideStyle(style != nullptr);
         painter->SetOverrideStyle(style);
-        for (TElement* element : elements)
-            if (element)
-                painter->DrawElement(*element);
+        painter->DrawElements(elements);
     });
 }
 

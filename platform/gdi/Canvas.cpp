@@ -87,6 +87,14 @@ void Canvas::Polyline(std::span<const Point> points) {
 void Canvas::Polygon(std::span<const Point> points) {
     DoPolygon(points);
 }
+void Canvas::Polygons(std::span<const Point> points, std::size_t corners) {
+    if (corners > 0)
+        DoPolygons(points, corners);
+}
+void Canvas::DoPolygons(std::span<const Point> points, std::size_t corners) {
+    for (std::size_t at = 0; at + corners <= points.size(); at += corners)
+        DoPolygon(points.subspan(at, corners));
+}
 void Canvas::Rectangle(const Rect& box) {
     DoRectangle(box);
 }

@@ -85,6 +85,9 @@ public:
     void Polyline(std::span<const Point> points);
     // Closed, outlined with the pen and filled with the brush (alternate fill mode).
     void Polygon(std::span<const Point> points);
+    // Polygons of the same number of corners one after another in the
+    // points, each drawn as Polygon draws it.
+    void Polygons(std::span<const Point> points, std::size_t corners);
     void Rectangle(const Rect& box);
     // The brush over the box, no outline.
     void FillRect(const Rect& box);
@@ -137,6 +140,8 @@ protected:
     virtual void DoLine(Point from, Point to) = 0;
     virtual void DoPolyline(std::span<const Point> points) = 0;
     virtual void DoPolygon(std::span<const Point> points) = 0;
+    // One DoPolygon each, unless a canvas has a quicker way to the same pixels.
+    virtual void DoPolygons(std::span<const Point> points, std::size_t corners);
     virtual void DoRectangle(const Rect& box) = 0;
     virtual void DoFillRect(const Rect& box) = 0;
     virtual void DoEllipse(const Rect& box) = 0;

@@ -596,6 +596,52 @@ void PainterCanvas::DoPolygon(std::span<const Point> points) {
     StrokeLines(points, true);
 }
 
+namespace {
+
+// An unturned rectangle of some width and height with every corner inside.
+bool IsRectangleWithin(std::span<const Point> c, const QRect& inside) {
+    if (c.size() != 4)
+        return false;
+    const bool across = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+    const bool down = c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y;
+    if (!(across || down) || c[0].x == c[2].x || c[0].y == c[2].y)
+        return false;
+    return std::all_of(c.begin(), c.end(), [&](const Point& p) { return inside.contains(p.x, p.y); });
+}
+
+} // namespace
+
+// The outlines of a large selection, one-pixel patterned lines and no fill,
+// go to the painter as one path: its thin-line drawing starts each closed
+// figure afresh, so each gets the pixels it would get alone. Only whole
+// rectangles inside the device: a clipped or flat figure takes over state
+// from the figure before it.
+void PainterCanvas::DoPolygons(std::span<const Point> points, std::size_t corners) {
+    QPoint offset;
+    const bool onePath = Active() && corners == 4 && GetBrush().style == BrushStyle::Clear &&
+                         pen_.style() != Qt::NoPen && pen_.isCosmetic() && !thinSolidPen_ && !pdf_ && !XorNow() &&
+                         !(backgroundGaps_ && GetBackgroundMode() == BackgroundMode::Opaque) && ExactLinesNow(offset);
+    if (!onePath) {
+        Canvas::DoPolygons(points, corners);
+        return;
+    }
+    const QRect inside = QRect(0, 0, device_.width(), device_.height()).translated(-offset);
+    QPainterPath path;
+    for (std::size_t at = 0; at + corners <= points.size(); at += corners) {
+        const std::span<const Point> box = points.subspan(at, corners);
+        if (!IsRectangleWithin(box, inside)) {
+            DoPolygon(box);
+            continue;
+        }
+        path.moveTo(box[0].x, box[0].y);
+        for (std::size_t i = 1; i < corners; ++i)
+            path.lineTo(box[i].x, box[i].y);
+        path.closeSubpath();
+    }
+    if (!path.isEmpty())
+        Stroke(path);
+}
+
 void PainterCanvas::DoRectangle(const Rect& box) {
     const Rect r = box.Normalized();
     if (!Active() || r.Width() < 1 || r.Height() < 1)

@@ -49,6 +49,7 @@ protected:
     void DoLine(Point from, Point to) override;
     void DoPolyline(std::span<const Point> points) override;
     void DoPolygon(std::span<const Point> points) override;
+    void DoPolygons(std::span<const Point> points, std::size_t corners) override;
     void DoRectangle(const Rect& box) override;
     void DoFillRect(const Rect& box) override;
     void DoEllipse(const Rect& box) override;

@@ -1,6 +1,8 @@
 #include "editing/selection/SelectedObjects.h"
 
 #include "editing/selection/SelectionPainter.h"
+#include "model/document/CADViewData.h"
+#include "model/document/ElementIndex.h"
 #include "model/elements/Element.h"
 #include "model/math/CADMath.h"
 #include "model/styles/ComplexStyle.h"
@@ -27,23 +29,46 @@ std::unique_ptr<TComplexStyle> FrameStyle(std::int32_t color) {
 }
 
 // The stored points of an unturned rectangle over r.
-TCADArrayPoint RectanglePoints(const TCADRect& r) {
-    return MakeRectanglePoints(MakeCADPoint(r.Left, r.Top), MakeCADPoint(r.Right, r.Bottom),
-                               MakeCADPoint(r.Right, r.Top));
+void SetRectangleOver(TCADArrayPoint& points, const TCADRect& r) {
+    SetRectanglePoints(points, MakeCADPoint(r.Left, r.Top), MakeCADPoint(r.Right, r.Bottom), MakeCADPoint(r.Right, r.Top));
 }
 
-// Moves a rectangle frame over r.
+// Moves a rectangle frame over r, in the frame's own points: a large
+// selection moves thousands of frames on every change.
 void FitFrameTo(TElement& frame, const TCADRect& r) {
-    static_cast<TSimpleGeometry*>(frame.GetGeometry())->SetPointArray(RectanglePoints(r));
+    SetRectangleOver(static_cast<TSimpleGeometry*>(frame.GetGeometry())->GetPointArray(), r);
+}
+
+// One style for every box frame: the painter applies it once for a whole run
+// of frames rather than once for each.
+const std::shared_ptr<const TStyle>& SharedFrameStyle() {
+    static const std::shared_ptr<const TStyle> style = FrameStyle(kFrameColor);
+    return style;
 }
 
 std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TComplexStyle> style) {
     auto element = std::make_unique<TElement>();
     auto rectangle = std::make_unique<TRectangleGeometry>();
-    rectangle->SetPointArray(RectanglePoints(r));
+    SetRectangleOver(rectangle->GetPointArray(), r);
     element->SetGeometry(std::move(rectangle));
     element->SetStyle(std::move(style));
     return element;
+}
+
+// A group's extent as the document's index keeps it, so that a large
+// selection's groups are not walked down again on every change; a single
+// shape measures as fast as it is looked up.
+TCADRect ExtentOf(const TElement& element) {
+    TCADViewData* document = element.GetDocument();
+    return document && element.GetChildren().Count() > 0 ? document->GetElementIndex().Extent(element)
+                                                         : element.GetRect();
+}
+
+// A box frame over r.
+std::unique_ptr<TElement> BoxFrame(const TCADRect& r) {
+    std::unique_ptr<TElement> frame = RectangleElement(r, nullptr);
+    frame->SetSharedStyle(SharedFrameStyle());
+    return frame;
 }
 
 bool IsLineLike(const TGeometry* geometry) {
@@ -51,6 +76,32 @@ bool IsLineLike(const TGeometry* geometry) {
         return false;
     const TGeometryType type = geometry->GeometryType();
     return type == gtPoint || type == gtPolyLine || type == gtArrowHead;
+}
+
+// The line mark made earlier for the element, when it still traces the
+// element: the same points, turn and arrow heads.
+std::unique_ptr<TElement> LineMarkOf(const TElement& element, std::unique_ptr<TElement>& mark) {
+    const TGeometry* geometry = element.GetGeometry();
+    const TGeometry* traced = mark->GetGeometry();
+    if (!IsLineLike(geometry) || !traced || traced->GeometryType() != geometry->GeometryType())
+        return nullptr;
+    const auto& line = static_cast<const TSimpleGeometry&>(*geometry);
+    const auto& tracedLine = static_cast<const TSimpleGeometry&>(*traced);
+    if (line.GetVisible() != tracedLine.GetVisible() || element.GetAngle() != mark->GetAngle())
+        return nullptr;
+    const TCADArrayPoint& points = line.GetPointArray();
+    const TCADArrayPoint& tracedPoints = tracedLine.GetPointArray();
+    if (points.size() != tracedPoints.size() ||
+        !std::equal(points.begin(), points.end(), tracedPoints.begin(), [](const TCADPoint& p, const TCADPoint& q) {
+            return p.X == q.X && p.Y == q.Y && p.Z == q.Z;
+        }))
+        return nullptr;
+    const TStyle* own = element.GetStyle();
+    const TStyle* drawn = mark->GetStyle();
+    const TStyle& wanted = own ? *own : *SharedFrameStyle();
+    if (!drawn || wanted.GetLineProperties().GetArrowSize() != drawn->GetLineProperties().GetArrowSize())
+        return nullptr;
+    return std::move(mark);
 }
 
 } // namespace
@@ -156,33 +207,57 @@ void TSelectedObjects::Refresh() {
         return;
     // Box frames differ only in their corners: those of the last refresh
     // serve again, so that one element more or less in a large selection
-    // does not make a frame for every other one.
+    // does not make a frame for every other one. Line marks serve again for
+    // their own elements while the drawing has not changed.
+    std::vector<std::unique_ptr<TElement>> previous;
+    previous.swap(gripFrames_);
+    std::vector<const TElement*> previousOwners;
+    previousOwners.swap(frameOwners_);
     std::vector<std::unique_ptr<TElement>> spare;
-    for (auto& frame : gripFrames_)
+    for (auto& frame : previous)
         if (frame->GetGeometry()->GeometryType() == gtRectangle)
             spare.push_back(std::move(frame));
-    gripFrames_.clear();
+    TCADViewData* document = items_.empty() ? nullptr : items_.front()->GetDocument();
+    const TElementIndex* index = document ? &document->GetElementIndex() : nullptr;
+    const std::uint64_t stamp = index ? index->GetChangeStamp() : 0;
+    const bool unchanged = index && index == framesIndex_ && stamp == framesStamp_;
+    framesIndex_ = index;
+    framesStamp_ = stamp;
     gripFrames_.reserve(items_.size());
+    frameOwners_.reserve(items_.size());
+    std::size_t at = 0;
     bounds_ = {};
+    extents_.Begin(items_);
     for (const TElement* element : items_) {
         // A group's extent is its members': taken once for the bounds and its frame.
-        const TCADRect extent = element->GetRect();
+        const TCADRect extent = extents_.Next(*element);
         UniteBounds(extent);
+        // The selection keeps its order: an element left out shifts the rest by one.
+        if (at + 1 < previousOwners.size() && previousOwners[at] != element && previousOwners[at + 1] == element)
+            ++at;
+        std::unique_ptr<TElement> kept;
+        if (at < previousOwners.size() && previousOwners[at] == element) {
+            if (unchanged && element->GetDocument() == document && previous[at])
+                kept = LineMarkOf(*element, previous[at]);
+            ++at;
+        }
         try {
             if (IsLineLike(element->GetGeometry())) {
-                gripFrames_.push_back(CreateMarkElement(*element));
+                gripFrames_.push_back(kept ? std::move(kept) : CreateMarkElement(*element));
             } else if (!spare.empty()) {
                 FitFrameTo(*spare.back(), extent);
                 gripFrames_.push_back(std::move(spare.back()));
                 spare.pop_back();
             } else {
-                gripFrames_.push_back(RectangleElement(extent, FrameStyle(kFrameColor)));
+                gripFrames_.push_back(BoxFrame(extent));
             }
+            frameOwners_.push_back(element);
         } catch (const std::exception&) {
             // An element without a usable frame is shown without one.
         }
     }
-    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+    extents_.End();
+    SetRectangleOver(boundsGeometry_.GetPointArray(), bounds_);
     if (painter_)
         painter_->RepaintWindow();
     if (!items_.empty())
@@ -193,9 +268,11 @@ void TSelectedObjects::UpdateBounds() {
     if (updateCount_ > 0)
         return;
     bounds_ = {};
+    extents_.Begin(items_);
     for (const TElement* element : items_)
-        UniteBounds(element->GetRect());
-    boundsGeometry_.SetPointArray(RectanglePoints(bounds_));
+        UniteBounds(extents_.Next(*element));
+    extents_.End();
+    SetRectangleOver(boundsGeometry_.GetPointArray(), bounds_);
 }
 
 void TSelectedObjects::UniteBounds(const TCADRect& extent) {
@@ -215,7 +292,7 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
         frame->SetStyle(std::move(style));
         return frame;
     }
-    return RectangleElement(element.GetRect(), FrameStyle(kFrameColor));
+    return BoxFrame(ExtentOf(element));
 }
 
 void TSelectedObjects::DrawMarks() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/selection/SelectionExtents.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/math/CADTypes.h"
 
@@ -12,6 +13,7 @@ namespace zor {
 
 class ISelectionPainter;
 class TElement;
+class TElementIndex;
 
 // The selection of one view: the selected elements in selection order, the
 // grip frame drawn over each, the rectangle bounding them, the connection
@@ -93,11 +95,17 @@ private:
     int updateCount_ = 0;
     std::vector<TElement*> items_;
     std::vector<std::unique_ptr<TElement>> gripFrames_;
+    // The element under each grip frame, and the index and change stamp the
+    // frames were made at.
+    std::vector<const TElement*> frameOwners_;
+    const TElementIndex* framesIndex_ = nullptr;
+    std::uint64_t framesStamp_ = 0;
     std::unique_ptr<TElement> highlightFrame_;
     // A copy of the highlight frame when the highlight and a lone member's
     // group are outlined together.
     std::unique_ptr<TElement> ownerFrame_;
     TRectangleGeometry boundsGeometry_;
+    TSelectionExtents extents_;
     TCADRect bounds_{};
     std::int32_t selectedConnectionPoint_ = -1;
     TElement* highlighted_ = nullptr;

@@ -1,9 +1,11 @@
 #include "support/SampleDrawing.h"
 
 #include "model/elements/GeometryTransform.h"
+#include "model/styles/ComplexStyle.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +152,50 @@ TEST(SelectedObjects, EveryRefreshPutsEachFrameOverItsElement) {
     s.Add(d.text);
     EXPECT_TRUE(framesFit()) << "two more";
     EXPECT_EQ(s.GripFrames()[static_cast<std::size_t>(s.IndexOf(d.line))]->GetGeometry()->GeometryType(), gtPolyLine) << "a line's frame stays a copy of it";
+}
+
+// A line's mark serves again while the drawing has not changed; a change
+// the drawing was not told of must still reach the mark.
+TEST(SelectedObjects, AKeptLineMarkTracesItsLineAfterEveryChange) {
+    TSampleDrawing d;
+    TSelectedObjects& s = d.f.selection;
+    if (!d.line->GetStyle())
+        d.line->SetStyle(std::make_unique<TComplexStyle>());
+    const auto points = [](TElement* e) -> TCADArrayPoint& {
+        return static_cast<TSimpleGeometry*>(e->GetGeometry())->GetPointArray();
+    };
+    const auto expectTraced = [&](TElement* e) {
+        const TElement& mark = *s.GripFrames()[static_cast<std::size_t>(s.IndexOf(e))];
+        const TCADArrayPoint& traced = static_cast<const TSimpleGeometry*>(mark.GetGeometry())->GetPointArray();
+        ASSERT_EQ(traced.size(), points(e).size());
+        for (std::size_t k = 0; k < traced.size(); ++k) {
+            EXPECT_EQ(traced[k].X, points(e)[k].X);
+            EXPECT_EQ(traced[k].Y, points(e)[k].Y);
+        }
+        EXPECT_EQ(mark.GetAngle(), e->GetAngle());
+        if (e->GetStyle()) {
+            EXPECT_EQ(mark.GetStyle()->GetLineProperties().GetArrowSize(), e->GetStyle()->GetLineProperties().GetArrowSize());
+        }
+    };
+    s.AddElements({d.line, d.ab});
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } routes[] = {
+        {"nothing", [] {}},
+        {"a point moved in place", [&] { points(d.line)[1].X += 5; }},
+        {"a connector's bend moved", [&] { points(d.ab)[1].Y -= 4; }},
+        {"arrow heads resized", [&] { d.line->GetStyle()->GetLineProperties().SetArrowSize(7); }},
+        {"turned", [&] { d.line->SetAngle(30); }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.what);
+        route.change();
+        s.Add(d.b);
+        s.Remove(d.b);
+        expectTraced(d.line);
+        expectTraced(d.ab);
+    }
 }
 
 TEST(SelectedObjects, ANoticeComesOnceTheSelectionIsWholeAndAHandlerMayCallBack) {

@@ -68,9 +68,11 @@ private:
     TCADRect& reach_;
 };
 
-// The element's own parts of its reach, its members left out.
-TCADRect OwnReach(const TElement& element) {
+// The element's own parts of its reach, its members left out; its extent,
+// measured on the way, goes to extent.
+TCADRect OwnReach(const TElement& element, TCADRect& extent) {
     const TCADRect rect = element.GetRect();
+    extent = rect;
     TCADRect reach = rect;
     if (TGeometry* geometry = element.GetGeometry()) {
         TCurveBounds curves(reach);
@@ -91,22 +93,38 @@ TCADRect OwnReach(const TElement& element) {
 // The element's own parts and each member's reach, as memberReach gives it
 // (member, depth).
 template <class MemberReach>
-TCADRect ReachWithMembers(const TElement& element, int depth, const MemberReach& memberReach) {
-    TCADRect reach = OwnReach(element);
+TCADRect ReachWithMembers(const TElement& element, int depth, TCADRect& extent, const MemberReach& memberReach) {
+    TCADRect reach = OwnReach(element, extent);
     if (depth < kMaxElementNesting)
         for (const TElement* child : element.GetChildren().Items())
             Extend(reach, memberReach(*child, depth + 1));
     return reach;
 }
 
-TCADRect MeasuredReach(const TElement& element, int depth) {
-    return ReachWithMembers(element, depth, MeasuredReach);
+TCADRect MeasuredReach(const TElement& element, int depth, TCADRect& extent) {
+    return ReachWithMembers(element, depth, extent, [](const TElement& member, int memberDepth) {
+        TCADRect memberExtent;
+        return MeasuredReach(member, memberDepth, memberExtent);
+    });
+}
+
+// A parts list lays itself out and an embedded object takes its object's size
+// without a notice: an extent that holds either is measured when asked.
+bool SizesItself(const TElement& element, int depth = 0) {
+    if (element.GetKind() == etGrid || element.GetKind() == etOle)
+        return true;
+    if (depth < kMaxElementNesting)
+        for (const TElement* child : element.GetChildren().Items())
+            if (SizesItself(*child, depth + 1))
+                return true;
+    return false;
 }
 
 } // namespace
 
 TCADRect ElementReach(const TElement& element) {
-    return MeasuredReach(element, 0);
+    TCADRect extent;
+    return MeasuredReach(element, 0, extent);
 }
 
 TElementIndex::TElementIndex(TCADViewData& document, double cellSize)
@@ -146,7 +164,7 @@ void TElementIndex::Build() const {
     entryOf_.Reserve(items.size());
     for (TElement* element : items)
         if (entryOf_.Insert(element, static_cast<std::uint32_t>(entries_.size() + 1)))
-            entries_.push_back({element, {}, false, {}});
+            entries_.push_back({element, {}, {}, SizesItself(*element), false, {}});
 
     // Each element measured once, members before their groups: a group
     // reaches as far as its own parts and its members' reaches.
@@ -155,10 +173,13 @@ void TElementIndex::Build() const {
         const std::uint32_t slot = entryOf_.Get(&element);
         if (slot && measured[slot - 1])
             return entries_[slot - 1].reach;
-        const TCADRect reach = ReachWithMembers(
-            element, depth, [&](const TElement& member, int memberDepth) { return self(self, member, memberDepth); });
+        TCADRect extent;
+        const TCADRect reach = ReachWithMembers(element, depth, extent, [&](const TElement& member, int memberDepth) {
+            return self(self, member, memberDepth);
+        });
         if (slot) {
             entries_[slot - 1].reach = reach;
+            entries_[slot - 1].extent = extent;
             measured[slot - 1] = true;
         }
         return reach;
@@ -225,7 +246,8 @@ const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) con
 }
 
 void TElementIndex::Insert(TElement& element) const {
-    TEntry entry{&element, ElementReach(element), false, {}};
+    TEntry entry{&element, {}, {}, SizesItself(element), false, {}};
+    entry.reach = MeasuredReach(element, 0, entry.extent);
     Place(entry);
     if (entry.everywhere) {
         everywhere_.push_back(&element);
@@ -329,6 +351,19 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
     Settle();
     const TEntry* entry = EntryOf(element);
     return entry ? &entry->reach : nullptr;
+}
+
+TCADRect TElementIndex::Extent(const TElement& element) const {
+    const TCADRect* kept = KeptExtent(element);
+    return kept ? *kept : element.GetRect();
+}
+
+const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
+    if (!built_)
+        Build();
+    Settle();
+    const TEntry* entry = EntryOf(element);
+    return entry && !entry->sizesItself ? &entry->extent : nullptr;
 }
 
 void TElementIndex::TPositions::Rebuild(const TElements& list) {

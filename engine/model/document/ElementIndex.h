@@ -39,6 +39,13 @@ public:
     int PlaceIn(const TElements& list, const TElement& element) const;
     // The reach of an element the document lists, as last noted; none for others.
     const TCADRect* Reach(const TElement& element) const;
+    // The element's extent (TElement::GetRect), kept for the elements the
+    // document lists, so that a large selection does not walk every group's
+    // members again on each change; measured anew for others.
+    TCADRect Extent(const TElement& element) const;
+    // The kept extent, the same until the change stamp moves; none for an
+    // element measured when asked.
+    const TCADRect* KeptExtent(const TElement& element) const;
     // Changes with every notice taken and is never the same for two indexes:
     // what keeps something worked out from the elements' places can tell
     // when it is out of date.
@@ -56,6 +63,8 @@ private:
     struct TEntry {
         TElement* element;
         TCADRect reach;
+        TCADRect extent;
+        bool sizesItself;
         bool everywhere;
         TCells cells;
     };

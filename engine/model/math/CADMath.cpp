@@ -339,12 +339,21 @@ bool PolygonInPolygon(const TCADArrayPoint& outer, const TCADArrayPoint& inner) 
     return std::all_of(inner.begin(), inner.end(), [&outer](const TCADPoint& v) { return PointInPolygon(outer, v); });
 }
 
-TCADArrayPoint MakeRectanglePoints(const TCADPoint& a, const TCADPoint& b, const TCADPoint& c) {
+void SetRectanglePoints(TCADArrayPoint& points, const TCADPoint& a, const TCADPoint& b, const TCADPoint& c) {
     TCADPoint m = MidPoint(a, b);
     m.Z = c.Z;
     int position = 0;
     const TCADPoint f = ProjectPointOnLine(a, c, b, position);
-    return {m, PointSub(MidPoint(a, f), m), PointSub(m, MidPoint(f, b))};
+    points.resize(3);
+    points[0] = m;
+    points[1] = PointSub(MidPoint(a, f), m);
+    points[2] = PointSub(m, MidPoint(f, b));
+}
+
+TCADArrayPoint MakeRectanglePoints(const TCADPoint& a, const TCADPoint& b, const TCADPoint& c) {
+    TCADArrayPoint points;
+    SetRectanglePoints(points, a, b, c);
+    return points;
 }
 
 } // namespace zor

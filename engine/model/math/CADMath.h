@@ -69,5 +69,7 @@ bool PolygonInPolygon(const TCADArrayPoint& outer, const TCADArrayPoint& inner);
 // Stored points (centre, two half-axis vectors) of the rectangle with opposite
 // corners A and B whose side from A runs towards C.
 TCADArrayPoint MakeRectanglePoints(const TCADPoint& a, const TCADPoint& b, const TCADPoint& c);
+// The same points written into an array, which keeps its storage when it holds three.
+void SetRectanglePoints(TCADArrayPoint& points, const TCADPoint& a, const TCADPoint& b, const TCADPoint& c);
 
 } // namespace zor

@@ -117,6 +117,10 @@ public:
     // A caller that keeps the element's centre may give it: a group's is
     // measured from all of its members.
     void DrawElement(TElement& element, const TCADPoint* centre = nullptr);
+    // Each element as DrawElement draws it, in order; in normal mode, runs
+    // of bare rectangles with the same pen and brush (a large selection's
+    // frames) reach the canvas in one call.
+    void DrawElements(std::span<TElement* const> elements);
     void DrawGeometry(TGeometry* geometry);
     // The cross of one connection point at a world position.
     void DrawConnectionPointMark(const TCADPoint& elementCenter, const TCADPoint& connectionPoint);
