@@ -59,7 +59,7 @@ std::unique_ptr<TElement> RectangleElement(const TCADRect& r, std::unique_ptr<TC
 // selection's groups are not walked down again on every change; a single
 // shape measures as fast as it is looked up.
 TCADRect ExtentOf(const TElement& element) {
-    TCADViewData* document = element.GetDocument();
+    TCADViewData* document = DocumentOf(element);
     return document && element.GetChildren().Count() > 0 ? document->GetElementIndex().Extent(element)
                                                          : element.GetRect();
 }
@@ -217,7 +217,7 @@ void TSelectedObjects::Refresh() {
     for (auto& frame : previous)
         if (frame->GetGeometry()->GeometryType() == gtRectangle)
             spare.push_back(std::move(frame));
-    TCADViewData* document = items_.empty() ? nullptr : items_.front()->GetDocument();
+    TCADViewData* document = items_.empty() ? nullptr : DocumentOf(*items_.front());
     const TElementIndex* index = document ? &document->GetElementIndex() : nullptr;
     const std::uint64_t stamp = index ? index->GetChangeStamp() : 0;
     const bool unchanged = index && index == framesIndex_ && stamp == framesStamp_;

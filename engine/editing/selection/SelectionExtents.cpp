@@ -7,7 +7,7 @@
 namespace zor {
 
 void TSelectionExtents::Begin(const std::vector<TElement*>& items) {
-    document_ = items.empty() ? nullptr : items.front()->GetDocument();
+    document_ = items.empty() ? nullptr : DocumentOf(*items.front());
     index_ = document_ ? &document_->GetElementIndex() : nullptr;
     stamp_ = index_ ? index_->GetChangeStamp() : 0;
     reuse_ = index_ && index_ == keptIndex_ && stamp_ == keptStamp_;
