@@ -64,6 +64,18 @@ TEST_F(AreaRepaintTest, AddingAndRemovingGivesTheWholeRepaintsPicture) {
              Select({symbol});
              service->Inching(P(3, -4));
          }},
+        // Many areas of one edit come from one paint.
+        {"twenty boxes added in one step",
+         [&] {
+             const TEditHold held(*service);
+             for (int i = 0; i < 20; ++i)
+                 add(Box(-45 + 4 * i, 26 + i % 3, -43 + 4 * i, 28 + i % 3));
+         }},
+        {"everything deleted",
+         [&] {
+             service->SelectAll();
+             service->Delete();
+         }},
         {"a text added and deleted in one step",
          [&] {
              const TEditHold held(*service);
