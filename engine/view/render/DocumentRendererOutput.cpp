@@ -14,6 +14,7 @@
 #include "view/render/PaintedExtent.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,25 @@ struct RealSizeFrame {
     TCADViewPort port;
     TPictureSize size;
 };
+
+// ZoomToWindow keeps a pixel free at each end of the width but none of the
+// height, so a fit the height limits puts the extent's top or bottom line on
+// a row just outside the picture. Shrinks about the centre until the extent
+// leaves a row free above and below.
+void KeepEdgeRowsFree(TCADViewPort& port, const TCADRect& extent) {
+    // The corners, as a turned view may put any of them highest.
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -top;
+    for (const double x : {extent.Left, extent.Right})
+        for (const double y : {extent.Top, extent.Bottom}) {
+            const double deviceY = port.WorldToDevice(x, y, 0).Y;
+            top = std::min(top, deviceY);
+            bottom = std::max(bottom, deviceY);
+        }
+    const double rows = static_cast<double>(port.GetWindowHeight()) - 2;
+    if (rows > 0 && bottom - top > rows)
+        port.ZoomBy(true, (bottom - top) / rows);
+}
 
 } // namespace
 
@@ -117,6 +137,7 @@ QImage TDocumentRenderer::DrawElementsToGraphic(const TElements& list, int heigh
     const TPictureSize size = TPictureSize::Checked(width, height);
     TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0);
     port.ZoomToWindow(CADRectCenter(region), CADRectWidth(region), CADRectHeight(region));
+    KeepEdgeRowsFree(port, region);
     QImage picture = NewPicture(size);
     gdi::ImageCanvas canvas(picture);
     PaintElements(canvas, port, list);
@@ -132,6 +153,7 @@ QImage TDocumentRenderer::DrawElementToBitmap(TElement& element, int height, int
     port.SetRotation(screen_.GetRotation());
     const TCADRect region = PaintedExtent(element);
     port.ZoomToWindow(CADRectCenter(region), CADRectWidth(region) + 1, CADRectHeight(region) + 1);
+    KeepEdgeRowsFree(port, region);
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForBitmap(picture, port, dmNormal);
     painter->SetDrawConnectionPoints(false);
     painter->DrawElement(element);

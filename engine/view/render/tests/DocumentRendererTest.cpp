@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -144,6 +145,56 @@ TEST_F(DocumentRendererTest, PicturesSizedToTheirFrames) {
     const TCADRect page = MakeCADRect(10, 50, 110, 0);
     EXPECT_EQ(renderer.DrawToBitmap(pkPageAndDrawing, nullptr, page).size(), QSize(110 * 4, 50 * 4));
     EXPECT_EQ(renderer.PictureRegion(pkCurrentView, nullptr, page).Right, 50);
+}
+
+// A picture fitted to its elements shows all four sides of a box, whichever
+// side limits the fit and whether the picture's sides are odd or even.
+TEST_F(DocumentRendererTest, FittedPicturesShowEveryEdge) {
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+        QSize picture;
+        bool oneElement;
+    };
+    const Case cases[] = {
+        {"tall list, even square", 20, 200, {100, 100}, false},
+        {"tall list, odd square", 20, 200, {101, 101}, false},
+        {"tall list, host icon", 20, 200, {64, 48}, false},
+        {"wide list, even square", 200, 20, {100, 100}, false},
+        {"wide list, odd square", 200, 20, {101, 101}, false},
+        {"landscape sheet in a list cell", 841, 594, {240, 150}, false},
+        {"tall element", 20, 200, {100, 100}, true},
+        {"landscape sheet as one element", 841, 594, {240, 150}, true},
+    };
+    TLayer* layer = drawing.document.GetLayers().Items().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TElement* box = drawing.Add(
+            Element(Frame<TRectangleGeometry>(30, -40, c.width / 2, c.height / 2), LineStyle(0)), layer);
+        TElements list(&drawing.document);
+        list.Add(box);
+        const QImage picture = c.oneElement
+                                   ? renderer.DrawElementToBitmap(*box, c.picture.height(), c.picture.width())
+                                   : renderer.DrawElementsToGraphic(list, c.picture.height(), c.picture.width());
+        ASSERT_EQ(picture.size(), c.picture);
+        const QRect dark = DarkArea(picture);
+        const auto darkIn = [&](QPoint from, QPoint step, int count) {
+            int n = 0;
+            for (QPoint p = from; count-- > 0; p += step)
+                n += Dark(picture.pixel(p));
+            return n;
+        };
+        EXPECT_EQ(darkIn(dark.topLeft(), {1, 0}, dark.width()), dark.width()) << "top";
+        EXPECT_EQ(darkIn(dark.bottomLeft(), {1, 0}, dark.width()), dark.width()) << "bottom";
+        EXPECT_EQ(darkIn(dark.topLeft(), {0, 1}, dark.height()), dark.height()) << "left";
+        EXPECT_EQ(darkIn(dark.topRight(), {0, 1}, dark.height()), dark.height()) << "right";
+        // Still fitted and in proportion: the limiting side spans the picture
+        // but for a pixel or two each end.
+        EXPECT_GE(std::max(dark.width() - c.picture.width(), dark.height() - c.picture.height()), -4);
+        EXPECT_NEAR(dark.width() * c.height / (dark.height() * c.width), 1, 0.15);
+        drawing.document.EraseElement(box);
+    }
 }
 
 TEST_F(DocumentRendererTest, EachElementPaintedOnceSoTranslucentPicturesBlendOnce) {
