@@ -158,7 +158,9 @@ TEST(DXFRead, SectionsByNameAndRestart) {
 }
 
 // Every loop of the reader stops when the file ends early; the ctest timeout
-// of these tests catches one that spins.
+// of these tests catches one that spins. Wherever the cut falls (in the header,
+// in a record, in a value, between sections, after the last ENDSEC) the end
+// marker is missing, which is what the import refuses the file by.
 TEST(DXFRead, TruncatedFilesEnd) {
     TempFolder folder;
     const std::string whole =
@@ -178,6 +180,7 @@ TEST(DXFRead, TruncatedFilesEnd) {
         while (reader.ReadGroup()) {
         }
         EXPECT_FALSE(reader.NextRecord(9, record));
+        EXPECT_EQ(reader.ReadToEndMarker(), size >= whole.rfind("EOF") + 3) << "cut at " << size;
     }
 }
 
