@@ -45,8 +45,8 @@ bool IsFinite(const TCADMatrix& m) {
 
 } // namespace
 
-TCADViewPort::TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch)
-    : windowRect_(windowRect) {
+TCADViewPort::TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch, ZoomRange range)
+    : windowRect_(windowRect), smallestScale_(range == ZoomRange::Window ? kMinScale : 0) {
     if (pixelsPerInch < 0)
         throw std::invalid_argument("pixels per inch must not be negative");
     if (pixelsPerInch == 0)
@@ -77,7 +77,7 @@ bool TCADViewPort::IsValid() const {
     if (!IsFinite(m_.worldToDevice) || !IsFinite(m_.deviceToWorld))
         return false;
     const double scale = std::fabs(m_.displayScale.M[0][0]);
-    return scale > kMinScale && scale < kMaxScale;
+    return scale > smallestScale_ && scale < kMaxScale;
 }
 
 bool TCADViewPort::Pan(double dx, double dy) {

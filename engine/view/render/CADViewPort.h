@@ -14,15 +14,26 @@ namespace zor {
 //
 // The mapping is a chain of matrices; every change is tried on the chain and
 // rolled back when the result is unusable (a non-finite matrix, or a display
-// scale outside (0.01, 50)), so the view keeps its previous picture. Changes of
-// scale and rotation keep the world point under the window centre in place.
+// scale outside the port's range), so the view keeps its previous picture.
+// Changes of scale and rotation keep the world point under the window centre
+// in place.
 class TCADViewPort {
 public:
+    // A window keeps the user's zoom within (0.01, 50). A port made for one
+    // picture fitted to what it shows may go below 0.01, down to any scale
+    // above 0 whose mapping stays finite: a sheet frame must still fit whole
+    // into a small icon.
+    enum class ZoomRange {
+        Window,
+        Picture
+    };
+
     // On screens and pictures one millimetre is 4 pixels at display scale 1,
     // whatever the resolution; with useDeviceResolution (printing) it is
     // pixelsPerInch / 25.4 pixels. pixelsPerInch 0 takes the screen's; a
     // negative one throws std::invalid_argument.
-    TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch);
+    TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch,
+                 ZoomRange range = ZoomRange::Window);
 
     // The world point under the centre of the window rectangle.
     TCADPoint GetCenter() const;
@@ -98,6 +109,7 @@ private:
     double rotation_ = 0;
     double displayScale_ = 1;
     double pixelsPerMillimetre_ = 4;
+    double smallestScale_;
     bool printing_ = false;
     Matrices m_;
 };

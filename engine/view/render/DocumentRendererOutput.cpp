@@ -135,7 +135,7 @@ QImage TDocumentRenderer::DrawElementsToBitmap(const TElements& list) {
 QImage TDocumentRenderer::DrawElementsToGraphic(const TElements& list, int height, int width) {
     const TCADRect region = ExtentOf(&list);
     const TPictureSize size = TPictureSize::Checked(width, height);
-    TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0);
+    TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0, TCADViewPort::ZoomRange::Picture);
     port.ZoomToWindow(CADRectCenter(region), CADRectWidth(region), CADRectHeight(region));
     KeepEdgeRowsFree(port, region);
     QImage picture = NewPicture(size);
@@ -147,7 +147,7 @@ QImage TDocumentRenderer::DrawElementsToGraphic(const TElements& list, int heigh
 QImage TDocumentRenderer::DrawElementToBitmap(TElement& element, int height, int width) {
     const TPictureSize size = TPictureSize::Checked(width, height);
     QImage picture = NewPicture(size);
-    TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0);
+    TCADViewPort port(gdi::Rect{0, 0, size.width, size.height}, false, 0, TCADViewPort::ZoomRange::Picture);
     port.SetCenter(screen_.GetCenter());
     port.SetDisplayScale(screen_.GetDisplayScale());
     port.SetRotation(screen_.GetRotation());

@@ -139,15 +139,29 @@ TEST(CADViewPort, MapsBothWays) {
 }
 
 TEST(CADViewPort, ScaleLimitsRollBack) {
+    using Range = TCADViewPort::ZoomRange;
     struct Case {
         double scale;
         bool kept;
+        Range range = Range::Window;
     };
-    const Case cases[] = {{49.9, true},  {0.011, true}, {50, false},   {0.01, false},
-                          {1000, false}, {0, false},    {kNaN, false}, {kInf, false}};
+    const Case cases[] = {{49.9, true},
+                          {0.011, true},
+                          {50, false},
+                          {0.01, false},
+                          {1000, false},
+                          {0, false},
+                          {kNaN, false},
+                          {kInf, false},
+                          // A picture's port fits large extents into small pictures.
+                          {0.01, true, Range::Picture},
+                          {1e-4, true, Range::Picture},
+                          {50, false, Range::Picture},
+                          {0, false, Range::Picture},
+                          {kNaN, false, Range::Picture}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scale);
-        TCADViewPort vp(kWindow, false, 96);
+        SCOPED_TRACE(testing::Message() << c.scale << (c.range == Range::Picture ? " picture" : " window"));
+        TCADViewPort vp(kWindow, false, 96, c.range);
         vp.SetCenter(MakeCADPoint(40, 30));
         const auto before = Mapping(vp);
         vp.SetDisplayScale(c.scale);

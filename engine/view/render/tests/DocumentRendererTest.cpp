@@ -166,6 +166,11 @@ TEST_F(DocumentRendererTest, FittedPicturesShowEveryEdge) {
         {"landscape sheet in a list cell", 841, 594, {240, 150}, false},
         {"tall element", 20, 200, {100, 100}, true},
         {"landscape sheet as one element", 841, 594, {240, 150}, true},
+        // Fits far below the smallest zoom a window allows.
+        {"A1 sheet in a symbol picture", 841, 594, {32, 32}, false},
+        {"A0 sheet in a library icon", 1189, 841, {48, 48}, false},
+        {"A1 sheet as one element in a symbol picture", 841, 594, {32, 32}, true},
+        {"A0 sheet as one element in a library icon", 1189, 841, {48, 48}, true},
     };
     TLayer* layer = drawing.document.GetLayers().Items().front();
     for (const Case& c : cases) {
