@@ -46,7 +46,8 @@ bool IsFinite(const TCADMatrix& m) {
 } // namespace
 
 TCADViewPort::TCADViewPort(const gdi::Rect& windowRect, bool useDeviceResolution, int pixelsPerInch, ZoomRange range)
-    : windowRect_(windowRect), smallestScale_(range == ZoomRange::Window ? kMinScale : 0) {
+    : windowRect_(windowRect), smallestScale_(range == ZoomRange::Window ? kMinScale : 0),
+      largestScale_(range == ZoomRange::Window ? kMaxScale : std::numeric_limits<double>::infinity()) {
     if (pixelsPerInch < 0)
         throw std::invalid_argument("pixels per inch must not be negative");
     if (pixelsPerInch == 0)
@@ -77,7 +78,7 @@ bool TCADViewPort::IsValid() const {
     if (!IsFinite(m_.worldToDevice) || !IsFinite(m_.deviceToWorld))
         return false;
     const double scale = std::fabs(m_.displayScale.M[0][0]);
-    return scale > smallestScale_ && scale < kMaxScale;
+    return scale > smallestScale_ && scale < largestScale_;
 }
 
 bool TCADViewPort::Pan(double dx, double dy) {

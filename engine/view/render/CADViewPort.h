@@ -20,9 +20,9 @@ namespace zor {
 class TCADViewPort {
 public:
     // A window keeps the user's zoom within (0.01, 50). A port made for one
-    // picture fitted to what it shows may go below 0.01, down to any scale
-    // above 0 whose mapping stays finite: a sheet frame must still fit whole
-    // into a small icon.
+    // picture fitted to what it shows takes any scale above 0 whose mapping
+    // stays finite: a sheet frame must still fit whole into a small icon, and
+    // a tiny symbol fill a large picture.
     enum class ZoomRange {
         Window,
         Picture
@@ -110,6 +110,7 @@ private:
     double displayScale_ = 1;
     double pixelsPerMillimetre_ = 4;
     double smallestScale_;
+    double largestScale_;
     bool printing_ = false;
     Matrices m_;
 };

@@ -153,10 +153,13 @@ TEST(CADViewPort, ScaleLimitsRollBack) {
                           {0, false},
                           {kNaN, false},
                           {kInf, false},
-                          // A picture's port fits large extents into small pictures.
+                          // A picture's port fits large extents into small pictures
+                          // and tiny ones into large pictures.
                           {0.01, true, Range::Picture},
                           {1e-4, true, Range::Picture},
-                          {50, false, Range::Picture},
+                          {50, true, Range::Picture},
+                          {1000, true, Range::Picture},
+                          {kInf, false, Range::Picture},
                           {0, false, Range::Picture},
                           {kNaN, false, Range::Picture}};
     for (const Case& c : cases) {

@@ -171,6 +171,8 @@ TEST_F(DocumentRendererTest, FittedPicturesShowEveryEdge) {
         {"A0 sheet in a library icon", 1189, 841, {48, 48}, false},
         {"A1 sheet as one element in a symbol picture", 841, 594, {32, 32}, true},
         {"A0 sheet as one element in a library icon", 1189, 841, {48, 48}, true},
+        // Fits far above the largest zoom a window allows.
+        {"tiny list in a large picture", 0.5, 0.4, {240, 240}, false},
     };
     TLayer* layer = drawing.document.GetLayers().Items().front();
     for (const Case& c : cases) {
