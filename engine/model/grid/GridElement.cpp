@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -106,6 +107,24 @@ void SetFrame(TTextGeometry& text, double left, double top, double width, double
 }
 
 } // namespace
+
+// The texts of a layout, row by row, and each row's height.
+struct TGridElement::TTable {
+    std::vector<std::string> texts;
+    std::vector<double> heights;
+    // Listed elements mostly share their property names in the same order:
+    // the last row's names (their shared texts) and each column's index among
+    // them are taken again while the names are the same ones.
+    std::vector<const std::string*> names;
+    std::vector<int> indices;
+    // Neighbouring rows often show the same value: each column's last text
+    // and its size.
+    struct TMeasured {
+        std::string text;
+        std::optional<TPoint> size;
+    };
+    std::vector<TMeasured> measured;
+};
 
 // Rows of like elements, found by their group values in constant time.
 class TGridElement::TGroups {
@@ -359,8 +378,11 @@ void TGridElement::MeasuredFont(const TComplexStyle& style, TCADFont& font) cons
 
 void TGridElement::MeasureCell(const std::string& text, const TCADFont& font, double& minHeight,
                                double& minWidth) const {
-    ITextMeasurer& measurer = Measurer();
-    const TPoint size = measurer.MeasureText(font, text);
+    FitCell(Measurer().MeasureText(font, text), minHeight, minWidth);
+}
+
+void TGridElement::FitCell(const TPoint& size, double& minHeight, double& minWidth) const {
+    const ITextMeasurer& measurer = Measurer();
     minWidth = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
     minHeight = std::max(measurer.PixelsToWorld(size.Y), minHeight);
 }
@@ -488,12 +510,29 @@ void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t text
         own->GetTextProperties().GetFont().SetColor(color);
 
     const TCustomProperties& properties = std::as_const(element).GetProperties();
+    bool sameNames = properties.GetCount() == static_cast<int>(table.names.size());
+    for (int i = 0; sameNames && i < properties.GetCount(); ++i)
+        sameNames = &properties.GetName(i) == table.names[static_cast<std::size_t>(i)];
+    if (!sameNames) {
+        table.names.clear();
+        for (int i = 0; i < properties.GetCount(); ++i)
+            table.names.push_back(&properties.GetName(i));
+        table.indices.clear();
+        for (const std::string& title : checkedTitles_)
+            table.indices.push_back(properties.IndexOfName(title));
+    }
+    table.measured.resize(columnWidths_.size());
     const auto addCell = [&](std::size_t column, std::string text) {
-        MeasureCell(text, font, minHeight, columnWidths_[column]);
+        TTable::TMeasured& last = table.measured[column];
+        if (!last.size || last.text != text) {
+            last.size = Measurer().MeasureText(font, text);
+            last.text = text;
+        }
+        FitCell(*last.size, minHeight, columnWidths_[column]);
         table.texts.push_back(std::move(text));
     };
     for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
-        const int index = properties.IndexOfName(checkedTitles_[c]);
+        const int index = table.indices[c];
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
             text = GridValueTextAt(properties, index);

@@ -139,10 +139,7 @@ private:
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
     // The texts of a layout, row by row, and each row's height.
-    struct TTable {
-        std::vector<std::string> texts;
-        std::vector<double> heights;
-    };
+    struct TTable;
     // Each adds a row's texts and height to the table and widens the columns.
     void MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table);
     void MeasureDataRow(int row, const TCADFont& font, std::int32_t textColor, double& minHeight, TTable& table);
@@ -150,6 +147,8 @@ private:
     void MeasuredFont(const TComplexStyle& style, TCADFont& font) const;
     // Raises minWidth and minHeight to the text's cell size.
     void MeasureCell(const std::string& text, const TCADFont& font, double& minHeight, double& minWidth) const;
+    // The same for a size the measurer gave.
+    void FitCell(const TPoint& size, double& minHeight, double& minWidth) const;
     // A cell with a copy of style holding text, a spare one when it fits; its frame is the caller's.
     static std::unique_ptr<TStyleGeometry> FillCell(std::string text, const TComplexStyle& style, TSpareCells* spare);
     TGeometries& Collection();

@@ -292,6 +292,38 @@ TEST_F(GridTest, ATallerCellSetsTheHeightOfItsRowAndTheRowsBelowFollow) {
     }
 }
 
+// Rows are read with what the row above found: where its properties stood
+// and how large its texts were. A row whose names stand elsewhere, differ in
+// case or come twice, or whose text differs, shows its own.
+TEST_F(GridTest, EachRowShowsItsOwnValuesWhateverTheRowAboveHeld) {
+    TGridElement* grid = Grid();
+    Symbol({{"Code", Text("V1")}, {"Note", Text("x")}, {"Model", Text("P")}});
+    Symbol({{"Code", Text("V2")}, {"Note", Text("x")}, {"Model", Text("P")}});
+    Symbol({{"Model", Text("Q")}, {"Code", Text("V3")}, {"Note", Text("one\r\ntwo")}});
+    Symbol({{"MODEL", Text("R")}, {"Code", Text("V4")}, {"Note", Text("one\r\ntwo")}});
+    TElement* twice = Symbol({{"Code", Text("V5")}, {"Note", Text("y")}, {"Model", Text("S")}});
+    twice->GetProperties().SetName(1, "model");
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+
+    ASSERT_EQ(RowTexts(*grid, 0), (Strings{"Code", "Note", "Model"}));
+    const struct {
+        Strings texts;
+        double top, bottom;
+    } rows[] = {
+        {{"V1", "x", "P"}, -5, -10},
+        {{"V2", "x", "P"}, -10, -15},
+        {{"V3", "one\r\ntwo", "Q"}, -15, -21},
+        {{"V4", "one\r\ntwo", "R"}, -21, -27},
+        {{"V5", "", "y"}, -27, -33},
+    };
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(RowTexts(*grid, r + 1), rows[r].texts) << r + 1;
+        EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Top, rows[r].top) << r + 1;
+        EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Bottom, rows[r].bottom) << r + 1;
+    }
+}
+
 std::int32_t FontColor(const TStyle* style) {
     return static_cast<const TComplexStyle&>(*style).GetTextProperties().GetFont().GetColor();
 }
