@@ -13,6 +13,9 @@
 #include "model/records/CommaText.h"
 #include "model/records/StreamUtils.h"
 #include "model/styles/ComplexStyle.h"
+#include "model/styles/StyleFactory.h"
+
+#include "io/MemoryStream.h"
 
 #include <QCollator>
 
@@ -387,20 +390,36 @@ void TGridElement::FitCell(const TPoint& size, double& minHeight, double& minWid
     minHeight = std::max(measurer.PixelsToWorld(size.Y), minHeight);
 }
 
-std::unique_ptr<TStyleGeometry> TGridElement::FillCell(std::string text, const TComplexStyle& style,
+std::unique_ptr<TStyleGeometry> TGridElement::FillCell(const std::string& text,
+                                                       const std::shared_ptr<const TStyle>& style,
                                                        TSpareCells* spare) {
-    std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(style) : nullptr;
+    std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(*style) : nullptr;
     if (cell) {
-        cell->GetStyle()->Assign(style);
-        TextOf(*cell).SetText(std::move(text));
+        // A cell read with the drawing keeps its own style and the bytes it was stored with.
+        if (!cell->SharesStyle())
+            cell->EditStyle()->Assign(*style);
+        else if (cell->GetStyle() != style.get())
+            cell->SetSharedStyle(style);
+        TextOf(*cell).SetText(text);
         return cell;
     }
     cell = std::make_unique<TStyleGeometry>();
     auto geometry = std::make_unique<TTextGeometry>();
-    geometry->SetText(std::move(text));
+    geometry->SetText(text);
     cell->SetGeometry(std::move(geometry));
-    cell->SetStyle(style.Clone());
+    cell->SetSharedStyle(style);
     return cell;
+}
+
+void TGridElement::KeepStyle(std::shared_ptr<const TStyle>& kept, std::unique_ptr<TComplexStyle> style) {
+    if (kept) {
+        io::MemoryStream before, now;
+        StyleFactory().WriteStyle(*kept, before);
+        StyleFactory().WriteStyle(*style, now);
+        if (before.Bytes() == now.Bytes())
+            return;
+    }
+    kept = std::move(style);
 }
 
 std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
@@ -409,7 +428,7 @@ std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& te
     TCADFont font;
     MeasuredFont(style, font);
     MeasureCell(text, font, minHeight, minWidth);
-    std::unique_ptr<TStyleGeometry> cell = FillCell(text, style, spare);
+    std::unique_ptr<TStyleGeometry> cell = FillCell(text, style.Clone(), spare);
     SetFrame(TextOf(*cell), 0, 0, minWidth, minHeight);
     return cell;
 }
@@ -435,34 +454,37 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
 
     TTable table;
     double minHeight = kMinCellHeight;
-    const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
+    std::unique_ptr<TComplexStyle> header = CloneComplex(style);
     header->GetTextProperties().GetFont().SetStyle(fsBold);
     MeasureHeaderRow(*header, minHeight, table);
+    KeepStyle(headerStyle_, std::move(header));
     table.texts.reserve(columnWidths_.size() * (static_cast<std::size_t>(rows_.Count()) + 1));
     table.heights.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
     const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
     rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
     // The rows differ only in colour and line width, which no measure depends on.
-    const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
     TCADFont rowFont;
-    MeasuredFont(*rowStyle, rowFont);
+    MeasuredFont(style, rowFont);
     for (int r = 0; r < rows_.Count(); ++r)
         MeasureDataRow(r, rowFont, textColor, minHeight, table);
+    const auto rowStyle = [&](std::int32_t width, std::int32_t color) {
+        std::unique_ptr<TComplexStyle> made = CloneComplex(style);
+        made->GetLineProperties().SetWidth(width);
+        made->GetTextProperties().GetFont().SetColor(color);
+        return made;
+    };
+    KeepStyle(rowStyle_, rowStyle(1, textColor));
+    KeepStyle(currentRowStyle_, rowStyle(2, kCurrentRowColor));
 
     const std::size_t columns = columnWidths_.size();
     double y = rect.Top;
     for (std::size_t r = 0; r < table.heights.size(); ++r) {
-        const TComplexStyle* cellStyle = header.get();
-        if (r > 0) {
-            const std::int32_t color = rowColors_[r - 1];
-            rowStyle->GetLineProperties().SetWidth(curRow_ != 0 && curRow_ == static_cast<int>(r) ? 2 : 1);
-            rowStyle->GetTextProperties().GetFont().SetColor(color);
-            cellStyle = rowStyle.get();
-        }
+        const std::shared_ptr<const TStyle>& cellStyle =
+            r == 0 ? headerStyle_ : curRow_ != 0 && curRow_ == static_cast<int>(r) ? currentRowStyle_ : rowStyle_;
         const double height = table.heights[r];
         double x = rect.Left;
         for (std::size_t c = 0; c < columns; ++c) {
-            std::unique_ptr<TGeometry> cell = FillCell(std::move(table.texts[r * columns + c]), *cellStyle, &spare);
+            std::unique_ptr<TGeometry> cell = FillCell(table.texts[r * columns + c], cellStyle, &spare);
             SetFrame(TextOf(static_cast<TStyleGeometry&>(*cell)), x, y, columnWidths_[c], height);
             x += columnWidths_[c];
             collection.Add(cell);

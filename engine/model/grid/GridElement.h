@@ -149,8 +149,11 @@ private:
     void MeasureCell(const std::string& text, const TCADFont& font, double& minHeight, double& minWidth) const;
     // The same for a size the measurer gave.
     void FitCell(const TPoint& size, double& minHeight, double& minWidth) const;
-    // A cell with a copy of style holding text, a spare one when it fits; its frame is the caller's.
-    static std::unique_ptr<TStyleGeometry> FillCell(std::string text, const TComplexStyle& style, TSpareCells* spare);
+    // A cell in style holding text, a spare one when it fits; its frame is the caller's.
+    static std::unique_ptr<TStyleGeometry> FillCell(const std::string& text, const std::shared_ptr<const TStyle>& style,
+                                                    TSpareCells* spare);
+    // The style, or the one of the last layout when that saves to the same bytes.
+    static void KeepStyle(std::shared_ptr<const TStyle>& kept, std::unique_ptr<TComplexStyle> style);
     TGeometries& Collection();
     ITextMeasurer& Measurer() const;
     std::int32_t GroupCount(int row) const;
@@ -174,6 +177,10 @@ private:
     ITextMeasurer* view_ = nullptr;
     int cellRows_ = 0;
     int cellColumns_ = 0;
+    // The styles the cells share: the header's, a row's and the current row's.
+    std::shared_ptr<const TStyle> headerStyle_;
+    std::shared_ptr<const TStyle> rowStyle_;
+    std::shared_ptr<const TStyle> currentRowStyle_;
 };
 
 } // namespace zor

@@ -577,6 +577,65 @@ TEST(GridDocument, SavesLoadsAndLaysOutToTheSameCellsAtAnyZoomAndWithoutAView) {
     EXPECT_EQ(RowTexts(*loaded, 1), (Strings{"V1,2", "Pump 200", "12.5", "2"}));
 }
 
+// The cells share their styles between layouts while the grid's style stays
+// the same; changed, it reaches every cell at the next layout.
+TEST(GridDocument, TheCellsFollowTheGridsStyleAtTheNextLayout) {
+    const auto fill = [](TGridDocument& drawing) {
+        TGridElement* grid = drawing.Grid();
+        drawing.Symbol({{"Code", Text("V1")}, {"Model", Text("Pump 200")}});
+        drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("Pump 300")}});
+        grid->UpdateRows();
+        grid->SetCurRow(2);
+        return grid;
+    };
+    const auto restyle = [](TGridElement& grid) {
+        auto& style = static_cast<TComplexStyle&>(*grid.GetStyle());
+        style.GetTextProperties().GetFont().SetColor(0x123456);
+        style.GetTextProperties().GetFont().SetName("Serif");
+        style.GetLineProperties().SetColor(0x00FF00);
+        style.GetAreaProperties().SetColor(0x0000FF);
+    };
+    TGridDocument fresh;
+    TGridElement* expected = fill(fresh);
+    restyle(*expected);
+    expected->UpdateLayout(nullptr);
+
+    TGridDocument edited;
+    TGridElement* grid = fill(edited);
+    grid->UpdateLayout(nullptr);
+    grid->UpdateLayout(nullptr);
+    const ByteVec before = Written(*grid->GetGeometry());
+    restyle(*grid);
+    grid->UpdateLayout(nullptr);
+    EXPECT_NE(Written(*grid->GetGeometry()), before);
+    EXPECT_EQ(Written(*grid->GetGeometry()), Written(*expected->GetGeometry()));
+}
+
+// Cells read with a drawing keep the bytes they were stored with through a
+// layout that gives them the same values, padding bytes included.
+TEST(GridDocument, ALayoutKeepsTheStoredBytesOfTheCellsItWasRead) {
+    TGridDocument drawing;
+    TGridElement* grid = drawing.Grid();
+    drawing.Symbol({{"Code", Text("V1")}, {"Model", Text("Pump 200")}});
+    drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("Pump 200")}});
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+    ByteVec stored = Written(*grid->GetGeometry());
+
+    // The line properties' padding after their GUID, version, colour and reserved byte.
+    io::MemoryStream line;
+    TLineStyleProperties().SaveToStream(line);
+    const ByteVec guid(line.Bytes().begin(), line.Bytes().begin() + 16);
+    int patched = 0;
+    for (auto at = stored.begin(); (at = std::search(at, stored.end(), guid.begin(), guid.end())) != stored.end();
+         at += 16, ++patched)
+        std::fill_n(at + 16 + 4 + 4 + 1, 3, static_cast<std::uint8_t>(0xA0 + patched));
+    ASSERT_EQ(patched, 3 * 2);
+    grid->SetGeometry(ReadAll(stored));
+    grid->UpdateLayout(nullptr);
+    EXPECT_EQ(Written(*grid->GetGeometry()), stored);
+}
+
 // A layout rewrites the cells of the one before: whatever that one left
 // (more rows, a bold header, the current row's blue, a foreign child), the
 // result equals a first layout of the same drawing.
