@@ -347,6 +347,22 @@ TCADRect TGridElement::GetGeometryRect(TGeometry& geometry) {
     return range.GetRange();
 }
 
+// The same as GetGeometryRect of the collection: a text cell's extent is its
+// frame's, taken without the visits that lead to it.
+TCADRect TGridElement::CellsRect(TGeometries& cells) {
+    TElementRange range;
+    for (int i = 0; i < cells.GetCount(); ++i) {
+        TGeometry& cell = cells.GetItem(i);
+        TGeometry* inner = typeid(cell) == typeid(TStyleGeometry) ? static_cast<TStyleGeometry&>(cell).GetGeometry()
+                                                                   : nullptr;
+        if (inner && typeid(*inner) == typeid(TTextGeometry))
+            range.VisitRectangle(static_cast<TTextGeometry&>(*inner));
+        else
+            cell.Accept(range);
+    }
+    return range.GetRange();
+}
+
 // A layout after an edit mostly rewrites the texts of as many cells as
 // before: taking the old cells again spares tens of thousands of small
 // objects made and freed on every edit of a long parts list.
@@ -358,8 +374,10 @@ public:
     std::unique_ptr<TStyleGeometry> Take(const TStyle& style) {
         while (next_ < cells_.size()) {
             std::unique_ptr<TGeometry>& cell = cells_[next_++];
-            auto* styled = dynamic_cast<TStyleGeometry*>(cell.get());
-            if (!styled || typeid(*styled) != typeid(TStyleGeometry) || !styled->GetStyle() ||
+            if (!cell || typeid(*cell) != typeid(TStyleGeometry))
+                continue;
+            auto* styled = static_cast<TStyleGeometry*>(cell.get());
+            if (!styled->GetStyle() ||
                 styled->GetStyle()->StyleType() != style.StyleType() || !styled->GetGeometry() ||
                 typeid(*styled->GetGeometry()) != typeid(TTextGeometry))
                 continue;
@@ -439,7 +457,7 @@ std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& te
 void TGridElement::UpdateLayout(ITextMeasurer* view) {
     view_ = view;
     TGeometries& collection = Collection();
-    const TCADRect rect = collection.GetCount() > 0 ? GetGeometryRect(collection)
+    const TCADRect rect = collection.GetCount() > 0 ? CellsRect(collection)
                                                     : MakeCADRect(origin_.X, origin_.Y, origin_.X, origin_.Y);
     origin_ = MakeCADPoint(rect.Left, rect.Top);
     TSpareCells spare(collection.TakeAll());

@@ -155,6 +155,7 @@ private:
     // The style, or the one of the last layout when that saves to the same bytes.
     static void KeepStyle(std::shared_ptr<const TStyle>& kept, std::unique_ptr<TComplexStyle> style);
     TGeometries& Collection();
+    static TCADRect CellsRect(TGeometries& cells);
     ITextMeasurer& Measurer() const;
     std::int32_t GroupCount(int row) const;
     bool AnyElementHasSortKey() const;
