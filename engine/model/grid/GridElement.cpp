@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -127,6 +128,40 @@ struct TGridElement::TTable {
         std::optional<TPoint> size;
     };
     std::vector<TMeasured> measured;
+
+    // The text a cell shows of the property at index. Numbers, dates and
+    // Booleans take few values down a long list: each one is turned into
+    // text once a layout.
+    std::string ValueText(const TCustomProperties& properties, int index) {
+        switch (properties.GetKind(index)) {
+        case TPropKind::Integer:
+        case TPropKind::Real:
+        case TPropKind::DateTime:
+        case TPropKind::Boolean: {
+            const com::Variant value = properties.GetValueAt(index);
+            const auto [found, isNew] = scalarTexts.try_emplace({value.Type(), value.ValueBytes()});
+            if (isNew)
+                found->second = GridValueText(value);
+            return found->second;
+        }
+        default: return GridValueTextAt(properties, index);
+        }
+    }
+
+private:
+    struct TScalar {
+        com::VARTYPE type;
+        com::Variant::ValueArea bytes;
+        bool operator==(const TScalar&) const = default;
+    };
+    struct TScalarHash {
+        std::size_t operator()(const TScalar& scalar) const {
+            std::uint64_t bits;
+            std::memcpy(&bits, scalar.bytes.data(), sizeof bits);
+            return std::hash<std::uint64_t>()(bits ^ (std::uint64_t{scalar.type} << 48));
+        }
+    };
+    std::unordered_map<TScalar, std::string, TScalarHash> scalarTexts;
 };
 
 // Rows of like elements, found by their group values in constant time.
@@ -575,7 +610,7 @@ void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t text
         const int index = table.indices[c];
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueTextAt(properties, index);
+            text = table.ValueText(properties, index);
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];

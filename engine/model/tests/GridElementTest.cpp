@@ -3,6 +3,7 @@
 #include "support/GridTestDocument.h"
 
 #include "model/geometry/CollectionGeometry.h"
+#include "model/grid/GridValues.h"
 #include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,24 @@ TEST_F(GridTest, EachRowShowsItsOwnValuesWhateverTheRowAboveHeld) {
         EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Top, rows[r].top) << r + 1;
         EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Bottom, rows[r].bottom) << r + 1;
     }
+}
+
+// Numbers, dates and Booleans are turned into text once a layout for each
+// value: values of other kinds with the same bytes keep their own texts.
+TEST_F(GridTest, EachScalarValueShowsItsOwnText) {
+    TGridElement* grid = Grid();
+    const Variant values[] = {Variant::FromInt32(0),     Variant::FromBool(false),   Variant::FromDouble(0),
+                              Variant::FromDate(0),      Variant::FromDouble(-0.0),  Variant::FromInt32(12),
+                              Variant::FromDouble(12.5), Variant::FromDouble(12.5), Variant::FromBool(true)};
+    for (const Variant& value : values)
+        Symbol({{"Value", value}});
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+    for (int r = 0; r < static_cast<int>(std::size(values)); ++r) {
+        const TCustomProperties& properties = std::as_const(*grid->GetRows().GetItem(r)).GetProperties();
+        EXPECT_EQ(RowTexts(*grid, r + 1), Strings{GridValueText(properties.GetValue("Value"))}) << r + 1;
+    }
+    EXPECT_EQ(RowTexts(*grid, 2), Strings{"False"});
 }
 
 std::int32_t FontColor(const TStyle* style) {
