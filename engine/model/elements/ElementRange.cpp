@@ -58,11 +58,19 @@ void TElementRange::VisitPolygon(TPolygonGeometry& geometry) {
 void TElementRange::VisitRectangle(TRectangleGeometry& geometry) {
     if (!geometry.HasPoints(3))
         return;
+    // The sums of PointAdd and PointSub, written here so that a parts list's
+    // thousands of cells are measured without a call for each.
+    const auto add = [](const TCADPoint& a, const TCADPoint& b) -> TCADPoint {
+        return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
+    };
+    const auto sub = [](const TCADPoint& a, const TCADPoint& b) -> TCADPoint {
+        return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
+    };
     // The corners stored relative to the first, as a polygon of them holds them.
     const TCADArrayPoint& r = geometry.GetPointArray();
     const TCADPoint& c = r[0];
-    TCADPoint corners[4] = {PointAdd(PointAdd(c, r[1]), r[2]), PointAdd(PointSub(c, r[1]), r[2]),
-                            PointSub(PointSub(c, r[1]), r[2]), PointSub(PointAdd(c, r[1]), r[2])};
+    TCADPoint corners[4] = {add(add(c, r[1]), r[2]), add(sub(c, r[1]), r[2]), sub(sub(c, r[1]), r[2]),
+                            sub(add(c, r[1]), r[2])};
     for (std::size_t i = 1; i < 4; ++i) {
         corners[i].X -= corners[0].X;
         corners[i].Y -= corners[0].Y;

@@ -27,9 +27,13 @@ std::int64_t LineHeight(std::int32_t height) {
     return h < 0 ? (-h * 5 + 3) / 4 : h;
 }
 
+std::int64_t NarrowWidth(std::int64_t em) {
+    return (em + 1) / 2;
+}
+
 // Code points from the lead bytes of UTF-8; a stray byte counts as one narrow character.
 std::int64_t LineWidth(std::string_view line, std::int64_t em) {
-    const std::int64_t narrow = (em + 1) / 2;
+    const std::int64_t narrow = NarrowWidth(em);
     std::int64_t width = 0;
     for (std::size_t i = 0; i < line.size();) {
         const auto lead = static_cast<unsigned char>(line[i]);
@@ -63,8 +67,13 @@ TPoint TReferenceTextMeasurer::MeasureText(const TCADFont& font, const std::stri
     const std::int64_t em = EmHeight(font.GetHeight());
     std::int64_t width = 0;
     std::size_t lineCount = 1;
-    // Most texts are one line: measured without splitting them.
-    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) {
+    // Most texts are one line of ASCII, one narrow character a byte; others
+    // one line measured without splitting them.
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n';
+        })) {
+        width = NarrowWidth(em) * static_cast<std::int64_t>(text.size());
+    } else if (text.empty() || text.find_first_of("\r\n") != std::string::npos) {
         const std::vector<std::string> lines = SplitTextLines(text);
         for (const std::string& line : lines)
             width = std::max(width, LineWidth(line, em));

@@ -3,12 +3,16 @@
 #include "model/geometry/Geometry.h"
 #include "model/styles/Style.h"
 
+#include <memory>
+
 namespace zor {
 
 // Base of geometries made of other parts.
 class TComplexGeometry : public TGeometry {};
 
 // An inner geometry drawn with a style of its own; either part may be absent.
+// The style may be shared with other geometries (the cells of a parts list):
+// it is then copied before its first change.
 class TStyleGeometry : public TComplexGeometry {
 public:
     TGeometryType GeometryType() const override { return gtStyleGeometry; }
@@ -17,8 +21,12 @@ public:
     // this one's, each only where both exist. Any other branch raises TGeometryCastError.
     void Assign(const TGeometry& source) override;
 
-    TStyle* GetStyle() const { return style_.get(); }
-    void SetStyle(std::unique_ptr<TStyle> style) { style_ = std::move(style); }
+    const TStyle* GetStyle() const { return style_ ? style_.get() : sharedStyle_.get(); }
+    // The style to change: a shared one is copied first.
+    TStyle* EditStyle();
+    void SetStyle(std::unique_ptr<TStyle> style);
+    void SetSharedStyle(std::shared_ptr<const TStyle> style);
+    bool SharesStyle() const { return sharedStyle_ != nullptr; }
     TGeometry* GetGeometry() const { return geometry_.get(); }
     void SetGeometry(std::unique_ptr<TGeometry> geometry) { geometry_ = std::move(geometry); }
 
@@ -29,6 +37,7 @@ protected:
 
 private:
     std::unique_ptr<TStyle> style_;
+    std::shared_ptr<const TStyle> sharedStyle_;
     std::unique_ptr<TGeometry> geometry_;
 };
 

@@ -13,14 +13,19 @@
 #include "model/records/CommaText.h"
 #include "model/records/StreamUtils.h"
 #include "model/styles/ComplexStyle.h"
+#include "model/styles/StyleFactory.h"
+
+#include "io/MemoryStream.h"
 
 #include <QCollator>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -106,6 +111,58 @@ void SetFrame(TTextGeometry& text, double left, double top, double width, double
 }
 
 } // namespace
+
+// The texts of a layout, row by row, and each row's height.
+struct TGridElement::TTable {
+    std::vector<std::string> texts;
+    std::vector<double> heights;
+    // Listed elements mostly share their property names in the same order:
+    // the last row's names (their shared texts) and each column's index among
+    // them are taken again while the names are the same ones.
+    std::vector<const std::string*> names;
+    std::vector<int> indices;
+    // Neighbouring rows often show the same value: each column's last text
+    // and its size.
+    struct TMeasured {
+        std::string text;
+        std::optional<TPoint> size;
+    };
+    std::vector<TMeasured> measured;
+
+    // The text a cell shows of the property at index. Numbers, dates and
+    // Booleans take few values down a long list: each one is turned into
+    // text once a layout.
+    std::string ValueText(const TCustomProperties& properties, int index) {
+        switch (properties.GetKind(index)) {
+        case TPropKind::Integer:
+        case TPropKind::Real:
+        case TPropKind::DateTime:
+        case TPropKind::Boolean: {
+            const com::Variant value = properties.GetValueAt(index);
+            const auto [found, isNew] = scalarTexts.try_emplace({value.Type(), value.ValueBytes()});
+            if (isNew)
+                found->second = GridValueText(value);
+            return found->second;
+        }
+        default: return GridValueTextAt(properties, index);
+        }
+    }
+
+private:
+    struct TScalar {
+        com::VARTYPE type;
+        com::Variant::ValueArea bytes;
+        bool operator==(const TScalar&) const = default;
+    };
+    struct TScalarHash {
+        std::size_t operator()(const TScalar& scalar) const {
+            std::uint64_t bits;
+            std::memcpy(&bits, scalar.bytes.data(), sizeof bits);
+            return std::hash<std::uint64_t>()(bits ^ (std::uint64_t{scalar.type} << 48));
+        }
+    };
+    std::unordered_map<TScalar, std::string, TScalarHash> scalarTexts;
+};
 
 // Rows of like elements, found by their group values in constant time.
 class TGridElement::TGroups {
@@ -325,6 +382,22 @@ TCADRect TGridElement::GetGeometryRect(TGeometry& geometry) {
     return range.GetRange();
 }
 
+// The same as GetGeometryRect of the collection: a text cell's extent is its
+// frame's, taken without the visits that lead to it.
+TCADRect TGridElement::CellsRect(TGeometries& cells) {
+    TElementRange range;
+    for (int i = 0; i < cells.GetCount(); ++i) {
+        TGeometry& cell = cells.GetItem(i);
+        TGeometry* inner = typeid(cell) == typeid(TStyleGeometry) ? static_cast<TStyleGeometry&>(cell).GetGeometry()
+                                                                   : nullptr;
+        if (inner && typeid(*inner) == typeid(TTextGeometry))
+            range.VisitRectangle(static_cast<TTextGeometry&>(*inner));
+        else
+            cell.Accept(range);
+    }
+    return range.GetRange();
+}
+
 // A layout after an edit mostly rewrites the texts of as many cells as
 // before: taking the old cells again spares tens of thousands of small
 // objects made and freed on every edit of a long parts list.
@@ -336,8 +409,10 @@ public:
     std::unique_ptr<TStyleGeometry> Take(const TStyle& style) {
         while (next_ < cells_.size()) {
             std::unique_ptr<TGeometry>& cell = cells_[next_++];
-            auto* styled = dynamic_cast<TStyleGeometry*>(cell.get());
-            if (!styled || typeid(*styled) != typeid(TStyleGeometry) || !styled->GetStyle() ||
+            if (!cell || typeid(*cell) != typeid(TStyleGeometry))
+                continue;
+            auto* styled = static_cast<TStyleGeometry*>(cell.get());
+            if (!styled->GetStyle() ||
                 styled->GetStyle()->StyleType() != style.StyleType() || !styled->GetGeometry() ||
                 typeid(*styled->GetGeometry()) != typeid(TTextGeometry))
                 continue;
@@ -359,26 +434,45 @@ void TGridElement::MeasuredFont(const TComplexStyle& style, TCADFont& font) cons
 
 void TGridElement::MeasureCell(const std::string& text, const TCADFont& font, double& minHeight,
                                double& minWidth) const {
-    ITextMeasurer& measurer = Measurer();
-    const TPoint size = measurer.MeasureText(font, text);
+    FitCell(Measurer().MeasureText(font, text), minHeight, minWidth);
+}
+
+void TGridElement::FitCell(const TPoint& size, double& minHeight, double& minWidth) const {
+    const ITextMeasurer& measurer = Measurer();
     minWidth = std::max(measurer.PixelsToWorld(size.X) + kCellMargin, minWidth);
     minHeight = std::max(measurer.PixelsToWorld(size.Y), minHeight);
 }
 
-std::unique_ptr<TStyleGeometry> TGridElement::FillCell(std::string text, const TComplexStyle& style,
+std::unique_ptr<TStyleGeometry> TGridElement::FillCell(const std::string& text,
+                                                       const std::shared_ptr<const TStyle>& style,
                                                        TSpareCells* spare) {
-    std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(style) : nullptr;
+    std::unique_ptr<TStyleGeometry> cell = spare ? spare->Take(*style) : nullptr;
     if (cell) {
-        cell->GetStyle()->Assign(style);
-        TextOf(*cell).SetText(std::move(text));
+        // A cell read with the drawing keeps its own style and the bytes it was stored with.
+        if (!cell->SharesStyle())
+            cell->EditStyle()->Assign(*style);
+        else if (cell->GetStyle() != style.get())
+            cell->SetSharedStyle(style);
+        TextOf(*cell).SetText(text);
         return cell;
     }
     cell = std::make_unique<TStyleGeometry>();
     auto geometry = std::make_unique<TTextGeometry>();
-    geometry->SetText(std::move(text));
+    geometry->SetText(text);
     cell->SetGeometry(std::move(geometry));
-    cell->SetStyle(style.Clone());
+    cell->SetSharedStyle(style);
     return cell;
+}
+
+void TGridElement::KeepStyle(std::shared_ptr<const TStyle>& kept, std::unique_ptr<TComplexStyle> style) {
+    if (kept) {
+        io::MemoryStream before, now;
+        StyleFactory().WriteStyle(*kept, before);
+        StyleFactory().WriteStyle(*style, now);
+        if (before.Bytes() == now.Bytes())
+            return;
+    }
+    kept = std::move(style);
 }
 
 std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& text, const TComplexStyle& style,
@@ -387,7 +481,7 @@ std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& te
     TCADFont font;
     MeasuredFont(style, font);
     MeasureCell(text, font, minHeight, minWidth);
-    std::unique_ptr<TStyleGeometry> cell = FillCell(text, style, spare);
+    std::unique_ptr<TStyleGeometry> cell = FillCell(text, style.Clone(), spare);
     SetFrame(TextOf(*cell), 0, 0, minWidth, minHeight);
     return cell;
 }
@@ -398,7 +492,7 @@ std::unique_ptr<TStyleGeometry> TGridElement::MakeTextCell(const std::string& te
 void TGridElement::UpdateLayout(ITextMeasurer* view) {
     view_ = view;
     TGeometries& collection = Collection();
-    const TCADRect rect = collection.GetCount() > 0 ? GetGeometryRect(collection)
+    const TCADRect rect = collection.GetCount() > 0 ? CellsRect(collection)
                                                     : MakeCADRect(origin_.X, origin_.Y, origin_.X, origin_.Y);
     origin_ = MakeCADPoint(rect.Left, rect.Top);
     TSpareCells spare(collection.TakeAll());
@@ -413,34 +507,37 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
 
     TTable table;
     double minHeight = kMinCellHeight;
-    const std::unique_ptr<TComplexStyle> header = CloneComplex(style);
+    std::unique_ptr<TComplexStyle> header = CloneComplex(style);
     header->GetTextProperties().GetFont().SetStyle(fsBold);
     MeasureHeaderRow(*header, minHeight, table);
+    KeepStyle(headerStyle_, std::move(header));
     table.texts.reserve(columnWidths_.size() * (static_cast<std::size_t>(rows_.Count()) + 1));
     table.heights.reserve(static_cast<std::size_t>(rows_.Count()) + 1);
     const std::int32_t textColor = style.GetTextProperties().GetFont().GetColor();
     rowColors_.assign(static_cast<std::size_t>(rows_.Count()), textColor);
     // The rows differ only in colour and line width, which no measure depends on.
-    const std::unique_ptr<TComplexStyle> rowStyle = CloneComplex(style);
     TCADFont rowFont;
-    MeasuredFont(*rowStyle, rowFont);
+    MeasuredFont(style, rowFont);
     for (int r = 0; r < rows_.Count(); ++r)
         MeasureDataRow(r, rowFont, textColor, minHeight, table);
+    const auto rowStyle = [&](std::int32_t width, std::int32_t color) {
+        std::unique_ptr<TComplexStyle> made = CloneComplex(style);
+        made->GetLineProperties().SetWidth(width);
+        made->GetTextProperties().GetFont().SetColor(color);
+        return made;
+    };
+    KeepStyle(rowStyle_, rowStyle(1, textColor));
+    KeepStyle(currentRowStyle_, rowStyle(2, kCurrentRowColor));
 
     const std::size_t columns = columnWidths_.size();
     double y = rect.Top;
     for (std::size_t r = 0; r < table.heights.size(); ++r) {
-        const TComplexStyle* cellStyle = header.get();
-        if (r > 0) {
-            const std::int32_t color = rowColors_[r - 1];
-            rowStyle->GetLineProperties().SetWidth(curRow_ != 0 && curRow_ == static_cast<int>(r) ? 2 : 1);
-            rowStyle->GetTextProperties().GetFont().SetColor(color);
-            cellStyle = rowStyle.get();
-        }
+        const std::shared_ptr<const TStyle>& cellStyle =
+            r == 0 ? headerStyle_ : curRow_ != 0 && curRow_ == static_cast<int>(r) ? currentRowStyle_ : rowStyle_;
         const double height = table.heights[r];
         double x = rect.Left;
         for (std::size_t c = 0; c < columns; ++c) {
-            std::unique_ptr<TGeometry> cell = FillCell(std::move(table.texts[r * columns + c]), *cellStyle, &spare);
+            std::unique_ptr<TGeometry> cell = FillCell(table.texts[r * columns + c], cellStyle, &spare);
             SetFrame(TextOf(static_cast<TStyleGeometry&>(*cell)), x, y, columnWidths_[c], height);
             x += columnWidths_[c];
             collection.Add(cell);
@@ -488,15 +585,32 @@ void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t text
         own->GetTextProperties().GetFont().SetColor(color);
 
     const TCustomProperties& properties = std::as_const(element).GetProperties();
+    bool sameNames = properties.GetCount() == static_cast<int>(table.names.size());
+    for (int i = 0; sameNames && i < properties.GetCount(); ++i)
+        sameNames = &properties.GetName(i) == table.names[static_cast<std::size_t>(i)];
+    if (!sameNames) {
+        table.names.clear();
+        for (int i = 0; i < properties.GetCount(); ++i)
+            table.names.push_back(&properties.GetName(i));
+        table.indices.clear();
+        for (const std::string& title : checkedTitles_)
+            table.indices.push_back(properties.IndexOfName(title));
+    }
+    table.measured.resize(columnWidths_.size());
     const auto addCell = [&](std::size_t column, std::string text) {
-        MeasureCell(text, font, minHeight, columnWidths_[column]);
+        TTable::TMeasured& last = table.measured[column];
+        if (!last.size || last.text != text) {
+            last.size = Measurer().MeasureText(font, text);
+            last.text = text;
+        }
+        FitCell(*last.size, minHeight, columnWidths_[column]);
         table.texts.push_back(std::move(text));
     };
     for (std::size_t c = 0; c < checkedTitles_.size(); ++c) {
-        const int index = properties.IndexOfName(checkedTitles_[c]);
+        const int index = table.indices[c];
         std::string text;
         if (index >= 0 && properties.GetValueShow(index))
-            text = GridValueTextAt(properties, index);
+            text = table.ValueText(properties, index);
         const auto groupRow = static_cast<std::size_t>(r);
         if (group_ && IsElementCode(text) && groupRow < groupCodes_.size())
             text = groupCodes_[groupRow];

@@ -139,10 +139,7 @@ private:
     void Reorder(const std::vector<int>& order);
     void FollowTitles(const std::vector<std::string>& found);
     // The texts of a layout, row by row, and each row's height.
-    struct TTable {
-        std::vector<std::string> texts;
-        std::vector<double> heights;
-    };
+    struct TTable;
     // Each adds a row's texts and height to the table and widens the columns.
     void MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table);
     void MeasureDataRow(int row, const TCADFont& font, std::int32_t textColor, double& minHeight, TTable& table);
@@ -150,9 +147,15 @@ private:
     void MeasuredFont(const TComplexStyle& style, TCADFont& font) const;
     // Raises minWidth and minHeight to the text's cell size.
     void MeasureCell(const std::string& text, const TCADFont& font, double& minHeight, double& minWidth) const;
-    // A cell with a copy of style holding text, a spare one when it fits; its frame is the caller's.
-    static std::unique_ptr<TStyleGeometry> FillCell(std::string text, const TComplexStyle& style, TSpareCells* spare);
+    // The same for a size the measurer gave.
+    void FitCell(const TPoint& size, double& minHeight, double& minWidth) const;
+    // A cell in style holding text, a spare one when it fits; its frame is the caller's.
+    static std::unique_ptr<TStyleGeometry> FillCell(const std::string& text, const std::shared_ptr<const TStyle>& style,
+                                                    TSpareCells* spare);
+    // The style, or the one of the last layout when that saves to the same bytes.
+    static void KeepStyle(std::shared_ptr<const TStyle>& kept, std::unique_ptr<TComplexStyle> style);
     TGeometries& Collection();
+    static TCADRect CellsRect(TGeometries& cells);
     ITextMeasurer& Measurer() const;
     std::int32_t GroupCount(int row) const;
     bool AnyElementHasSortKey() const;
@@ -175,6 +178,10 @@ private:
     ITextMeasurer* view_ = nullptr;
     int cellRows_ = 0;
     int cellColumns_ = 0;
+    // The styles the cells share: the header's, a row's and the current row's.
+    std::shared_ptr<const TStyle> headerStyle_;
+    std::shared_ptr<const TStyle> rowStyle_;
+    std::shared_ptr<const TStyle> currentRowStyle_;
 };
 
 } // namespace zor

@@ -292,6 +292,48 @@ TEST(GeometryCopies, StyleGeometryAssignsOnlyThePartsItHas) {
     EXPECT_NE(target.GetStyle(), source.GetStyle());
 }
 
+// Parts-list cells share one style: a change through one geometry copies it
+// first, and copies, assignments and records hold the same values as with a
+// style of each geometry's own.
+TEST(GeometryCopies, AStyleSharedByManyIsCopiedBeforeItChanges) {
+    auto blue = std::make_shared<TLineStyle>();
+    blue->GetLineProperties().SetColor(0xFF0000);
+    const auto sharing = [&] {
+        auto geometry = std::make_unique<TStyleGeometry>();
+        geometry->SetGeometry(MakeSimple<TPointGeometry>({{1, 2, 0}}));
+        geometry->SetSharedStyle(blue);
+        return geometry;
+    };
+    auto first = sharing();
+    auto second = sharing();
+    TStyleGeometry owning;
+    owning.SetGeometry(MakeSimple<TPointGeometry>({{1, 2, 0}}));
+    owning.SetStyle(blue->Clone());
+    EXPECT_EQ(Written(*first), Written(owning));
+
+    first->EditStyle()->GetLineProperties().SetColor(0x00FF00);
+    EXPECT_EQ(first->GetStyle()->GetLineProperties().GetColor(), 0x00FF00);
+    EXPECT_EQ(second->GetStyle()->GetLineProperties().GetColor(), 0xFF0000);
+    EXPECT_EQ(blue->GetLineProperties().GetColor(), 0xFF0000);
+
+    const std::unique_ptr<TGeometry> copy = second->Clone();
+    EXPECT_EQ(Written(*copy), Written(owning));
+    static_cast<TStyleGeometry&>(*copy).EditStyle()->GetLineProperties().SetWidth(7);
+    EXPECT_EQ(second->GetStyle()->GetLineProperties().GetWidth(), 1);
+
+    // Assigned: an own style takes the values, a shared one the other's style.
+    owning.Assign(*first);
+    EXPECT_EQ(owning.GetStyle()->GetLineProperties().GetColor(), 0x00FF00);
+    second->Assign(*first);
+    EXPECT_EQ(second->GetStyle()->GetLineProperties().GetColor(), 0x00FF00);
+    EXPECT_NE(second->GetStyle(), first->GetStyle());
+    auto third = sharing();
+    third->Assign(*sharing());
+    EXPECT_EQ(third->GetStyle(), blue.get());
+    first->EditStyle()->GetLineProperties().SetColor(0x0000FF);
+    EXPECT_EQ(second->GetStyle()->GetLineProperties().GetColor(), 0x00FF00);
+}
+
 TEST(Collections, AddInsertDeleteAndBadIndexes) {
     TGeometries all;
     std::unique_ptr<TGeometry> none;

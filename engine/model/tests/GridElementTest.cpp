@@ -3,6 +3,7 @@
 #include "support/GridTestDocument.h"
 
 #include "model/geometry/CollectionGeometry.h"
+#include "model/grid/GridValues.h"
 #include "model/styles/LineStyle.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,56 @@ TEST_F(GridTest, ATallerCellSetsTheHeightOfItsRowAndTheRowsBelowFollow) {
     }
 }
 
+// Rows are read with what the row above found: where its properties stood
+// and how large its texts were. A row whose names stand elsewhere, differ in
+// case or come twice, or whose text differs, shows its own.
+TEST_F(GridTest, EachRowShowsItsOwnValuesWhateverTheRowAboveHeld) {
+    TGridElement* grid = Grid();
+    Symbol({{"Code", Text("V1")}, {"Note", Text("x")}, {"Model", Text("P")}});
+    Symbol({{"Code", Text("V2")}, {"Note", Text("x")}, {"Model", Text("P")}});
+    Symbol({{"Model", Text("Q")}, {"Code", Text("V3")}, {"Note", Text("one\r\ntwo")}});
+    Symbol({{"MODEL", Text("R")}, {"Code", Text("V4")}, {"Note", Text("one\r\ntwo")}});
+    TElement* twice = Symbol({{"Code", Text("V5")}, {"Note", Text("y")}, {"Model", Text("S")}});
+    twice->GetProperties().SetName(1, "model");
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+
+    ASSERT_EQ(RowTexts(*grid, 0), (Strings{"Code", "Note", "Model"}));
+    const struct {
+        Strings texts;
+        double top, bottom;
+    } rows[] = {
+        {{"V1", "x", "P"}, -5, -10},
+        {{"V2", "x", "P"}, -10, -15},
+        {{"V3", "one\r\ntwo", "Q"}, -15, -21},
+        {{"V4", "one\r\ntwo", "R"}, -21, -27},
+        {{"V5", "", "y"}, -27, -33},
+    };
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(RowTexts(*grid, r + 1), rows[r].texts) << r + 1;
+        EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Top, rows[r].top) << r + 1;
+        EXPECT_DOUBLE_EQ(Frame(*grid, r + 1, 1).Bottom, rows[r].bottom) << r + 1;
+    }
+}
+
+// Numbers, dates and Booleans are turned into text once a layout for each
+// value: values of other kinds with the same bytes keep their own texts.
+TEST_F(GridTest, EachScalarValueShowsItsOwnText) {
+    TGridElement* grid = Grid();
+    const Variant values[] = {Variant::FromInt32(0),     Variant::FromBool(false),   Variant::FromDouble(0),
+                              Variant::FromDate(0),      Variant::FromDouble(-0.0),  Variant::FromInt32(12),
+                              Variant::FromDouble(12.5), Variant::FromDouble(12.5), Variant::FromBool(true)};
+    for (const Variant& value : values)
+        Symbol({{"Value", value}});
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+    for (int r = 0; r < static_cast<int>(std::size(values)); ++r) {
+        const TCustomProperties& properties = std::as_const(*grid->GetRows().GetItem(r)).GetProperties();
+        EXPECT_EQ(RowTexts(*grid, r + 1), Strings{GridValueText(properties.GetValue("Value"))}) << r + 1;
+    }
+    EXPECT_EQ(RowTexts(*grid, 2), Strings{"False"});
+}
+
 std::int32_t FontColor(const TStyle* style) {
     return static_cast<const TComplexStyle&>(*style).GetTextProperties().GetFont().GetColor();
 }
@@ -543,6 +594,65 @@ TEST(GridDocument, SavesLoadsAndLaysOutToTheSameCellsAtAnyZoomAndWithoutAView) {
     opened.UpdateGrids();
     EXPECT_EQ(Written(*loaded->GetGeometry()), cells);
     EXPECT_EQ(RowTexts(*loaded, 1), (Strings{"V1,2", "Pump 200", "12.5", "2"}));
+}
+
+// The cells share their styles between layouts while the grid's style stays
+// the same; changed, it reaches every cell at the next layout.
+TEST(GridDocument, TheCellsFollowTheGridsStyleAtTheNextLayout) {
+    const auto fill = [](TGridDocument& drawing) {
+        TGridElement* grid = drawing.Grid();
+        drawing.Symbol({{"Code", Text("V1")}, {"Model", Text("Pump 200")}});
+        drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("Pump 300")}});
+        grid->UpdateRows();
+        grid->SetCurRow(2);
+        return grid;
+    };
+    const auto restyle = [](TGridElement& grid) {
+        auto& style = static_cast<TComplexStyle&>(*grid.GetStyle());
+        style.GetTextProperties().GetFont().SetColor(0x123456);
+        style.GetTextProperties().GetFont().SetName("Serif");
+        style.GetLineProperties().SetColor(0x00FF00);
+        style.GetAreaProperties().SetColor(0x0000FF);
+    };
+    TGridDocument fresh;
+    TGridElement* expected = fill(fresh);
+    restyle(*expected);
+    expected->UpdateLayout(nullptr);
+
+    TGridDocument edited;
+    TGridElement* grid = fill(edited);
+    grid->UpdateLayout(nullptr);
+    grid->UpdateLayout(nullptr);
+    const ByteVec before = Written(*grid->GetGeometry());
+    restyle(*grid);
+    grid->UpdateLayout(nullptr);
+    EXPECT_NE(Written(*grid->GetGeometry()), before);
+    EXPECT_EQ(Written(*grid->GetGeometry()), Written(*expected->GetGeometry()));
+}
+
+// Cells read with a drawing keep the bytes they were stored with through a
+// layout that gives them the same values, padding bytes included.
+TEST(GridDocument, ALayoutKeepsTheStoredBytesOfTheCellsItWasRead) {
+    TGridDocument drawing;
+    TGridElement* grid = drawing.Grid();
+    drawing.Symbol({{"Code", Text("V1")}, {"Model", Text("Pump 200")}});
+    drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("Pump 200")}});
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+    ByteVec stored = Written(*grid->GetGeometry());
+
+    // The line properties' padding after their GUID, version, colour and reserved byte.
+    io::MemoryStream line;
+    TLineStyleProperties().SaveToStream(line);
+    const ByteVec guid(line.Bytes().begin(), line.Bytes().begin() + 16);
+    int patched = 0;
+    for (auto at = stored.begin(); (at = std::search(at, stored.end(), guid.begin(), guid.end())) != stored.end();
+         at += 16, ++patched)
+        std::fill_n(at + 16 + 4 + 4 + 1, 3, static_cast<std::uint8_t>(0xA0 + patched));
+    ASSERT_EQ(patched, 3 * 2);
+    grid->SetGeometry(ReadAll(stored));
+    grid->UpdateLayout(nullptr);
+    EXPECT_EQ(Written(*grid->GetGeometry()), stored);
 }
 
 // A layout rewrites the cells of the one before: whatever that one left
