@@ -38,7 +38,9 @@ struct TDrawing {
     TCADViewData document;
     TGridElement* grid = nullptr;
 
-    explicit TDrawing(bool grouped) {
+    // measurer: what lays the texts out; none takes the model's own estimate.
+    explicit TDrawing(bool grouped, ITextMeasurer* measurer = nullptr) {
+        document.SetTextMeasurer(measurer);
         auto* layer = new TLayer(&document);
         document.GetLayers().Add(layer);
         for (int i = 0; i < kSymbols; ++i)

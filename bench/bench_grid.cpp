@@ -4,6 +4,8 @@
 
 #include "PartsListFixture.h"
 
+#include "view/FontTextMeasurer.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace zor;
@@ -40,5 +42,23 @@ void BM_FirstLayout(benchmark::State& state) {
     state.counters["cells"] = drawing.grid->GetCellRowCount() * drawing.grid->GetCellColumnCount();
 }
 BENCHMARK(BM_FirstLayout)->ArgName("grouped")->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same two layouts with the texts measured in the fonts they are drawn
+// with, as the programs lay them out.
+void BM_LayoutWithFonts(benchmark::State& state) {
+    TFontTextMeasurer fonts;
+    TDrawing drawing(false, &fonts);
+    const bool first = state.range(0) != 0;
+    for (auto _ : state) {
+        if (first) {
+            state.PauseTiming();
+            drawing.grid->ClearCells();
+            state.ResumeTiming();
+        }
+        drawing.grid->UpdateLayout(nullptr);
+    }
+    state.counters["cells"] = drawing.grid->GetCellRowCount() * drawing.grid->GetCellColumnCount();
+}
+BENCHMARK(BM_LayoutWithFonts)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

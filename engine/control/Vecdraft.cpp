@@ -14,6 +14,7 @@
 #include "tools/CADEventServer.h"
 #include "tools/CADTool.h"
 #include "view/DesktopOleServices.h"
+#include "view/FontTextMeasurer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -92,7 +93,9 @@ void TVecdraft::InitializeControl() {
     TCADView& view = *view_;
     InstallForwarders(view);
 
+    measurer_ = std::make_unique<TFontTextMeasurer>();
     document_ = std::make_unique<TCADViewData>();
+    document_->SetTextMeasurer(measurer_.get());
     view.SetViewData(document_.get());
     codes_ = std::make_unique<TElementCodeIndex>(*document_);
 

@@ -18,6 +18,7 @@
 namespace zor {
 
 class TAnnounceListener;
+class TFontTextMeasurer;
 class TCADEventServer;
 class TCADTool;
 class TCADViewData;
@@ -295,6 +296,9 @@ private:
     std::unique_ptr<TDesktopOleServices> oleServices_;
     std::unique_ptr<TEditService> editService_;
     std::unique_ptr<TCADEventServer> eventServer_;
+    // Texts laid out in the drawing (parts lists, labels, pasted text) are
+    // measured with the fonts they are drawn with.
+    std::unique_ptr<TFontTextMeasurer> measurer_;
     std::unique_ptr<TCADViewData> document_;
     std::unique_ptr<TElementCodeIndex> codes_;
     // Tells the host of each element the document announces.

@@ -342,6 +342,19 @@ TEST_F(ObjectKinds, LabelsShowTheirNameAndCaption) {
     EXPECT_EQ(Steps(), 1);
 }
 
+// Labels the host adds are sized by the text as the view draws it: a row of
+// wide letters makes a wider label than as many narrow ones.
+TEST_F(ObjectKinds, AddedLabelsAreSizedByTheirFont) {
+    const auto labelWidth = [&](const char16_t* text, const TCADPoint& at) {
+        TElement& owner = Box(at);
+        EXPECT_EQ(Wrap(owner)->AddLabel(text, 1), com::S_OK);
+        return owner.GetLabels().Count() == 1 ? CADRectWidth(owner.GetLabels().GetItem(0)->GetRect()) : 0.0;
+    };
+    const double wide = labelWidth(u"WWWWWWWWWWWW", P(0, 0));
+    const double narrow = labelWidth(u"iiiiiiiiiiii", P(50, 0));
+    EXPECT_GT(wide, 2 * narrow);
+}
+
 TEST_F(ObjectKinds, SavedElementsReplaceTheOldFileAndLoadBackIntoEqualTrees) {
     TElement& symbol = Put(Symbol(P(0, 0), "A"));
     TElement& box = Box(P(40, 0));
