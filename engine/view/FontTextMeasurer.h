@@ -2,9 +2,14 @@
 
 #include "model/geometry/TextMeasurer.h"
 
+#include "gdi/Font.h"
+
 #include <QImage>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zor {
 
@@ -28,8 +33,18 @@ public:
     double PixelsToWorld(std::int32_t pixels) const override { return pixels / kReferencePixelsPerMillimetre; }
 
 private:
+    // A parts list measures the same few texts in the same few fonts over and
+    // over: each font keeps what its texts measured.
+    struct TFontSizes {
+        gdi::Font font;
+        std::unordered_map<std::string, TPoint> sizes;
+    };
+    TFontSizes& SizesOf(const gdi::Font& font);
+
     QImage image_;
     std::unique_ptr<gdi::ImageCanvas> canvas_;
+    std::vector<TFontSizes> fonts_;
+    const gdi::Font* canvasFont_ = nullptr;
 };
 
 } // namespace zor

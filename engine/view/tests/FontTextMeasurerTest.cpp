@@ -51,6 +51,28 @@ TEST(FontTextMeasurer, MeasuresTextsLiterallyLineByLine) {
     EXPECT_EQ(measurer.MeasureText(big, "AB").X, 0);
 }
 
+// Texts measured again, in fonts taken in turn (more of them than are kept),
+// give what a measurer that never saw them gives.
+TEST(FontTextMeasurer, KeptSizesMatchFreshMeasures) {
+    const char* texts[] = {"AB", "iiii", "WWWW", "AB", "", "Model\r\nMaker", "iiii"};
+    std::vector<TCADFont> fonts(20);
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        fonts[i].SetHeight(8 + static_cast<std::int32_t>(i) * 3);
+        fonts[i].SetStyle(i % 2 ? 1 : 0);
+    }
+    TFontTextMeasurer kept;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            for (const char* text : texts) {
+                const std::size_t f = (i * 7 + static_cast<std::size_t>(round)) % fonts.size();
+                TFontTextMeasurer fresh;
+                const TPoint expected = fresh.MeasureText(fonts[f], text);
+                const TPoint got = kept.MeasureText(fonts[f], text);
+                EXPECT_EQ(got.X, expected.X) << f << " " << text;
+                EXPECT_EQ(got.Y, expected.Y) << f << " " << text;
+            }
+}
+
 // A view at some zoom, as the edit service hands it to layouts.
 class TZoomedView : public ITextMeasurer {
 public:
