@@ -89,8 +89,12 @@ public:
     // Whether the position is the end of the stream (not before it, not past it).
     bool AtEnd() const { return windowIsEnd_ ? cursor_ == readEnd_ : Position() == Size(); }
 
+    // The readers and writers are always inlined: in a large (unity) unit the
+    // compiler may keep one out-of-line copy of each, and a call for every
+    // field costs more than reading or writing it.
+
     // Reads exactly n bytes or throws StreamReadError.
-    void ReadBuffer(void* buffer, std::size_t n) {
+    [[gnu::always_inline]] void ReadBuffer(void* buffer, std::size_t n) {
         if (WindowHolds(readEnd_, n)) {
             std::memcpy(buffer, cursor_, n);
             cursor_ += n;
@@ -99,7 +103,7 @@ public:
         ReadBufferSlow(buffer, n);
     }
     // Writes all n bytes or throws StreamWriteError.
-    void WriteBuffer(const void* buffer, std::size_t n) {
+    [[gnu::always_inline]] void WriteBuffer(const void* buffer, std::size_t n) {
         if (WindowHolds(writeEnd_, n)) {
             std::memcpy(cursor_, buffer, n);
             Wrote(n);
@@ -136,7 +140,7 @@ public:
     }
 
     template <class T>
-    T ReadValue() {
+    [[gnu::always_inline]] T ReadValue() {
         static_assert(std::is_trivially_copyable_v<T>);
         T value;
         if (readEnd_ - cursor_ >= static_cast<std::ptrdiff_t>(sizeof(T))) {
@@ -148,7 +152,7 @@ public:
         return value;
     }
     template <class T>
-    void WriteValue(T value) {
+    [[gnu::always_inline]] void WriteValue(T value) {
         static_assert(std::is_trivially_copyable_v<T>);
         if (writeEnd_ - cursor_ >= static_cast<std::ptrdiff_t>(sizeof(T))) {
             std::memcpy(cursor_, &value, sizeof(T));
@@ -169,27 +173,27 @@ public:
         WriteBuffer(bytes, sizeof bytes);
     }
 
-    std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }
-    std::uint8_t ReadUInt8() { return ReadValue<std::uint8_t>(); }
-    std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
-    std::uint16_t ReadUInt16() { return ReadValue<std::uint16_t>(); }
-    std::int32_t ReadInt32() { return ReadValue<std::int32_t>(); }
-    std::uint32_t ReadUInt32() { return ReadValue<std::uint32_t>(); }
-    std::int64_t ReadInt64() { return ReadValue<std::int64_t>(); }
-    float ReadSingle() { return ReadValue<float>(); }
-    double ReadDouble() { return ReadValue<double>(); }
-    bool ReadBool() { return ReadUInt8() != 0; }
+    [[gnu::always_inline]] std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }
+    [[gnu::always_inline]] std::uint8_t ReadUInt8() { return ReadValue<std::uint8_t>(); }
+    [[gnu::always_inline]] std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
+    [[gnu::always_inline]] std::uint16_t ReadUInt16() { return ReadValue<std::uint16_t>(); }
+    [[gnu::always_inline]] std::int32_t ReadInt32() { return ReadValue<std::int32_t>(); }
+    [[gnu::always_inline]] std::uint32_t ReadUInt32() { return ReadValue<std::uint32_t>(); }
+    [[gnu::always_inline]] std::int64_t ReadInt64() { return ReadValue<std::int64_t>(); }
+    [[gnu::always_inline]] float ReadSingle() { return ReadValue<float>(); }
+    [[gnu::always_inline]] double ReadDouble() { return ReadValue<double>(); }
+    [[gnu::always_inline]] bool ReadBool() { return ReadUInt8() != 0; }
 
-    void WriteInt8(std::int8_t v) { WriteValue(v); }
-    void WriteUInt8(std::uint8_t v) { WriteValue(v); }
-    void WriteInt16(std::int16_t v) { WriteValue(v); }
-    void WriteUInt16(std::uint16_t v) { WriteValue(v); }
-    void WriteInt32(std::int32_t v) { WriteValue(v); }
-    void WriteUInt32(std::uint32_t v) { WriteValue(v); }
-    void WriteInt64(std::int64_t v) { WriteValue(v); }
-    void WriteSingle(float v) { WriteValue(v); }
-    void WriteDouble(double v) { WriteValue(v); }
-    void WriteBool(bool v) { WriteUInt8(StoredBool(v)); }
+    [[gnu::always_inline]] void WriteInt8(std::int8_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteUInt8(std::uint8_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteInt16(std::int16_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteUInt16(std::uint16_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteInt32(std::int32_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteUInt32(std::uint32_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteInt64(std::int64_t v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteSingle(float v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteDouble(double v) { WriteValue(v); }
+    [[gnu::always_inline]] void WriteBool(bool v) { WriteUInt8(StoredBool(v)); }
 
     // Copies count bytes from source's position (all of source from 0 when count is 0).
     void CopyFrom(Stream& source, std::int64_t count);

@@ -273,9 +273,13 @@ void TCADViewData::ElementIDChanged(TElement& element, std::int32_t oldID) {
 }
 
 void TCADViewData::IndexID(TElement& element) {
-    if (element.GetID() == -1)
+    IndexID(element, element.GetID());
+}
+
+void TCADViewData::IndexID(TElement& element, std::int32_t id) {
+    if (id == -1)
         return;
-    if (!byID_.Insert(element.GetID(), &element) && byID_.Get(element.GetID()) != &element)
+    if (!byID_.Insert(id, &element) && byID_.Get(id) != &element)
         sharedIDs_ = true;
 }
 
@@ -292,16 +296,15 @@ void TCADViewData::UnindexID(const TElement& element, std::int32_t id) {
         }
 }
 
-std::int32_t TCADViewData::RebuildIDIndex() {
+std::int32_t TCADViewData::RebuildIDIndex(const std::vector<std::int32_t>& ids) {
     byID_.Clear();
     sharedIDs_ = false;
     const std::vector<TElement*>& items = elements_.Items();
     byID_.Reserve(items.size());
     std::int32_t highest = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        PrefetchAhead(items, i);
-        IndexID(*items[i]);
-        highest = std::max(highest, items[i]->GetID());
+        IndexID(*items[i], ids[i]);
+        highest = std::max(highest, ids[i]);
     }
     return highest;
 }
@@ -356,6 +359,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     loaded.printerPaperWidth_ = printerPaperWidth_;
     loaded.printerPaperHeight_ = printerPaperHeight_;
     loaded.printPaperSize_ = printPaperSize_;
+    std::vector<std::int32_t> ids;
     {
         // The elements find the pool through their document while they are read.
         TStylePool styles;
@@ -364,7 +368,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
             ~TPoolScope() { pool = nullptr; }
         } scope{stylePool_};
         stylePool_ = &styles;
-        ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream); });
+        ReadOrDamaged("ZOR CAD file", [&] { loaded.ReadRecord(stream, ids); });
     }
     if (beforeReplace)
         beforeReplace(loaded.loadedVersion_);
@@ -375,7 +379,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     std::int32_t highest = -1;
     std::vector<TElement*> grids;
     try {
-        highest = RebuildIDIndex();
+        highest = RebuildIDIndex(ids);
         grids = LinkAndFindGrids(elements_, true);
     } catch (...) {
         SwapContents(loaded);
@@ -388,7 +392,7 @@ void TCADViewData::LoadFromStream(io::Stream& stream, const std::function<void(s
     notices_.DocumentReplaced();
 }
 
-void TCADViewData::ReadRecord(io::Stream& stream) {
+void TCADViewData::ReadRecord(io::Stream& stream, std::vector<std::int32_t>& ids) {
     if (!com::ReadOptionalGuid(stream, DocumentGuid))
         throw io::DamagedRecordError("Invalid ZOR CAD file.");
     const std::int32_t version = stream.ReadInt32();
@@ -399,7 +403,7 @@ void TCADViewData::ReadRecord(io::Stream& stream) {
 
     nextID_ = stream.ReadInt32();
     layers_.LoadFromStream(stream);
-    elements_.LoadFromStream(stream);
+    elements_.LoadFromStream(stream, 0, [&ids](TElement& element) { ids.push_back(element.GetID()); });
     if (version >= 2) {
         pageWidth_ = ReadSize(stream, 210);
         pageHeight_ = ReadSize(stream, 297);

@@ -187,7 +187,8 @@ public:
     void UpdateGrids();
 
 private:
-    void ReadRecord(io::Stream& stream);
+    // ids: the ID of each top-level element read, in the list's order.
+    void ReadRecord(io::Stream& stream, std::vector<std::int32_t>& ids);
     // LinkElements; gives the grids of the list.
     std::vector<TElement*> LinkAndFindGrids(TElements& list, bool placeOnLayers);
     // Exchanges elements, layers and the stored fields; documents and notices stay.
@@ -196,9 +197,11 @@ private:
     void Announce(TElement& element, bool withMembers);
     void UnlistFromDocument(TElement& element, bool withMembers);
     void IndexID(TElement& element);
+    void IndexID(TElement& element, std::int32_t id);
     void UnindexID(const TElement& element, std::int32_t id);
-    // Returns the highest ID of the listed elements (-1 for none).
-    std::int32_t RebuildIDIndex();
+    // From the IDs of the listed elements in their order, taken as they were
+    // read: no element is visited again. Returns the highest (-1 for none).
+    std::int32_t RebuildIDIndex(const std::vector<std::int32_t>& ids);
     void MakeIDsUnique(std::int32_t highest);
 
     std::int32_t loadedVersion_ = 0;

@@ -216,7 +216,7 @@ void TElements::SaveToStream(io::Stream& stream, int depth) const {
         ElementFactory().WriteElement(*element, stream, depth);
 }
 
-void TElements::LoadFromStream(io::Stream& stream, int depth) {
+void TElements::LoadFromStream(io::Stream& stream, int depth, const TReadFunction& eachRead) {
     const std::int32_t count = stream.ReadInt32();
     const std::int32_t version = com::ReadOptionalGuid(stream, ElementListGuid) ? stream.ReadInt32() : 0;
     // Bare element records in lists without GUID, the factory form after it.
@@ -231,7 +231,11 @@ void TElements::LoadFromStream(io::Stream& stream, int depth) {
             read.push_back(std::move(element));
         } else if (auto element = ElementFactory().ReadElement(stream, document_, depth)) {
             read.push_back(std::move(element));
+        } else {
+            continue;
         }
+        if (eachRead)
+            eachRead(*read.back());
     }
 
     // Fresh elements cannot be listed already: no search.

@@ -20,6 +20,7 @@ class TElement;
 class TElements {
 public:
     using TChangeFunction = std::function<void(TElement* element, bool removed)>;
+    using TReadFunction = std::function<void(TElement& element)>;
 
     explicit TElements(IElementOwner* document = nullptr);
     // Empties the list; the elements are not freed.
@@ -78,8 +79,10 @@ public:
     // Replaces the list by the record's elements, made in the list's document
     // and each added with a notice once the whole record has been read; the
     // new elements belong to the caller. Damage raises the io::StreamError
-    // family and frees what was read, leaving the list as it was.
-    void LoadFromStream(io::Stream& stream, int depth = 0);
+    // family and frees what was read, leaving the list as it was. eachRead
+    // sees every element of the list as soon as it is read, while its bytes
+    // are still in the cache.
+    void LoadFromStream(io::Stream& stream, int depth = 0, const TReadFunction& eachRead = {});
 
 private:
     // What few lists need: made when a long list is first searched for
