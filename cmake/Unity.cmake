@@ -34,7 +34,7 @@ set(ZOR_UNITY_ALONE
   # engine/control/vecdraft
   ControlTools.cpp Vecdraft.cpp VecdraftDocument.cpp
   # engine/editing/service
-  EditServiceCreation.cpp ElementDragDropTemplet.cpp
+  ElementDragDropTemplet.cpp
   # engine/editing/service/tests
   ClipboardTest.cpp DeleteTest.cpp
   # engine/editing/tests
