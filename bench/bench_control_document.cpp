@@ -5,7 +5,7 @@
 
 #include "support/SheetFixture.h"
 
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "io/MemoryStream.h"
 #include "view/CADView.h"
 

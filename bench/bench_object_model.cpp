@@ -10,7 +10,7 @@
 #include "support/SheetFixture.h"
 
 #include "com/WideString.h"
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 
 #include <benchmark/benchmark.h>
 

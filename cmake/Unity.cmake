@@ -25,14 +25,16 @@ set(ZOR_UNITY_ALONE
   UrlInfo.cpp
   # app/libraries/update/tests
   FrmUpdateTest.cpp StagedUpdateTest.cpp UpdateDownloaderTest.cpp UpdateListTest.cpp
-  # engine/control
-  ControlTools.cpp ElementIntfStyle.cpp Vecdraft.cpp VecdraftDocument.cpp
+  # engine/control/objects
+  ElementIntfStyle.cpp
   # engine/control/tests
   ControlExchangeTest.cpp ObjectKindsTest.cpp PropertiesIntfTest.cpp
   # engine/control/typelib/tests
   DispatchTest.cpp EventsTest.cpp
+  # engine/control/vecdraft
+  ControlTools.cpp Vecdraft.cpp VecdraftDocument.cpp
   # engine/editing/service
-  EditServiceCreation.cpp ElementDragDropTemplet.cpp
+  ElementDragDropTemplet.cpp
   # engine/editing/service/tests
   ClipboardTest.cpp DeleteTest.cpp
   # engine/editing/tests

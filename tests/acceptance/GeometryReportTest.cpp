@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

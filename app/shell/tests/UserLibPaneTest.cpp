@@ -1,6 +1,7 @@
 #include "LibraryPanesFixture.h"
 #include "MainFrame.h"
 #include "Shell.h"
+#include "UserLibDragDrop.h"
 #include "UserLibPane.h"
 #include "WindowMessages.h"
 

@@ -1,6 +1,6 @@
 // The four entry points of libVecdraftControl.so, the only names it exports.
 #include "com/ServerEntryPoints.h"
-#include "control/ControlServer.h"
+#include "control/plumbing/ControlServer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 
 #include <QString>
 #include <QWidget>

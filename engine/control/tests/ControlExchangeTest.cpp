@@ -1,14 +1,14 @@
 // Pictures and DXF files through the control's members, read back
 // by the outside programs that check our files.
 
-#include "support/SampleDrawing.h"
 #include "support/OutsideReader.h"
 #include "support/PictureCheck.h"
+#include "support/SampleDrawing.h"
 
 #include "com/ErrorInfo.h"
 #include "com/SafeArray.h"
-#include "control/PictureIntf.h"
-#include "control/Vecdraft.h"
+#include "control/objects/PictureIntf.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"

@@ -4,7 +4,7 @@
 #include "support/SampleDrawing.h"
 
 #include "com/ErrorInfo.h"
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"

@@ -1,7 +1,7 @@
 #include "support/GestureDriver.h"
 
-#include "control/ControlTools.h"
-#include "control/Vecdraft.h"
+#include "control/vecdraft/ControlTools.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "model/document/CADViewData.h"
 #include "model/document/DocumentNotices.h"
 #include "view/InputRecords.h"

@@ -5,7 +5,7 @@
 #include "support/ConnectorTestUtil.h"
 #include "support/SampleDrawing.h"
 
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/commands/EditTextElementCommand.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"

@@ -1,5 +1,5 @@
-#include "control/ElementIntf.h"
-#include "control/Vecdraft.h"
+#include "control/objects/ElementIntf.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"

@@ -8,8 +8,8 @@
 
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
-#include "control/ElementIntf.h"
-#include "control/Vecdraft.h"
+#include "control/objects/ElementIntf.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/history/CommandGroup.h"
 #include "editing/service/EditService.h"
 #include "model/connectors/ConnectorSocketElement.h"

@@ -1,6 +1,6 @@
 #include "ObjectModelFixture.h"
 
-#include "control/LayerIntf.h"
+#include "control/objects/LayerIntf.h"
 #include "editing/commands/TransformElementCommand.h"
 #include "model/elements/Elements.h"
 

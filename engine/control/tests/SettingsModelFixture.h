@@ -8,8 +8,8 @@
 #include "support/ConnectorTestUtil.h"
 
 #include "com/ErrorInfo.h"
-#include "control/ElementIntf.h"
-#include "control/Vecdraft.h"
+#include "control/objects/ElementIntf.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/service/EditService.h"
 #include "model/document/CADViewData.h"
 #include "model/document/DocumentNotices.h"

@@ -2,6 +2,7 @@
 
 #include "editing/service/EditService.h"
 
+#include "model/document/CADViewData.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/ole/OleElement.h"
 #include "model/styles/AreaStyle.h"

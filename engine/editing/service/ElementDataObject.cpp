@@ -3,6 +3,7 @@
 #include "dragdrop/DragDropConst.h"
 #include "dragdrop/DragPayload.h"
 #include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
 #include "model/styles/ComplexStyle.h"
 #include "view/CADView.h"

@@ -8,6 +8,7 @@
 
 #include "dragdrop/DragDropConst.h"
 #include "io/MemoryStream.h"
+#include "model/document/CADViewData.h"
 #include "model/elements/ElementTrees.h"
 #include "model/geometry/CADGeometries.h"
 #include "view/CADView.h"

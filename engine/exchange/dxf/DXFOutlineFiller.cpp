@@ -1,5 +1,6 @@
 #include "exchange/dxf/DXFOutlineFiller.h"
 
+#include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "model/geometry/SimpleGeometry.h"
 #include "model/math/CADMath.h"

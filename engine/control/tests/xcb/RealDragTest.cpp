@@ -5,7 +5,7 @@
 
 #include "support/GestureDriver.h"
 
-#include "control/Vecdraft.h"
+#include "control/vecdraft/Vecdraft.h"
 #include "editing/history/CommandList.h"
 #include "editing/service/EditService.h"
 #include "io/MemoryStream.h"
