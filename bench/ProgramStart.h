@@ -29,9 +29,16 @@ using Clock = std::chrono::steady_clock;
 
 inline const fs::path kProgramFolder = ZOR_PROGRAM_FOLDER;
 
+// Where this process lays its data folders; removed when the benchmarks end.
+inline fs::path ScratchFolder() {
+    return fs::temp_directory_path() / ("zor_bench_start_" + std::to_string(::getpid()));
+}
+
+inline void RemoveScratchFolder() { fs::remove_all(ScratchFolder()); }
+
 // A data folder of its own, laid out as the build lays out the program's.
 inline fs::path DataFolder(const std::string& name, const std::string& versionLines) {
-    const fs::path folder = fs::temp_directory_path() / ("zor_bench_start_" + std::to_string(::getpid())) / name;
+    const fs::path folder = ScratchFolder() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* item : {"Language", "Data", "Userlib"})

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -217,15 +218,7 @@ void BM_CircuitList(benchmark::State& state) {
 }
 BENCHMARK(BM_CircuitList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+// The shared library goes while the application still exists.
+const zor::bench::TBenchMainSetup setup({.afterRun = [] { GLibrary.reset(); }});
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    GLibrary.reset();
-    return 0;
-}
+} // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "BenchMain.h"
 #include "ProgramStart.h"
 
 #include <map>
@@ -85,14 +86,7 @@ void BM_ApplyViewSettingsTwentyWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyViewSettingsTwentyWindows)->Unit(benchmark::kMillisecond);
 
-} // namespace
+// In-process steps run on the X server too; the data folders go at the end.
+const TBenchMainSetup setup({.ownPlatform = true, .afterRun = RemoveScratchFolder});
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const fs::path scratch = fs::temp_directory_path() / ("zor_bench_start_" + std::to_string(::getpid()));
-    fs::remove_all(scratch);
-    return 0;
-}
+} // namespace

@@ -26,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "BenchMain.h"
 #include "ProgramStart.h"
 
 using namespace zor;
@@ -158,13 +159,7 @@ void BM_DropSelectionOnUserLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_DropSelectionOnUserLibrary)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-} // namespace
+// In-process steps run on the X server too; the data folders go at the end.
+const TBenchMainSetup setup({.ownPlatform = true, .afterRun = RemoveScratchFolder});
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(fs::temp_directory_path() / ("zor_bench_start_" + std::to_string(::getpid())));
-    return 0;
-}
+} // namespace

@@ -131,12 +131,17 @@ void TCADView::RepaintBufferAreas(const std::vector<QRect>& areas) {
         renderer_->PaintDocumentArea(canvas, *viewPort_,
                                      gdi::Rect{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1});
     }
+    // The rows found once: a row asked of the buffer checks it is not
+    // shared each time, and there are thousands of areas after a large edit.
+    uchar* const to = buffer.bits();
+    const uchar* const from = areaBuffer_.constBits();
+    const qsizetype toLine = buffer.bytesPerLine();
+    const qsizetype fromLine = areaBuffer_.bytesPerLine();
     for (const QRect& area : areas) {
+        const qsizetype left = static_cast<qsizetype>(area.left()) * 4;
         const qsizetype bytes = static_cast<qsizetype>(area.width()) * 4;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memcpy(buffer.scanLine(y) + static_cast<qsizetype>(area.left()) * 4,
-                        areaBuffer_.constScanLine(y) + static_cast<qsizetype>(area.left()) * 4,
-                        static_cast<size_t>(bytes));
+        for (qsizetype y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(to + y * toLine + left, from + y * fromLine + left, static_cast<size_t>(bytes));
     }
 }
 

@@ -14,19 +14,19 @@ namespace zor {
 namespace {
 
 // Labels are painted with their owners but lie outside their extents.
-void UniteReach(TCADRect& reach, const TElement& element, const TStyle* style, int depth = 0) {
-    UnionCADRect(reach, reach, PaintedExtent(element, style));
+void UniteMembersReach(TCADRect& reach, const TElement& element, const TStyle* style, int depth) {
     if (depth >= kMaxElementNesting)
         return;
-    for (const TElement* child : element.GetChildren().Items())
-        UniteReach(reach, *child, style, depth + 1);
-    for (const TElement* label : element.GetLabels().Items())
-        UniteReach(reach, *label, style, depth + 1);
+    for (const auto* members : {&element.GetChildren(), &element.GetLabels()})
+        for (const TElement* member : members->Items()) {
+            UnionCADRect(reach, reach, PaintedExtent(*member, style));
+            UniteMembersReach(reach, *member, style, depth + 1);
+        }
 }
 
 TCADRect Reach(const TElement& element, const TStyle* style) {
     TCADRect reach = PaintedExtent(element, style);
-    UniteReach(reach, element, style);
+    UniteMembersReach(reach, element, style, 0);
     return reach;
 }
 
@@ -74,10 +74,10 @@ void TViewRepainter::EditEnded() {
     }
     // Where the added elements lie now: they may have moved since they came.
     // A member added with its group lies within the group's reach, so a
-    // large import is one area, not one for each of its elements.
-    const std::unordered_set<const TElement*> listed(added_.begin(), added_.end());
+    // large import is one area, not one for each of its elements. The set
+    // of measured elements holds exactly the listed ones.
     for (const TElement* element : added_)
-        if (!HasListedAncestor(*element, listed))
+        if (!HasListedAncestor(*element, measuredAtEnd_))
             areas_.push_back(Reach(*element, LayerStyle(element->GetLayer())));
     added_.clear();
     measuredAtEnd_.clear();
