@@ -13,6 +13,10 @@ namespace zor {
 
 namespace {
 
+// Past this many areas and elements to measure, one paint of the whole view
+// costs less than the areas' own.
+constexpr std::size_t kMostAreas = 1024;
+
 // Labels are painted with their owners but lie outside their extents.
 void UniteMembersReach(TCADRect& reach, const TElement& element, const TStyle* style, int depth) {
     if (depth >= kMaxElementNesting)
@@ -85,9 +89,20 @@ void TViewRepainter::EditEnded() {
     areas_.clear();
 }
 
+void TViewRepainter::RepaintAllIfMany() {
+    if (added_.size() + areas_.size() <= kMostAreas)
+        return;
+    repaintAll_ = true;
+    added_.clear();
+    measuredAtEnd_.clear();
+    areas_.clear();
+}
+
 void TViewRepainter::ElementAdded(TElement& element) {
-    if (editing_ && !repaintAll_ && measuredAtEnd_.insert(&element).second)
+    if (editing_ && !repaintAll_ && measuredAtEnd_.insert(&element).second) {
         added_.push_back(&element);
+        RepaintAllIfMany();
+    }
 }
 
 void TViewRepainter::ElementRemoved(TElement& element) {
@@ -103,6 +118,7 @@ void TViewRepainter::ElementRemoved(TElement& element) {
         for (const TLayer* layer : document->GetLayers().Items())
             if (const TStyle* style = LayerStyle(layer))
                 areas_.push_back(Reach(element, style));
+    RepaintAllIfMany();
 }
 
 void TViewRepainter::ElementChanged(TElement& element) {
@@ -119,6 +135,7 @@ void TViewRepainter::ElementChanging(TElement& element) {
         areas_.push_back(Reach(*e, LayerStyle(e->GetLayer())));
         added_.push_back(e);
     }
+    RepaintAllIfMany();
 }
 
 void TViewRepainter::DocumentReplaced() {

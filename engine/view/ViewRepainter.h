@@ -32,12 +32,16 @@ public:
     void DocumentReplaced() override;
 
 private:
+    // An edit of many elements paints the whole view once: cheaper than
+    // working out and painting each of their areas.
+    void RepaintAllIfMany();
+
     TCADView& view_;
     TDocumentNotices& notices_;
     // What the edit under way added, removed or changed after announcing
     // the change: those elements' areas, before and after, are all that is
     // painted again at its end. A change of any other element, whose
-    // earlier place is not known, paints everything.
+    // earlier place is not known, or of very many, paints everything.
     bool editing_ = false;
     bool repaintAll_ = false;
     // Measured again at the end: they may have moved since they came.
