@@ -1,12 +1,12 @@
 #include "ini/IniFile.h"
 
+#include "ini/FolderLock.h"
 #include "ini/IniText.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,15 +144,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const auto fail = [&](const std::string& what, int error) {
         throw IniError("Cannot write the settings file " + file_.string() + ": " + what + ": " + ErrorText(error));
     };
-    // The folder's lock orders the read-modify-write of every program that
-    // writes here; the file itself is replaced, so it cannot carry the lock.
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-    const Fd lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock.Get() < 0)
-        fail("cannot open its folder", errno);
-    while (::flock(lock.Get(), LOCK_EX) != 0)
-        if (errno != EINTR)
-            fail("cannot lock its folder", errno);
+    // The folder's lock orders the read-modify-write of every program that writes here.
+    const FolderLock lock(file_);
+    if (!lock.Held())
+        fail(lock.Failure(), lock.Error());
 
     std::string text;
     mode_t mode = 0; // an existing file keeps its permissions; a new one takes the umask's
