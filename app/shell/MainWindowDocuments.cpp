@@ -141,6 +141,11 @@ void TFrmMain::BuildRecentFilesMenu() {
         connect(item, &QAction::triggered, this, [this, n] { Guarded([&] { RecentFileClick(n); }); });
         historyItems_.push_back(item);
     }
+    // Said once, as the list is made; the list itself works on in memory.
+    if (!GFileHistory->Unkept().isEmpty())
+        LangMessageDlg(LanguageMessage(LanguageKey::RecentFilesUnkept,
+                                       {QString::fromStdString(GFileHistory->File().string()), GFileHistory->Unkept()}),
+                       ApplicationTitle(), TMsgDlgType::mtWarning, {}, mbOK);
 }
 
 void TFrmMain::UpdateRecentFilesMenu() {

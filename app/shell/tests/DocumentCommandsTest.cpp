@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 
 namespace zor::app::test {
 namespace {
@@ -270,6 +271,41 @@ TEST_F(DocumentCommandsTest, ADrawingThatCannotBeReadChangesNothing) {
         EXPECT_EQ(window->windowTitle(), caption);
         EXPECT_EQ(TopLevel(window->Control()).size(), 1u);
         EXPECT_TRUE(History().isEmpty());
+    }
+}
+
+TEST_F(DocumentCommandsTest, ARecentFilesListThatCannotBeKeptIsToldOnceAndWorksInMemory) {
+    std::ofstream(Home() / "plain.txt") << "a file";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    } const cases[] = {
+        {"a folder at its name", [this] { fs::create_directories(Home() / "FileHistory.txt"); }},
+        {"a link that cannot lead to a file",
+         [this] { fs::create_symlink(Home() / "plain.txt" / "FileHistory.txt", Home() / "FileHistory.txt"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSettingsGlobals();
+        fs::remove_all(Home() / "FileHistory.txt");
+        c.prepare();
+        CreateSettingsGlobals(Home(), true);
+        messages.texts.clear();
+        const auto main = Shown();
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].startsWith(
+            QStringLiteral("The list of recent files cannot be kept in %1: ").arg(PathOf("FileHistory.txt"))))
+            << messages.texts[0].toStdString();
+        const QString path = PathOf("d.zord");
+        WriteDrawing(*main, path);
+        files.answers = {path};
+        EXPECT_TRUE(Execute(*main, "ActOpen"));
+        EXPECT_EQ(History(), QStringList{path});
+        EXPECT_EQ(Captions(*main), QStringList{QStringLiteral("1 d.zord|") + path});
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'\n').toStdString();
+        EXPECT_NO_THROW(FreeSettingsGlobals());
+        CreateSettingsGlobals(Home(), true);
     }
 }
 
