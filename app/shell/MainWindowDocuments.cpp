@@ -3,10 +3,10 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "OpenFailure.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
-#include "language/SafeFormat.h"
 #include "settings/SettingsGlobals.h"
 
 #include "com/WideString.h"
@@ -63,7 +63,7 @@ void TFrmMain::CreateDocumentCommands() {
 }
 
 void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
-    Check(window.Control().LoadFromFile(Wide(path)));
+    CheckOpened(window.Control().LoadFromFile(Wide(path)), path);
     window.Named(path);
     UpdateTitle();
     commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
@@ -166,8 +166,8 @@ void TFrmMain::RecentFileClick(int index) {
         return;
     const QString path = GFileHistory->GetFilePath(index);
     if (!QFileInfo(path).isFile()) {
-        LangMessageDlg(FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::FileNotFound), {path}),
-                       ApplicationTitle(), TMsgDlgType::mtCustom, {}, mbOK);
+        LangMessageDlg(LanguageMessage(LanguageKey::FileNotFound, {path}), ApplicationTitle(), TMsgDlgType::mtCustom, {},
+                       mbOK);
         return;
     }
     // An open drawing comes to the front instead of opening twice.
