@@ -128,17 +128,7 @@ QStringList TBackupSlot::LeftBehind() const {
 }
 
 QString TBackupSlot::KeepAsRecovered(const QString& backup) const {
-    const QDir folder = QFileInfo(backup).dir();
-    const QString stamp = QStringLiteral("Recovered ") + BackupTimeStamp();
-    for (int n = 1; n <= kMaxSlots; ++n) {
-        const QString target =
-            folder.filePath(stamp + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".zord"));
-        if (ShellRenameFile(backup, target))
-            return target;
-        if (!QFileInfo::exists(target))
-            return {};
-    }
-    return {};
+    return RenameAside(backup, QStringLiteral("Recovered ") + BackupTimeStamp(), QStringLiteral(".zord"), kMaxSlots);
 }
 
 void TBackupSlot::Finish(bool keepBackup) {
