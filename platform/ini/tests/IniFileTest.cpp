@@ -238,6 +238,28 @@ TEST_F(IniFileTest, DamagedFilesGiveValuesOrDefaults) {
     EXPECT_EQ(IniFile(dir_).ReadString("S", "K", "d"), "d") << "a folder is no file";
 }
 
+// A lone CR at the end of the file ends its last line, for writing as for reading.
+TEST_F(IniFileTest, ALastLineEndingInALoneCrKeepsItsMeaning) {
+    const struct {
+        const char* text;
+        const char* section; // where B=2 is written, and where A=1 is read when the text has it
+        const char* after;
+    } cases[] = {
+        {"[S]\r\nA=1\r", "S", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"[T]\r\nA=1\r", "T2", "[T]\r\nA=1\r\n\r\n[T2]\r\nB=2\r\n"},
+        {"x\n[s\r", "S", "x\n[s\r\nB=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(Put(c.text));
+        ini.WriteInteger(c.section, "B", 2);
+        EXPECT_EQ(Contents(ini.FileName()), c.after) << c.text;
+        EXPECT_EQ(ini.ReadString(c.section, "B", ""), "2") << c.text;
+        if (std::string_view(c.text).find("A=") != std::string_view::npos) {
+            EXPECT_EQ(ini.ReadString(c.text[1] == 'T' ? "T" : "S", "A", ""), "1") << c.text;
+        }
+    }
+}
+
 // The two programs write the same files at the same time.
 TEST_F(IniFileTest, TwoProcessesWritingTheirOwnKeysLoseNothing) {
     const fs::path file = dir_ / "shared.ini";
