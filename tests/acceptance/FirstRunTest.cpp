@@ -1,5 +1,6 @@
 // A new user's first run, from the agreement to File > Exit, on the real main
-// window over a fresh copy of the program folder's data: Qt input on the
+// window over a fresh data folder laid out from what the build made, whatever
+// a run of the program left in the program folder: Qt input on the
 // widgets, drags delivered as Qt drag events, the modal dialogs and the file
 // chooser answered through their seams.
 
@@ -95,11 +96,11 @@ struct Readings : DrawingWindowTest {
 class FirstRunTest : public ::testing::Test {
 protected:
     FirstRunTest() {
-        const fs::path program = ZOR_PROGRAM_FOLDER;
+        const fs::path pristine = ZOR_PRISTINE_FOLDER;
         fs::create_directories(Home());
         for (const char* part : {"Data", "Language", "Userlib"})
-            fs::copy(program / part, Home() / part, fs::copy_options::recursive);
-        fs::copy_file(program / "Version.ini", Home() / "Version.ini");
+            fs::copy(pristine / part, Home() / part, fs::copy_options::recursive);
+        fs::copy_file(pristine / "Version.ini", Home() / "Version.ini");
         fs::create_directories(Out());
     }
 
@@ -467,7 +468,7 @@ TEST_F(FirstRunTest, BadInputIsRefusedAndLeavesTheDrawingAsItWas) {
         EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("SymbolDB.sqlite"))) << messages.texts[1].toStdString();
         EXPECT_FALSE(start->Main() && start->Main()->isVisible());
     }
-    fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / "SymbolDB.sqlite", Home() / "Data" / "SymbolDB.sqlite",
+    fs::copy_file(fs::path(ZOR_PRISTINE_FOLDER) / "Data" / "SymbolDB.sqlite", Home() / "Data" / "SymbolDB.sqlite",
                   fs::copy_options::overwrite_existing);
     dialogs.shown.clear();
     messages.texts.clear();

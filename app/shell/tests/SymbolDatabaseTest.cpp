@@ -34,7 +34,7 @@ TEST(ProgramSymbolDatabase, OpensTheBuiltLibraryAndNamesWhatStopsIt) {
     EXPECT_NE(OpenError(folder.Path()).find("SymbolDB.sqlite is damaged"), std::string::npos);
     EXPECT_EQ(fs::file_size(folder.Path() / "Data" / "SymbolDB.sqlite"), 10u) << "a damaged file is left as it was";
 
-    const std::unique_ptr<ISymbolDatabase> database = OpenProgramSymbolDatabase(ZOR_PROGRAM_FOLDER);
+    const std::unique_ptr<ISymbolDatabase> database = OpenProgramSymbolDatabase(ZOR_PRISTINE_FOLDER);
     ASSERT_NE(database->Module(), nullptr);
     std::vector<TSymbolNameRow> rows;
     EXPECT_TRUE(database->Module()->SearchSymbolName(QString(), rows));
