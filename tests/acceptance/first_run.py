@@ -65,11 +65,13 @@ class Program:
         self.peak_kb = 0
 
     def fresh_data_folder(self):
+        """Laid out from what the build made, whatever a run left in the program folder."""
+        pristine = os.path.join(self.folder, "Pristine")
         shutil.rmtree(self.home, ignore_errors=True)
         os.makedirs(self.home)
         for part in ("Data", "Language", "Userlib"):
-            shutil.copytree(os.path.join(self.folder, part), os.path.join(self.home, part))
-        shutil.copy(os.path.join(self.folder, "Version.ini"), self.home)
+            shutil.copytree(os.path.join(pristine, part), os.path.join(self.home, part))
+        shutil.copy(os.path.join(pristine, "Version.ini"), self.home)
 
     def environment(self):
         env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}

@@ -76,7 +76,7 @@ TEST_F(SymbolToolWindowTest, EditorIsOfferedOnlyForTheExactTextOne) {
 TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn) {
     WriteVersion("EditorVisible=1\r\n");
     // The program's own texts, which size the title bar's labels.
-    const TLanguageFolderScope languages(std::filesystem::path(ZOR_PROGRAM_FOLDER) / "Language");
+    const TLanguageFolderScope languages(std::filesystem::path(ZOR_PRISTINE_FOLDER) / "Language");
     const auto main = std::make_unique<TFrmMain>(
         TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}, .registry = nullptr,
                            .title = QStringLiteral("ZORDraw - Symbol creation tool")});
