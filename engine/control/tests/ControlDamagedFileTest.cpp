@@ -1,6 +1,6 @@
 // Drawing files found to break the engine once: each opens, with its damaged
-// numbers brought back into range, and paints with no invalid access (the
-// sanitizer build reports the overflow one once caused).
+// numbers brought back into range or drawn within bounds, and paints with no
+// invalid access (the sanitizer build reports the overflow one once caused).
 
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
@@ -9,13 +9,17 @@
 #include "model/geometry/StyleGeometry.h"
 #include "model/geometry/TextGeometry.h"
 #include "model/grid/GridElement.h"
+#include "support/QtWarnings.h"
+#include "support/ResourceBounds.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace zor {
@@ -78,6 +82,18 @@ TEST(ControlDamagedFile, APartsListRowOfAnElementWithoutPropertiesShowsEmptyCell
     EXPECT_GT(grids, 0);
     EXPECT_GT(bareRows, 0);
     opened.PaintWholeAndFitted();
+}
+
+// Shapes with pens far wider than the view paint in bounded time and memory,
+// with no painter left unable to start.
+TEST(ControlDamagedFile, AShapeWithAHugePenPaintsInBoundedTimeAndMemory) {
+    const test::ResourceBounds bounds;
+    const test::QtWarnings warnings;
+    Opened opened("pen-stamp-out-of-memory");
+    opened.PaintWholeAndFitted();
+    EXPECT_LT(bounds.Elapsed(), std::chrono::seconds(10));
+    EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
+    EXPECT_EQ(warnings.Text(), "");
 }
 
 } // namespace
