@@ -552,22 +552,38 @@ class FirstRun(Run):
     def visible(self, kind, name):
         return any(e["kind"] == kind and e["name"] == name for e in self.p.entries())
 
+    def message_box(self, seconds=10):
+        """Waits for a shown message box: a window without a name of its own."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(e["kind"] == "window" and not e["owner"] for e in self.p.entries()):
+                return
+            time.sleep(0.05)
+        raise Failure("no message box on the screen")
+
     def bad_input(self):
-        # A damaged symbol library: one message, exit code 1.
-        with open(os.path.join(self.p.home, "Data", "SymbolDB.sqlite"), "wb") as f:
+        # A damaged symbol library: the program starts, says so once and
+        # takes the starter library back on Yes, keeping the damaged file.
+        library = os.path.join(self.p.home, "Data", "SymbolDB.sqlite")
+        with open(library, "wb") as f:
             f.write(b"not a database")
         self.p.start("first_run_damaged.log")
         click(self.p.find("widget", "skbAgree"))
         window_named("Confirm")
         key("Return")
         click(self.p.find("widget", "BtnStart"))
-        window_named("ZORDraw")
+        self.message_box()
         time.sleep(0.5)
         self.shot("bad_1_damaged_library")
-        key("Return")
+        key("Return")  # Yes
+        self.p.find("row", "Actuators")
+        with open(library + ".set-aside", "rb") as f:
+            if f.read() != b"not a database":
+                raise Failure("the damaged library was not kept aside")
+        self.menu("File", "NExit")
         code = self.p.wait_exit()
-        if code != 1:
-            raise Failure(f"a damaged library ends with code {code}, not 1")
+        if code != 0:
+            raise Failure(f"the program started over a damaged library ends with code {code}")
 
     def report(self):
         for name, seconds in self.times.items():
