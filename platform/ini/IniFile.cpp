@@ -187,7 +187,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         io::ReplaceFile(file_, changed, mode != 0 ? std::optional(mode) : std::nullopt);
     if (failure)
         fail(failure->step, failure->error);
-    RemoveStaleTemporaries(folder, file_.filename());
+    RemoveStaleTemporaries(file_.has_parent_path() ? file_.parent_path() : std::filesystem::path("."), file_.filename());
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
