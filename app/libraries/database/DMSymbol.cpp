@@ -80,8 +80,9 @@ bool TDMSymbol::OpenDatabase(TLibraryFile file) {
         return false;
     // The class query stays usable for the program's life, in the current language.
     if (file == TLibraryFile::Symbol && !Run(symbol_, kClassQuery.arg(NameColumn()), {}))
-        return symbol_.Refuse(TLibraryFault::Damaged,
-                              QString("its table CLASS_DB has no class names in %1").arg(LibraryLanguage(GLanguageName)));
+        return symbol_.Refuse(
+            TLibraryFault::Damaged,
+            QString("its table CLASS_DB has no class names in %1").arg(LibraryLanguage(GLanguageName)));
     return true;
 }
 

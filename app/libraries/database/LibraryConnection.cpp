@@ -83,7 +83,8 @@ bool TLibraryConnection::OpenSqlite(const std::filesystem::path& path, const QSt
         if (!db.open()) {
             error = db.lastError();
         } else if (!RegisterLower(db)) {
-            error = QSqlError(QString(), QStringLiteral("SQLite's functions cannot be reached"));
+            error = QSqlError(QString(), QStringLiteral("SQLite's functions cannot be reached"),
+                              QSqlError::ConnectionError);
         } else {
             // A file that is not SQLite opens lazily: reading its schema finds out.
             QSqlQuery query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), db);
@@ -101,8 +102,9 @@ bool TLibraryConnection::OpenSqlite(const std::filesystem::path& path, const QSt
         switch (error.nativeErrorCode().toInt() & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return Refuse(TLibraryFault::Busy, QStringLiteral("another program has held it locked for more than %1 s")
-                                                   .arg(busyTimeoutMs_ / 1000.0));
+            return Refuse(
+                TLibraryFault::Busy,
+                QStringLiteral("another program has held it locked for more than %1 s").arg(busyTimeoutMs_ / 1000.0));
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             return Refuse(TLibraryFault::Damaged, error.databaseText());
