@@ -268,7 +268,7 @@ TEST_F(FirstRunTest, FromTheAgreementToExit) {
     EXPECT_NE(Sheet(*window), empty) << "nothing drawn where the symbol was dropped";
 
     // 3. A 5/2 valve from the list, below the cylinder.
-    ASSERT_NO_FATAL_FAILURE(ClickClass(panes.TreeView1, QStringLiteral("C211")));
+    ASSERT_NO_FATAL_FAILURE(ClickClass(panes.TreeView1, QStringLiteral("C214")));
     ASSERT_NO_FATAL_FAILURE(DragSymbol(panes, *window, QStringLiteral("5/2 valve, double solenoid"), 120, 100));
     ASSERT_EQ(OfKind(control, vecdraft::etElement).size(), 2u);
     const Element valve = OfKind(control, vecdraft::etElement)[1];

@@ -219,7 +219,7 @@ def sheet_differs(before, after, rect):
 MM = 96 / 25.4  # screen pixels per millimetre at 100 %
 # Where the ports lie from the point a symbol is dropped at, in millimetres (y up).
 CYLINDER_PORT_A = (-20, -10)
-VALVE_PORT_4 = (5, 10)
+VALVE_PORT_4 = (5, 15)
 
 
 def port_near(picture, expected, reach=14):
@@ -343,13 +343,14 @@ class FirstRun(Run):
 
     def cylinder(self):
         self.before_symbols = self.shot("1_start")
-        self.open_class("Actuators", "Cylinders", "Linear cylinders")
+        self.open_class("Actuators", "Cylinders", "Standard cylinders")
         x, y, w, h = self.p.find("sheet", self.current_sheet)
         self.cylinder_at = (x + w // 3, y + h // 3)
         self.drop_symbol("Double-acting cylinder", self.cylinder_at)
 
     def valve(self):
-        self.open_class("Valves", "Directional control valves", "Two positions")
+        # The actuators' branch folded first: the tree shows a dozen rows.
+        self.open_class("Actuators", "Valves", "Directional control valves", "5/2 valves")
         self.valve_at = (self.cylinder_at[0], self.cylinder_at[1] + round(60 * MM))
         self.drop_symbol("5/2 valve, double solenoid", self.valve_at)
 
