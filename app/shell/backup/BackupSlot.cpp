@@ -24,9 +24,10 @@ QString Text(const std::filesystem::path& path) {
 }
 
 // A descriptor of the slot's lock file locked for us, or -1 when another
-// program holds it or it cannot be opened.
+// program holds it or it cannot be opened. A link in the lock file's place is
+// refused: taking a slot never creates or locks a file elsewhere.
 int LockSlot(const QString& lockFile) {
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     int result;

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zor::app::test {
 namespace {
 
@@ -153,6 +156,47 @@ TEST_F(RecoveryTest, RecoveredCopiesNeverReplaceOneAnother) {
     ASSERT_EQ(BakFiles(QStringLiteral("Recovered *.zord")).size(), 2);
     EXPECT_EQ(zor::test::FileText(kept[0].toStdString()), "first");
     EXPECT_EQ(zor::test::FileText(kept[1].toStdString()), "second");
+}
+
+// Lays out a backup folder as a damaged-input fixture gives it: two leading
+// bytes (zero, not used here), then entries of a kind (2, a symbolic link),
+// a name and the link's target, these two each after a one-byte length.
+void LayOut(const fs::path& folder, const std::string& fixture) {
+    std::ifstream in(std::string(ZOR_FIXTURES_DIR) + "/damaged/" + fixture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(bytes.size(), 2u) << fixture;
+    std::size_t at = 2;
+    const auto text = [&] {
+        const std::size_t size = at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0;
+        const std::string read = bytes.substr(std::min(at, bytes.size()), size);
+        at += size;
+        return read;
+    };
+    while (at < bytes.size()) {
+        const int kind = static_cast<unsigned char>(bytes[at++]);
+        const std::string name = text();
+        const std::string target = text();
+        ASSERT_EQ(kind, 2) << "only links are laid out";
+        ASSERT_LE(at, bytes.size()) << fixture;
+        fs::create_symlink(target, folder / name);
+    }
+}
+
+TEST_F(RecoveryTest, ALinkInPlaceOfALockFileIsNeverFollowed) {
+    fs::create_directories(Bak());
+    fs::create_directories(Home() / "outside");
+    LayOut(Bak(), "backup_slot/lock-link-creates-file-outside");
+    // Another slot's lock, which looking for backups left behind tries.
+    fs::create_symlink("../outside/other", Bak() / "Bak-3.lock");
+    std::ofstream(Bak() / "Bak-3.zord") << "left behind";
+    {
+        const TBackupSlot slot(Bak());
+        ASSERT_TRUE(slot.Held());
+        EXPECT_EQ(slot.BackupPath(), QString::fromStdString((Bak() / "Bak-2.zord").string()));
+        EXPECT_EQ(slot.LeftBehind(), QStringList());
+    }
+    EXPECT_EQ(fs::directory_iterator(Home() / "outside"), fs::directory_iterator()) << "a file was made outside";
+    EXPECT_TRUE(fs::is_symlink(Bak() / "Bak.lock"));
 }
 
 TEST_F(RecoveryTest, HalfWrittenFilesOfAKilledProgramGoItsBackupStays) {
