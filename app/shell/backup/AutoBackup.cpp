@@ -11,6 +11,7 @@
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
 #include "settings/Version.h"
 
 #include "com/Variant.h"
@@ -73,20 +74,35 @@ void TAutoBackup::StopForCrashTest(int slice) const {
         std::raise(SIGSTOP);
 }
 
+QString TAutoBackup::RecoveryQuestion() const {
+    const QString folder = QString::fromStdString(slot_.Folder().string());
+    QString question = GMsg076 + QStringLiteral("\n\n") +
+                       FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::RecoveredKept),
+                                          {folder, QString::number(TBackupSlot::kKeptRecovered)});
+    const QStringList copies = slot_.RecoveredCopies();
+    if (!copies.isEmpty())
+        question += QStringLiteral("\n\n") + ReadLanguageString(GLanguageName, LanguageKey::RecoveredCopies);
+    for (const QString& copy : copies)
+        question += u'\n' + QFileInfo(copy).fileName();
+    return question;
+}
+
 void TAutoBackup::OfferRecovery() {
     TVersion version(dataFolder_);
     const bool flagged = version.GetAutoBackError();
     QStringList unkept;
     for (const QString& backup : slot_.LeftBehind()) {
-        const int answer = LangMessageDlg(GMsg076, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
-        if (answer == mrOk && OpenUntitled(backup)) {
-            // Its drawing is open now; our own slot is written anew at once.
-            QFile::remove(backup);
-            continue;
-        }
-        if (slot_.KeepAsRecovered(backup).isEmpty())
+        const int answer =
+            LangMessageDlg(RecoveryQuestion(), GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
+        // Put aside either way: an opened drawing needs it until it is saved,
+        // and our own slot is written anew at once.
+        const QString kept = slot_.KeepAsRecovered(backup);
+        if (kept.isEmpty())
             unkept << backup;
+        if (answer == mrOk)
+            OpenRecovered(kept.isEmpty() ? backup : kept, kept);
     }
+    slot_.TrimRecovered();
     // A copy that could not be put aside is the only one there is: our own
     // backups go elsewhere, and it is offered again at the next start.
     const QString own = QFileInfo(slot_.BackupPath()).fileName();
@@ -100,16 +116,16 @@ void TAutoBackup::OfferRecovery() {
         Guarded([&] { version.SetAutoBackError(false); });
 }
 
-bool TAutoBackup::OpenUntitled(const QString& backup) {
+void TAutoBackup::OpenRecovered(const QString& file, const QString& kept) {
     TFrmDrawCAD* window = nullptr;
     const bool opened = Guarded([&] {
         window = main_.NewDrawingWindow();
         // Untitled, so that Save asks for a name instead of writing into the backup.
-        Check(window->Control().LoadFromFile(Wide(backup)));
+        Check(window->Control().LoadFromFile(Wide(file)));
+        window->Recovered(kept);
     });
     if (!opened && window)
         delete window;
-    return opened;
 }
 
 void TAutoBackup::StartAutoBackup() {

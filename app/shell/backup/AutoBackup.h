@@ -33,8 +33,10 @@ public:
     QTimer& TimAutoBack() { return timer_; }
 
     // At start, before the first backup: each backup a program left behind
-    // when it ended without closing is offered; OK opens it as an untitled
-    // drawing, Cancel keeps it as "Recovered <date-time>.zord".
+    // when it ended without closing is offered, with the recovered copies
+    // kept so far. Either way it is kept as "Recovered <date-time>.zord"; OK
+    // also opens it as an untitled, changed drawing, whose window lets go of
+    // the copy once the drawing is saved or closed without saving.
     void OfferRecovery();
     // Sets up the timer from "AutoBack" and "TimeInv" and writes the first backup.
     void StartAutoBackup();
@@ -64,7 +66,8 @@ private:
     bool Commit();
     void Discard();
     void RunSlice(int generation, int slice);
-    bool OpenUntitled(const QString& backup);
+    QString RecoveryQuestion() const;
+    void OpenRecovered(const QString& file, const QString& kept);
     void StopForCrashTest(int slice) const;
 
     TFrmMain& main_;

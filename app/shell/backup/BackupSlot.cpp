@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -140,6 +142,26 @@ QString TBackupSlot::KeepAsRecovered(const QString& backup) const {
             return {};
     }
     return {};
+}
+
+QStringList TBackupSlot::RecoveredCopies() const {
+    const QDir folder(Text(folder_));
+    QFileInfoList copies = folder.entryInfoList({QStringLiteral("Recovered *.zord")}, QDir::Files);
+    // A copy keeps the time of the backup it was, which is when its drawing was last seen.
+    std::ranges::sort(copies, [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime at = a.lastModified(), bt = b.lastModified();
+        return at != bt ? at > bt : a.fileName() > b.fileName();
+    });
+    QStringList paths;
+    for (const QFileInfo& copy : copies)
+        paths << copy.filePath();
+    return paths;
+}
+
+void TBackupSlot::TrimRecovered() const {
+    const QStringList copies = RecoveredCopies();
+    for (qsizetype i = kKeptRecovered; i < copies.size(); ++i)
+        QFile::remove(copies[i]);
 }
 
 void TBackupSlot::Finish(bool keepBackup) {

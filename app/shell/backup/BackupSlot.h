@@ -34,6 +34,11 @@ public:
     // Renames a backup to "Recovered <date-time>.zord" beside it, adding a
     // number when that name is taken; never replaces a file. Empty on failure.
     QString KeepAsRecovered(const QString& backup) const;
+    // The recovered copies in the folder, newest first. Only the newest
+    // kKeptRecovered stay: TrimRecovered removes the others.
+    static constexpr int kKeptRecovered = 10;
+    QStringList RecoveredCopies() const;
+    void TrimRecovered() const;
 
     // Leaves this slot's backup where it is, for the next start to offer,
     // and takes a slot that has no backup. False when none is free.
