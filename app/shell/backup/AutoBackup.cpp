@@ -128,10 +128,30 @@ void TAutoBackup::OpenRecovered(const QString& file, const QString& kept) {
         delete window;
 }
 
+void TAutoBackup::Warn(const QString& cause, const QString& reason) {
+    const QString key = reason.isEmpty() ? cause : reason;
+    if (warned_.contains(key))
+        return;
+    warned_.insert(key);
+    LangMessageDlg(FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::BackupFailed), {cause}),
+                   GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
+}
+
+bool TAutoBackup::DrawingsFault() {
+    const QString problem = slot_.Held() ? slot_.FolderProblem() : slot_.Problem();
+    if (problem.isEmpty())
+        return true;
+    Warn(problem);
+    return false;
+}
+
 void TAutoBackup::StartAutoBackup() {
     const TVersion version(dataFolder_);
     SetUpTimer(timer_, version.GetAutoBack(), version.GetTimeInv());
-    WriteBackup();
+    if (slot_.Held())
+        WriteBackup();
+    else
+        Warn(slot_.Problem());
     // A step of minutes is too long to wait for in a test.
     if (crashTestStop_ >= 0)
         QTimer::singleShot(2000, this, [this] { TimAutoBackTimer(); });
@@ -141,7 +161,14 @@ bool TAutoBackup::WriteBackup() {
     TFrmDrawCAD* window = main_.ActiveDrawingWindow();
     if (!window || !slot_.Held())
         return false;
-    return window->Control().SaveCopyToFile(Wide(slot_.BackupPath())) == com::S_OK;
+    try {
+        Check(window->Control().SaveCopyToFile(Wide(slot_.BackupPath())));
+        return true;
+    } catch (const THostError& error) {
+        const QString problem = slot_.FolderProblem();
+        Warn(problem.isEmpty() ? QString::fromUtf8(error.what()) : problem);
+        return false;
+    }
 }
 
 bool TAutoBackup::WriteTemporary(vecdraft::IVecdraft& control) {
@@ -182,7 +209,7 @@ bool TAutoBackup::AutoBackupStep(TFrmDrawCAD& window) {
     if (CheckDrawingRoundTrip(window) && Commit())
         return true;
     Discard();
-    return FailureBranch(window);
+    return !DrawingsFault() || FailureBranch(window);
 }
 
 void TAutoBackup::TimAutoBackTimer() {
@@ -225,7 +252,7 @@ void TAutoBackup::RunSlice(int generation, int slice) {
     }
     Discard();
     // A window closed meanwhile took its drawing with it: nothing to keep.
-    if (slicedWindow_)
+    if (slicedWindow_ && DrawingsFault())
         FailureBranch(*slicedWindow_);
 }
 
@@ -235,12 +262,20 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     const QString name =
         window.FileName().isEmpty() ? QStringLiteral("Circuit1") : QFileInfo(window.FileName()).completeBaseName();
     const QDir bak(QString::fromStdString(slot_.Folder().string()));
-    LangMessageDlg(GMsg075, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
     vecdraft::IVecdraft& control = window.Control();
     const QString drawingCopy = bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".zord"));
-    // The drawing cannot be written at all: the error box names the file, and nothing else is tried.
-    if (!Guarded([&] { Check(control.SaveCopyToFile(Wide(drawingCopy))); }))
+    // The drawing cannot be written at all: the warning names the file, and
+    // nothing else is tried. Its reason is said once, whatever the time in
+    // the copy's name.
+    try {
+        Check(control.SaveCopyToFile(Wide(drawingCopy)));
+    } catch (const THostError& error) {
+        const QString text = QString::fromUtf8(error.what());
+        Warn(text, QString(text).replace(drawingCopy, bak.filePath(QStringLiteral("E.zord"))));
         return true;
+    }
+    // Only now is it true that a copy was written.
+    LangMessageDlg(GMsg075, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
     control.SelectAll();
     com::Variant lineTypes = DxfLineTypesVariant(DefaultDxfLineTypeNames());
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -69,6 +70,12 @@ private:
     QString RecoveryQuestion() const;
     void OpenRecovered(const QString& file, const QString& kept);
     void StopForCrashTest(int slice) const;
+    // Tells the user why backups fail, once for each reason (cause itself
+    // unless given): a timer must not repeat it every few minutes.
+    void Warn(const QString& cause, const QString& reason = {});
+    // After a failed proof: false, with the warning, when the backup folder
+    // cannot be written at all, which the failure branch cannot help.
+    bool DrawingsFault();
 
     TFrmMain& main_;
     std::filesystem::path dataFolder_;
@@ -79,6 +86,7 @@ private:
     bool slicing_ = false; // while a timer step waits between slices
     int generation_ = 0;
     bool ending_ = false;
+    QSet<QString> warned_;
     // The slice before which the first timer step stops, for the crash test; -1 never.
     int crashTestStop_ = -1;
 };

@@ -23,6 +23,10 @@ public:
     TBackupSlot& operator=(const TBackupSlot&) = delete;
 
     bool Held() const { return lock_ >= 0; }
+    // Why no slot is held, naming the file or folder; empty while one is.
+    const QString& Problem() const { return problem_; }
+    // Why nothing can be written in the folder now; empty when a file can.
+    QString FolderProblem() const;
     const std::filesystem::path& Folder() const { return folder_; }
     // The last good copy, and the scratch file the round trip writes first.
     QString BackupPath() const;
@@ -55,6 +59,7 @@ private:
     std::filesystem::path folder_;
     int slot_ = 0;
     int lock_ = -1;
+    QString problem_;
 };
 
 // The local time as "YYYY-MM-DD HHNNSS", which names the files kept by the
