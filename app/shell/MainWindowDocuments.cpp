@@ -115,6 +115,7 @@ bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
     if (!Guarded([&] { Check(window.Control().SaveToFile(Wide(target))); }))
         return false;
     window.Named(target);
+    window.DropRecoveredCopy();
     UpdateTitle();
     if (GFileHistory) {
         GFileHistory->AddFile(target);

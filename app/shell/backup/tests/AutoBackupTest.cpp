@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 namespace zor::app::test {
@@ -108,22 +109,58 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         EXPECT_TRUE(IsChange(window));
         CloseWithoutSaving(*main);
     }
-    {
-        SCOPED_TRACE("a regular file where the backup folder should be");
+}
+
+TEST_F(AutoBackupTest, ABackupThatCannotBeWrittenIsSaidOnceForEachReasonAndNothingUntrue) {
+    const QString folder = QString::fromStdString(Bak().string());
+    const struct {
+        const char* name;
+        bool fromTheStart; // else the folder goes once the program runs
+        bool diskFull;
+        QString reason;
+    } cases[] = {
+        {"a regular file in the backup folder's place", true, false, QStringLiteral("Cannot create the folder ") + folder},
+        {"the backup folder taken away from a running program", false, false,
+         QStringLiteral("Cannot write in the folder ") + folder},
+        {"the disk full", false, true, QStringLiteral("Cannot write the file ") + folder + QStringLiteral("/E")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove_all(Bak());
-        std::ofstream(Bak()) << "a file";
+        if (c.fromTheStart)
+            std::ofstream(Bak()) << "a file";
         messages.texts.clear();
         files.proposed.clear();
         const auto main = Shown();
         TFrmDrawCAD& window = *main->ActiveDrawingWindow();
         AddSocket(window);
-        EXPECT_FALSE(main->AutoBackup()->CheckDrawingRoundTrip(window));
-        EXPECT_TRUE(main->AutoBackupStep(window)) << "the save goes on";
-        ASSERT_EQ(messages.texts.size(), 2) << "the failure message, then the error naming the copy";
-        EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("/Bak/E"))) << messages.texts[1].toStdString();
+        if (!c.fromTheStart && !c.diskFull) {
+            fs::rename(Bak(), Home() / "Bak gone");
+            std::ofstream(Bak()) << "a file";
+        }
+        TAutoBackup& backup = *main->AutoBackup();
+        const fs::path target = Home() / "still saved.zord";
+        {
+            std::optional<TFileSizeLimit> full;
+            if (c.diskFull)
+                full.emplace();
+            for (int tick = 0; tick < 2; ++tick) {
+                backup.TimAutoBackTimer();
+                Until([&] { return !backup.Busy(); });
+            }
+            EXPECT_TRUE(main->AutoBackupStep(window)) << "a save goes on";
+        }
+        ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("The drawing cannot be backed up: ") + c.reason))
+            << messages.texts[0].toStdString();
         EXPECT_EQ(files.proposed, QStringList()) << "nothing to offer";
-        EXPECT_TRUE(IsChange(window));
+        EXPECT_EQ(BakFiles(QStringLiteral("E*")), QStringList());
         EXPECT_EQ(shell.restarts, 0);
+        EXPECT_TRUE(main->SaveDrawing(window, QString::fromStdString(target.string()), false));
+        EXPECT_EQ(zor::test::FileText(target), CopyBytes(window));
+        EXPECT_EQ(messages.texts.size(), 1);
+        CloseWithoutSaving(*main);
+        fs::remove_all(Home() / "Bak gone");
     }
 }
 
