@@ -10,7 +10,10 @@
 #include "ShellFixture.h"
 #include "StartSequence.h"
 
+#include "ProcessStateScope.h"
+
 #include "database/DMSymbol.h"
+#include "language/LanguageStrings.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -48,6 +51,10 @@ private:
 
 class LibraryFaultStartTest : public ShellTest {
 protected:
+    // The start sets the language and reads its texts for the whole process.
+    zor::test::ValueScope<QString> language_{GLanguageName, GLanguageName};
+    zor::test::ValueScope<QString> title_{GMainTitle, GMainTitle};
+
     // The program's own module, waiting briefly for a locked file.
     static std::unique_ptr<ISymbolDatabase> OpenWaitingBriefly(const fs::path& folder) {
         return OpenSymbolDatabase(folder, 300);
