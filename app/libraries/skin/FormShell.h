@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <QFrame>
 class QLabel;
@@ -52,6 +53,14 @@ Form* CreateForm(Args&&... args) {
     auto* form = new Form(std::forward<Args>(args)...);
     form->FormCreate();
     return form;
+}
+
+// A dialog its owner keeps between runs, made as CreateForm makes it at first use.
+template <class Form, class... Args>
+Form& KeptForm(QPointer<Form>& kept, Args&&... args) {
+    if (!kept)
+        kept = CreateForm<Form>(std::forward<Args>(args)...);
+    return *kept;
 }
 
 } // namespace zor::app
