@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/EventGuard.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -32,6 +34,19 @@ public:
     TSkinButton* CloseButton() const { return closeButton_; }
 
 protected:
+    // QObject::connect with the slot run in the error guard. It hides
+    // QObject::connect in this class and every dialog derived from it, so an
+    // error in any handler they connect shows the error box and leaves the
+    // program running.
+    template <class Sender, class Signal, class Receiver, class Slot>
+    static QMetaObject::Connection connect(const Sender* sender, Signal signal, const Receiver* receiver, Slot slot) {
+        if constexpr (std::is_member_function_pointer_v<Slot>)
+            return QObject::connect(sender, signal, receiver,
+                                    GuardedSlot(BoundMethod(const_cast<Receiver*>(receiver), slot)));
+        else
+            return QObject::connect(sender, signal, receiver, GuardedSlot(std::move(slot)));
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
