@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/EventGuard.h"
+#include "skin/GuardedConnects.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -20,7 +20,7 @@ class TSkinButton;
 // Creation takes two steps, so that translation sees the derived dialog's
 // widgets: the constructors build the widgets, then FormCreate adds the close
 // button and translates the form. CreateForm does both.
-class TfrmShell : public QDialog {
+class TfrmShell : public TGuardedConnects<QDialog> {
 public:
     explicit TfrmShell(QWidget* parent = nullptr);
 
@@ -34,19 +34,6 @@ public:
     TSkinButton* CloseButton() const { return closeButton_; }
 
 protected:
-    // QObject::connect with the slot run in the error guard. It hides
-    // QObject::connect in this class and every dialog derived from it, so an
-    // error in any handler they connect shows the error box and leaves the
-    // program running.
-    template <class Sender, class Signal, class Receiver, class Slot>
-    static QMetaObject::Connection connect(const Sender* sender, Signal signal, const Receiver* receiver, Slot slot) {
-        if constexpr (std::is_member_function_pointer_v<Slot>)
-            return QObject::connect(sender, signal, receiver,
-                                    GuardedSlot(BoundMethod(const_cast<Receiver*>(receiver), slot)));
-        else
-            return QObject::connect(sender, signal, receiver, GuardedSlot(std::move(slot)));
-    }
-
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
