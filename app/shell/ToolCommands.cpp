@@ -13,7 +13,6 @@
 #include "dialogs/CheckMessage.h"
 #include "dialogs/GridAndSnap.h"
 #include "dialogs/LanguageSet.h"
-#include "dialogs/LayerAndBackground.h"
 #include "dialogs/Origin.h"
 #include "editor/FrmDatabaseEditor.h"
 #include "editor/FrmWeiHu.h"
