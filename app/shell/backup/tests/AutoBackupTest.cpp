@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "OutsideReader.h"
+#include "ProcessStateScope.h"
 
 #include <QPushButton>
 
@@ -52,25 +53,6 @@ TEST_F(AutoBackupTest, ABackupIsTheCopyReadBackAndLeavesTheDrawingsHistoryAlone)
     }
 }
 
-// Stands for a full disk: every write past a few bytes fails, for root too.
-class TFileSizeLimit {
-public:
-    TFileSizeLimit() : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit small = previous_;
-        small.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int);
-};
-
 TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
     {
         SCOPED_TRACE("the disk is full and a good temporary file is left from before");
@@ -81,7 +63,7 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         std::ofstream(Bak() / "Bak.temp.zord", std::ios::binary) << CopyBytes(window);
         bool proved = true;
         {
-            const TFileSizeLimit full;
+            const zor::test::FullDiskScope full;
             proved = main->AutoBackup()->CheckDrawingRoundTrip(window);
         }
         EXPECT_FALSE(proved);
