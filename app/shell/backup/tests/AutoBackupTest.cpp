@@ -123,7 +123,7 @@ TEST_F(AutoBackupTest, ABackupThatCannotBeWrittenIsSaidOnceForEachReasonAndNothi
         TAutoBackup& backup = *main->AutoBackup();
         const fs::path target = Home() / "still saved.zord";
         {
-            std::optional<TFileSizeLimit> full;
+            std::optional<zor::test::FullDiskScope> full;
             if (c.diskFull)
                 full.emplace();
             for (int tick = 0; tick < 2; ++tick) {
