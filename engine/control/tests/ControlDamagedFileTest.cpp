@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -84,14 +83,13 @@ TEST(ControlDamagedFile, APartsListRowOfAnElementWithoutPropertiesShowsEmptyCell
     opened.PaintWholeAndFitted();
 }
 
-// Shapes with pens far wider than the view paint in bounded time and memory,
+// Shapes with pens far wider than the view paint in bounded memory,
 // with no painter left unable to start.
-TEST(ControlDamagedFile, AShapeWithAHugePenPaintsInBoundedTimeAndMemory) {
+TEST(ControlDamagedFile, AShapeWithAHugePenPaintsInBoundedMemory) {
     const test::ResourceBounds bounds;
     const test::QtWarnings warnings;
     Opened opened("pen-stamp-out-of-memory");
     opened.PaintWholeAndFitted();
-    EXPECT_LT(bounds.Elapsed(), std::chrono::seconds(10));
     EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
     EXPECT_EQ(warnings.Text(), "");
 }

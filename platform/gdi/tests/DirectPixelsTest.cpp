@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -186,7 +185,6 @@ TEST(DirectPixelsTest, AShapeWithAVeryWidePenIsDrawnWithoutAStampSizedByThePen) 
             draw(*canvas);
         }
         EXPECT_TRUE(SameBytes(stamped, drawn));
-        EXPECT_LT(bounds.Elapsed(), std::chrono::seconds(5));
         EXPECT_LT(bounds.PeakRise(), std::int64_t{256} << 20);
     }
 

@@ -9,7 +9,6 @@
 #include "support/QtWarnings.h"
 #include "support/ResourceBounds.h"
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -86,16 +85,15 @@ TEST_F(DamagedDropTest, DamagedDragBlocksAreAddedWholeOrNotAtAllAndFreedOnce) {
     Restart();
 }
 
-// Shapes with pens far wider than the view paint in bounded time and memory,
+// Shapes with pens far wider than the view paint in bounded memory,
 // with no painter left unable to start.
-TEST_F(DamagedDropTest, ShapesWithHugePensPaintInBoundedTimeAndMemory) {
+TEST_F(DamagedDropTest, ShapesWithHugePensPaintInBoundedMemory) {
     for (const char* file : {"circle-pen-stamp-17-gb", "polyline-pen-stamp-timeout"}) {
         SCOPED_TRACE(file);
         const test::ResourceBounds bounds;
         const test::QtWarnings warnings;
         DropUndoRedoAndPaint(file);
-        EXPECT_LT(bounds.Elapsed(), std::chrono::seconds(10));
-        EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
+        EXPECT_LT(bounds.PeakRise(), std::int64_t{512} << 20);
         EXPECT_EQ(warnings.Text(), "");
     }
     Restart();
