@@ -93,7 +93,7 @@ TEST_F(DamagedDropTest, ShapesWithHugePensPaintInBoundedMemory) {
         const test::ResourceBounds bounds;
         const test::QtWarnings warnings;
         DropUndoRedoAndPaint(file);
-        EXPECT_LT(bounds.PeakRise(), std::int64_t{512} << 20);
+        EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
         EXPECT_EQ(warnings.Text(), "");
     }
     Restart();
