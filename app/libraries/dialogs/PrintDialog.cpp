@@ -199,7 +199,10 @@ void TFrmPrintDialog::btnOkClick() {
         const std::optional<QString> file = PrinterCatalog().ChoosePdfFile();
         if (!file)
             return;
-        DeviceMode->outputFile = file->toStdString();
+        // A name typed without its extension gets it, as every export's does.
+        const QString extension = QStringLiteral(".pdf");
+        DeviceMode->outputFile =
+            (file->endsWith(extension, Qt::CaseInsensitive) ? *file : *file + extension).toStdString();
     }
     accept();
 }

@@ -110,6 +110,26 @@ TEST_F(PrintCommandsTest, CancelKeepsTheDrawingsPrintSettingsAndOkPrintsToPdf) {
     EXPECT_TRUE(info->out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info->out.toStdString();
 }
 
+TEST_F(PrintCommandsTest, APdfNameTypedWithoutItsExtensionGetsIt) {
+    Socket(10, 10);
+    const QDir home(QString::fromStdString(Home().string()));
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"circuit", "circuit.pdf"}, {"plan.PDF", "plan.PDF"}, {"v1.2", "v1.2.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PdfOnly typed(home.filePath(QString::fromLatin1(c.typed)));
+        TPrinterCatalogScope scope(typed);
+        AnswerPrint(true);
+        Click("NPrint");
+        EXPECT_TRUE(QFile::exists(home.filePath(QString::fromLatin1(c.written))));
+        if (QString::fromLatin1(c.typed) != QString::fromLatin1(c.written)) {
+            EXPECT_FALSE(QFile::exists(home.filePath(QString::fromLatin1(c.typed))));
+        }
+    }
+}
+
 TEST_F(PrintCommandsTest, ThePrinterLastPrintedToIsChosenAtTheNextPrint) {
     // Two printers, the default one first; the other is the PDF output.
     class TwoPrinters final : public IPrinterCatalog {
