@@ -71,6 +71,8 @@ void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
         GFileHistory->AddFile(path);
         UpdateRecentFilesMenu();
     }
+    // Every way in (Open, the recent files, the command line) backs the drawing up.
+    WriteBackup();
 }
 
 void TFrmMain::OpenDrawing(const QString& path, bool newWindow) {

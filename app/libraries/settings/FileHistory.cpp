@@ -54,7 +54,9 @@ bool ReadEntries(const std::filesystem::path& path, QStringList& entries, QStrin
     return true;
 }
 
+// A path already listed moves to the front rather than showing twice.
 void Push(QStringList& entries, const QString& path, int maxEntries) {
+    entries.removeAll(path);
     if (!entries.isEmpty() && entries.size() >= maxEntries)
         entries.removeLast();
     entries.prepend(path);

@@ -20,7 +20,6 @@ void TFrmMain::ActCloseExecute() {
 
 void TFrmMain::OpenDrawing(const QString& path) {
     OpenDrawing(path, true);
-    WriteBackup();
 }
 
 } // namespace zor::app

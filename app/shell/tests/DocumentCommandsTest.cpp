@@ -1,3 +1,4 @@
+#include "AutoBackup.h"
 #include "DrawingWindowFixture.h"
 #include "MainFrame.h"
 
@@ -5,6 +6,8 @@
 #include "support/ProcessStateScope.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
@@ -13,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace zor::app::test {
 namespace {
@@ -177,10 +181,10 @@ TEST_F(DocumentCommandsTest, SaveNamesTheWindowAndPutsTheFileFirstOnlyWhenItWrot
     EXPECT_EQ(zor::test::FileText(Home() / "pump & valve.zord"), saved);
     EXPECT_TRUE(window->IsChanged());
 
-    // A named drawing saves without asking; the list takes the path again.
+    // A named drawing saves without asking; the list keeps the path once.
     EXPECT_TRUE(Execute(*main, "ActSave"));
     EXPECT_EQ(files.proposed.size(), 3) << "no dialog";
-    EXPECT_EQ(History(), (QStringList{path, path}));
+    EXPECT_EQ(History(), QStringList{path});
     EXPECT_NE(zor::test::FileText(Home() / "pump & valve.zord"), saved);
 }
 
@@ -224,22 +228,65 @@ TEST_F(DocumentCommandsTest, ARecentFileComesToTheFrontOpensOrIsReportedMissing)
     TFrmDrawCAD* openWindow = main->ActiveDrawingWindow();
     TFrmDrawCAD* other = main->NewDrawingWindow();
     fs::remove(Home() / "gone.zord");
-    const QStringList history = History(); // open, open, closed, gone
+    const QStringList history = History(); // open, closed, gone
     const qsizetype windows = main->DrawingWindows().size();
 
     main->RecentFileItems()[0]->trigger();
     EXPECT_EQ(main->ActiveDrawingWindow(), openWindow);
     EXPECT_EQ(main->DrawingWindows().size(), windows);
 
-    main->RecentFileItems()[3]->trigger();
+    main->RecentFileItems()[2]->trigger();
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("The file %1 cannot be found.").arg(gone)});
     EXPECT_EQ(History(), history);
     EXPECT_EQ(main->DrawingWindows().size(), windows);
 
-    main->RecentFileItems()[2]->trigger();
+    main->RecentFileItems()[1]->trigger();
     EXPECT_EQ(main->DrawingWindows().size(), windows + 1);
     EXPECT_EQ(main->ActiveDrawingWindow()->FileName(), closed);
     EXPECT_NE(main->ActiveDrawingWindow(), other);
+}
+
+// File > Open, a recent file and the command line: each lists the file once,
+// first, and backs the opened drawing up.
+TEST_F(DocumentCommandsTest, EveryWayOfOpeningListsTheFileOnceAndBacksItUp) {
+    const QString a = PathOf("a.zord"), b = PathOf("b.zord");
+    {
+        const auto writer = Shown();
+        WriteDrawing(*writer, a);
+        TFrmDrawCAD* scratch = writer->NewDrawingWindow();
+        for (double y : {20.0, 40.0, 60.0})
+            Connector(scratch->Control(), y);
+        Check(scratch->Control().SaveToFile(b.toStdU16String()));
+        delete scratch;
+        writer->close();
+    }
+    const auto backedUp = [](TFrmMain& main) {
+        const QString copy = QDir::temp().filePath(QStringLiteral("zor-open-copy-%1.zord").arg(getpid()));
+        Check(main.ActiveDrawingWindow()->Control().SaveCopyToFile(copy.toStdU16String()));
+        const std::string expected = zor::test::FileText(copy.toStdString());
+        QFile::remove(copy);
+        return zor::test::FileText(main.AutoBackup()->Slot().BackupPath().toStdString()) == expected;
+    };
+    GFileHistory->AddFile(b);
+    const auto main = Shown();
+    files.answers = {a};
+    ASSERT_TRUE(Execute(*main, "ActOpen"));
+    EXPECT_TRUE(backedUp(*main)) << "File > Open";
+    ASSERT_EQ(History(), (QStringList{a, b}));
+
+    ASSERT_TRUE(main->RecentFileItems()[1]->isVisible());
+    main->RecentFileItems()[1]->trigger();
+    ASSERT_EQ(main->ActiveDrawingWindow()->FileName(), b);
+    EXPECT_EQ(History(), (QStringList{b, a}));
+    EXPECT_EQ(Captions(*main), (QStringList{QStringLiteral("1 b.zord|") + b, QStringLiteral("2 a.zord|") + a}));
+    EXPECT_TRUE(backedUp(*main)) << "a recent file";
+    main->close();
+
+    const auto started = Main({a});
+    started->show();
+    ASSERT_EQ(started->ActiveDrawingWindow()->FileName(), a);
+    EXPECT_TRUE(backedUp(*started)) << "the command line";
+    EXPECT_EQ(History(), (QStringList{a, b}));
 }
 
 TEST_F(DocumentCommandsTest, ADrawingThatCannotBeReadChangesNothing) {

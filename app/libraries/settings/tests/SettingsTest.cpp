@@ -177,14 +177,17 @@ TEST_F(SettingsTest, TheRecentFilesListKeepsItsLinesAndIsWrittenAtTheEnd) {
     EXPECT_EQ(history.Count(), 5) << "the oldest went";
     EXPECT_EQ(history.GetFilePath(0), "/d/f.zord");
     EXPECT_EQ(history.GetFilePath(4), "/d/b.zord");
-    history.AddFile("/d/f.zord");
-    EXPECT_EQ(history.GetFilePath(1), "/d/f.zord") << "a path opened twice is listed twice";
+    history.AddFile("/d/c.zord");
+    EXPECT_EQ(history.Count(), 5) << "a path opened again moves to the front";
+    EXPECT_EQ(history.GetFilePath(0), "/d/c.zord");
+    EXPECT_EQ(history.GetFilePath(1), "/d/f.zord");
+    EXPECT_EQ(history.GetFilePath(4), "/d/b.zord");
     EXPECT_THROW((void)history.GetFilePath(5), std::out_of_range);
     EXPECT_EQ(test::FileText(history.File()), "/d/e.zord\r\n\r\n/d/c.zord\n/d/b.zord\r\n/d/a.zord\r\n")
         << "written at the end";
 
     FreeSettingsGlobals();
-    EXPECT_EQ(test::FileText(Folder() / "FileHistory.txt"), "/d/f.zord\r\n/d/f.zord\r\n/d/e.zord\r\n\r\n/d/c.zord\r\n");
+    EXPECT_EQ(test::FileText(Folder() / "FileHistory.txt"), "/d/c.zord\r\n/d/f.zord\r\n/d/e.zord\r\n\r\n/d/b.zord\r\n");
     const auto leftovers = std::distance(fs::directory_iterator(Folder()), fs::directory_iterator());
     EXPECT_EQ(leftovers, 1) << "no temporary file stays";
 
