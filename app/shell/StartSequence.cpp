@@ -74,7 +74,9 @@ std::optional<int> TStartSequence::Start() {
 
 std::optional<int> TStartSequence::Steps() {
     const std::filesystem::path& folder = options_.dataFolder;
-    CreateSettingsGlobals(folder, variant::KeepsFileHistory());
+    // The recent-files list waits for the agreement: a user who declines
+    // leaves no file behind.
+    CreateSettingsGlobals(folder, false);
     settings_ = true;
 
     Step(QStringLiteral("agreement"));
@@ -85,6 +87,8 @@ std::optional<int> TStartSequence::Steps() {
         if (!agreement->Agreed())
             return 0;
     }
+    if (variant::KeepsFileHistory())
+        CreateFileHistory(folder);
 
     Step(QStringLiteral("staged updates"));
     if (options_.updates)

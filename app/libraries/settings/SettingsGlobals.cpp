@@ -24,8 +24,11 @@ void CreateSettingsGlobals(const std::filesystem::path& folder, bool withFileHis
     GCharset = std::make_unique<TCharset>(folder);
     GCADInfo = std::make_unique<TCADInfo>(folder);
     if (withFileHistory)
-        GFileHistory =
-            std::make_unique<TFileHistory>(folder, [] { return GVersion ? GVersion->GetFileHistoryMax() : 0; });
+        CreateFileHistory(folder);
+}
+
+void CreateFileHistory(const std::filesystem::path& folder) {
+    GFileHistory = std::make_unique<TFileHistory>(folder, [] { return GVersion ? GVersion->GetFileHistoryMax() : 0; });
 }
 
 void FreeSettingsGlobals() {

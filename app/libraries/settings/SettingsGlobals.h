@@ -28,6 +28,8 @@ extern QString GAboutVersion;
 // GCADInfo and, when asked, GFileHistory, in this order, over the files in
 // folder. A recent-files list that cannot be used lives in memory only.
 void CreateSettingsGlobals(const std::filesystem::path& folder, bool withFileHistory);
+// GFileHistory alone, after the others: making it creates a missing file.
+void CreateFileHistory(const std::filesystem::path& folder);
 // Writes GFileHistory's file, then frees them all. When the writing fails
 // every object is still freed and the FileHistoryError raised.
 void FreeSettingsGlobals();

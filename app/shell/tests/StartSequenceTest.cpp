@@ -128,6 +128,7 @@ TEST_F(StartSequenceTest, StepsRunInOrderForEachAnswer) {
         SCOPED_TRACE(c.name);
         WriteVersion(c.version);
         fs::remove(Registry());
+        fs::remove(Home() / "FileHistory.txt");
         steps.clear();
         dialogs.shown.clear();
         dialogs.actions.clear();
@@ -158,8 +159,9 @@ TEST_F(StartSequenceTest, StepsRunInOrderForEachAnswer) {
             EXPECT_EQ(start.Main()->windowTitle(), QStringLiteral("ZORDraw [Diagram1-Diagram]"));
             EXPECT_FALSE(start.Splash()->isVisible());
         }
-        // Nothing after a refusal: no registry written, no form made, no database opened.
+        // Nothing after a refusal: no registry or recent-files list written, no form made, no database opened.
         EXPECT_EQ(fs::exists(Registry()), c.agreement != Agreement::Disagree);
+        EXPECT_EQ(fs::exists(Home() / "FileHistory.txt"), c.agreement != Agreement::Disagree);
         EXPECT_EQ(gDatabasesOpened, c.steps.contains(QStringLiteral("DMSymbol")) ? 1 : 0);
         EXPECT_EQ(updates.applied, c.steps.contains(QStringLiteral("staged updates")) ? 1 : 0);
         EXPECT_EQ(start.Main() != nullptr, c.steps.contains(QStringLiteral("form FrmMain")));
