@@ -22,6 +22,8 @@ public:
 
     QString Caption, Hint;
     QKeySequence ShortCut;
+    // Keys that run the command beside ShortCut: the platform's standard ones.
+    QList<QKeySequence> SecondaryShortCuts;
     int Tag = 0;
     int GroupIndex = 0;
     bool Checked = false;

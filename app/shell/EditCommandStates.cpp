@@ -149,6 +149,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
     for (const char* name : {"ActSpaceequallyH", "ActSpaceequallyV"})
         command(name).SetEnabled(count >= 3);
     set(std::initializer_list<const char*>{"TbtnSpaceAcross", "TbtnSpaceDown"}, count >= 3);
+    UpdatePasteState(!noDrawing);
 }
 
 void TEditCommands::CreateUpdateHandlers() {

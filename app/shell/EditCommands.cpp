@@ -6,6 +6,8 @@
 #include "MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 namespace zor::app {
@@ -39,8 +41,9 @@ void ToFrontOrBack(IVecdraft& control, bool front, bool all) {
 }
 
 constexpr TOneMember kOneMember[] = {
-    {"ActUndo", "Undo", "Ctrl+U", "NUndo,BtnUnDo", [](IVecdraft& c) { Check(c.Undo()); }},
-    {"ActRedo", "Redo", "Ctrl+R", "NRedo,BtnReDo", [](IVecdraft& c) { Check(c.Redo()); }},
+    // Beside their own keys, undo and redo answer the platform's usual ones.
+    {"ActUndo", "Undo", "Ctrl+U; Ctrl+Z", "NUndo,BtnUnDo", [](IVecdraft& c) { Check(c.Undo()); }},
+    {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo,BtnReDo", [](IVecdraft& c) { Check(c.Redo()); }},
     {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut,NRightMenuCut,Cut1",
      [](IVecdraft& c) {
          Check(c.Copy());
@@ -117,6 +120,26 @@ constexpr const char* kHeadings[] = {"actFile",       "actEdit",   "actView",   
                                      "actMirror",     "actAlign",  "actAlignHorizontal", "actAlignVertical", "actZoomTo",
                                      "actToolBar",    "actShape"};
 
+// A menu shows an item's first key only: an item with more names them all
+// after its caption, whichever caption a language gives it.
+void SetShortCuts(QAction& item, const TCommand& command) {
+    QList<QKeySequence> keys{command.ShortCut};
+    keys += command.SecondaryShortCuts;
+    item.setShortcuts(keys);
+    if (keys.size() < 2)
+        return;
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        names << key.toString(QKeySequence::NativeText);
+    const QString shown = u'\t' + names.join(QStringLiteral(", "));
+    const auto show = [action = &item, shown] {
+        if (!action->text().contains(u'\t'))
+            action->setText(action->text() + shown);
+    };
+    show();
+    QObject::connect(&item, &QAction::changed, &item, show);
+}
+
 } // namespace
 
 TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
@@ -128,6 +151,9 @@ TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
     CreateViewCommands();
     CreateWindowCommands();
     CreateUpdateHandlers();
+    // A copy here or in another program changes what Paste can do at once.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { Guarded([this] { UpdatePasteState(CurrentControl() != nullptr); }); });
     LinkItems(Command("ActExportPartsList"), "NExportpartslist,NExportpartslist1");
     if (TDrawingHost* tool = main_.SymbolToolVecdraft())
         tool->Events().OnSelectionChange = [this] { Guarded([this] { SymbolToolSelectionChange(); }); };
@@ -168,7 +194,7 @@ void TEditCommands::LinkItems(TCommand& command, const char* items) {
         if (!item)
             continue;
         if (first && !command.ShortCut.isEmpty())
-            item->setShortcut(command.ShortCut);
+            SetShortCuts(*item, command);
         first = false;
         command.Link(item);
     }
@@ -180,7 +206,10 @@ void TEditCommands::CreateOneMemberCommands() {
     for (const TOneMember& entry : kOneMember) {
         TCommand& command = Command(entry.name);
         command.Caption = QString::fromLatin1(entry.caption);
-        command.ShortCut = QKeySequence(QString::fromLatin1(entry.shortCut));
+        QList<QKeySequence> keys = QKeySequence::listFromString(QString::fromLatin1(entry.shortCut));
+        if (!keys.isEmpty())
+            command.ShortCut = keys.takeFirst();
+        command.SecondaryShortCuts = keys;
         command.OnExecute = [this, call = entry.call, pastes = entry.pastes] {
             if (IVecdraft* control = CurrentControl()) {
                 const TFrmDrawCAD::TCodeBatch batch(pastes ? WindowOf(control) : nullptr);

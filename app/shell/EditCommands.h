@@ -45,6 +45,9 @@ public:
     // What the context menus do as they open.
     void PopupMenu1Popup();
     void PopupMenu2Popup();
+    // Paste is enabled on a drawing while the clipboard holds a picture; its
+    // items, buttons and key all follow that one state.
+    void UpdatePasteState(bool drawing);
     // The symbol tool's control reports a selection change.
     void SymbolToolSelectionChange();
 

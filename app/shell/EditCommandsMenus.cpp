@@ -176,11 +176,19 @@ void TEditCommands::PopupMenu1Popup() {
         Check(first->get_BConnectorCode(&code));
         Item(QStringLiteral("NLabelConnectorCode"))->setChecked(code != com::VARIANT_FALSE);
     }
+    UpdatePasteState(true);
+}
+
+void TEditCommands::UpdatePasteState(bool drawing) {
     // Offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    const bool picture = data && data->hasImage();
-    main_.Commands().Find(QStringLiteral("ActPaste"))->SetEnabled(picture);
-    Item(QStringLiteral("NRightMenuPaste"))->setEnabled(picture);
+    const bool enabled = drawing && data && data->hasImage();
+    TCommand& paste = Command("ActPaste");
+    paste.SetEnabled(enabled);
+    // Menu and toolbar loops set items one by one; they take the command's state again.
+    for (QAction* item : paste.Items())
+        if (item)
+            item->setEnabled(enabled);
 }
 
 void TEditCommands::PopupMenu2Popup() {
@@ -188,7 +196,7 @@ void TEditCommands::PopupMenu2Popup() {
     const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
     for (const char* name : {"Cut1", "Copy1", "Delete3"})
         Item(QString::fromLatin1(name))->setEnabled(selected);
-    Item(QStringLiteral("Paste1"))->setEnabled(true);
+    UpdatePasteState(true);
 }
 
 } // namespace zor::app

@@ -198,7 +198,8 @@ TEST_F(CommandWiringTest, ShortcutsReachTheirCommands) {
     const std::pair<QKeySequence, const char*> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_U), "Undo"},      {QKeySequence(Qt::CTRL | Qt::Key_R), "Redo"},
         {QKeySequence(Qt::CTRL | Qt::Key_X), "Copy Delete"}, {QKeySequence(Qt::CTRL | Qt::Key_A), "SelectAll"},
-        {QKeySequence(Qt::Key_Delete), "Delete"},          {QKeySequence(Qt::CTRL | Qt::Key_Z), ""},
+        {QKeySequence(Qt::Key_Delete), "Delete"},          {QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo"},      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "Redo"},
     };
     QWidget* view = main_->ActiveDrawingWindow()->Host().View();
     view->setFocus();

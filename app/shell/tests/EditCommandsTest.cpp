@@ -329,7 +329,6 @@ TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithT
     EXPECT_DOUBLE_EQ(after->center.y, placed->center.y);
     EXPECT_EQ(Code(*symbol.Get()), QStringLiteral("C2"));
 
-    Edit().PopupMenu1Popup();
     ASSERT_TRUE(Command("ActPaste").Enabled && Item("NPaste")->isEnabled()) << "the copy left a picture on the clipboard";
     Item("NPaste")->trigger();
     std::vector<Element> pasted = Selected();
@@ -376,6 +375,8 @@ TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNot
     const std::int32_t before = CountOf(*elements.Get());
     auto* data = new QMimeData;
     data->setData(QStringLiteral("application/x-zor-cad-elements"), QByteArrayLiteral("\xff\xff\xff\x7f not a drawing"));
+    // Paste is offered for the picture beside it.
+    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
     QApplication::clipboard()->setMimeData(data);
     messages.texts.clear();
     Item("NPaste")->trigger();
@@ -627,8 +628,63 @@ TEST_F(EditCommandsTest, TheClipboardPageMenuOffersCutCopyAndDeleteForItsSelecti
         Edit().PopupMenu2Popup();
         for (const char* name : {"Cut1", "Copy1", "Delete3"})
             EXPECT_EQ(Item(name)->isEnabled(), selected) << name;
-        EXPECT_TRUE(Item("Paste1")->isEnabled());
+        EXPECT_EQ(Item("Paste1")->isEnabled(), Command("ActPaste").Enabled) << "as the Edit menu's Paste";
     }
+}
+
+// One state for Paste, whatever showed it last: a context menu opened with
+// an empty clipboard, then a copy, leave every item, button and Ctrl+V able
+// to paste, and an emptied clipboard takes them all away.
+TEST_F(EditCommandsTest, PastesItemsButtonsAndKeyFollowTheClipboardTogether) {
+    const Element cylinder = Symbol("CYL-DA", 60, 60);
+    Check(Control().Fit());
+    QWidget* view = main_->ActiveDrawingWindow()->Host().View();
+    const auto click = [view](QPoint at, Qt::MouseButton button) {
+        for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(button)},
+                                  {QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    const auto elements = [this] { return CountOf(*ElementsOf(Control()).Get()); };
+    const QStringList items = {"NPaste", "TbtnPaste", "NRightMenuPaste", "Paste1"};
+    const auto expectAll = [&](bool enabled, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Command("ActPaste").Enabled, enabled);
+        // A hidden item (the context menu's, beside a selection) is disabled by being hidden.
+        for (const QString& name : items)
+            if (Edit().Item(name)->isVisible()) {
+                EXPECT_EQ(Edit().Item(name)->isEnabled(), enabled) << name.toStdString();
+            }
+    };
+
+    QApplication::clipboard()->clear();
+    click(QPoint(5, 5), Qt::LeftButton);
+    click(QPoint(5, 5), Qt::RightButton);
+    QMenu* menu = Edit().PopupMenu1();
+    ASSERT_TRUE(menu->isVisible());
+    menu->hide();
+    QApplication::setActiveWindow(main_.get());
+    main_->UpdateCommandStates(false);
+    expectAll(false, "nothing to paste");
+    const std::int32_t before = elements();
+    QTest::keyClick(main_.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(elements(), before);
+
+    Select({cylinder.Get()});
+    main_->UpdateCommandStates(false);
+    QTest::keyClick(main_.get(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasImage()) << "Ctrl+C copied";
+    expectAll(true, "after a copy, no menu opened since");
+    QTest::keyClick(main_.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_GT(elements(), before) << "Ctrl+V pasted";
+    main_->UpdateCommandStates(false);
+    expectAll(true, "after the states were set again");
+
+    QApplication::clipboard()->clear();
+    expectAll(false, "the clipboard emptied by another program");
+    main_->UpdateCommandStates(false);
+    expectAll(false, "after the states were set again");
 }
 
 } // namespace
@@ -701,6 +757,47 @@ TEST_F(EditCommandsTest, PastedElementsWithoutCodesAreNumberedOneAfterAnother) {
         codes.sort();
         EXPECT_EQ(codes, c.codes);
     }
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Undo and redo answer the program's own keys and the platform's usual ones,
+// and their menu items name them all.
+TEST_F(EditCommandsTest, UndoAndRedoAnswerTheirOwnAndThePlatformsKeys) {
+    const auto elements = [this] { return CountOf(*ElementsOf(Control()).Get()); };
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        main_->UpdateCommandStates(false);
+        main_->Commands().UpdateAll();
+        QTest::keyClick(main_.get(), key, modifiers);
+    };
+    struct Keys {
+        const char* what;
+        Qt::Key undo;
+        Qt::Key redo;
+        Qt::KeyboardModifiers redoModifiers;
+    } const cases[] = {{"Ctrl+U, Ctrl+R", Qt::Key_U, Qt::Key_R, Qt::ControlModifier},
+                       {"Ctrl+Z, Ctrl+Y", Qt::Key_Z, Qt::Key_Y, Qt::ControlModifier},
+                       {"Ctrl+Z, Ctrl+Shift+Z", Qt::Key_Z, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const Keys& c : cases) {
+        SCOPED_TRACE(c.what);
+        Socket(20, 20);
+        const std::int32_t drawn = elements();
+        press(c.undo, Qt::ControlModifier);
+        EXPECT_EQ(elements(), drawn - 1) << "undone";
+        press(c.redo, c.redoModifiers);
+        EXPECT_EQ(elements(), drawn) << "redone";
+    }
+    EXPECT_TRUE(Item("NUndo")->text().endsWith(QStringLiteral("\tCtrl+U, Ctrl+Z"))) << Item("NUndo")->text().toStdString();
+    EXPECT_TRUE(Item("NRedo")->text().endsWith(QStringLiteral("\tCtrl+R, Ctrl+Y, Ctrl+Shift+Z")))
+        << Item("NRedo")->text().toStdString();
+    QMenu* edit = main_->Frame()->Menu(QStringLiteral("NEdit"));
+    edit->popup(QPoint(20, 20));
+    SaveShot(*edit, "edit_menu_undo_keys");
+    edit->hide();
 }
 
 } // namespace
