@@ -156,7 +156,9 @@ QString TToolCommands::DocumentPath(const QString& folder, const QString& langua
 
 void TToolCommands::OpenDocument(const QString& folder) {
     const QString path = DocumentPath(folder, GLanguageName);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !Shell().OpenDocument(path))
+    if (!help_)
+        help_ = new THelpWindow(&main_);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !help_->ShowPage(path))
         CannotOpen(path.isEmpty() ? folder + u'/' + GLanguageName : path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HelpWindow.h"
 #include "editor/FrmDatabaseEditor.h"
 
 #include <QObject>
@@ -28,6 +29,8 @@ public:
     // Help/<language>.html or Guide/<language>.html of the data folder; empty
     // unless the language is one of the program's.
     QString DocumentPath(const QString& folder, const QString& language) const;
+    // The window of the help and guide pages; null until first used.
+    THelpWindow* HelpWindow() const { return help_; }
     // The library editor docked below the drawings; null until first used.
     TFrmDatabaseEditor* DatabaseEditor() const { return editor_; }
 
@@ -46,6 +49,7 @@ private:
     // The dialogs kept between runs, made at first use.
     QPointer<TFrmGridAndSnap> gridAndSnap_;
     QPointer<TfrmLayerAndBackground> layers_;
+    QPointer<THelpWindow> help_;
 };
 
 } // namespace zor::app

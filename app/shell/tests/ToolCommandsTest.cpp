@@ -19,9 +19,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <fstream>
 
 namespace zor::app::test {
@@ -192,23 +201,80 @@ TEST_F(ToolCommandsTest, OptionAndOriginOpenTheirDialogs) {
     EXPECT_EQ(dialogs.shown, (QStringList{"FrmOption", "FrmOrigin"}));
 }
 
-TEST_F(ToolCommandsTest, HelpAndGuideOpenTheLanguagesPageOrSayItIsMissing) {
+// No browser is needed: the page shows in a window of the program.
+TEST_F(ToolCommandsTest, HelpAndGuideShowTheLanguagesPageOrSayItIsMissing) {
     const QString saved = GLanguageName;
     GLanguageName = QStringLiteral("English");
     std::filesystem::create_directories(Home() / "Help");
-    std::ofstream(Home() / "Help" / "English.html") << "<p>help</p>";
-    Click("NHelpTopics");
-    EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString((Home() / "Help" / "English.html").string())});
-    EXPECT_TRUE(messages.texts.isEmpty());
+    std::filesystem::copy_file(std::filesystem::path(ZOR_LANGUAGE_DIR) / ".." / "Help" / "English.html",
+                               Home() / "Help" / "English.html");
+    // The Help menu's item, clicked.
+    QMenu* help = main_->Frame()->Menu(QStringLiteral("NHelp"));
+    help->popup(QPoint(20, 20));
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(Item("NHelpTopics")).center());
+    auto* browser = main_->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
+    ASSERT_NE(browser, nullptr);
+    QWidget* window = browser->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ZORDraw Help"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("File > Export Diagram")));
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "no browser";
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    const QByteArray folder = qgetenv("ZOR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/help_window.png")));
+    }
+    window->close();
 
-    desktop.opened.clear();
     Click("NGuide");
     GLanguageName = QStringLiteral("../Help/English");
     Click("NHelpTopics");
     GLanguageName = saved;
+    EXPECT_FALSE(window->isVisible()) << "nothing to show";
     EXPECT_TRUE(desktop.opened.isEmpty());
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Guide"))) << messages.texts[0].toStdString();
+}
+
+// Every "Menu > Item" the help and guide pages name is an item the menu shows
+// once a drawing is open.
+TEST_F(ToolCommandsTest, TheHelpPagesNameOnlyMenuItemsTheUserSees) {
+    const auto bare = [](QString caption) {
+        caption.remove(u'&');
+        if (caption.endsWith(QStringLiteral("...")))
+            caption.chop(3);
+        return caption;
+    };
+    QMap<QString, QStringList> menus; // shown captions by top-level menu
+    for (QAction* top : main_->Frame()->MainMenu1()->actions()) {
+        if (!top->menu() || !top->isVisible())
+            continue;
+        QStringList& items = menus[bare(top->text())];
+        for (QAction* item : top->menu()->actions())
+            if (item->isVisible() && !item->isSeparator())
+                items << bare(item->text()).section(u'\t', 0, 0);
+    }
+    ASSERT_TRUE(menus.contains(QStringLiteral("File")));
+    for (const char* page : {"Help", "Guide"}) {
+        SCOPED_TRACE(page);
+        QFile file(QString::fromLatin1(ZOR_LANGUAGE_DIR "/../%1/English.html").arg(QString::fromLatin1(page)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        const QString text = document.toPlainText().simplified();
+        const QRegularExpression path(QStringLiteral("(\\w+) > "));
+        int named = 0;
+        for (auto match = path.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QString rest = text.mid(found.capturedEnd());
+            ++named;
+            ASSERT_TRUE(menus.contains(found.captured(1))) << rest.toStdString();
+            const QStringList& items = menus[found.captured(1)];
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const QString& item) { return rest.startsWith(item); }))
+                << found.captured(1).toStdString() << " > " << rest.left(30).toStdString();
+        }
+        EXPECT_GT(named, 0);
+    }
 }
 
 TEST_F(ToolCommandsTest, TheSymbolToolStartsFromTheCodeFolderOrSaysItIsMissing) {
