@@ -10,6 +10,7 @@
 #include "Shell.h"
 #include "StarterLibraryOffer.h"
 
+#include "dialogs/LanguageSet.h"
 #include "dialogs/ShapInfo.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
@@ -112,6 +113,14 @@ std::optional<int> TStartSequence::Steps() {
 
     splash_.reset(new TFrmSplash);
     splash_->OnTerminate = [this] { terminate_ = true; };
+    // Before the main window there is no drawing to translate: the dialog
+    // sets the language the program then starts in.
+    splash_->OnLanguageSet = [this] {
+        const std::unique_ptr<TFrmLanguageSet> dialog(
+            CreateForm<TFrmLanguageSet>(*GVersion, nullptr, nullptr, splash_.get()));
+        ModalDialogRunner().Run(*dialog);
+        return dialog->Accepted;
+    };
     splash_->FormCreate();
     splash_->setWindowTitle(title_);
     if (variant::ShowsSplash()) {

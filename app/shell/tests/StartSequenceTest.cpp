@@ -3,9 +3,13 @@
 #include "FrmAgreement.h"
 #include "FrmMain.h"
 #include "FrmSplash.h"
+#include "MainFrame.h"
 #include "Shell.h"
 #include "ShellFixture.h"
 
+#include "ProcessStateScope.h"
+
+#include "dialogs/LanguageSet.h"
 #include "registration/RegisterControl.h"
 #include "skin/SkinButton.h"
 
@@ -14,6 +18,9 @@
 #include "typelib/VecdraftControl.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -171,6 +178,38 @@ TEST_F(StartSequenceTest, StepsRunInOrderForEachAnswer) {
         const bool storedOff = VersionText().find("DisplayAgree=0") != std::string::npos;
         EXPECT_EQ(storedOff, !c.agreementNextTime);
     }
+}
+
+TEST_F(StartSequenceTest, TheSplashSettingButtonChoosesTheLanguageTheProgramStartsIn) {
+    const zor::test::ValueScope<QString> language(GLanguageName, GLanguageName);
+    WriteVersion("Chinese=1\r\n");
+    Agree(QMessageBox::Yes);
+    bool splashClosed = false;
+    dialogs.actions[QStringLiteral("FrmSplash")] = [&](QDialog& form) {
+        auto& splash = static_cast<TFrmSplash&>(form);
+        splash.show();
+        QTest::mouseClick(splash.BtnSet(), Qt::LeftButton);
+        splashClosed = !splash.isVisible();
+        return form.result();
+    };
+    dialogs.actions[QStringLiteral("FrmLanguageSet")] = [](QDialog& form) {
+        auto& dialog = static_cast<TFrmLanguageSet&>(form);
+        dialog.show();
+        QTreeWidget& list = *dialog.lvLanguage;
+        const QTreeWidgetItem* chinese = list.topLevelItem(1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(chinese).center());
+        QTest::mouseClick(dialog.btnOk, Qt::LeftButton);
+        return form.result();
+    };
+
+    TStartSequence start(Options());
+    EXPECT_EQ(Start(start), std::nullopt);
+    EXPECT_EQ(dialogs.shown, (QStringList{"FrmAgreement", "FrmSplash", "FrmLanguageSet"}));
+    EXPECT_TRUE(splashClosed) << "OK closed the splash";
+    EXPECT_EQ(GLanguageName, QStringLiteral("Chinese"));
+    ASSERT_NE(start.Main(), nullptr);
+    EXPECT_TRUE(start.Main()->isVisible());
+    EXPECT_EQ(start.Main()->Frame()->Menu(QStringLiteral("NFile"))->title(), QStringLiteral("文件(&F)"));
 }
 
 TEST_F(StartSequenceTest, BadInputEndsWithOneMessageNamingTheFileAndExitCodeOne) {
