@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -105,6 +107,9 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
 
     textEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines break where the user breaks them, as in the text element.
+    textEditor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(textEditor_, &QPlainTextEdit::textChanged, this, [this] { FitTextEditor(); });
     textEditor_->hide();
 
     // The mouse over a child has left the client area.
@@ -384,6 +389,7 @@ void TCADPaintBox::ShowTextEditor(const QRect& rect, const QFont& font, TAlignme
     if (textEditor_->parentWidget() != this)
         textEditor_->setParent(this);
     textEditor_->setFrameShape(QFrame::NoFrame);
+    textEditorBox_ = rect;
     textEditor_->setGeometry(rect);
     textEditor_->setFont(font);
     QTextOption option = textEditor_->document()->defaultTextOption();
@@ -394,6 +400,29 @@ void TCADPaintBox::ShowTextEditor(const QRect& rect, const QFont& font, TAlignme
     }
     textEditor_->document()->setDefaultTextOption(option);
     textEditor_->show();
+}
+
+void TCADPaintBox::FitTextEditor() {
+    const QString text = textEditor_->toPlainText();
+    if (textEditor_->isHidden() || text.isEmpty())
+        return;
+    const QFontMetrics metrics(textEditor_->font());
+    int width = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    // The document's margin on both sides, and room for the cursor after the last character.
+    const int margin = 2 * static_cast<int>(std::ceil(textEditor_->document()->documentMargin())) + 2;
+    const QSize needed(width + margin + metrics.averageCharWidth(),
+                       static_cast<int>(lines.size()) * metrics.lineSpacing() + margin);
+    const QSize size = needed.expandedTo(textEditorBox_.size());
+    if (size != textEditor_->size()) {
+        textEditor_->resize(size);
+        textEditor_->ensureCursorVisible();
+    }
+    // Grown to the whole text, nothing is scrolled out of sight.
+    textEditor_->horizontalScrollBar()->setValue(0);
+    textEditor_->verticalScrollBar()->setValue(0);
 }
 
 void TCADPaintBox::HideTextEditor() {

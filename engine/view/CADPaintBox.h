@@ -103,6 +103,8 @@ public:
     // shows.
     QPlainTextEdit& TextEditor() { return *textEditor_; }
     bool TextEditorShowing() const;
+    // The editor covers rect, and grows right and down as the text needs, so
+    // that the start of the text stays in sight.
     void ShowTextEditor(const QRect& rect, const QFont& font, TAlignment alignment);
     void HideTextEditor();
 
@@ -130,6 +132,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void FitTextEditor();
     void Translate(QEvent& event);
     void Key(QKeyEvent& event);
     void Dispatch(const TInputMessage& message);
@@ -153,6 +156,8 @@ private:
     TCtrlScrollBar horzScrollBar_;
     TCtrlScrollBar vertScrollBar_;
     QPlainTextEdit* textEditor_;
+    // The rectangle the editor was shown over: it never shrinks below it.
+    QRect textEditorBox_;
     QTimer hoverTimer_;
 };
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace zor {
 
@@ -99,22 +100,42 @@ void TTextTool::MouseUp(TPointerEvent& event) {
     if (!drawing_)
         return;
     EraseRubberBand();
-    TEditService& service = *GetEditService();
     if (event.World.X != start_.X || event.World.Y != start_.Y) {
         SetBox(event.PlanePoint());
         // A drag up or to the left gives the corners the other way round.
-        const QRect box(QPoint(std::min(pressPixel_.x(), event.Window.X), std::min(pressPixel_.y(), event.Window.Y)),
-                        QSize(std::abs(event.Window.X - pressPixel_.x()), std::abs(event.Window.Y - pressPixel_.y())));
-        const TTextStyleProperties& text = StyleOf(*preview_).GetTextProperties();
-        TCADView& view = service.View();
-        view.ShowTextEditor(box, gdi::ToQFont(ToCanvasFont(text.GetFont())),
-                            EditorAlignment(text.GetHorizontalAlign()));
-        view.TextEditor().clear();
-        view.TextEditor().setFocus(Qt::OtherFocusReason);
-        editing_ = true;
+        OpenEditor(QRect(QPoint(std::min(pressPixel_.x(), event.Window.X), std::min(pressPixel_.y(), event.Window.Y)),
+                         QSize(std::abs(event.Window.X - pressPixel_.x()), std::abs(event.Window.Y - pressPixel_.y()))));
+        clicked_ = false;
+    } else {
+        // A click: a box of the default size starts at the click; the text
+        // typed into it decides its size at the commit.
+        const QRect box(pressPixel_, ClickBoxSize(kClickBoxColumns));
+        SetBoxToCorner(box.size());
+        OpenEditor(box);
+        clicked_ = true;
     }
     ClearRubberBands();
     drawing_ = false;
+}
+
+QSize TTextTool::ClickBoxSize(int columns) const {
+    const std::int32_t size = StyleOf(*preview_).GetTextProperties().GetFont().GetSize();
+    const TTextBoxSize box = TextBoxSize(std::string(static_cast<std::size_t>(columns), 'x'), size);
+    return {box.width, box.height};
+}
+
+void TTextTool::SetBoxToCorner(const QSize& size) {
+    const QPoint corner = pressPixel_ + QPoint(size.width(), size.height());
+    SetBox(GetEditService()->View().WindowToWorld(corner.x(), corner.y()));
+}
+
+void TTextTool::OpenEditor(const QRect& box) {
+    const TTextStyleProperties& text = StyleOf(*preview_).GetTextProperties();
+    TCADView& view = GetEditService()->View();
+    view.ShowTextEditor(box, gdi::ToQFont(ToCanvasFont(text.GetFont())), EditorAlignment(text.GetHorizontalAlign()));
+    view.TextEditor().clear();
+    view.TextEditor().setFocus(Qt::OtherFocusReason);
+    editing_ = true;
 }
 
 void TTextTool::Commit() {
@@ -129,6 +150,9 @@ void TTextTool::Commit() {
     TTextGeometry& geometry = TextOf(*preview_);
     geometry.SetText(text);
     const TTextBoxSize size = TextBoxSize(text, StyleOf(*preview_).GetTextProperties().GetFont().GetSize());
+    // A clicked text starts at the click, however long it grew.
+    if (clicked_)
+        SetBoxToCorner(QSize(size.width, size.height));
     geometry.SetAxis1(MakeCADPoint3D(geometry.GetAxis1().X, view.PixelsToWorld(size.height), geometry.GetAxis1().Z));
     geometry.SetAxis2(
         MakeCADPoint3D(-view.PixelsToWorld(size.width) * 3 / 5, geometry.GetAxis2().Y, geometry.GetAxis2().Z));

@@ -10,6 +10,7 @@
 #include "tools/drawing/TextTool.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 using namespace zor;
 using namespace zor::test;
@@ -98,18 +99,72 @@ TEST_F(TextToolTest, TheElementIsAnUnframedTextSelectedAloneAndTheToolStays) {
     EXPECT_EQ(server->GetCurrentTool(), &tool);
 }
 
-TEST_F(TextToolTest, NothingIsAddedWithoutADragOrWithoutText) {
+// An empty editor adds nothing: the next click only places the box anew.
+TEST_F(TextToolTest, NothingIsAddedWithoutText) {
     gesture.Click(At(0, 0));
-    EXPECT_FALSE(view.TextEditorShowing());
+    EXPECT_TRUE(view.TextEditorShowing());
+    PressElsewhere();
+    EXPECT_EQ(view.TextEditor().geometry().topLeft(), At(40, 40));
     OpenBox();
     PressElsewhere();
-    EXPECT_FALSE(view.TextEditorShowing());
+    EXPECT_EQ(view.TextEditor().geometry().topLeft(), At(40, 40));
     EXPECT_EQ(ElementCount(), 0);
     EXPECT_EQ(service->History().Count(), 0);
     OpenBox();
     server->SetCurrTool(nullptr);
     EXPECT_FALSE(view.TextEditorShowing());
     EXPECT_EQ(ElementCount(), 0);
+}
+
+// A click places a box of the default size that starts at the click; what
+// is typed into it sizes the text as a drag's would, and the text starts at
+// the click.
+TEST_F(TextToolTest, AClickPlacesATextThatStartsAtTheClick) {
+    const QPoint click = At(-10, 10);
+    gesture.Click(click);
+    ASSERT_TRUE(view.TextEditorShowing());
+    // Ten columns of the default 9-point font, one line high.
+    EXPECT_EQ(view.TextEditor().geometry(), QRect(click, QSize(60, 9)));
+    gesture.Type("Hello");
+    PressElsewhere();
+
+    ASSERT_EQ(ElementCount(), 1);
+    const TTextGeometry& text = Text(Last());
+    EXPECT_EQ(text.GetText(), "Hello");
+    // 5 columns * 6 pixels wide, 9 high, from the click.
+    const TCADPoint corner = view.WindowToWorld(click.x() + 30, click.y() + 9);
+    const TCADPoint from = view.WindowToWorld(click.x(), click.y());
+    ExpectPointNear(text.GetCenter(), MakeCADPoint((from.X + corner.X) / 2, (from.Y + corner.Y) / 2), "centre", 1e-9);
+    ExpectPointNear(text.GetAxis1(), MakeCADPoint(0, 9 * 0.25), "height", 1e-9);
+    ExpectPointNear(text.GetAxis2(), MakeCADPoint(-30 * 0.25 * 3 / 5, 0), "width", 1e-9);
+    EXPECT_FALSE(tool.IsDrawing());
+}
+
+// However much is typed, the editor grows to it and its first character stays in sight.
+TEST_F(TextToolTest, TheEditorKeepsTheStartOfTheTextInSight) {
+    for (const bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "a dragged box" : "a clicked box");
+        Restart();
+        if (dragged)
+            gesture.Drag(At(-20, 2), At(20, -1)); // about one line high
+        else
+            gesture.Click(At(-20, 10));
+        ASSERT_TRUE(view.TextEditorShowing());
+        QPlainTextEdit& editor = view.TextEditor();
+        const QRect box = editor.geometry();
+        gesture.Type("A long line of text that runs well past the box");
+        gesture.Key(Qt::Key_Return);
+        gesture.Type("and a second line");
+        EXPECT_EQ(editor.geometry().topLeft(), box.topLeft());
+        EXPECT_GT(editor.width(), box.width());
+        QTextCursor start(editor.document());
+        const QRect first = editor.cursorRect(start);
+        EXPECT_TRUE(editor.viewport()->rect().contains(first)) << "the first character is in sight";
+        QTextCursor end(editor.document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_TRUE(editor.viewport()->rect().contains(editor.cursorRect(end))) << "and the cursor too";
+        view.HideTextEditor();
+    }
 }
 
 TEST_F(TextToolTest, TheEditorCoversTheBoxWhicheverWayItWasDragged) {
