@@ -802,3 +802,33 @@ TEST_F(EditCommandsTest, UndoAndRedoAnswerTheirOwnAndThePlatformsKeys) {
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Insert > Text, a click on the drawing and typing: the text is placed
+// where the click was, without a box being dragged first.
+TEST_F(EditCommandsTest, AClickWithTheTextToolPlacesATextThere) {
+    QWidget* view = main_->ActiveDrawingWindow()->Host().View();
+    const auto click = [view](QPoint at) {
+        for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                  {QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    const std::int32_t before = CountOf(*ElementsOf(Control()).Get());
+    Item("NText")->trigger();
+    click(QPoint(120, 100));
+    auto* editor = view->findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible()) << "the click opened the editor";
+    EXPECT_EQ(editor->geometry().topLeft(), QPoint(120, 100));
+    QTest::keyClicks(editor, QStringLiteral("Cylinder 1A1"));
+    click(QPoint(300, 300));
+    EXPECT_FALSE(editor->isVisible() && !editor->toPlainText().isEmpty());
+    EXPECT_EQ(CountOf(*ElementsOf(Control()).Get()), before + 1);
+}
+
+} // namespace
+} // namespace zor::app::test
