@@ -892,5 +892,51 @@ TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
     }
 }
 
+
+// Pictures of the property grids after a value was edited by mouse and keys,
+// in English and Chinese, saved into the folder ZOR_PROPERTY_PICTURES names.
+TEST_F(PropertyCommandTest, SavesPicturesOfGridsEditedByMouseWhenAsked) {
+    const char* folder = std::getenv("ZOR_PROPERTY_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "set ZOR_PROPERTY_PICTURES to a folder to save the pictures";
+    const QString kept = GLanguageName;
+    for (const char* language : {"English", "Chinese"}) {
+        GLanguageName = QString::fromLatin1(language);
+        LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
+        const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve 5/2"), QStringLiteral("M-1"));
+        const auto connector = Connector(Control(), 20);
+        const auto text = Text();
+        const auto save = [&](QDialog& dialog, const char* what) {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(folder) + "/grid-" + what + "-" + language + ".png"));
+        };
+        const auto edit = [&](TPropertyDialog& form, int col, int row, const QString& value) {
+            TStringGrid& cells = *form.SgValue;
+            QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, col, row));
+            QTest::mouseDClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, col, row));
+            QTest::keyClick(form.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            Type(form, value);
+            QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, 0, 3));
+        };
+        for (const auto& [element, what] : {std::pair{symbol.Get(), "symbol"}, std::pair{connector.Get(), "connector"}}) {
+            SelectOnly({element});
+            RunShown<TFrmSymbolProperty>("FrmSymbolProperty", [&](TFrmSymbolProperty& form) {
+                edit(form, 1, 1, QStringLiteral("1V1"));
+                save(form, what);
+            });
+        }
+        SelectOnly({text.Get()});
+        RunShown<TFrmTextProperty>("FrmTextProperty", [&](TFrmTextProperty& form) {
+            edit(form, 1, 4, QStringLiteral("Supply line"));
+            save(form, "text");
+        });
+    }
+    GLanguageName = kept;
+    LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
+}
+
 } // namespace
 } // namespace zor::app::test
