@@ -78,7 +78,13 @@ void TFontFields::Fill(IStyle& style, const TControls& controls) {
     const auto font = FontOf(style);
     com::BString name;
     Check(font->get_Name(&name));
-    nameIndex_ = controls.name->findText(QString::fromStdU16String(name));
+    const QString fontName = QString::fromStdU16String(name);
+    nameIndex_ = controls.name->findText(fontName);
+    // A font this machine lacks is still the text's font: show it rather than nothing.
+    if (nameIndex_ < 0 && !fontName.isEmpty()) {
+        controls.name->addItem(fontName);
+        nameIndex_ = controls.name->count() - 1;
+    }
     controls.name->setCurrentIndex(nameIndex_);
     com::CY size{};
     Check(font->get_Size(&size));

@@ -59,7 +59,7 @@ struct TSymbolFill {
     QString seriesID;
 };
 
-static void FillSymbolFields(TPropertyCommand& command, IVecdraft& control, TDMSymbol* library,
+static void FillSymbolFields(TPropertyCommand& command, IVecdraft& control,
                              TFrmSymbolProperty& form, IElement& element, TSymbolFill& fill) {
     const auto style = StyleOf(element);
     fill.lineColour.Fill(control, element, *form.CbLineColor, LineColorOf(*style.Get()));
@@ -68,8 +68,12 @@ static void FillSymbolFields(TPropertyCommand& command, IVecdraft& control, TDMS
     form.CbLineType->setCurrentIndex(fill.lineType.shown);
     const auto properties = PropertiesOf(element);
     const QString symbolID = PropertyText(*properties.Get(), command.SymbolIDName());
-    form.EdtSymbolName->setText(library ? library->GetSymbolAddNameBySymbolID(symbolID) : QString());
-    form.EdtSymbolComment->setText(command.GetElementName(element));
+    // Each box shows what its caption names: the code, and the name the element got when
+    // placed (a reopened drawing has no such record, so its name property).
+    form.EdtSymbolName->setText(PropertyText(*properties.Get(), command.CodeName()));
+    const QString placedName = command.GetElementName(element);
+    form.EdtSymbolComment->setText(placedName.isEmpty() ? PropertyText(*properties.Get(), command.NameName())
+                                                        : placedName);
     form.EdtSymbolModel->setText(PropertyText(*properties.Get(), command.ModelName()));
     form.EdtSymbolSeries->setText(PropertyText(*properties.Get(), kSeries));
     fill.seriesID = PropertyText(*properties.Get(), kSeriesId);
@@ -104,7 +108,7 @@ void TPropertyCommand::SymbolSingle(IElement& element) {
     TSymbolDialog dialog(context_.library, context_.parent);
     TFrmSymbolProperty& form = *dialog.form;
     TSymbolFill fill;
-    FillSymbolFields(*this, *context_.control, context_.library, form, element, fill);
+    FillSymbolFields(*this, *context_.control, form, element, fill);
     TPropertyRows rows(*form.SgValue);
     auto properties = PropertiesOf(element);
     rows.Fill(*properties.Get(), 2, {SymbolIDName(), kSeries});
@@ -134,21 +138,13 @@ void TPropertyCommand::SymbolMultiple(const TElementList& elements, TSelectionCl
     const bool sameKinds = cls == TSelectionClass::Symbol || cls == TSelectionClass::Connector;
     const bool connectors = cls == TSelectionClass::Connector;
     TSymbolFill fill;
-    FillSymbolFields(*this, *context_.control, context_.library, form, first, fill);
+    FillSymbolFields(*this, *context_.control, form, first, fill);
     form.SgValue->setEnabled(sameKinds);
     form.ShowShapePanel(cls == TSelectionClass::Connector || cls == TSelectionClass::MixedConnector);
     TPropertyRows rows(*form.SgValue);
     const auto firstProperties = PropertiesOf(first);
     rows.Fill(*firstProperties.Get(), KindOf(first) == etGeometry ? 0 : 2, {SymbolIDName(), kSeries});
-    // Columns wide enough for their longest text, in the grid font's size.
-    qsizetype w0 = form.SgValue->Cell(0, 0).size(), w1 = form.SgValue->Cell(1, 0).size();
-    for (int row = 0; row < form.SgValue->RowCount(); ++row) {
-        w0 = std::max(w0, form.SgValue->Cell(0, row).size());
-        w1 = std::max(w1, form.SgValue->Cell(1, row).size());
-    }
-    const int size = std::max(form.SgValue->font().pointSize(), 1);
-    form.SgValue->SetColWidth(0, static_cast<int>(w0) * size);
-    form.SgValue->SetColWidth(1, static_cast<int>(w1) * size);
+    form.FitColumns();
     rows.SetRowCount(3);
     form.CbLineColor->setEnabled(connectors && !fill.lineColour.LayerColour());
     form.CbLineType->setEnabled(connectors);

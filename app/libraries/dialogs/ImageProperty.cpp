@@ -58,7 +58,7 @@ TFrmImageProperty::TFrmImageProperty(QWidget* parent)
     });
     // Cancel only closes: the property command cleared Accepted before showing.
     connect(BtnCancle, &QPushButton::clicked, this, &QDialog::reject);
-    SgValue->SetSelectCellHook([this](int col, int row, bool&) { SgValue->SetEditing(row >= 3 || col == 1); });
+    EditValuesAndRowsFrom(3);
     resize(460, 480);
 }
 

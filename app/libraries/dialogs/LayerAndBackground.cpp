@@ -1,6 +1,7 @@
 #include "dialogs/LayerAndBackground.h"
 
 #include "dialogs/DialogParts.h"
+#include "grid/CheckCell.h"
 #include "grid/StringGrid.h"
 #include "language/ColorCombo.h"
 #include "language/LanguageFile.h"
@@ -14,8 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zor::app {
@@ -77,8 +77,15 @@ void TfrmLayerAndBackground::FormShow() {
     for (int n = 1; n <= kLayers; ++n)
         RefillColorCombo(*FindColorBox(n));
     const TLanguageFile file = TLanguageFile::Open(GLanguageName);
-    for (int col = 0; col < 7; ++col)
+    int needed = SgLayer->verticalScrollBar()->sizeHint().width() + 2 * SgLayer->frameWidth();
+    for (int col = 0; col < 7; ++col) {
         SgLayer->SetCell(col, 0, file.Read(kTitleKeys[col]));
+        SgLayer->FitColWidth(col, kColumnWidths[col]);
+        needed += SgLayer->ColWidth(col);
+    }
+    // Longer titles widen the window rather than hide a column.
+    if (needed > SgLayer->width())
+        resize(width() + needed - SgLayer->width(), height());
     btnOk->setFocus();
 }
 
@@ -105,16 +112,7 @@ void TfrmLayerAndBackground::ToggleCell(int col, int row) {
 bool TfrmLayerAndBackground::DrawCheckCell(QPainter& painter, int col, int row, const QRect& rect) {
     if (!IsCheckColumn(col))
         return false;
-    painter.fillRect(rect, palette().base());
-    QStyleOptionButton box;
-    box.state = QStyle::State_Enabled | (SgLayer->Cell(col, row) == kCheck ? QStyle::State_On : QStyle::State_Off);
-    const QSize size(style()->pixelMetric(QStyle::PM_IndicatorWidth), style()->pixelMetric(QStyle::PM_IndicatorHeight));
-    // Centred, halves towards minus infinity.
-    const auto half = [](int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); };
-    box.rect = QRect(QPoint(half(rect.left() + rect.right() + 1 - size.width()),
-                            half(rect.top() + rect.bottom() + 1 - size.height())),
-                     size);
-    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, SgLayer);
+    PaintCheckCell(*SgLayer, painter, rect, SgLayer->Cell(col, row) == kCheck);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/PropertyDialog.h"
 
 #include "dialogs/DialogParts.h"
+#include "grid/CheckCell.h"
 #include "grid/StringGrid.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -32,6 +34,14 @@ TPropertyDialog::TPropertyDialog(const char* name, const QString& caption, int c
     SgValue->SetFixedRows(1);
     SgValue->SetDefaultRowHeight(16);
     SgValue->horizontalHeader()->setStretchLastSection(true);
+    // The show flags the caller writes are check boxes to the user.
+    SgValue->SetDrawCellHook([this](QPainter& painter, int col, int row, const QRect& rect) {
+        const QString mark = SgValue->Cell(col, row);
+        if (col != 2 || !IsCheckMark(mark))
+            return false;
+        PaintCheckCell(*SgValue, painter, rect, mark == QLatin1StringView(kCheckMark));
+        return true;
+    });
     column->addWidget(SgValue, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -56,8 +66,18 @@ void TPropertyDialog::SetColumnTitles(int count) {
     const TLanguageFile file = TLanguageFile::Open(GLanguageName);
     const TLanguageKey keys[] = {LanguageKey::PropertyTitelName, LanguageKey::PropertyTitleContent,
                                  LanguageKey::PropertyTitleWhethershow};
-    for (int col = 0; col < std::min(count, 3); ++col)
+    for (int col = 0; col < std::min(count, 3); ++col) {
         SgValue->SetCell(col, 0, file.Read(keys[col]));
+        // The last column takes the rest of the grid.
+        if (col + 1 < SgValue->ColCount())
+            SgValue->FitColWidth(col, SgValue->horizontalHeader()->defaultSectionSize());
+    }
+}
+
+void TPropertyDialog::EditValuesAndRowsFrom(int firstFreeRow) {
+    SgValue->SetSelectCellHook([this, firstFreeRow](int col, int row, bool&) {
+        SgValue->SetEditing(col == 1 || (col == 0 && row >= firstFreeRow));
+    });
 }
 
 void TPropertyDialog::OnExit(QWidget* field, std::function<void()> handler) {

@@ -37,6 +37,8 @@ protected:
 
     // Reads the column titles from the current language, first count columns.
     void SetColumnTitles(int count);
+    // Values are edited in every row, names from firstFreeRow on; the show flags are the caller's.
+    void EditValuesAndRowsFrom(int firstFreeRow);
     // The area above the grid that a derived dialog fills.
     QVBoxLayout* Body() const { return body_; }
     // Gives a field exit handling: run when the focus leaves it.

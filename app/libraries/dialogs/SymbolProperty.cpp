@@ -4,6 +4,8 @@
 #include "dialogs/DialogParts.h"
 #include "grid/StringGrid.h"
 #include "language/ColorCombo.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
 #include "skin/ModalRunner.h"
 
 #include <QCheckBox>
@@ -87,7 +89,8 @@ TFrmSymbolProperty::TFrmSymbolProperty(TFrmChangeModel* changeModel, QWidget* pa
         reject();
     });
     SgValue->SetSelectCellHook([this](int col, int row, bool&) {
-        SgValue->SetEditing(row >= 5 || (col == 1 && (row == 4 || (row == 2 && !ChkName->isChecked()) ||
+        // The code (row 1) is the user's to give; name and model may come from the library.
+        SgValue->SetEditing(row >= 5 || (col == 1 && (row == 1 || row == 4 || (row == 2 && !ChkName->isChecked()) ||
                                                       (row == 3 && !ChkModel->isChecked()))));
     });
     SgValue->SetDrawCellHook([this](QPainter& painter, int col, int row, const QRect& rect) {
@@ -124,22 +127,28 @@ void TFrmSymbolProperty::FormShow() {
         series = changeModel_->FillSeries();
     }
     SpeedButton1->setEnabled(series >= 1);
-    FitColumn(0);
-    FitColumn(1);
+    FitColumns();
 }
 
-void TFrmSymbolProperty::FitColumn(int col) {
-    qsizetype longest = 0;
-    for (int row = 0; row < SgValue->RowCount(); ++row)
-        longest = std::max(longest, SgValue->Cell(col, row).size());
+void TFrmSymbolProperty::FitColumns() {
     const int size = std::max(SgValue->font().pointSize(), 1);
-    SgValue->SetColWidth(col, static_cast<int>(std::min<qsizetype>(longest * size, 4000)));
+    for (int col = 0; col <= 1; ++col) {
+        qsizetype longest = 0;
+        for (int row = 0; row < SgValue->RowCount(); ++row)
+            longest = std::max(longest, SgValue->Cell(col, row).size());
+        // Characters times the font size fits Latin text; measured text decides where it needs more.
+        SgValue->FitColWidth(col, static_cast<int>(std::min<qsizetype>(longest * size, 4000)));
+    }
 }
 
 void TFrmSymbolProperty::ShowShapePanel(bool shape) {
     shapePanel_ = shape;
     pnlSymbolImage->setVisible(!shape);
     pnlShapeProperty->setVisible(shape);
+    const TLanguageFile file = TLanguageFile::Open(GLanguageName);
+    LblFormCaption()->setText(
+        file.Read(shape ? LanguageKey::ConnectorPropertyCaption : LanguageKey::SymbolPropertyCaption));
+    LblFormCaption()->adjustSize();
     if (clientHeight_ > 0)
         resize(width(), shape ? clientHeight_ : clientHeight_ - pnlShapeProperty->height());
 }

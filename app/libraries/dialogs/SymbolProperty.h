@@ -31,6 +31,8 @@ public:
     void SpeedButton1Click();
     void BtnAddClick();
     void BtnDelClick();
+    // Columns 0 and 1 wide enough for their longest texts, titles included.
+    void FitColumns();
 
     QLineEdit* EdtSymbolName = nullptr;
     QLineEdit* EdtSymbolComment = nullptr;
@@ -59,7 +61,6 @@ private:
     bool Greyed(int row) const;
     void TakeLibraryText(QCheckBox* box, QLineEdit* edit, int row);
     void NarrowWideColumns();
-    void FitColumn(int col);
 
     TFrmChangeModel* changeModel_;
     int clientHeight_ = 0;

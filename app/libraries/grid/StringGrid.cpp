@@ -64,6 +64,18 @@ void TStringGrid::SetDefaultRowHeight(int height) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
+void TStringGrid::FitColWidth(int col, int minimum) {
+    // As the cells are painted: the delegate's room for each text, and the grid line.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (!Cell(col, row).isEmpty())
+            widest = std::max(widest, itemDelegate()->sizeHint(option, model()->index(row, col)).width() +
+                                          (showGrid() ? 1 : 0));
+    setColumnWidth(col, std::max(minimum, widest));
+}
+
 QString TStringGrid::Cell(int col, int row) const {
     const QTableWidgetItem* cell = item(row, col);
     return cell ? cell->text() : QString();

@@ -29,6 +29,8 @@ public:
     void SetDefaultRowHeight(int height);
     int ColWidth(int col) const { return columnWidth(col); }
     void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    // Widens col to show its widest text whole in the grid's font; never below minimum.
+    void FitColWidth(int col, int minimum);
 
     // The text of a cell; empty outside the grid.
     QString Cell(int col, int row) const;

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zor::app {
 
 namespace {
@@ -68,6 +70,7 @@ TfrmShell::TfrmShell(QWidget* parent)
     for (QLabel* image : barImages) {
         top->addWidget(image, image->objectName() == u"imaTopC" ? 1 : 0);
         image->installEventFilter(this);
+        grips_.push_back(image);
     }
     caption_ = new QLabel(panTop_);
     caption_->setObjectName(QStringLiteral("LblFormCaption"));
@@ -77,6 +80,7 @@ TfrmShell::TfrmShell(QWidget* parent)
     caption_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     caption_->move(10, 9);
     caption_->installEventFilter(this);
+    grips_.push_back(caption_);
     column->addWidget(panTop_);
 
     auto* middle = Panel(this, "Panel3", 0);
@@ -141,6 +145,8 @@ bool TfrmShell::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     }
     // The bar's pictures and the caption move the window.
+    if (std::find(grips_.begin(), grips_.end(), watched) == grips_.end())
+        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

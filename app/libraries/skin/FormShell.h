@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include <QFrame>
+
+#include <vector>
 class QLabel;
 
 namespace zor::app {
@@ -45,6 +47,8 @@ private:
     QLabel* caption_ = nullptr;
     QFrame* panClient_ = nullptr;
     TSkinButton* closeButton_ = nullptr;
+    // Only these move the window; widgets a derived dialog filters keep their clicks.
+    std::vector<QObject*> grips_;
     bool dragging_ = false;
     QPoint dragOffset_;
 };

@@ -13,13 +13,22 @@
 #include "dialogs/ShapeProperty.h"
 #include "dialogs/SymbolProperty.h"
 #include "dialogs/TextProperty.h"
+#include "grid/CheckCell.h"
 #include "grid/StringGrid.h"
 #include "language/ColorCombo.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
 #include "language/PropertyNames.h"
 
 #include "com/CreateInstance.h"
 
+#include "FileText.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,6 +36,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
@@ -129,6 +139,40 @@ protected:
     static QPushButton* OkOf(TPropertyDialog& form) { return form.BtnOK; }
     static QPushButton* OkOf(TFrmPartList& form) { return form.BtnOk; }
     static QPushButton* OkOf(TFrmSeletElement& form) { return form.btn1; }
+    // Runs the command with input given to the dialog of that name, shown as
+    // the user sees it; the dialog answers what its own buttons gave.
+    template <class Form>
+    void RunShown(const char* name, std::function<void(Form&)> input) {
+        dialogs_.actions[QString::fromLatin1(name)] = [input](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            input(dynamic_cast<Form&>(dialog));
+            if (dialog.isVisible())
+                dialog.reject();
+            return dialog.result();
+        };
+        // As after a modal run: the drawing window is the active one again.
+        main_->activateWindow();
+        main_->MdiArea()->setActiveSubWindow(window_);
+        const qsizetype before = dialogs_.shown.size();
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(dialogs_.shown.size(), before + 1) << name << " was not shown";
+    }
+    static QPoint CellAt(TStringGrid& grid, int col, int row) {
+        return grid.visualRect(grid.model()->index(row, col)).center();
+    }
+    // Keys as typed: each goes to what has the dialog's focus then.
+    static void Type(QWidget& dialog, const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(dialog.focusWidget(), key.toLatin1());
+    }
+    std::string PartsListCsv(IElement& grid) {
+        const auto path = Home() / "parts.csv";
+        Check(com::ComPtr<IElement>(&grid).As<vecdraft::IGridElement>()->SaveAs(com::Utf8ToUtf16(path.string()),
+                                                                               vecdraft::gstCSV));
+        return zor::test::FileText(path);
+    }
     // The grid row that names name, or -1.
     static int RowOf(TStringGrid& grid, const QString& name) {
         for (int row = 1; row < grid.RowCount(); ++row)
@@ -719,6 +763,97 @@ TEST_F(PropertyCommandTest, AChangeInAnyDialogMakesTheWindowAskToSave) {
     }
 }
 
+TEST_F(PropertyCommandTest, APressInAnyPropertyGridSelectsTheCellAndLeavesTheDialogWhereItIs) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto connector = Connector(Control(), 20);
+    const auto rectangle = Shape(u"RectangleTool", {100, 100}, {140, 120});
+    const auto text = Text();
+    const auto picture = Picture();
+    for (const auto& [element, name] : {std::pair{symbol.Get(), "FrmSymbolProperty"},
+                                        std::pair{connector.Get(), "FrmSymbolProperty"},
+                                        std::pair{rectangle.Get(), "FrmShapeProperty"},
+                                        std::pair{text.Get(), "FrmTextProperty"},
+                                        std::pair{picture.Get(), "FrmImageProperty"}}) {
+        SCOPED_TRACE(name);
+        SelectOnly({element});
+        RunShown<TPropertyDialog>(name, [](TPropertyDialog& form) {
+            const QPoint at = form.pos();
+            QWidget* cells = form.SgValue->viewport();
+            const QPoint cell = CellAt(*form.SgValue, 0, 3);
+            QTest::mousePress(cells, Qt::LeftButton, {}, cell);
+            QTest::mouseMove(cells, cell + QPoint(6, 3));
+            QTest::mouseRelease(cells, Qt::LeftButton, {}, cell + QPoint(6, 3));
+            EXPECT_EQ(form.pos(), at) << "the dialog stays put";
+            EXPECT_EQ(form.SgValue->Col(), 0);
+            EXPECT_EQ(form.SgValue->Row(), 3);
+        });
+    }
+}
+
+TEST_F(PropertyCommandTest, ATypedCodeIsKeptAndListed) {
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    const auto grid = Grid(250);
+    SelectOnly({symbol.Get()});
+    RunShown<TFrmSymbolProperty>("FrmSymbolProperty", [](TFrmSymbolProperty& form) {
+        TStringGrid& cells = *form.SgValue;
+        ASSERT_EQ(cells.Cell(0, 1), GPropertyCode);
+        QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, 1, 1));
+        Type(form, QStringLiteral("1V1"));
+        QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.isVisible()) << "Enter ends the cell's edit, not the dialog";
+        EXPECT_EQ(cells.Cell(1, 1), QStringLiteral("1V1"));
+        QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(Code(*symbol.Get()), QStringLiteral("1V1"));
+    const std::string listed = PartsListCsv(*grid.Get());
+    EXPECT_NE(listed.find("1V1"), std::string::npos) << listed;
+}
+
+TEST_F(PropertyCommandTest, EachBoxShowsWhatItsCaptionSays) {
+    const TLanguageFile language = TLanguageFile::Open(GLanguageName);
+    const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1"));
+    SelectOnly({symbol.Get()});
+    RunShown<TFrmSymbolProperty>("FrmSymbolProperty", [&](TFrmSymbolProperty& form) {
+        EXPECT_EQ(form.LblFormCaption()->text(), language.Read(LanguageKey::SymbolPropertyCaption));
+        EXPECT_EQ(form.EdtSymbolName->text(), QStringLiteral("V1")) << "the Code box";
+        EXPECT_EQ(form.EdtSymbolComment->text(), QStringLiteral("Valve")) << "the Name box";
+        EXPECT_EQ(form.EdtSymbolModel->text(), QStringLiteral("M-1"));
+    });
+
+    const auto connector = Connector(Control(), 20);
+    SelectOnly({connector.Get()});
+    RunShown<TFrmSymbolProperty>("FrmSymbolProperty", [&](TFrmSymbolProperty& form) {
+        EXPECT_EQ(form.LblFormCaption()->text(), language.Read(LanguageKey::ConnectorPropertyCaption));
+        EXPECT_NE(form.LblFormCaption()->text(), language.Read(LanguageKey::SymbolPropertyCaption));
+        EXPECT_EQ(form.EdtSymbolName->text(), Code(*connector.Get()));
+        EXPECT_TRUE(form.EdtSymbolName->text().startsWith('C'));
+        EXPECT_EQ(form.EdtSymbolComment->text(), Value(*connector.Get(), GPropertyName));
+        EXPECT_NE(form.EdtSymbolComment->text(), GPropertyComment) << "a connector is not named Comment";
+    });
+
+    const auto text = Text();
+    com::ComPtr<com::IFont> textFont;
+    Check(StyleOf(*text.Get())->get_Font(textFont.Put()));
+    com::BString font;
+    Check(textFont->get_Name(&font));
+    SelectOnly({text.Get()});
+    RunShown<TFrmTextProperty>("FrmTextProperty", [&](TFrmTextProperty& form) {
+        EXPECT_EQ(form.CmbFontName->currentText(), QString::fromStdU16String(font));
+        EXPECT_FALSE(form.CmbFontName->currentText().isEmpty());
+        // The show flag is painted as a check box, not as the word.
+        TStringGrid& cells = *form.SgValue;
+        ASSERT_EQ(cells.Cell(2, 1), QLatin1StringView(kCheckMark));
+        const QRect rect = cells.visualRect(cells.model()->index(1, 2));
+        const QImage painted = cells.viewport()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage box(rect.size(), QImage::Format_RGB32);
+        QPainter painter(&box);
+        PaintCheckCell(cells, painter, QRect(QPoint(0, 0), rect.size()), true);
+        painter.end();
+        EXPECT_EQ(painted, box);
+    });
+}
+
 // Pictures of the five dialogs on a starter-library symbol and shapes, saved
 // into the folder ZOR_PROPERTY_PICTURES names, to look at under xvfb-run.
 TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
@@ -755,6 +890,52 @@ TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
         };
         EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
     }
+}
+
+
+// Pictures of the property grids after a value was edited by mouse and keys,
+// in English and Chinese, saved into the folder ZOR_PROPERTY_PICTURES names.
+TEST_F(PropertyCommandTest, SavesPicturesOfGridsEditedByMouseWhenAsked) {
+    const char* folder = std::getenv("ZOR_PROPERTY_PICTURES");
+    if (!folder)
+        GTEST_SKIP() << "set ZOR_PROPERTY_PICTURES to a folder to save the pictures";
+    const QString kept = GLanguageName;
+    for (const char* language : {"English", "Chinese"}) {
+        GLanguageName = QString::fromLatin1(language);
+        LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
+        const auto symbol = Symbol(QStringLiteral("V1"), QStringLiteral("Valve 5/2"), QStringLiteral("M-1"));
+        const auto connector = Connector(Control(), 20);
+        const auto text = Text();
+        const auto save = [&](QDialog& dialog, const char* what) {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(folder) + "/grid-" + what + "-" + language + ".png"));
+        };
+        const auto edit = [&](TPropertyDialog& form, int col, int row, const QString& value) {
+            TStringGrid& cells = *form.SgValue;
+            QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, col, row));
+            QTest::mouseDClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, col, row));
+            QTest::keyClick(form.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            Type(form, value);
+            QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, CellAt(cells, 0, 3));
+        };
+        for (const auto& [element, what] : {std::pair{symbol.Get(), "symbol"}, std::pair{connector.Get(), "connector"}}) {
+            SelectOnly({element});
+            RunShown<TFrmSymbolProperty>("FrmSymbolProperty", [&](TFrmSymbolProperty& form) {
+                edit(form, 1, 1, QStringLiteral("1V1"));
+                save(form, what);
+            });
+        }
+        SelectOnly({text.Get()});
+        RunShown<TFrmTextProperty>("FrmTextProperty", [&](TFrmTextProperty& form) {
+            edit(form, 1, 4, QStringLiteral("Supply line"));
+            save(form, "text");
+        });
+    }
+    GLanguageName = kept;
+    LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
 }
 
 } // namespace

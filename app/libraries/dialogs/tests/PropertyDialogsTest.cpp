@@ -44,10 +44,10 @@ TEST(PropertyDialogsTest, WhichCellsEachGridEdits) {
     const struct {
         bool name, model;
         QStringList rows;
-    } symbolCases[] = {{false, false, {"00", "01", "01", "01", "11", "11"}},
-                       {true, false, {"00", "00", "01", "01", "11", "11"}},
-                       {false, true, {"00", "01", "00", "01", "11", "11"}},
-                       {true, true, {"00", "00", "00", "01", "11", "11"}}};
+    } symbolCases[] = {{false, false, {"01", "01", "01", "01", "11", "11"}},
+                       {true, false, {"01", "00", "01", "01", "11", "11"}},
+                       {false, true, {"01", "01", "00", "01", "11", "11"}},
+                       {true, true, {"01", "00", "00", "01", "11", "11"}}};
     for (const auto& c : symbolCases) {
         symbol->ChkName->setChecked(c.name);
         symbol->ChkModel->setChecked(c.model);

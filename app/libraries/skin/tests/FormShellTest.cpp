@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -99,6 +100,33 @@ TEST(FormShellTest, DraggingTheBarMovesTheWindow) {
         send(QEvent::MouseMove, global + QPoint(90, 90), Qt::NoButton);
         EXPECT_EQ(dialog->pos(), start + QPoint(40, 25)) << "released: no more moving";
     }
+}
+
+// A dialog that watches a grid of its own, as the property dialogs do.
+class WatchingDialog : public TfrmShell {
+public:
+    WatchingDialog() {
+        auto* layout = new QVBoxLayout(panClient());
+        grid = new QTableWidget(4, 2, panClient());
+        layout->addWidget(grid);
+        grid->viewport()->installEventFilter(this);
+    }
+    QTableWidget* grid;
+};
+
+TEST(FormShellTest, OnlyTheCaptionBarMovesTheWindowNotTheWidgetsADialogWatches) {
+    const std::unique_ptr<WatchingDialog> dialog(CreateForm<WatchingDialog>());
+    dialog->move(100, 100);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QWidget* cells = dialog->grid->viewport();
+    const QPoint cell = dialog->grid->visualRect(dialog->grid->model()->index(2, 1)).center();
+    QTest::mousePress(cells, Qt::LeftButton, {}, cell);
+    QTest::mouseMove(cells, cell + QPoint(6, 3));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, cell + QPoint(6, 3));
+    EXPECT_EQ(dialog->pos(), QPoint(100, 100));
+    EXPECT_EQ(dialog->grid->currentRow(), 2);
+    EXPECT_EQ(dialog->grid->currentColumn(), 1);
 }
 
 } // namespace
