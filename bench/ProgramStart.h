@@ -30,7 +30,12 @@ namespace zor::bench {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-inline const fs::path kProgramFolder = ZOR_PROGRAM_FOLDER;
+// ZOR_BENCH_PROGRAM_FOLDER names another build's program folder, for
+// interleaved runs of two builds.
+inline const fs::path kProgramFolder = [] {
+    const char* other = std::getenv("ZOR_BENCH_PROGRAM_FOLDER");
+    return fs::path(other && *other ? other : ZOR_PROGRAM_FOLDER);
+}();
 
 // Where this process lays its data folders; removed when the benchmarks end.
 inline fs::path ScratchFolder() {

@@ -96,13 +96,6 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    QSize size = screen ? screen->size() : QSize();
-    if (size.isEmpty())
-        size = QSize(256, 256);
-    backBuffer_ = NewBuffer(size);
-    frontBuffer_ = NewBuffer(size);
-
     textEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textEditor_->hide();
@@ -132,6 +125,17 @@ QRect TCADPaintBox::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - extent), std::max(0, height() - extent));
 }
 
+void TCADPaintBox::Buffers() {
+    if (!backBuffer_.isNull())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size = screen ? screen->size() : QSize();
+    if (size.isEmpty())
+        size = QSize(256, 256);
+    backBuffer_ = NewBuffer(size);
+    frontBuffer_ = NewBuffer(size);
+}
+
 void TCADPaintBox::LayOutScrollBars() {
     const QRect client = ClientRect();
     horzScrollBar_.Bar().setGeometry(0, client.height(), client.width(), height() - client.height());
@@ -150,7 +154,7 @@ void TCADPaintBox::ShowFrontBuffer() {
 }
 
 void TCADPaintBox::DrawOnWindow(const std::function<void(QImage& front)>& draw) {
-    draw(frontBuffer_);
+    draw(FrontBuffer());
     ShowFrontBuffer();
 }
 
@@ -166,6 +170,7 @@ void TCADPaintBox::PaintNow() {
 
 void TCADPaintBox::PaintWindow() {
     const TFlagScope scope(painting_);
+    Buffers();
     windowInvalid_ = false;
     const QRect clip = ClientRect();
     Notify(BeforePaint, clip);
@@ -178,11 +183,11 @@ void TCADPaintBox::PaintWindow() {
 void TCADPaintBox::paintEvent(QPaintEvent*) {
     // Other paints (a child hidden, the window uncovered) show the front
     // buffer as it is, so marks drawn onto it survive them.
-    if (windowInvalid_)
+    if (PaintDeferred() || windowInvalid_)
         PaintWindow();
     QPainter painter(this);
     const QRect client = ClientRect();
-    painter.drawImage(client.topLeft(), frontBuffer_, client);
+    painter.drawImage(client.topLeft(), FrontBuffer(), client);
     const QRect corner(client.width(), client.height(), width() - client.width(), height() - client.height());
     if (!corner.isEmpty())
         painter.fillRect(corner, palette().window());
@@ -192,6 +197,7 @@ void TCADPaintBox::GrowBuffers() {
     // The buffers start at the screen's size; a window larger than that
     // (a second, larger screen) would show an unpainted band.
     const QSize client = ClientRect().size();
+    Buffers();
     if (client.width() <= backBuffer_.width() && client.height() <= backBuffer_.height())
         return;
     const QSize size = backBuffer_.size().expandedTo(client);

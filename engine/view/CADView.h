@@ -253,6 +253,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool PaintDeferred() override;
 
 private:
     void ConnectNotifications();
@@ -260,6 +261,7 @@ private:
     void KeyEvent(const TKeyEvent& event, TKeyRecord& key);
     // Repaint and rulers after a navigation.
     void Navigated();
+    void PaintBuffer();
     // The drawing area in client pixels: right of and below the ruler strips
     // while they show.
     gdi::Rect WindowRect() const;
@@ -284,6 +286,9 @@ private:
     // What the back buffer's last whole paint was made with; a whole
     // repaint held back or another view makes it out of date.
     bool bufferCurrent_ = false;
+    // A hidden view paints its back buffer when it is shown or the buffer is
+    // asked for: the programs keep controls that are never shown.
+    bool paintPending_ = false;
     TCADMatrix bufferMatrix_;
     QSize bufferSize_;
     // Where a partial repaint paints before it copies its area over.

@@ -23,29 +23,43 @@ void TCADView::Refresh(bool refreshAll) {
         return;
     }
     if (refreshAll) {
-        QImage& buffer = BackBuffer();
         bufferCurrent_ = false;
-        if (buffer.isNull())
-            return;
-        // The whole buffer, which may be larger than the window or have grown
-        // with it, so that no band of an older picture stays.
-        buffer.fill(gdi::ToQColor(backgroundColor_));
-        {
-            gdi::ImageCanvas canvas(buffer);
-            PaintPageLayer(canvas);
-            if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
-                renderer_->PaintDocument(canvas, false, *viewPort_);
-        }
-        bufferCurrent_ = true;
-        bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
-        bufferSize_ = buffer.size();
-        BackBufferChanged();
+        paintPending_ = !isVisible();
+        if (!paintPending_)
+            PaintBuffer();
         if (!GetDocument())
             return;
     }
     Invalidate();
     if (OnViewAfterRefresh)
         OnViewAfterRefresh(this);
+}
+
+void TCADView::PaintBuffer() {
+    paintPending_ = false;
+    QImage& buffer = BackBuffer();
+    if (buffer.isNull())
+        return;
+    // The whole buffer, which may be larger than the window or have grown
+    // with it, so that no band of an older picture stays.
+    buffer.fill(gdi::ToQColor(backgroundColor_));
+    {
+        gdi::ImageCanvas canvas(buffer);
+        PaintPageLayer(canvas);
+        if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
+            renderer_->PaintDocument(canvas, false, *viewPort_);
+    }
+    bufferCurrent_ = true;
+    bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
+    bufferSize_ = buffer.size();
+    BackBufferChanged();
+}
+
+bool TCADView::PaintDeferred() {
+    if (!paintPending_)
+        return false;
+    PaintBuffer();
+    return true;
 }
 
 void TCADView::EndUpdate() {
