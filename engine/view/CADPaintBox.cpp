@@ -183,11 +183,12 @@ void TCADPaintBox::PaintWindow() {
 void TCADPaintBox::paintEvent(QPaintEvent*) {
     // Other paints (a child hidden, the window uncovered) show the front
     // buffer as it is, so marks drawn onto it survive them.
-    if (PaintDeferred() || windowInvalid_)
+    if (PaintDeferred(true) || windowInvalid_)
         PaintWindow();
+    Buffers();
     QPainter painter(this);
     const QRect client = ClientRect();
-    painter.drawImage(client.topLeft(), FrontBuffer(), client);
+    painter.drawImage(client.topLeft(), frontBuffer_, client);
     const QRect corner(client.width(), client.height(), width() - client.width(), height() - client.height());
     if (!corner.isEmpty())
         painter.fillRect(corner, palette().window());

@@ -86,10 +86,10 @@ public:
     int ClientWidth() const { return ClientRect().width(); }
     int ClientHeight() const { return ClientRect().height(); }
 
-    QImage& BackBuffer() { return Buffers(), PaintDeferred(), backBuffer_; }
+    QImage& BackBuffer() { return Buffers(), PaintDeferred(false), backBuffer_; }
     // Called by whoever painted into the back buffer.
     void BackBufferChanged();
-    QImage& FrontBuffer() { return Buffers(), PaintDeferred(), frontBuffer_; }
+    QImage& FrontBuffer() { return Buffers(), PaintDeferred(false), frontBuffer_; }
     // Shows what was drawn onto the front buffer outside a paint.
     void ShowFrontBuffer();
     // Draws onto the front buffer and shows the result.
@@ -113,8 +113,12 @@ public:
 
 protected:
     // A back buffer paint put off while the window was hidden, done now;
-    // true when there was one.
-    virtual bool PaintDeferred() { return false; }
+    // true when there was one. For the window's own paint, a repaint that
+    // runs between events is left to run.
+    virtual bool PaintDeferred(bool forWindow) {
+        (void)forWindow;
+        return false;
+    }
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
