@@ -9,16 +9,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -27,7 +30,12 @@ namespace zor::bench {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-inline const fs::path kProgramFolder = ZOR_PROGRAM_FOLDER;
+// ZOR_BENCH_PROGRAM_FOLDER names another build's program folder, for
+// interleaved runs of two builds.
+inline const fs::path kProgramFolder = [] {
+    const char* other = std::getenv("ZOR_BENCH_PROGRAM_FOLDER");
+    return fs::path(other && *other ? other : ZOR_PROGRAM_FOLDER);
+}();
 
 // Where this process lays its data folders; removed when the benchmarks end.
 inline fs::path ScratchFolder() {
@@ -45,6 +53,19 @@ inline fs::path DataFolder(const std::string& name, const std::string& versionLi
         fs::copy(kProgramFolder / "Pristine" / item, folder / item, fs::copy_options::recursive);
     std::ofstream(folder / "Version.ini") << "[Version]\r\nEnglish=1\r\n" << versionLines;
     return folder;
+}
+
+// A fresh data folder for each start, numbered after name.
+inline std::function<fs::path()> FreshDataFolders(const std::string& name, const std::string& versionLines) {
+    return [name, versionLines, count = 0]() mutable {
+        return DataFolder(name + std::to_string(++count), versionLines);
+    };
+}
+
+// Minimum and maximum beside the mean and median of repeated starts.
+inline void RangeStatistics(benchmark::internal::Benchmark* bench) {
+    bench->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 inline std::string WindowName(Display* display, Window window) {
@@ -79,32 +100,114 @@ inline long ResidentKb(pid_t pid) {
     return -1;
 }
 
+// Processor time of every live thread of the process so far (in seconds).
+inline double ProcessCpuSeconds(pid_t pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    double total = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, ec)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            total += nanoseconds / 1e9;
+    }
+    return total;
+}
+
 struct TRun {
     double seconds = -1;
+    double cpuSeconds = -1;
     long residentKb = -1;
+    // Whether the program ended by itself once its window was closed.
+    bool ended = false;
 };
 
-// Starts the program of the program folder and waits for a shown, painted
-// window whose name contains title; then ends the program.
-inline TRun StartUntil(const fs::path& home, const std::string& title, const char* name = "ZORDraw") {
+// The environment of one start: its own data folder, its own runtime folder
+// (the single-instance channel lives there, so a program the user runs
+// cannot take the start over) and, when asked, a home of its own with
+// nothing cached yet.
+inline std::vector<std::string> StartEnvironment(const fs::path& dataFolder, const fs::path& run, bool freshHome) {
+    const fs::path runtime = run / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::map<std::string, std::string> values;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            values[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const char* name : {"QT_QPA_PLATFORM", "ZOR_CHANNEL_FOLDER"})
+        values.erase(name);
+    values["ZORDRAW_HOME"] = dataFolder.string();
+    values["XDG_RUNTIME_DIR"] = runtime.string();
+    if (freshHome) {
+        const fs::path home = run / "home";
+        fs::create_directories(home);
+        values["HOME"] = home.string();
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "ZORDRAW_REGISTRY"})
+            values.erase(name);
+    } else {
+        values["ZORDRAW_REGISTRY"] = (ScratchFolder() / "registry.reg").string();
+    }
+    std::vector<std::string> environment;
+    for (const auto& [name, value] : values)
+        environment.push_back(name + "=" + value);
+    return environment;
+}
+
+// Closes the window as a user does, through the window manager's delete
+// request, and waits for the program to end by itself.
+inline bool CloseAndWait(Display* display, Window window, pid_t pid) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status);
+        usleep(2000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
+// Starts the program of the program folder with the data folder home and
+// waits for a shown, painted window whose name contains title; then closes
+// that window and waits for the program to end.
+inline TRun StartUntil(const fs::path& home, const std::string& title, const char* name = "ZORDraw",
+                       bool freshHome = false) {
+    static int runs = 0;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return {};
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const std::string program = (kProgramFolder / name).string();
-    setenv("ZORDRAW_HOME", home.c_str(), 1);
-    setenv("ZORDRAW_REGISTRY", (home.parent_path() / "registry.reg").c_str(), 1);
-    unsetenv("QT_QPA_PLATFORM");
+    std::vector<std::string> environment =
+        StartEnvironment(home, ScratchFolder() / ("run" + std::to_string(++runs)), freshHome);
+    std::vector<char*> variables;
+    for (std::string& variable : environment)
+        variables.push_back(variable.data());
+    variables.push_back(nullptr);
     char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, variables.data()) != 0) {
         XCloseDisplay(display);
         return {};
     }
     TRun run;
-    Window found = 0;
+    Window found = 0, shown = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(20);
     while (Clock::now() < deadline && run.seconds < 0) {
         while (XPending(display)) {
@@ -117,41 +220,56 @@ inline TRun StartUntil(const fs::path& home, const std::string& title, const cha
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         if (found && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count; ++i)
+            for (unsigned i = 0; i < count && !shown; ++i)
                 if (WindowName(display, children[i]).find(title) != std::string::npos &&
                     Painted(display, children[i])) {
                     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                    run.cpuSeconds = ProcessCpuSeconds(pid);
                     run.residentKb = ResidentKb(pid);
+                    shown = children[i];
                 }
             XFree(children);
         }
         if (run.seconds < 0)
             usleep(500);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (shown) {
+        run.ended = CloseAndWait(display, shown, pid);
+    } else {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     XCloseDisplay(display);
     return run;
 }
 
+// Wall time from exec to the painted window as the iteration's time; the
+// program's own processor time until then as cpu_ms.
 inline void Measure(benchmark::State& state, const std::string& title, const std::function<fs::path()>& folder,
-                    const char* name = "ZORDraw") {
+                    const char* name = "ZORDraw", bool freshHome = false) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X server: run under xvfb-run");
         return;
     }
     long resident = -1;
+    double cpu = 0;
     for (auto _ : state) {
         const fs::path home = folder();
-        const TRun run = StartUntil(home, title, name);
+        const TRun run = StartUntil(home, title, name, freshHome);
         if (run.seconds < 0) {
             state.SkipWithError("the window did not show within 20 s");
             return;
         }
+        if (!run.ended) {
+            state.SkipWithError("the program did not end when its window was closed");
+            return;
+        }
         state.SetIterationTime(run.seconds);
         resident = run.residentKb;
+        cpu += run.cpuSeconds;
     }
     state.counters["resident_MB"] = resident / 1024.0;
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 
 } // namespace zor::bench

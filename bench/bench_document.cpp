@@ -18,6 +18,8 @@
 #include "model/styles/LineStyle.h"
 
 #include <benchmark/benchmark.h>
+
+#include "BenchTimes.h"
 #include <malloc.h>
 #include <unistd.h>
 
@@ -130,6 +132,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 using namespace zor;
+using zor::bench::TSpanStart;
+using zor::bench::TSpans;
 
 namespace {
 
@@ -281,6 +285,18 @@ double MemcpySeconds(const std::vector<std::uint8_t>& bytes) {
     return *std::min_element(times.begin(), times.end());
 }
 
+// One memcpy of the bytes in the same round as the work it anchors, on both
+// clocks: the work's ratio to it holds whatever the machine runs meanwhile.
+void TimeMemcpy(const std::vector<std::uint8_t>& bytes, TSpans& spans) {
+    static std::vector<std::uint8_t> target;
+    target.resize(bytes.size());
+    const TSpanStart start;
+    std::memcpy(target.data(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+    spans.Add(start);
+}
+
 struct Row {
     int elements = 0;
     double fileBytes = 0;
@@ -350,13 +366,17 @@ void BM_Save(benchmark::State& state) {
     WarmUp(drawing);
     const double baseline = MemcpySeconds(drawing.bytes);
     std::vector<double> times;
+    TSpans saves, copies;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const TSpanStart span;
         io::MemoryStream stream;
         drawing.document.SaveToStream(stream);
         benchmark::DoNotOptimize(stream.Bytes().data());
         times.push_back(Seconds(start));
+        saves.Add(span);
         state.PauseTiming();
+        TimeMemcpy(drawing.bytes, copies);
         if (stream.Bytes() != drawing.bytes)
             state.SkipWithError("the drawing saved different bytes");
         state.ResumeTiming();
@@ -365,6 +385,8 @@ void BM_Save(benchmark::State& state) {
     row.save = Median(times);
     row.saveRatio = row.save / baseline;
     state.counters["x_memcpy"] = row.saveRatio;
+    saves.Report(state, "save");
+    saves.ReportAgainst(state, copies, "memcpy_interleaved");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(drawing.bytes.size()));
     state.SetItemsProcessed(state.iterations() * drawing.elements);
 }
@@ -374,6 +396,7 @@ void BM_Load(benchmark::State& state) {
     WarmUp(drawing);
     const double baseline = MemcpySeconds(drawing.bytes);
     std::vector<double> times, freeTimes;
+    TSpans loads, copies;
     HeapCount before, after;
     for (auto _ : state) {
         state.PauseTiming();
@@ -383,9 +406,12 @@ void BM_Load(benchmark::State& state) {
         heap.peak = heap.live;
         state.ResumeTiming();
         const auto start = Clock::now();
+        const TSpanStart span;
         document->LoadFromStream(stream);
         times.push_back(Seconds(start));
+        loads.Add(span);
         state.PauseTiming();
+        TimeMemcpy(drawing.bytes, copies);
         after = heap;
         if (document->GetElements().Count() != drawing.elements)
             state.SkipWithError("the drawing did not load whole");
@@ -406,6 +432,8 @@ void BM_Load(benchmark::State& state) {
     row.allocationsPerElement = static_cast<double>(after.allocations - before.allocations) / elements;
     row.freesPerElement = static_cast<double>(after.frees - before.frees) / elements;
     state.counters["x_memcpy"] = row.loadRatio;
+    loads.Report(state, "load");
+    loads.ReportAgainst(state, copies, "memcpy_interleaved");
     state.counters["free_x_memcpy"] = Median(freeTimes) / baseline;
     state.counters["heap_B"] = row.heapPerElement;
     state.counters["allocs"] = row.allocationsPerElement;

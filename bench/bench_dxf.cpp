@@ -25,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,31 +122,44 @@ void BM_DXFImport(benchmark::State& state, FileOf fileOf) {
 // prints its wall and processor seconds on its first line; time adds the
 // process's peak resident memory (of the command and what it runs), set
 // beside the file's size.
-void Measured(benchmark::State& state, const std::string& path, const std::string& command) {
+struct TProcessRun {
+    double seconds = -1;
+    double cpuSeconds = -1;
+    double peakMB = 0;
+};
+
+TProcessRun RunMeasured(const std::string& command) {
     const std::string peakFile = (std::filesystem::temp_directory_path() /
                                   ("zor_bench_dxf_peak_" + std::to_string(::getpid()) + ".txt"))
                                      .string();
     const std::string timed = std::string(kTime) + " -f %M -o " + Quoted(peakFile) + " " + command;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(timed.c_str(), "r"), ::pclose);
     char line[256] = {};
-    double seconds = -1, cpuSeconds = -1;
+    TProcessRun run;
     const bool answered = pipe && std::fgets(line, sizeof line, pipe.get()) &&
-                          std::sscanf(line, "%lf %lf", &seconds, &cpuSeconds) == 2;
+                          std::sscanf(line, "%lf %lf", &run.seconds, &run.cpuSeconds) == 2;
     const int status = pipe ? ::pclose(pipe.release()) : -1;
     double peakKiB = 0;
     std::ifstream(peakFile) >> peakKiB;
     std::filesystem::remove(peakFile);
-    if (!answered || status != 0 || peakKiB <= 0) {
+    if (!answered || status != 0 || peakKiB <= 0)
+        return {};
+    run.peakMB = peakKiB * 1024 / 1e6;
+    return run;
+}
+
+void Measured(benchmark::State& state, const std::string& path, const std::string& command) {
+    const TProcessRun run = RunMeasured(command);
+    if (run.seconds < 0) {
         state.SkipWithError("the process failed");
         return;
     }
-    state.SetIterationTime(seconds);
-    state.counters["cpu_ms"] = cpuSeconds * 1000;
+    state.SetIterationTime(run.seconds);
+    state.counters["cpu_ms"] = run.cpuSeconds * 1000;
     const double fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    const double peakMB = peakKiB * 1024 / 1e6;
     state.counters["file_MB"] = fileMB;
-    state.counters["peak_MB"] = peakMB;
-    state.counters["peak_per_file"] = peakMB / fileMB;
+    state.counters["peak_MB"] = run.peakMB;
+    state.counters["peak_per_file"] = run.peakMB / fileMB;
 }
 
 void BM_DXFImportOnce(benchmark::State& state, FileOf fileOf) {
@@ -158,21 +172,53 @@ void BM_DXFImportOnce(benchmark::State& state, FileOf fileOf) {
 
 // The outside reader on the same file: the time of readfile alone, the peak
 // of the whole interpreter.
+const char* const kEzdxfScript = "import sys, time, ezdxf\n"
+                                 "start = time.perf_counter()\n"
+                                 "cpu = time.process_time()\n"
+                                 "ezdxf.readfile(sys.argv[1])\n"
+                                 "print(time.perf_counter() - start, time.process_time() - cpu)\n";
+
+bool HaveEzdxf(benchmark::State& state) {
+    if (std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0)
+        return true;
+    state.SkipWithError("python3-ezdxf is not installed");
+    return false;
+}
+
 void BM_EzdxfReadfile(benchmark::State& state, FileOf fileOf) {
     const std::string path = fileOf();
-    if (!HaveFile(state, path))
+    if (!HaveFile(state, path) || !HaveEzdxf(state))
         return;
-    if (std::system((std::string(kPython) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) != 0) {
-        state.SkipWithError("python3-ezdxf is not installed");
-        return;
-    }
-    const char* script = "import sys, time, ezdxf\n"
-                         "start = time.perf_counter()\n"
-                         "cpu = time.process_time()\n"
-                         "ezdxf.readfile(sys.argv[1])\n"
-                         "print(time.perf_counter() - start, time.process_time() - cpu)\n";
     for (auto _ : state)
-        Measured(state, path, std::string(kPython) + " -c " + Quoted(script) + " " + Quoted(path));
+        Measured(state, path, std::string(kPython) + " -c " + Quoted(kEzdxfScript) + " " + Quoted(path));
+}
+
+// The engine's import and readfile in turns, each round one of each: their
+// ratio on both clocks, medians over the rounds.
+void BM_DXFImportAgainstEzdxf(benchmark::State& state, FileOf fileOf) {
+    const std::string path = fileOf();
+    if (!HaveFile(state, path) || !HaveEzdxf(state))
+        return;
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        const TProcessRun ours = RunMeasured(Quoted(ZOR_DXF_IMPORT_ONCE) + " " + Quoted(path));
+        const TProcessRun theirs =
+            RunMeasured(std::string(kPython) + " -c " + Quoted(kEzdxfScript) + " " + Quoted(path));
+        if (ours.seconds <= 0 || theirs.seconds <= 0 || theirs.cpuSeconds <= 0) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        wall.push_back(ours.seconds / theirs.seconds);
+        cpu.push_back(ours.cpuSeconds / theirs.cpuSeconds);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["x_ezdxf"] = median(wall);
+    state.counters["x_ezdxf_cpu"] = median(cpu);
+    state.counters["x_ezdxf_cpu_min"] = *std::min_element(cpu.begin(), cpu.end());
+    state.counters["x_ezdxf_cpu_max"] = *std::max_element(cpu.begin(), cpu.end());
 }
 
 const bool kRegistered = [] {
@@ -188,6 +234,9 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("BM_EzdxfReadfile" + suffix).c_str(), BM_EzdxfReadfile, fileOf)
             ->Iterations(1)
             ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_DXFImportAgainstEzdxf" + suffix).c_str(), BM_DXFImportAgainstEzdxf, fileOf)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -104,9 +106,17 @@ struct Program {
     std::unique_ptr<app::TFrmMain> main;
 };
 
-Program& TheProgram() {
-    static Program program;
+// Made at first use; ended after the benchmarks, while the application
+// object its windows need still exists.
+std::unique_ptr<Program>& ProgramSlot() {
+    static std::unique_ptr<Program> program;
     return program;
+}
+
+Program& TheProgram() {
+    if (!ProgramSlot())
+        ProgramSlot() = std::make_unique<Program>();
+    return *ProgramSlot();
 }
 
 void BM_ClassOf200SymbolsWithThumbnails(benchmark::State& state) {
@@ -201,5 +211,7 @@ void BM_SymbolDragStartWithTenWindows(benchmark::State& state) {
     delete node;
 }
 BENCHMARK(BM_SymbolDragStartWithTenWindows)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+const zor::bench::TBenchMainSetup setup({.afterRun = [] { ProgramSlot().reset(); }});
 
 } // namespace

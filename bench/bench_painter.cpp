@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTimes.h"
+
 #include <sys/resource.h>
 #include <time.h>
 
@@ -126,24 +128,6 @@ TCADViewPort SheetViewPort() {
     return viewPort;
 }
 
-// Processor time of the program: the ratios hold while other programs load the machine.
-struct Clock {
-    using time_point = std::chrono::duration<double>;
-    static time_point now() {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
-    }
-};
-
-// Per sheet size, from the QPainter run, for the painter run's ratio.
-std::map<std::int64_t, double> baselineSeconds;
-
-double SecondsPerIteration(const benchmark::State& state, Clock::time_point started) {
-    const double seconds = (Clock::now() - started).count();
-    return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
-}
-
 // The same lines, circles, texts and marks in device pixels, prepared once.
 struct Primitives {
     std::vector<std::vector<QPoint>> blackLines, blueLines, connectors;
@@ -194,11 +178,9 @@ Primitives Prepare(const LooseSheet& sheet, const TCADViewPort& viewPort) {
     return p;
 }
 
-void BM_QPainterSheet(benchmark::State& state) {
-    const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
-    const TCADViewPort viewPort = SheetViewPort();
-    const Primitives p = Prepare(sheet, viewPort);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+// The same picture drawn straight with QPainter from prepared primitives:
+// the anchor the painter is held against.
+void PaintPrimitives(const Primitives& p, QImage& image) {
     QFont font;
     font.setFamily(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(8);
@@ -206,7 +188,7 @@ void BM_QPainterSheet(benchmark::State& state) {
     // Wide lines with round ends, as the painter's marks have.
     const QPen white(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen markBlue(Qt::blue, 0);
-    const auto paint = [&] {
+    {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setFont(font);
@@ -239,14 +221,16 @@ void BM_QPainterSheet(benchmark::State& state) {
             painter.drawPolyline(c.data(), static_cast<int>(c.size()));
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
-    };
-    // Once before timing, as the painter's run does: a large sheet takes a
-    // single timed round.
-    paint();
-    const auto started = Clock::now();
+    }
+}
+
+void BM_QPainterSheet(benchmark::State& state) {
+    const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
+    const Primitives p = Prepare(sheet, SheetViewPort());
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    PaintPrimitives(p, image);
     for (auto _ : state)
-        paint();
-    baselineSeconds[state.range(0)] = SecondsPerIteration(state, started);
+        PaintPrimitives(p, image);
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
@@ -259,19 +243,31 @@ void PaintSheet(const LooseSheet& sheet, const TCADViewPort& viewPort, QImage& i
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// Each round paints the sheet with the painter and then the same picture
+// with QPainter: the ratio is taken in the same process, side by side, on
+// both clocks (the benchmark's own time is the pair's).
 void BM_PainterSheet(benchmark::State& state) {
     const LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
+    const Primitives p = Prepare(sheet, viewPort);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     // Once before timing, so that every round measures a paint with the
     // texts' widths known: a large sheet takes a single timed round, and the
     // first paint is measured on its own below.
     PaintSheet(sheet, viewPort, image);
-    const auto started = Clock::now();
-    for (auto _ : state)
+    PaintPrimitives(p, image);
+    TSpans painter, anchor;
+    for (auto _ : state) {
+        const TSpanStart ours;
         PaintSheet(sheet, viewPort, image);
-    if (baselineSeconds[state.range(0)] > 0)
-        state.counters["x_qpainter"] = SecondsPerIteration(state, started) / baselineSeconds[state.range(0)];
+        painter.Add(ours);
+        const TSpanStart theirs;
+        PaintPrimitives(p, image);
+        anchor.Add(theirs);
+    }
+    painter.Report(state, "painter");
+    anchor.Report(state, "qpainter");
+    painter.ReportAgainst(state, anchor, "qpainter");
     state.counters["goal_x"] = 0.5;
     state.counters["peak_MB"] = PeakMegabytes();
 }
@@ -281,8 +277,9 @@ void BM_PainterSheet(benchmark::State& state) {
 void BM_PainterFirstSheet(benchmark::State& state) {
     LooseSheet& sheet = TheLooseSheet(static_cast<int>(state.range(0)));
     const TCADViewPort viewPort = SheetViewPort();
+    const Primitives p = Prepare(sheet, viewPort);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    double seconds = 0;
+    TSpans painter, anchor;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -290,13 +287,15 @@ void BM_PainterFirstSheet(benchmark::State& state) {
         for (std::size_t i = 0; i < sheet.texts.size(); ++i)
             sheet.texts[i]->SetText("K" + std::to_string(i) + "." + std::to_string(round));
         state.ResumeTiming();
-        const auto started = Clock::now();
+        const TSpanStart ours;
         PaintSheet(sheet, viewPort, image);
-        seconds += (Clock::now() - started).count();
+        painter.Add(ours);
+        const TSpanStart theirs;
+        PaintPrimitives(p, image);
+        anchor.Add(theirs);
     }
-    if (baselineSeconds[state.range(0)] > 0 && state.iterations() > 0)
-        state.counters["x_qpainter"] =
-            seconds / static_cast<double>(state.iterations()) / baselineSeconds[state.range(0)];
+    painter.Report(state, "painter");
+    painter.ReportAgainst(state, anchor, "qpainter");
     state.counters["goal_x"] = 0.6;
 }
 
@@ -335,7 +334,6 @@ void BM_PainterOnlySheet(benchmark::State& state) {
 
 } // namespace
 
-// Each size's QPainter run first: the painter run takes its ratio from it.
 BENCHMARK(BM_QPainterSheet)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterSheet)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterSheet)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -19,25 +19,35 @@ namespace {
 
 using namespace zor::bench;
 
+constexpr const char* kNoAgreementNoSplash = "DisplayAgree=0\r\nSplashShowSet=0\r\n";
+
+// Warm: the user's home with its font caches; each start its own data folder.
 void BM_ExecToMainWindow(benchmark::State& state) {
-    static const fs::path home = DataFolder("warm", "DisplayAgree=0\r\nSplashShowSet=0\r\n");
-    static const bool warmed = (StartUntil(home, "Diagram1-Diagram"), true);
+    static const bool warmed = (StartUntil(DataFolder("warm", kNoAgreementNoSplash), "Diagram1-Diagram"), true);
     (void)warmed;
-    Measure(state, "Diagram1-Diagram", [] { return home; });
+    Measure(state, "Diagram1-Diagram", FreshDataFolders("warm", kNoAgreementNoSplash));
 }
 BENCHMARK(BM_ExecToMainWindow)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
+
+// Each start with a home of its own that holds nothing yet: no font cache,
+// no settings, no registry.
+void BM_ExecToMainWindowFreshHome(benchmark::State& state) {
+    Measure(state, "Diagram1-Diagram", FreshDataFolders("fresh", kNoAgreementNoSplash), "ZORDraw", true);
+}
+BENCHMARK(BM_ExecToMainWindowFreshHome)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
 
 void BM_FirstStartToAgreement(benchmark::State& state) {
-    Measure(state, "End-User Agreement", [] { return DataFolder("first", ""); });
+    Measure(state, "End-User Agreement", FreshDataFolders("first", ""));
 }
 BENCHMARK(BM_FirstStartToAgreement)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
 
 // The start sequence inside this process, each step's share as a counter in
 // milliseconds (the step named runs until the next one starts).
 void BM_StartSequenceSteps(benchmark::State& state) {
-    const fs::path home = DataFolder("steps", "DisplayAgree=0\r\nSplashShowSet=0\r\n");
+    const fs::path home = DataFolder("steps", kNoAgreementNoSplash);
     setenv("ZORDRAW_REGISTRY", (home.parent_path() / "steps_registry.reg").c_str(), 1);
     std::map<std::string, double> totals;
     for (auto _ : state) {
@@ -69,7 +79,7 @@ BENCHMARK(BM_StartSequenceSteps)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The view settings from CAD.ini to twenty open drawing windows.
 void BM_ApplyViewSettingsTwentyWindows(benchmark::State& state) {
-    const fs::path home = DataFolder("view", "DisplayAgree=0\r\nSplashShowSet=0\r\n");
+    const fs::path home = DataFolder("view", kNoAgreementNoSplash);
     setenv("ZORDRAW_REGISTRY", (home.parent_path() / "view_registry.reg").c_str(), 1);
     zor::app::TStartSequence start(
         {.dataFolder = home, .arguments = {}, .updates = nullptr, .openDatabase = nullptr, .registry = nullptr});

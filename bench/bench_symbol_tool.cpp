@@ -36,13 +36,13 @@ namespace {
 using namespace zor::bench;
 
 void BM_ToolExecToMainWindow(benchmark::State& state) {
-    static const fs::path home = DataFolder("tool", "DisplayAgree=0\r\nSplashShowSet=1\r\n");
-    static const bool warmed = (StartUntil(home, "Tool", "ZORDrawSymbol"), true);
+    constexpr const char* kVersion = "DisplayAgree=0\r\nSplashShowSet=1\r\n";
+    static const bool warmed = (StartUntil(DataFolder("tool", kVersion), "Tool", "ZORDrawSymbol"), true);
     (void)warmed;
-    Measure(state, "Tool", [] { return home; }, "ZORDrawSymbol");
+    Measure(state, "Tool", FreshDataFolders("tool", kVersion), "ZORDrawSymbol");
 }
 BENCHMARK(BM_ToolExecToMainWindow)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
 
 // The tool's window with the sheet opened into its work area.
 struct ToolWithSheet {

@@ -20,8 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchTimes.h"
+
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -169,8 +172,43 @@ void BM_PaintDocumentZoomedIn(benchmark::State& state) {
     state.counters["elements"] = sheet.document.GetElements().Count();
 }
 
+// One zoom step on the fitted sheet, in and out by turns: the time until the
+// first picture of the new zoom shows and until the repaint behind it is
+// done, beside a whole paint at the same zoom (the step as it was), the two
+// interleaved; wall and processor time.
+void BM_ZoomStep(benchmark::State& state) {
+    SheetView sheetView(FittedSheet(state));
+    TCADView& view = sheetView.view;
+    view.Refresh(true);
+    QApplication::processEvents();
+    TSpans first, full, whole;
+    bool zoomOut = false;
+    for (auto _ : state) {
+        const TSpanStart step;
+        view.Zoom(zoomOut);
+        view.repaint();
+        first.Add(step);
+        while (view.RepaintRunning())
+            QApplication::processEvents(QEventLoop::AllEvents);
+        view.repaint();
+        full.Add(step);
+        const TSpanStart anchor;
+        view.Refresh(true);
+        view.repaint();
+        whole.Add(anchor);
+        zoomOut = !zoomOut;
+    }
+    first.Report(state, "first");
+    full.Report(state, "full");
+    whole.Report(state, "whole_paint");
+    first.ReportAgainst(state, whole, "first_per_whole");
+    full.ReportAgainst(state, whole, "full_per_whole");
+    state.counters["goal_first_ms"] = 16;
+}
+
 } // namespace
 
+BENCHMARK(BM_ZoomStep)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RefreshZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDocumentZoomedIn)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

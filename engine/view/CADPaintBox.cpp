@@ -98,13 +98,6 @@ TCADPaintBox::TCADPaintBox(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    QSize size = screen ? screen->size() : QSize();
-    if (size.isEmpty())
-        size = QSize(256, 256);
-    backBuffer_ = NewBuffer(size);
-    frontBuffer_ = NewBuffer(size);
-
     textEditor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Lines break where the user breaks them, as in the text element.
@@ -137,6 +130,17 @@ QRect TCADPaintBox::ClientRect() const {
     return QRect(0, 0, std::max(0, width() - extent), std::max(0, height() - extent));
 }
 
+void TCADPaintBox::Buffers() {
+    if (!backBuffer_.isNull())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size = screen ? screen->size() : QSize();
+    if (size.isEmpty())
+        size = QSize(256, 256);
+    backBuffer_ = NewBuffer(size);
+    frontBuffer_ = NewBuffer(size);
+}
+
 void TCADPaintBox::LayOutScrollBars() {
     const QRect client = ClientRect();
     horzScrollBar_.Bar().setGeometry(0, client.height(), client.width(), height() - client.height());
@@ -155,7 +159,7 @@ void TCADPaintBox::ShowFrontBuffer() {
 }
 
 void TCADPaintBox::DrawOnWindow(const std::function<void(QImage& front)>& draw) {
-    draw(frontBuffer_);
+    draw(FrontBuffer());
     ShowFrontBuffer();
 }
 
@@ -171,6 +175,7 @@ void TCADPaintBox::PaintNow() {
 
 void TCADPaintBox::PaintWindow() {
     const TFlagScope scope(painting_);
+    Buffers();
     windowInvalid_ = false;
     const QRect clip = ClientRect();
     Notify(BeforePaint, clip);
@@ -183,8 +188,9 @@ void TCADPaintBox::PaintWindow() {
 void TCADPaintBox::paintEvent(QPaintEvent*) {
     // Other paints (a child hidden, the window uncovered) show the front
     // buffer as it is, so marks drawn onto it survive them.
-    if (windowInvalid_)
+    if (PaintDeferred(true) || windowInvalid_)
         PaintWindow();
+    Buffers();
     QPainter painter(this);
     const QRect client = ClientRect();
     painter.drawImage(client.topLeft(), frontBuffer_, client);
@@ -197,6 +203,7 @@ void TCADPaintBox::GrowBuffers() {
     // The buffers start at the screen's size; a window larger than that
     // (a second, larger screen) would show an unpainted band.
     const QSize client = ClientRect().size();
+    Buffers();
     if (client.width() <= backBuffer_.width() && client.height() <= backBuffer_.height())
         return;
     const QSize size = backBuffer_.size().expandedTo(client);

@@ -86,10 +86,10 @@ public:
     int ClientWidth() const { return ClientRect().width(); }
     int ClientHeight() const { return ClientRect().height(); }
 
-    QImage& BackBuffer() { return backBuffer_; }
+    QImage& BackBuffer() { return Buffers(), PaintDeferred(false), backBuffer_; }
     // Called by whoever painted into the back buffer.
     void BackBufferChanged();
-    QImage& FrontBuffer() { return frontBuffer_; }
+    QImage& FrontBuffer() { return Buffers(), PaintDeferred(false), frontBuffer_; }
     // Shows what was drawn onto the front buffer outside a paint.
     void ShowFrontBuffer();
     // Draws onto the front buffer and shows the result.
@@ -114,6 +114,13 @@ public:
     void Paste();
 
 protected:
+    // A back buffer paint put off while the window was hidden, done now;
+    // true when there was one. For the window's own paint, a repaint that
+    // runs between events is left to run.
+    virtual bool PaintDeferred(bool forWindow) {
+        (void)forWindow;
+        return false;
+    }
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -145,6 +152,9 @@ private:
     void ShowContextMenu(const QPoint& pos);
     QPoint CursorPos() const;
     std::array<QWidget*, 3> Children();
+    // Made at first use: a control that is never shown or painted (the
+    // program keeps several) costs no screen-sized pictures.
+    void Buffers();
 
     QImage backBuffer_;
     QImage frontBuffer_;

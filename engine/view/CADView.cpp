@@ -66,6 +66,9 @@ TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     SetPageRange(HorzScrollBar(), pageWidth_, GetDisplayScale());
     SetPageRange(VertScrollBar(), pageHeight_, GetDisplayScale());
     LoadViewCursors();
+    bandTimer_ = new QTimer(this);
+    bandTimer_->setSingleShot(true);
+    connect(bandTimer_, &QTimer::timeout, this, [this] { PaintNextBands(); });
 }
 
 TCADView::~TCADView() {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,8 @@ public:
     // and fires OnViewAfterRefresh. Nothing while updates are held.
     void Refresh(bool refreshAll);
     void BeginUpdate() { ++updateCount_; }
+    // Whether a repaint after a zoom step is still running between events.
+    bool RepaintRunning() const { return bandRow_ >= 0; }
     // Repaints once the last hold is released.
     void EndUpdate();
     // The same after an edit that only added or removed elements lying in
@@ -253,6 +256,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool PaintDeferred(bool forWindow) override;
 
 private:
     void ConnectNotifications();
@@ -260,6 +264,13 @@ private:
     void KeyEvent(const TKeyEvent& event, TKeyRecord& key);
     // Repaint and rulers after a navigation.
     void Navigated();
+    void PaintBuffer();
+    // A zoom step on a drawing whose paint takes longer than a frame: the
+    // picture there is, scaled, at once, then the repaint in bands between
+    // events. False when the step needs a whole paint now.
+    bool ZoomFromPicture(bool zoomOut);
+    void PaintNextBands();
+    void RepaintAreas(QImage& buffer, const std::vector<QRect>& areas);
     // The drawing area in client pixels: right of and below the ruler strips
     // while they show.
     gdi::Rect WindowRect() const;
@@ -284,6 +295,15 @@ private:
     // What the back buffer's last whole paint was made with; a whole
     // repaint held back or another view makes it out of date.
     bool bufferCurrent_ = false;
+    // A hidden view paints its back buffer when it is shown or the buffer is
+    // asked for: the programs keep controls that are never shown.
+    bool paintPending_ = false;
+    // The top row of the next band while a banded repaint runs, else -1; a
+    // whole paint or another zoom step ends it.
+    int bandRow_ = -1;
+    QTimer* bandTimer_ = nullptr;
+    // Processor time of the last whole paint, which decides on bands.
+    double lastPaintSeconds_ = 0;
     TCADMatrix bufferMatrix_;
     QSize bufferSize_;
     // Where a partial repaint paints before it copies its area over.

@@ -5,9 +5,13 @@
 
 #include "model/document/CADViewData.h"
 #include "model/math/DeviceRounding.h"
+#include "gdi/Color.h"
 #include "view/render/CADViewPort.h"
 
+#include <QPainter>
+
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 
 namespace zor {
@@ -100,8 +104,42 @@ void TCADView::Pan(double dx, double dy) {
 }
 
 void TCADView::Zoom(bool zoomOut) {
+    if (ZoomFromPicture(zoomOut))
+        return;
     viewPort_->ZoomBy(zoomOut, zoomFactor_);
     Navigated();
+}
+
+bool TCADView::ZoomFromPicture(bool zoomOut) {
+    // A frame: a paint within it needs no picture in between.
+    constexpr double kFrameSeconds = 0.016;
+    if (lastPaintSeconds_ < kFrameSeconds || updateCount_ > 0 || GetRotation() != 0 || !isVisible() ||
+        !(bandRow_ >= 0 || BufferIsCurrent()))
+        return false;
+    // The picture there is, whole or part repainted, shows the view port now.
+    const int row = std::exchange(bandRow_, -1);
+    QImage& buffer = BackBuffer();
+    bandRow_ = row;
+    const QPointF corner(buffer.width(), buffer.height());
+    const TCADPoint from = viewPort_->WindowToWorld(TPoint{0, 0});
+    const TCADPoint to = viewPort_->WindowToWorld(TPoint{buffer.width(), buffer.height()});
+    viewPort_->ZoomBy(zoomOut, zoomFactor_);
+    const TPoint newFrom = viewPort_->WorldToWindow(from);
+    const TPoint newTo = viewPort_->WorldToWindow(to);
+    QImage scaled(buffer.size(), buffer.format());
+    scaled.fill(gdi::ToQColor(backgroundColor_));
+    {
+        QPainter painter(&scaled);
+        painter.drawImage(QRectF(QPointF(newFrom.X, newFrom.Y), QPointF(newTo.X, newTo.Y)), buffer,
+                          QRectF(QPointF(0, 0), corner));
+    }
+    buffer.swap(scaled);
+    bufferCurrent_ = false;
+    bandRow_ = 0;
+    bandTimer_->start(0);
+    UpdateRulersAndScrollBars();
+    Refresh(false);
+    return true;
 }
 
 void TCADView::ZoomWindow(const TCADPoint& a, const TCADPoint& b) {

@@ -13,8 +13,25 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <time.h>
+#include <utility>
 
 namespace zor {
+
+namespace {
+
+// A banded repaint gives the events a turn after this much work, and paints
+// this many rows at a time.
+constexpr double kBandSliceSeconds = 0.008;
+constexpr int kBandRows = 128;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+} // namespace
 
 void TCADView::Refresh(bool refreshAll) {
     if (updateCount_ > 0) {
@@ -23,29 +40,72 @@ void TCADView::Refresh(bool refreshAll) {
         return;
     }
     if (refreshAll) {
-        QImage& buffer = BackBuffer();
         bufferCurrent_ = false;
-        if (buffer.isNull())
-            return;
-        // The whole buffer, which may be larger than the window or have grown
-        // with it, so that no band of an older picture stays.
-        buffer.fill(gdi::ToQColor(backgroundColor_));
-        {
-            gdi::ImageCanvas canvas(buffer);
-            PaintPageLayer(canvas);
-            if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
-                renderer_->PaintDocument(canvas, false, *viewPort_);
-        }
-        bufferCurrent_ = true;
-        bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
-        bufferSize_ = buffer.size();
-        BackBufferChanged();
+        bandRow_ = -1;
+        paintPending_ = !isVisible();
+        if (!paintPending_)
+            PaintBuffer();
         if (!GetDocument())
             return;
     }
     Invalidate();
     if (OnViewAfterRefresh)
         OnViewAfterRefresh(this);
+}
+
+void TCADView::PaintBuffer() {
+    paintPending_ = false;
+    bandRow_ = -1;
+    QImage& buffer = BackBuffer();
+    if (buffer.isNull())
+        return;
+    const double started = ThreadSeconds();
+    // The whole buffer, which may be larger than the window or have grown
+    // with it, so that no band of an older picture stays.
+    buffer.fill(gdi::ToQColor(backgroundColor_));
+    {
+        gdi::ImageCanvas canvas(buffer);
+        PaintPageLayer(canvas);
+        if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
+            renderer_->PaintDocument(canvas, false, *viewPort_);
+    }
+    bufferCurrent_ = true;
+    bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
+    bufferSize_ = buffer.size();
+    lastPaintSeconds_ = ThreadSeconds() - started;
+    BackBufferChanged();
+}
+
+bool TCADView::PaintDeferred(bool forWindow) {
+    if (!paintPending_ && (forWindow || bandRow_ < 0))
+        return false;
+    // Whoever reads the buffer gets the finished picture.
+    PaintBuffer();
+    return true;
+}
+
+void TCADView::PaintNextBands() {
+    // The buffer asked for below must not finish the bands itself.
+    int row = std::exchange(bandRow_, -1);
+    if (row < 0)
+        return;
+    QImage& buffer = BackBuffer();
+    const double started = ThreadSeconds();
+    while (row < buffer.height() && ThreadSeconds() - started < kBandSliceSeconds) {
+        const int rows = std::min(kBandRows, buffer.height() - row);
+        RepaintAreas(buffer, {QRect(0, row, buffer.width(), rows)});
+        row += rows;
+    }
+    if (row < buffer.height()) {
+        bandRow_ = row;
+        bandTimer_->start(0);
+    } else {
+        bufferCurrent_ = true;
+        bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
+        bufferSize_ = buffer.size();
+        BackBufferChanged();
+    }
+    Invalidate();
 }
 
 void TCADView::EndUpdate() {
@@ -116,7 +176,10 @@ void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
 }
 
 void TCADView::RepaintBufferAreas(const std::vector<QRect>& areas) {
-    QImage& buffer = BackBuffer();
+    RepaintAreas(BackBuffer(), areas);
+}
+
+void TCADView::RepaintAreas(QImage& buffer, const std::vector<QRect>& areas) {
     if (areaBuffer_.size() != buffer.size() || areaBuffer_.format() != buffer.format())
         areaBuffer_ = QImage(buffer.size(), buffer.format());
     QRect reach;
