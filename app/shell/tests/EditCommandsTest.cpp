@@ -4,6 +4,7 @@
 #include "ini/IniFile.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <map>
@@ -56,6 +58,23 @@ TEST_F(EditCommandsTest, ToolCommandsReachEveryDrawingWindowAndRememberThePrevio
     // Clicking the checked button again keeps it checked.
     Item("TbtnLine")->trigger();
     EXPECT_TRUE(Item("TbtnLine")->isChecked());
+    // The Insert menu's items choose the tools they name; the image tool
+    // asks for its picture at once (cancelled here).
+    int choosers = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&choosers] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            static_cast<QDialog*>(chooser)->reject();
+        }
+    });
+    watch.start(10);
+    Item("NRectangle")->trigger();
+    EXPECT_EQ(CurrentTool(first->Host()), u"RectangleTool");
+    Item("NImage")->trigger();
+    EXPECT_EQ(choosers, 2) << "the image tool of each drawing window asked for a picture";
+    watch.stop();
+    Item("TbtnLine")->trigger();
 
     struct Step {
         const char* item;
