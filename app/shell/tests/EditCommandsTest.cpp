@@ -388,6 +388,31 @@ TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithT
     EXPECT_EQ(numbered, (QStringList{"C8", "C9"}));
 }
 
+// Paste numbers what it pasted; when the clipboard gave nothing to paste,
+// the selection is still the user's own, and keeps its codes.
+TEST_F(EditCommandsTest, APasteThatPastesNothingLeavesTheSelectedSymbolsCodes) {
+    const Element symbol = Symbol("CYL-DA", 60, 60, QStringLiteral("A1"));
+    SetIsLabel(*symbol.Get(), GPropertyCode, false);
+    const std::int32_t elements = CountOf(*ElementsOf(Control()).Get());
+    const struct {
+        const char* what;
+        const char* format;
+    } clipboards[] = {{"an empty element block", "application/x-zor-cad-elements"},
+                      {"data of another program", "application/x-other-program"}};
+    for (const auto& c : clipboards) {
+        SCOPED_TRACE(c.what);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), QByteArray());
+        QApplication::clipboard()->setMimeData(data);
+        Select({symbol.Get()});
+        Command("ActPaste").SetEnabled(true);
+        Item("NPaste")->trigger();
+        EXPECT_EQ(Code(*symbol.Get()), QStringLiteral("A1"));
+        EXPECT_FALSE(IsLabel(*symbol.Get(), GPropertyCode)) << "its label stays as the user left it";
+        EXPECT_EQ(CountOf(*ElementsOf(Control()).Get()), elements);
+    }
+}
+
 TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNothing) {
     Socket(10, 10);
     com::ComPtr<vecdraft::IElements> elements;
