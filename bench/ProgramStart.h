@@ -36,13 +36,13 @@ inline fs::path ScratchFolder() {
 
 inline void RemoveScratchFolder() { fs::remove_all(ScratchFolder()); }
 
-// A data folder of its own, laid out as the build lays out the program's.
+// A data folder of its own, laid out from the program folder's pristine copy.
 inline fs::path DataFolder(const std::string& name, const std::string& versionLines) {
     const fs::path folder = ScratchFolder() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* item : {"Language", "Data", "Userlib"})
-        fs::copy(kProgramFolder / item, folder / item, fs::copy_options::recursive);
+        fs::copy(kProgramFolder / "Pristine" / item, folder / item, fs::copy_options::recursive);
     std::ofstream(folder / "Version.ini") << "[Version]\r\nEnglish=1\r\n" << versionLines;
     return folder;
 }

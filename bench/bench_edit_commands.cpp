@@ -54,7 +54,7 @@ struct MainWithSheet {
         folder = fs::temp_directory_path() / ("zor_bench_edit_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        fs::copy(fs::path(ZOR_PROGRAM_FOLDER) / "Language", folder / "Language", fs::copy_options::recursive);
+        fs::copy(fs::path(ZOR_PROGRAM_FOLDER) / "Pristine" / "Language", folder / "Language", fs::copy_options::recursive);
         setenv("ZORDRAW_REGISTRY", (folder / "registry.reg").c_str(), 1);
         std::string error;
         if (!app::RegisterControl(&error))

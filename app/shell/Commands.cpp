@@ -2,6 +2,8 @@
 
 #include "DrawingHost.h"
 
+#include "skin/ChildrenOfType.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QThread>
@@ -37,7 +39,7 @@ void TCommand::Link(QAction* item) {
 void TCommand::Apply() {
     const TApplied now{Checked, Enabled, Visible};
     if (now.checked && !applied_.checked && GroupIndex > 0)
-        for (TCommand* other : parent()->findChildren<TCommand*>(Qt::FindDirectChildrenOnly))
+        for (TCommand* other : ChildrenOfType<TCommand>(*parent(), Qt::FindDirectChildrenOnly))
             if (other != this && other->GroupIndex == GroupIndex && other->Checked)
                 other->SetChecked(false);
     for (QAction* item : items_) {

@@ -1,12 +1,7 @@
 #include "DrawingHost.h"
 
-#include "language/MessageDlg.h"
-#include "language/LanguageStrings.h"
-
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
-
-#include <QString>
 
 #include <cstdio>
 
@@ -22,24 +17,6 @@ void Check(com::HRESULT result) {
         text = code;
     }
     throw THostError(text);
-}
-
-bool Guarded(const std::function<void()>& action) {
-    QString text;
-    try {
-        action();
-        return true;
-    } catch (const std::exception& e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = QStringLiteral("Unknown error");
-    }
-    try {
-        LangMessageDlg(text, GMainTitle, TMsgDlgType::mtError, {}, mbOK);
-    } catch (...) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    }
-    return false;
 }
 
 void TDrawingHost::Create(QWidget* container, const com::UserRegistry* registry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/VecdraftHost.h"
+#include "skin/EventGuard.h"
 
 #include <functional>
 #include <stdexcept>
@@ -19,18 +20,6 @@ public:
 // Turns a failed result into a THostError carrying the error description
 // the call left behind.
 void Check(com::HRESULT result);
-
-// Runs one command or callback: an error is shown in the error box and
-// goes no further, so nothing escapes into Qt's event dispatch. False when
-// it failed.
-bool Guarded(const std::function<void()>& action);
-
-// A callback of the control's events run in the error guard: its error is
-// shown in the error box instead of going back to the control unseen.
-template <class... Args, class Callback>
-std::function<void(Args...)> GuardedCallback(Callback callback) {
-    return [callback = std::move(callback)](Args... args) { Guarded([&] { callback(args...); }); };
-}
 
 // One drawing control of the program: created by class identifier, its view
 // in the container, its events in Events. Teardown is Release, then the

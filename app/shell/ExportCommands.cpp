@@ -99,9 +99,7 @@ void TExportCommands::FillDxfLineTypeCombo(QComboBox& combo, int lineType) {
 
 bool TExportCommands::PrepareDxfLineTypes() {
     ResetDxfLineTypes();
-    auto* dialog = main_.findChild<TFrmSetDxfLineKind*>(QStringLiteral("FrmSetDxfLineKind"), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = CreateForm<TFrmSetDxfLineKind>(&main_);
+    TFrmSetDxfLineKind* dialog = &KeptForm(lineKinds_, &main_);
     dialog->LineTypes = &dxfLineTypes_;
     for (std::size_t i = 0; i < dialog->Combos.size(); ++i)
         FillDxfLineTypeCombo(*dialog->Combos[i], static_cast<int>(i));

@@ -3,6 +3,7 @@
 #include "typelib/VecdraftControl.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -12,6 +13,7 @@ class QComboBox;
 namespace zor::app {
 
 class TFrmMain;
+class TFrmSetDxfLineKind;
 
 // The DXF line-type name written for each of the engine's nine line types.
 using TDxfLineKind = std::array<QString, 9>;
@@ -47,6 +49,8 @@ private:
 
     TFrmMain& main_;
     TDxfLineKind dxfLineTypes_;
+    // Kept between runs, made at first use.
+    QPointer<TFrmSetDxfLineKind> lineKinds_;
 };
 
 } // namespace zor::app

@@ -8,6 +8,7 @@
 #include "language/MessageDlg.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/Version.h"
+#include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
 
 #include "ini/IniFile.h"
@@ -67,7 +68,7 @@ void ApplyAgreementTexts(QWidget* form, const std::filesystem::path& dataFolder,
         if (withCaptions)
             label->setText(caption(label, label->text()));
     }
-    for (TSkinButton* button : form->findChildren<TSkinButton*>()) {
+    for (TSkinButton* button : ChildrenOfType<TSkinButton>(*form)) {
         button->setFont(font);
         if (withCaptions && button->SkinButtonStyle() == TSkinButtonStyle::sbsBtn)
             button->setText(caption(button, button->text()));

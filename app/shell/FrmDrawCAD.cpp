@@ -9,6 +9,7 @@
 #include "language/SafeFormat.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QToolBar>
 
@@ -107,6 +108,18 @@ bool TFrmDrawCAD::IsChanged() const {
     return !setupChanged_ || Flag(control, &vecdraft::IVecdraft::get_EnableUndo);
 }
 
+void TFrmDrawCAD::Recovered(const QString& keptCopy) {
+    Check(Control().put_IsChange(com::VARIANT_TRUE));
+    // What the drawing holds came from the backup, not from this window's setup.
+    setupChanged_ = false;
+    recoveredCopy_ = keptCopy;
+}
+
+void TFrmDrawCAD::DropRecoveredCopy() {
+    if (!recoveredCopy_.isEmpty())
+        QFile::remove(std::exchange(recoveredCopy_, {}));
+}
+
 void TFrmDrawCAD::LeavePreview() {
     // The orientation counts only when preview starts.
     Check(Control().PrintPreview(com::VARIANT_FALSE, 0));
@@ -156,6 +169,7 @@ bool TFrmDrawCAD::FormCloseQuery() {
         // A cancelled or failed save keeps the window and its drawing.
         return main_ && main_->SaveDrawing(*this, fileName_, fileName_.isEmpty());
     case mrNo:
+        DropRecoveredCopy();
         return true;
     default:
         return false;

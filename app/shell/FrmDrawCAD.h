@@ -36,6 +36,12 @@ public:
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
     bool IsChanged() const;
+    // The drawing was read from a backup that a program left behind: it
+    // counts as changed, and keptCopy, that backup put aside (empty when it
+    // could not be), stays until the drawing is saved or closed unsaved.
+    void Recovered(const QString& keptCopy);
+    // The drawing was saved, or closing it keeps nothing: the kept copy goes.
+    void DropRecoveredCopy();
     // This drawing's own property names and the names of its elements.
     TPropertyNameLists& PropertyNames() { return propertyNames_; }
     const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
@@ -85,6 +91,7 @@ private:
     bool preview_ = false;
     bool destroying_ = false;
     bool setupChanged_ = false;
+    QString recoveredCopy_;
     int codeBatches_ = 0;
     std::optional<TElementCodes> batchCodes_;
 };

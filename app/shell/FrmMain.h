@@ -254,6 +254,7 @@ private:
     void CreateDocumentCommands();
     void CreatePropertyCommand();
     void RestoreToolBars(const TLayoutFile& file);
+    void LoadClipboardPage();
     // Steps of the show that the library panes, the auto-save and the user
     // library fill.
     void SetSymbolClassIcons();
@@ -270,6 +271,8 @@ private:
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
     std::unique_ptr<TDrawingHost> clipboardHost_;
+    // A clipboard file that could be neither read nor put aside is not written over.
+    bool keepClipboardFile_ = false;
     std::unique_ptr<TDrawingHost> bakHost_;
     std::unique_ptr<TUserLibDragDrop> userLibDragDrop_;
     TLibraryPanes* libraryPanes_ = nullptr; // a child of the window

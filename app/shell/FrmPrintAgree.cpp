@@ -22,7 +22,7 @@ constexpr int kImageLeft = 75;
 } // namespace
 
 TFrmPrintAgree::TFrmPrintAgree(const std::filesystem::path& dataFolder, QWidget* owner)
-    : QDialog(owner), dataFolder_(dataFolder) {
+    : TGuardedConnects<QDialog>(owner), dataFolder_(dataFolder) {
     setObjectName(QStringLiteral("FrmPrintAgree"));
     QFont font(QStringLiteral("Arial"));
     setFont(font);

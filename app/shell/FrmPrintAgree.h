@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/GuardedConnects.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -13,7 +15,7 @@ namespace zor::app {
 // The printout of an agreement picture on A4 pages: each part of the picture
 // on a page of its own, 75 pixels into its band. The font comes from
 // System.ini's language.
-class TFrmPrintAgree : public QDialog {
+class TFrmPrintAgree : public TGuardedConnects<QDialog> {
 public:
     TFrmPrintAgree(const std::filesystem::path& dataFolder, QWidget* owner);
 

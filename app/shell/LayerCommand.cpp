@@ -43,13 +43,11 @@ void PutFlag(ILayer& layer, const QString& cell, com::HRESULT (ILayer::*get)(com
 
 } // namespace
 
-void ActLayerSetExecute(TFrmMain& main) {
+void ActLayerSetExecute(TFrmMain& main, QPointer<TfrmLayerAndBackground>& kept) {
     vecdraft::IVecdraft* control = main.CurrentDrawingControl();
     if (!control)
         return;
-    auto* dialog = main.findChild<TfrmLayerAndBackground*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = CreateForm<TfrmLayerAndBackground>(&main);
+    TfrmLayerAndBackground* dialog = &KeptForm(kept, &main);
     std::int32_t count = 0;
     Check(control->get_LayerCount(&count));
     count = std::min(count, dialog->SgLayer->RowCount() - 1);

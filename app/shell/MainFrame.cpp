@@ -3,6 +3,7 @@
 #include "LibraryAccordion.h"
 #include "MainMenuTable.h"
 
+#include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
 
 #include <QAction>
@@ -393,7 +394,7 @@ QLabel* TMainFrame::Label(const QString& name) const {
 }
 
 TSkinButton* TMainFrame::CaptionButton(const QString& name) const {
-    return window_.findChild<TSkinButton*>(name);
+    return ChildOfType<TSkinButton>(window_, name);
 }
 
 void TMainFrame::FormResize() {

@@ -3,10 +3,10 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "OpenFailure.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
-#include "language/SafeFormat.h"
 #include "settings/SettingsGlobals.h"
 
 #include "com/WideString.h"
@@ -63,7 +63,7 @@ void TFrmMain::CreateDocumentCommands() {
 }
 
 void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
-    Check(window.Control().LoadFromFile(Wide(path)));
+    CheckOpened(window.Control().LoadFromFile(Wide(path)), path);
     window.Named(path);
     UpdateTitle();
     commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
@@ -115,6 +115,7 @@ bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
     if (!Guarded([&] { Check(window.Control().SaveToFile(Wide(target))); }))
         return false;
     window.Named(target);
+    window.DropRecoveredCopy();
     UpdateTitle();
     if (GFileHistory) {
         GFileHistory->AddFile(target);
@@ -141,6 +142,11 @@ void TFrmMain::BuildRecentFilesMenu() {
         connect(item, &QAction::triggered, this, [this, n] { Guarded([&] { RecentFileClick(n); }); });
         historyItems_.push_back(item);
     }
+    // Said once, as the list is made; the list itself works on in memory.
+    if (!GFileHistory->Unkept().isEmpty())
+        LangMessageDlg(LanguageMessage(LanguageKey::RecentFilesUnkept,
+                                       {QString::fromStdString(GFileHistory->File().string()), GFileHistory->Unkept()}),
+                       ApplicationTitle(), TMsgDlgType::mtWarning, {}, mbOK);
 }
 
 void TFrmMain::UpdateRecentFilesMenu() {
@@ -161,8 +167,8 @@ void TFrmMain::RecentFileClick(int index) {
         return;
     const QString path = GFileHistory->GetFilePath(index);
     if (!QFileInfo(path).isFile()) {
-        LangMessageDlg(FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::FileNotFound), {path}),
-                       ApplicationTitle(), TMsgDlgType::mtCustom, {}, mbOK);
+        LangMessageDlg(LanguageMessage(LanguageKey::FileNotFound, {path}), ApplicationTitle(), TMsgDlgType::mtCustom, {},
+                       mbOK);
         return;
     }
     // An open drawing comes to the front instead of opening twice.

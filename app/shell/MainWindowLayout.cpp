@@ -1,6 +1,12 @@
+#include "BackupSlot.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
 #include "MainMenuTable.h"
+#include "OpenFailure.h"
+
+#include "files/ShellFiles.h"
+#include "language/LanguageStrings.h"
+#include "language/MessageDlg.h"
 
 #include "com/WideString.h"
 #include "ini/IniFile.h"
@@ -19,6 +25,8 @@ namespace {
 
 constexpr std::string_view kSection = "FormInfo";
 constexpr QSize kMinimumSize(800, 600);
+// Damaged clipboard files kept aside within one second.
+constexpr int kMaxAsideNames = 64;
 
 } // namespace
 
@@ -99,10 +107,24 @@ void TFrmMain::LoadLayout() {
     useStandardPage_ = file.Integer("UseStandardPage", 0);
     ApplyViewSettings();
     RestoreToolBars(file);
-    // Last, so that a damaged clipboard file, which is reported, costs no layout.
     std::error_code ignored;
     if (clipboardHost_ && std::filesystem::exists(ClipboardPath(), ignored))
-        Check(clipboardHost_->Checked().LoadFromFile(com::Utf8ToUtf16(ClipboardPath().string())));
+        LoadClipboardPage();
+}
+
+void TFrmMain::LoadClipboardPage() {
+    const QString path = QString::fromStdString(ClipboardPath().string());
+    if (!com::Failed(clipboardHost_->Checked().LoadFromFile(path.toStdU16String())))
+        return;
+    // The page's empty drawing would replace the file at the end: it is put
+    // aside first, as what the user kept there may still be got back from it.
+    const QString why = OpenFailureText(path);
+    const QString aside =
+        RenameAside(path, QStringLiteral("UserClipboard ") + BackupTimeStamp(), QStringLiteral(".dat"), kMaxAsideNames);
+    keepClipboardFile_ = aside.isEmpty();
+    const QString what = keepClipboardFile_ ? LanguageMessage(LanguageKey::ClipboardLeftAsItIs, {})
+                                            : LanguageMessage(LanguageKey::ClipboardKeptAside, {aside});
+    LangMessageDlg(why + u'\n' + what, GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
 }
 
 void TFrmMain::RestoreToolBars(const TLayoutFile& file) {
@@ -164,7 +186,7 @@ void TFrmMain::SaveLayout() {
         SaveViewSettings();
     // Last, so that a failed write, which is reported, costs no layout; the
     // control writes beside the file and renames, so the old file stays.
-    if (clipboardHost_)
+    if (clipboardHost_ && !keepClipboardFile_)
         Check(clipboardHost_->Checked().SaveToFile(com::Utf8ToUtf16(ClipboardPath().string())));
 }
 

@@ -6,6 +6,7 @@
 #include "language/LanguageStrings.h"
 #include "language/SafeFormat.h"
 #include "settings/SettingsGlobals.h"
+#include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ bool TFrmMain::WndProc(unsigned message) {
 
 void TFrmMain::RepaintFrame() {
     update();
-    for (TSkinButton* button : findChildren<TSkinButton*>())
+    for (TSkinButton* button : ChildrenOfType<TSkinButton>(*this))
         button->update();
     ShowAutoSaveState();
     if (vecdraft::IVecdraft* control = CurrentDrawingControl())

@@ -13,8 +13,9 @@ public:
     virtual void ApplyStaged() = 0;
 };
 
-// The programs' own: every staged file checked again and put in place under
-// the data folder (code into the code folder).
+// The programs' own: every staged file checked again and put in place, code
+// only from the code folder's staging folder, databases from the data
+// folder's.
 IStagedUpdates& ProgramStagedUpdates(const std::filesystem::path& dataFolder);
 
 } // namespace zor::app

@@ -8,6 +8,7 @@
 #include "ModalRunner.h"
 #include "ProgramVariant.h"
 #include "Shell.h"
+#include "StarterLibraryOffer.h"
 
 #include "dialogs/ShapInfo.h"
 #include "language/LanguageStrings.h"
@@ -27,7 +28,8 @@ TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
     return {.dataFolder = com::ProgramFolder(),
             .arguments = std::move(arguments),
             .updates = &ProgramStagedUpdates(com::ProgramFolder()),
-            .openDatabase = &OpenProgramSymbolDatabase};
+            .openDatabase = &OpenProgramSymbolDatabase,
+            .pristineFolder = com::CodeFolder() / "Pristine"};
 }
 
 TStartSequence::TStartSequence(TOptions options) : options_(std::move(options)) {}
@@ -139,6 +141,8 @@ std::optional<int> TStartSequence::Steps() {
     Step(QStringLiteral("DMSymbol"));
     if (options_.openDatabase)
         database_ = options_.openDatabase(folder);
+    if (TDMSymbol* module = database_ ? database_->Module() : nullptr)
+        OfferStarterLibrary(*module, folder, options_.pristineFolder, title_);
     main_->SetDMSymbol(database_ ? database_->Module() : nullptr);
     Step(QStringLiteral("form FrmShapInfo"));
     shapInfo_ = std::make_unique<TFrmShapInfo>();

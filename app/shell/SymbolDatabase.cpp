@@ -1,12 +1,6 @@
 #include "SymbolDatabase.h"
 
 #include "database/DMSymbol.h"
-#include "database/LibrarySchema.h"
-
-#include <cstring>
-#include <fstream>
-#include <stdexcept>
-#include <system_error>
 
 namespace zor::app {
 
@@ -14,44 +8,25 @@ namespace {
 
 class TProgramDatabase final : public ISymbolDatabase {
 public:
-    explicit TProgramDatabase(const std::filesystem::path& dataFolder) : module_(dataFolder) {}
+    TProgramDatabase(const std::filesystem::path& dataFolder, int busyTimeoutMs)
+        : module_(dataFolder, nullptr, busyTimeoutMs) {}
     TDMSymbol* Module() override { return &module_; }
-    bool Open() { return module_.OpenDatabases(); }
 
 private:
     TDMSymbol module_;
 };
 
-// Whether the file starts as every SQLite database does.
-bool HasDatabaseHeader(const std::filesystem::path& path) {
-    static constexpr char kHeader[] = "SQLite format 3"; // with its terminating zero, 16 bytes
-    char head[sizeof kHeader] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() == std::streamsize(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
-}
-
-// Which file stopped the open, for the one message the start shows.
-std::string OpenFailure(const std::filesystem::path& dataFolder) {
-    for (const TLibraryFile file : {TLibraryFile::Symbol, TLibraryFile::Circuit, TLibraryFile::Parts}) {
-        const std::filesystem::path path = dataFolder / LibraryFileName(file);
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
-            return "The library database " + path.string() + " is missing.";
-        if (!HasDatabaseHeader(path))
-            return "The library database " + path.string() + " is damaged or is no library file.";
-    }
-    return "The library databases in " + (dataFolder / "Data").string() +
-           " cannot be opened: one of them is damaged or is no library file.";
-}
-
 } // namespace
 
-std::unique_ptr<ISymbolDatabase> OpenProgramSymbolDatabase(const std::filesystem::path& dataFolder) {
-    auto database = std::make_unique<TProgramDatabase>(dataFolder);
-    if (!database->Open())
-        throw std::runtime_error(OpenFailure(dataFolder));
+std::unique_ptr<ISymbolDatabase> OpenSymbolDatabase(const std::filesystem::path& dataFolder, int busyTimeoutMs) {
+    auto database = std::make_unique<TProgramDatabase>(dataFolder, busyTimeoutMs);
+    // A file left out is for the start to tell; the others serve without it.
+    database->Module()->OpenDatabases();
     return database;
+}
+
+std::unique_ptr<ISymbolDatabase> OpenProgramSymbolDatabase(const std::filesystem::path& dataFolder) {
+    return OpenSymbolDatabase(dataFolder, TLibraryConnection::kBusyTimeoutMs);
 }
 
 } // namespace zor::app

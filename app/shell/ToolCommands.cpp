@@ -60,7 +60,7 @@ void CannotOpen(const QString& path) {
 TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolCommands"));
     LinkCommand(main_, "ActCheckCircuit", {"NCheckcircuit", "TbtnCheck"}, [this] { ActCheckCircuitExecute(); });
-    LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_); });
+    LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_, layers_); });
     LinkCommand(main_, "ActOption", {"NOption"}, [this] { ActOptionExecute(main_); });
     LinkCommand(main_, "ActOriginSet", {"NOriginSet"}, [this] {
         const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_));
@@ -118,9 +118,7 @@ void TToolCommands::ActGridSetExecute() {
     IVecdraft* control = main_.CurrentDrawingControl();
     if (!control)
         return;
-    auto* dialog = main_.findChild<TFrmGridAndSnap*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = CreateForm<TFrmGridAndSnap>(&main_);
+    TFrmGridAndSnap* dialog = &KeptForm(gridAndSnap_, &main_);
     dialog->Accepted = false;
     double size = 0;
     Check(control->get_GridSize(&size));

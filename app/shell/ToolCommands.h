@@ -13,6 +13,7 @@ namespace zor::app {
 class TCommand;
 class TFrmMain;
 class TFrmGridAndSnap;
+class TfrmLayerAndBackground;
 
 // The Tool and Help menu commands that open dialogs, documents and the
 // symbol tool.
@@ -42,6 +43,9 @@ private:
 
     TFrmMain& main_;
     QPointer<TFrmDatabaseEditor> editor_;
+    // The dialogs kept between runs, made at first use.
+    QPointer<TFrmGridAndSnap> gridAndSnap_;
+    QPointer<TfrmLayerAndBackground> layers_;
 };
 
 } // namespace zor::app

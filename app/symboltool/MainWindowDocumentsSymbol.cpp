@@ -2,6 +2,7 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "OpenFailure.h"
 
 #include <QToolBar>
 
@@ -41,7 +42,7 @@ void TFrmMain::OpenDrawing(const QString& path) {
     const com::HRESULT loaded = control.LoadFromFile(Wide(path));
     commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
     UpdateCommandStates(false);
-    Check(loaded);
+    CheckOpened(loaded, path);
 }
 
 } // namespace zor::app

@@ -1,7 +1,10 @@
 #include "com/UserRegistry.h"
 
+#include "io/FileReplace.h"
+
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -132,7 +135,8 @@ public:
             std::filesystem::create_directories(file.parent_path(), ec);
         std::filesystem::path lock = file;
         lock += ".lock";
-        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A link at its name is refused: it would create or lock a file elsewhere.
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
             throw RegistryError("Cannot lock the registry file " + file.string());
     }
@@ -223,23 +227,9 @@ void UserRegistry::Save(const Tree& tree) const {
     std::error_code ec;
     if (file_.has_parent_path())
         std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            throw RegistryError("Cannot write the registry file " + file_.string());
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw RegistryError("Cannot replace the registry file " + file_.string());
-    }
+    if (const std::optional<io::ReplaceFailure> failure = io::ReplaceFile(file_, text.str()))
+        throw RegistryError("Cannot write the registry file " + file_.string() + ": " + failure->step + ": " +
+                            std::strerror(failure->error));
 }
 
 std::optional<RegistryData> UserRegistry::Read(std::string_view key, std::string_view name) const {

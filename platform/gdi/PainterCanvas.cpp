@@ -381,7 +381,9 @@ void PainterCanvas::StrokeLines(std::span<const Point> points, bool closed) {
     if (!thinSolidPen_ && points.size() == 2 && !closed && StampsNow(offset)) {
         const std::int64_t longDx = std::int64_t{points[1].x} - points[0].x;
         const std::int64_t longDy = std::int64_t{points[1].y} - points[0].y;
-        if (std::abs(longDx) <= kLongestStamp && std::abs(longDy) <= kLongestStamp) {
+        if (std::abs(longDx) <= kLongestStamp && std::abs(longDy) <= kLongestStamp &&
+            ShapeStamps::Holds(QSize(static_cast<int>(std::abs(longDx)), static_cast<int>(std::abs(longDy))),
+                               pen_.width() + 2)) {
             const int dx = static_cast<int>(longDx);
             const int dy = static_cast<int>(longDy);
             const QPoint start(std::max(-dx, 0), std::max(-dy, 0));
@@ -463,6 +465,8 @@ bool PainterCanvas::StampStrokes(Point at, std::span<const ShapeStamps::Stroke> 
         }
         margin = std::max(margin, PenWidth(stroke.pen) + 2);
     }
+    if (!ShapeStamps::Holds(QSize(right - left, bottom - top), margin))
+        return false;
     // The figure's reference point lies at (-left, -top) of its box.
     const QPoint start(-left, -top);
     const ShapeStamps::Key key{ShapeStamps::Kind::Strokes, 0, 0, {}, {}, {strokes.begin(), strokes.end()}};
@@ -667,7 +671,8 @@ void PainterCanvas::DoEllipse(const Rect& box) {
     QPoint offset;
     // Circles of a few sizes recur all over a drawing.
     constexpr int kLargestStamp = 256;
-    if (r.Width() <= kLargestStamp && r.Height() <= kLargestStamp && StampsNow(offset)) {
+    if (r.Width() <= kLargestStamp && r.Height() <= kLargestStamp &&
+        ShapeStamps::Holds(QSize(r.Width(), r.Height()), pen_.width() + 2) && StampsNow(offset)) {
         const ShapeStamps::Key key{ShapeStamps::Kind::Ellipse, r.Width(), r.Height(), GetPen(), GetBrush()};
         const auto& stamp =
             stamps_.Get(key, QSize(r.Width(), r.Height()), pen_.width() + 2, [&](QPainter& painter, QPoint at) {

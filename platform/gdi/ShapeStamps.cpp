@@ -10,8 +10,17 @@ namespace {
 
 // A drawing has few sizes of circles and marks; one with many starts again.
 constexpr std::size_t kMaxStamps = 64;
+// The widest and highest picture kept, margins included.
+constexpr int kLargestSide = 512;
 
 } // namespace
+
+bool ShapeStamps::Holds(QSize size, int margin) {
+    const auto fits = [margin](int side) {
+        return side >= 0 && margin >= 0 && std::int64_t{side} + 2 * std::int64_t{margin} <= kLargestSide;
+    };
+    return fits(size.width()) && fits(size.height());
+}
 
 const ShapeStamps::Stamp& ShapeStamps::Get(const Key& key, QSize size, int margin, const Draw& draw,
                                            const SetPixels& pixels) {

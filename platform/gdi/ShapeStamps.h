@@ -56,6 +56,10 @@ public:
     // Then, with the painter done, pixels may be set straight in the image.
     using SetPixels = std::function<void(QImage& image, QPoint at)>;
 
+    // Whether a shape of this size, with this margin for its pen, is stamped:
+    // a wide pen would size the picture by the pen rather than the shape.
+    static bool Holds(QSize size, int margin);
+    // The shape's stamp, drawn the first time; only for sizes it holds.
     const Stamp& Get(const Key& key, QSize size, int margin, const Draw& draw, const SetPixels& pixels = {});
     // Copies the stamp's drawn pixels onto the RGB32 target with its
     // reference point at (x, y), inside the target only.

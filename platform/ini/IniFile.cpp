@@ -1,13 +1,17 @@
 #include "ini/IniFile.h"
 
+#include "ini/FolderLock.h"
 #include "ini/IniText.h"
+#include "io/FileReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zor::ini {
@@ -73,6 +77,30 @@ bool ReadAll(const std::filesystem::path& file, std::string& text, mode_t* mode 
     }
     text.resize(done);
     return true;
+}
+
+// Removes the temporary files that killed writers of the file name left in
+// folder ("<name>.tmp<pid>", see io::TemporaryFileOf). Called under the
+// folder's lock, which every writer holds from creating its temporary file to
+// renaming it, so none of them is being written; a live process's is kept all
+// the same, in case it writes without the lock.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name) {
+    const std::string prefix = name.string() + ".tmp";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), last; !error && entry != last;
+         entry.increment(error)) {
+        const std::string found = entry->path().filename().string();
+        const std::string_view digits = std::string_view(found).substr(std::min(prefix.size(), found.size()));
+        if (!found.starts_with(prefix) || digits.empty() || digits.front() < '0' || digits.front() > '9')
+            continue;
+        pid_t pid = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (ec != std::errc() || end != digits.data() + digits.size())
+            continue;
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH))
+            continue;
+        ::unlink(entry->path().c_str());
+    }
 }
 
 void CheckText(std::string_view what, std::string_view text, std::string_view forbidden) {
@@ -144,15 +172,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const auto fail = [&](const std::string& what, int error) {
         throw IniError("Cannot write the settings file " + file_.string() + ": " + what + ": " + ErrorText(error));
     };
-    // The folder's lock orders the read-modify-write of every program that
-    // writes here; the file itself is replaced, so it cannot carry the lock.
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-    const Fd lock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock.Get() < 0)
-        fail("cannot open its folder", errno);
-    while (::flock(lock.Get(), LOCK_EX) != 0)
-        if (errno != EINTR)
-            fail("cannot lock its folder", errno);
+    // The folder's lock orders the read-modify-write of every program that writes here.
+    const FolderLock lock(file_);
+    if (!lock.Held())
+        fail(lock.Failure(), lock.Error());
 
     std::string text;
     mode_t mode = 0; // an existing file keeps its permissions; a new one takes the umask's
@@ -160,35 +183,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         fail("cannot read it", errno);
     const std::string changed = SetKey(text, section, key, value);
 
-    std::filesystem::path temp = file_;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        const Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (out.Get() < 0)
-            fail("cannot create " + temp.filename().string(), errno);
-        std::size_t done = 0;
-        while (done < changed.size()) {
-            const ssize_t wrote = ::write(out.Get(), changed.data() + done, changed.size() - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0) {
-                const int error = wrote < 0 ? errno : ENOSPC;
-                ::unlink(temp.c_str());
-                fail("cannot write " + temp.filename().string(), error);
-            }
-            done += static_cast<std::size_t>(wrote);
-        }
-        if (mode != 0 && ::fchmod(out.Get(), mode) != 0) {
-            const int error = errno;
-            ::unlink(temp.c_str());
-            fail("cannot set the permissions of " + temp.filename().string(), error);
-        }
-    }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        fail("cannot replace it", error);
-    }
+    const std::optional<io::ReplaceFailure> failure =
+        io::ReplaceFile(file_, changed, mode != 0 ? std::optional(mode) : std::nullopt);
+    if (failure)
+        fail(failure->step, failure->error);
+    RemoveStaleTemporaries(file_.has_parent_path() ? file_.parent_path() : std::filesystem::path("."), file_.filename());
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -32,7 +32,10 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // Lines written end in CR LF. Each write is read-modify-write under a lock on
 // the file's folder and goes through a temporary file renamed over the file,
 // so programs sharing the file never lose each other's keys and a failed
-// write leaves the previous file. Texts are bytes (UTF-8 by convention).
+// write leaves the previous file. No link is followed on the way (one at the
+// file's name is replaced by the file), and a write removes the temporary
+// files that killed writers left beside the file. Texts are bytes (UTF-8 by
+// convention).
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path file);

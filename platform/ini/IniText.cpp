@@ -93,9 +93,10 @@ std::string SetKey(std::string_view text, std::string_view section, std::string_
         return result;
     }
     // A last line without its line end gets one before anything follows it.
+    // A lone CR there ends the line for the reader already: it only needs its LF.
     const auto endLine = [&](std::size_t at) {
         if (at > 0 && text[at - 1] != '\n')
-            result.append(kLineEnd);
+            result.append(text[at - 1] == '\r' ? kLineEnd.substr(1) : kLineEnd);
     };
     const std::string_view pair = TrimBlanks(key);
     if (found.sectionFound) {

@@ -1,5 +1,6 @@
 // A new user's first run, from the agreement to File > Exit, on the real main
-// window over a fresh copy of the program folder's data: Qt input on the
+// window over a fresh data folder laid out from what the build made, whatever
+// a run of the program left in the program folder: Qt input on the
 // widgets, drags delivered as Qt drag events, the modal dialogs and the file
 // chooser answered through their seams.
 
@@ -95,11 +96,11 @@ struct Readings : DrawingWindowTest {
 class FirstRunTest : public ::testing::Test {
 protected:
     FirstRunTest() {
-        const fs::path program = ZOR_PROGRAM_FOLDER;
+        const fs::path pristine = ZOR_PRISTINE_FOLDER;
         fs::create_directories(Home());
         for (const char* part : {"Data", "Language", "Userlib"})
-            fs::copy(program / part, Home() / part, fs::copy_options::recursive);
-        fs::copy_file(program / "Version.ini", Home() / "Version.ini");
+            fs::copy(pristine / part, Home() / part, fs::copy_options::recursive);
+        fs::copy_file(pristine / "Version.ini", Home() / "Version.ini");
         fs::create_directories(Out());
     }
 
@@ -107,28 +108,31 @@ protected:
     fs::path Out() const { return folder_.Path() / "out"; }
     QString OutPath(const char* name) const { return QString::fromStdString((Out() / name).string()); }
 
-    // Agrees with a click, keeps the agreement for next time, starts from the splash.
-    void AnswerStart() {
+    // Agrees with a click, keeps the agreement for next time, starts from the
+    // splash; later questions take the answers given.
+    void AnswerStart(std::initializer_list<QMessageBox::StandardButton> later) {
         dialogs.actions[QStringLiteral("FrmAgreement")] = [](QDialog& form) {
             form.show();
             QTest::mouseClick(static_cast<TFrmAgreement&>(form).skbAgree(), Qt::LeftButton);
             return form.result();
         };
         messages.answers = {QMessageBox::Yes};
+        messages.answers.insert(messages.answers.end(), later);
         dialogs.actions[QStringLiteral("FrmSplash")] = [](QDialog& form) {
             form.show();
             QTest::mouseClick(static_cast<TFrmSplash&>(form).BtnStart(), Qt::LeftButton);
             return form.result();
         };
     }
-    std::unique_ptr<TStartSequence> Started() {
-        AnswerStart();
+    std::unique_ptr<TStartSequence> Started(std::initializer_list<QMessageBox::StandardButton> later = {}) {
+        AnswerStart(later);
         auto start =
             std::make_unique<TStartSequence>(TStartSequence::TOptions{.dataFolder = Home(),
                                                                       .arguments = {},
                                                                       .updates = nullptr,
                                                                       .openDatabase = &OpenProgramSymbolDatabase,
-                                                                      .registry = nullptr});
+                                                                      .registry = nullptr,
+                                                                      .pristineFolder = ZOR_PRISTINE_FOLDER});
         start_ = start->Start();
         Idle();
         return start;
@@ -264,7 +268,7 @@ TEST_F(FirstRunTest, FromTheAgreementToExit) {
     EXPECT_NE(Sheet(*window), empty) << "nothing drawn where the symbol was dropped";
 
     // 3. A 5/2 valve from the list, below the cylinder.
-    ASSERT_NO_FATAL_FAILURE(ClickClass(panes.TreeView1, QStringLiteral("C211")));
+    ASSERT_NO_FATAL_FAILURE(ClickClass(panes.TreeView1, QStringLiteral("C214")));
     ASSERT_NO_FATAL_FAILURE(DragSymbol(panes, *window, QStringLiteral("5/2 valve, double solenoid"), 120, 100));
     ASSERT_EQ(OfKind(control, vecdraft::etElement).size(), 2u);
     const Element valve = OfKind(control, vecdraft::etElement)[1];
@@ -458,21 +462,16 @@ print(json.dumps({'count': count, 'ends': ends, 'texts': texts, 'jpeg': Image.op
 }
 
 TEST_F(FirstRunTest, BadInputIsRefusedAndLeavesTheDrawingAsItWas) {
-    // A damaged symbol library: one message naming it, exit code 1.
-    {
-        std::ofstream(Home() / "Data" / "SymbolDB.sqlite", std::ios::binary | std::ios::trunc) << "not a database";
-        auto start = Started();
-        EXPECT_EQ(start_, 1);
-        ASSERT_EQ(messages.texts.size(), 2u) << messages.texts.join(u'\n').toStdString(); // the question, the error
-        EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("SymbolDB.sqlite"))) << messages.texts[1].toStdString();
-        EXPECT_FALSE(start->Main() && start->Main()->isVisible());
-    }
-    fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / "SymbolDB.sqlite", Home() / "Data" / "SymbolDB.sqlite",
-                  fs::copy_options::overwrite_existing);
-    dialogs.shown.clear();
-    messages.texts.clear();
-    auto start = Started();
-    ASSERT_EQ(start_, std::nullopt);
+    // A damaged symbol library: the program starts, names it once, and takes
+    // the starter library back when asked.
+    const fs::path library = Home() / "Data" / "SymbolDB.sqlite";
+    std::ofstream(library, std::ios::binary | std::ios::trunc) << "not a database";
+    auto start = Started({QMessageBox::Yes});
+    ASSERT_EQ(start_, std::nullopt) << "the program did not come up";
+    ASSERT_EQ(messages.texts.size(), 2u) << messages.texts.join(u'\n').toStdString(); // the agreement's, the library's
+    EXPECT_TRUE(messages.texts[1].contains(QString::fromStdString(library.string()) + QStringLiteral(" is damaged")))
+        << messages.texts[1].toStdString();
+    EXPECT_EQ(zor::test::FileText(fs::path(library) += ".set-aside"), "not a database");
     TFrmMain& main = *start->Main();
     TFrmDrawCAD& window = *main.ActiveDrawingWindow();
     ASSERT_NO_FATAL_FAILURE(ClickClass(main.LibraryPanes()->TreeView1, QStringLiteral("C111")));

@@ -65,11 +65,13 @@ class Program:
         self.peak_kb = 0
 
     def fresh_data_folder(self):
+        """Laid out from what the build made, whatever a run left in the program folder."""
+        pristine = os.path.join(self.folder, "Pristine")
         shutil.rmtree(self.home, ignore_errors=True)
         os.makedirs(self.home)
         for part in ("Data", "Language", "Userlib"):
-            shutil.copytree(os.path.join(self.folder, part), os.path.join(self.home, part))
-        shutil.copy(os.path.join(self.folder, "Version.ini"), self.home)
+            shutil.copytree(os.path.join(pristine, part), os.path.join(self.home, part))
+        shutil.copy(os.path.join(pristine, "Version.ini"), self.home)
 
     def environment(self):
         env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
@@ -217,7 +219,7 @@ def sheet_differs(before, after, rect):
 MM = 96 / 25.4  # screen pixels per millimetre at 100 %
 # Where the ports lie from the point a symbol is dropped at, in millimetres (y up).
 CYLINDER_PORT_A = (-20, -10)
-VALVE_PORT_4 = (5, 10)
+VALVE_PORT_4 = (5, 15)
 
 
 def port_near(picture, expected, reach=14):
@@ -341,13 +343,14 @@ class FirstRun(Run):
 
     def cylinder(self):
         self.before_symbols = self.shot("1_start")
-        self.open_class("Actuators", "Cylinders", "Linear cylinders")
+        self.open_class("Actuators", "Cylinders", "Standard cylinders")
         x, y, w, h = self.p.find("sheet", self.current_sheet)
         self.cylinder_at = (x + w // 3, y + h // 3)
         self.drop_symbol("Double-acting cylinder", self.cylinder_at)
 
     def valve(self):
-        self.open_class("Valves", "Directional control valves", "Two positions")
+        # The actuators' branch folded first: the tree shows a dozen rows.
+        self.open_class("Actuators", "Valves", "Directional control valves", "5/2 valves")
         self.valve_at = (self.cylinder_at[0], self.cylinder_at[1] + round(60 * MM))
         self.drop_symbol("5/2 valve, double solenoid", self.valve_at)
 
@@ -550,22 +553,38 @@ class FirstRun(Run):
     def visible(self, kind, name):
         return any(e["kind"] == kind and e["name"] == name for e in self.p.entries())
 
+    def message_box(self, seconds=10):
+        """Waits for a shown message box: a window without a name of its own."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(e["kind"] == "window" and not e["owner"] for e in self.p.entries()):
+                return
+            time.sleep(0.05)
+        raise Failure("no message box on the screen")
+
     def bad_input(self):
-        # A damaged symbol library: one message, exit code 1.
-        with open(os.path.join(self.p.home, "Data", "SymbolDB.sqlite"), "wb") as f:
+        # A damaged symbol library: the program starts, says so once and
+        # takes the starter library back on Yes, keeping the damaged file.
+        library = os.path.join(self.p.home, "Data", "SymbolDB.sqlite")
+        with open(library, "wb") as f:
             f.write(b"not a database")
         self.p.start("first_run_damaged.log")
         click(self.p.find("widget", "skbAgree"))
         window_named("Confirm")
         key("Return")
         click(self.p.find("widget", "BtnStart"))
-        window_named("ZORDraw")
+        self.message_box()
         time.sleep(0.5)
         self.shot("bad_1_damaged_library")
-        key("Return")
+        key("Return")  # Yes
+        self.p.find("row", "Actuators")
+        with open(library + ".set-aside", "rb") as f:
+            if f.read() != b"not a database":
+                raise Failure("the damaged library was not kept aside")
+        self.menu("File", "NExit")
         code = self.p.wait_exit()
-        if code != 1:
-            raise Failure(f"a damaged library ends with code {code}, not 1")
+        if code != 0:
+            raise Failure(f"the program started over a damaged library ends with code {code}")
 
     def report(self):
         for name, seconds in self.times.items():

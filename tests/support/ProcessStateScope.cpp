@@ -1,5 +1,6 @@
 #include "support/ProcessStateScope.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -39,6 +40,18 @@ CurrentFolderScope::CurrentFolderScope(const std::filesystem::path& folder)
 CurrentFolderScope::~CurrentFolderScope() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+}
+
+FullDiskScope::FullDiskScope() : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit small = previous_;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FullDiskScope::~FullDiskScope() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
 }
 
 } // namespace zor::test

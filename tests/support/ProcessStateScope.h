@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
+
 namespace zor::test {
 
 // What a test changes in its process it gives back when it ends, also when an
@@ -35,6 +37,20 @@ public:
 
 private:
     std::filesystem::path previous_;
+};
+
+// Stands for a full disk: every write to a file past a few bytes fails, for
+// root too. Gives back the size limit and the handling of its signal.
+class FullDiskScope {
+public:
+    FullDiskScope();
+    ~FullDiskScope();
+    FullDiskScope(const FullDiskScope&) = delete;
+    FullDiskScope& operator=(const FullDiskScope&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int);
 };
 
 // Gives a variable (a global setting, a test framework's flag) a value; restores the earlier one.

@@ -45,35 +45,71 @@ QByteArray StreamBytes(io::Stream& stream) {
 
 } // namespace
 
-TDMSymbol::TDMSymbol(std::filesystem::path dataFolder, const TVersion* version)
+TDMSymbol::TDMSymbol(std::filesystem::path dataFolder, const TVersion* version, int busyTimeoutMs)
     : dataFolder_(std::move(dataFolder)),
       version_(version),
-      symbol_(NextConnectionName("symbol")),
-      circuit_(NextConnectionName("circuit")),
-      parts_(NextConnectionName("parts")),
+      symbol_(NextConnectionName("symbol"), busyTimeoutMs),
+      circuit_(NextConnectionName("circuit"), busyTimeoutMs),
+      parts_(NextConnectionName("parts"), busyTimeoutMs),
       self_(std::make_shared<TDMSymbol*>(this)) {}
 
 TDMSymbol::~TDMSymbol() {
     CloseDatabases();
 }
 
+TLibraryConnection& TDMSymbol::Connection(TLibraryFile file) {
+    return file == TLibraryFile::Symbol ? symbol_ : file == TLibraryFile::Circuit ? circuit_ : parts_;
+}
+
+const TLibraryConnection& TDMSymbol::Connection(TLibraryFile file) const {
+    return const_cast<TDMSymbol*>(this)->Connection(file);
+}
+
 bool TDMSymbol::OpenDatabases() {
     CloseDatabases();
-    const bool ok = symbol_.Open(dataFolder_ / LibraryFileName(TLibraryFile::Symbol)) &&
-                    Run(symbol_, kClassQuery.arg(NameColumn()), {}) &&
-                    circuit_.Open(dataFolder_ / LibraryFileName(TLibraryFile::Circuit)) &&
-                    parts_.Open(dataFolder_ / LibraryFileName(TLibraryFile::Parts));
-    if (!ok)
-        CloseDatabases();
-    return ok;
+    bool all = true;
+    for (const TLibraryFile file : kLibraryFiles)
+        all = OpenDatabase(file) && all;
+    return all;
+}
+
+bool TDMSymbol::OpenDatabase(TLibraryFile file) {
+    CloseDatabase(file);
+    TLibraryConnection& connection = Connection(file);
+    if (!connection.Open(dataFolder_ / LibraryFileName(file), LibraryTables(file)))
+        return false;
+    // The class query stays usable for the program's life, in the current language.
+    if (file == TLibraryFile::Symbol && !Run(symbol_, kClassQuery.arg(NameColumn()), {}))
+        return symbol_.Refuse(
+            TLibraryFault::Damaged,
+            QString("its table CLASS_DB has no class names in %1").arg(LibraryLanguage(GLanguageName)));
+    return true;
+}
+
+void TDMSymbol::CloseDatabase(TLibraryFile file) {
+    if (file == TLibraryFile::Symbol) {
+        symbolTable_.reset();
+        models_.Clear();
+    }
+    Connection(file).Close();
 }
 
 void TDMSymbol::CloseDatabases() {
-    symbolTable_.reset();
-    models_.Clear();
-    symbol_.Close();
-    circuit_.Close();
-    parts_.Close();
+    for (const TLibraryFile file : kLibraryFiles)
+        CloseDatabase(file);
+}
+
+std::vector<TLibraryFailure> TDMSymbol::Failures() const {
+    std::vector<TLibraryFailure> failures;
+    for (const TLibraryFile file : kLibraryFiles) {
+        const TLibraryConnection& connection = Connection(file);
+        if (connection.Fault() != TLibraryFault::None)
+            failures.push_back({.file = file,
+                                .path = dataFolder_ / LibraryFileName(file),
+                                .fault = connection.Fault(),
+                                .detail = connection.FaultDetail()});
+    }
+    return failures;
 }
 
 QString TDMSymbol::NameColumn() const {
@@ -515,8 +551,7 @@ QSqlTableModel* TDMSymbol::SymbolTableModel() {
 }
 
 QSqlDatabase TDMSymbol::Database(TLibraryFile file) const {
-    const TLibraryConnection& connection =
-        file == TLibraryFile::Symbol ? symbol_ : file == TLibraryFile::Circuit ? circuit_ : parts_;
+    const TLibraryConnection& connection = Connection(file);
     return connection.IsOpen() ? connection.Database() : QSqlDatabase();
 }
 

@@ -37,6 +37,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A library file that the last opening left out, and why.
+struct TLibraryFailure {
+    TLibraryFile file = TLibraryFile::Symbol;
+    std::filesystem::path path;
+    TLibraryFault fault = TLibraryFault::None;
+    QString detail; // SQLite's words or what is missing; may be empty
+};
+
 // A row of a model search or of a series' models.
 struct TModelRow {
     QString seriesId;
@@ -63,21 +71,28 @@ struct TClassSymbolRow {
 // The three library files of the data folder and every query the programs ask
 // of them. Values are always bound; column names come only from fixed lists.
 // Every method answers its failure value (false, empty, 0 or -1) on an error
-// or without open files, except the two series lookups, which raise
+// or when its file is not open, except the two series lookups, which raise
 // TDatabaseError. Queries answer plain rows; the Load...Tree and Load...List
 // members fill widgets from them.
 class TDMSymbol {
 public:
-    // dataFolder holds Data/; version gives the sales area (GVersion when null).
-    explicit TDMSymbol(std::filesystem::path dataFolder, const TVersion* version = nullptr);
+    // dataFolder holds Data/; version gives the sales area (GVersion when
+    // null); a file another program holds locked is waited for busyTimeoutMs.
+    explicit TDMSymbol(std::filesystem::path dataFolder, const TVersion* version = nullptr,
+                       int busyTimeoutMs = TLibraryConnection::kBusyTimeoutMs);
     ~TDMSymbol();
     TDMSymbol(const TDMSymbol&) = delete;
     TDMSymbol& operator=(const TDMSymbol&) = delete;
 
-    // Opens the symbol, circuit and parts files, in this order; a missing or
-    // unreadable one closes all and answers false. Nothing is ever created.
+    // Opens the symbol, circuit and parts files, in this order, each on its
+    // own: one that does not open is left out (Failures says why) and only its
+    // queries fail. True when all three opened. Nothing is ever created.
     bool OpenDatabases();
+    // Opens one file again, as after it was replaced.
+    bool OpenDatabase(TLibraryFile file);
     void CloseDatabases();
+    // The files the last opening left out, in the order above.
+    std::vector<TLibraryFailure> Failures() const;
 
     // "NAME_ALL_" and the current language (GLanguageName); English for a name
     // that is none of the ten.
@@ -150,6 +165,9 @@ public:
     QSqlDatabase Database(TLibraryFile file) const;
 
 private:
+    TLibraryConnection& Connection(TLibraryFile file);
+    const TLibraryConnection& Connection(TLibraryFile file) const;
+    void CloseDatabase(TLibraryFile file);
     // Finished when the answer goes out of scope, so no read lock outlives the read.
     TStatementRun Run(TLibraryConnection& connection, const QString& sql, const QVariantList& values);
     QVariant SymbolValue(const QString& column, const QString& key, const QVariant& value);

@@ -1,6 +1,7 @@
 #include "database/LibraryConnection.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QUrl>
 #include <QVariant>
 
@@ -38,21 +39,83 @@ bool RegisterLower(const QSqlDatabase& db) {
 
 } // namespace
 
-bool TLibraryConnection::Open(const std::filesystem::path& path) {
+bool TLibraryConnection::Refuse(TLibraryFault fault, QString detail) {
     Close();
+    fault_ = fault;
+    faultDetail_ = std::move(detail);
+    return false;
+}
+
+bool TLibraryConnection::Open(const std::filesystem::path& path, const QStringList& tables) {
+    namespace fs = std::filesystem;
+    Close();
+    fault_ = TLibraryFault::None;
+    faultDetail_.clear();
+    std::error_code error;
+    const fs::file_status entry = fs::symlink_status(path, error);
+    if (entry.type() == fs::file_type::not_found)
+        return Refuse(TLibraryFault::Missing);
+    if (error)
+        return Refuse(TLibraryFault::Unreadable, QString::fromStdString(error.message()));
+    // SQLite would follow a link to nothing and report only that it cannot open.
+    const fs::file_status target = fs::status(path, error);
+    if (!fs::exists(target))
+        return fs::is_symlink(entry) ? Refuse(TLibraryFault::DanglingLink)
+                                     : Refuse(TLibraryFault::Unreadable, QString::fromStdString(error.message()));
+    if (!fs::is_regular_file(target))
+        return Refuse(TLibraryFault::NotAFile);
+    // SQLite takes an empty file for an empty database.
+    if (fs::file_size(path, error) == 0 && !error)
+        return Refuse(TLibraryFault::Damaged, QStringLiteral("the file is empty"));
+    return OpenSqlite(path, tables);
+}
+
+bool TLibraryConnection::OpenSqlite(const std::filesystem::path& path, const QStringList& tables) {
+    QSqlError error;
+    QString missing;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
         // mode=rw: a missing file fails instead of being created empty. The
         // path goes through QUrl so that '?', '#' and '%' in it stay a path.
         QString uri = QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
         db.setDatabaseName(uri + "?mode=rw");
-        db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=" + QString::number(kBusyTimeoutMs));
-        // A file that is not SQLite opens lazily: reading its schema finds out.
-        open_ = db.open() && RegisterLower(db) && QSqlQuery("SELECT count(*) FROM sqlite_master", db).next();
+        db.setConnectOptions("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=" + QString::number(busyTimeoutMs_));
+        if (!db.open()) {
+            error = db.lastError();
+        } else if (!RegisterLower(db)) {
+            error = QSqlError(QString(), QStringLiteral("SQLite's functions cannot be reached"),
+                              QSqlError::ConnectionError);
+        } else {
+            // A file that is not SQLite opens lazily: reading its schema finds out.
+            QSqlQuery query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), db);
+            QStringList present;
+            while (query.next())
+                present << query.value(0).toString();
+            error = query.lastError();
+            for (const QString& table : tables)
+                if (!error.isValid() && missing.isEmpty() && !present.contains(table, Qt::CaseInsensitive))
+                    missing = table;
+        }
     }
-    if (!open_)
-        Close();
-    return open_;
+    if (error.isValid()) {
+        // The primary result code, also when SQLite gives an extended one.
+        switch (error.nativeErrorCode().toInt() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Refuse(
+                TLibraryFault::Busy,
+                QStringLiteral("another program has held it locked for more than %1 s").arg(busyTimeoutMs_ / 1000.0));
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Refuse(TLibraryFault::Damaged, error.databaseText());
+        default:
+            return Refuse(TLibraryFault::Unreadable, error.databaseText());
+        }
+    }
+    if (!missing.isEmpty())
+        return Refuse(TLibraryFault::Damaged, QStringLiteral("it holds no table %1").arg(missing));
+    open_ = true;
+    return true;
 }
 
 void TLibraryConnection::Close() {

@@ -4,11 +4,23 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <filesystem>
 
 namespace zor::app {
+
+// Why a library file is not open.
+enum class TLibraryFault {
+    None,
+    Missing,      // nothing of that name
+    DanglingLink, // a link to nothing
+    NotAFile,     // a folder, or another kind of entry that is no file
+    Damaged,      // empty, not SQLite, or without the tables a library holds
+    Busy,         // another program held it locked for longer than the wait
+    Unreadable,   // anything else SQLite refuses, such as a file it may not read
+};
 
 // What a file has seen since it was opened: the commits of other connections
 // and the rows this one changed. Equal stamps mean the contents are unchanged.
@@ -20,19 +32,30 @@ struct TChangeStamp {
 };
 
 // One library file held open under a connection name of its own. The file
-// must exist: opening never creates one. Waits for another program's write
-// instead of failing at once, and compares text through a Unicode lower().
+// must exist: opening never creates one. Waits busyTimeoutMs for another
+// program's write instead of failing at once, and compares text through a
+// Unicode lower().
 class TLibraryConnection {
 public:
-    explicit TLibraryConnection(QString name) : name_(std::move(name)) {}
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    explicit TLibraryConnection(QString name, int busyTimeoutMs = kBusyTimeoutMs)
+        : name_(std::move(name)), busyTimeoutMs_(busyTimeoutMs) {}
     ~TLibraryConnection() { Close(); }
     TLibraryConnection(const TLibraryConnection&) = delete;
     TLibraryConnection& operator=(const TLibraryConnection&) = delete;
 
-    // Opens path read-write; false (and closed) when it is missing or not a
-    // library file that SQLite can read.
-    bool Open(const std::filesystem::path& path);
+    // Opens path read-write; false (and closed, with the fault and its
+    // detail kept) when it is missing, no file, not SQLite, without one of
+    // tables, or held by another program beyond the wait.
+    bool Open(const std::filesystem::path& path, const QStringList& tables);
     void Close();
+    // Closes the file for a fault found beyond Open; answers false.
+    bool Refuse(TLibraryFault fault, QString detail = {});
+    TLibraryFault Fault() const { return fault_; }
+    // SQLite's words, what is missing or how long it waited; may be empty.
+    const QString& FaultDetail() const { return faultDetail_; }
+    int BusyTimeoutMs() const { return busyTimeoutMs_; }
     bool IsOpen() const { return open_; }
     QSqlDatabase Database() const { return QSqlDatabase::database(name_, false); }
 
@@ -43,11 +66,14 @@ public:
     // SQLite cannot tell.
     TChangeStamp ChangeStamp();
 
-    static constexpr int kBusyTimeoutMs = 5000;
-
 private:
+    bool OpenSqlite(const std::filesystem::path& path, const QStringList& tables);
+
     QString name_;
+    int busyTimeoutMs_;
     bool open_ = false;
+    TLibraryFault fault_ = TLibraryFault::None;
+    QString faultDetail_;
     QHash<QString, QSqlQuery> statements_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -96,6 +97,15 @@ QStringList LibrarySchemaStatements(TLibraryFile file) {
         break;
     }
     return s;
+}
+
+QStringList LibraryTables(TLibraryFile file) {
+    static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\w+) "));
+    QStringList tables;
+    for (const QString& statement : LibrarySchemaStatements(file))
+        if (const QRegularExpressionMatch match = create.match(statement); match.hasMatch())
+            tables << match.captured(1);
+    return tables;
 }
 
 bool CreateLibraryFile(const std::filesystem::path& path, TLibraryFile file, QString* error) {

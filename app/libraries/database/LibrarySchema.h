@@ -11,6 +11,8 @@ namespace zor::app {
 // module that reads them, the build step that writes the starter library and
 // the tests all take them from here.
 enum class TLibraryFile { Symbol, Circuit, Parts };
+// The three in the order the programs open them.
+inline constexpr TLibraryFile kLibraryFiles[] = {TLibraryFile::Symbol, TLibraryFile::Circuit, TLibraryFile::Parts};
 
 // "Data/SymbolDB.sqlite" and its two siblings, relative to the data folder.
 std::filesystem::path LibraryFileName(TLibraryFile file);
@@ -22,6 +24,8 @@ QString LibraryLanguage(const QString& name);
 
 // The statements that create one file's tables and indexes, in order.
 QStringList LibrarySchemaStatements(TLibraryFile file);
+// The tables those statements create: what a file must hold to be a library.
+QStringList LibraryTables(TLibraryFile file);
 
 // Creates a new file with the schema; fails (with error set) when path exists.
 // For the tools that make libraries; the programs never create one.

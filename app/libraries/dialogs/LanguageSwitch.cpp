@@ -117,14 +117,15 @@ void Refresh(IVecdraft* control) {
 void TFrmLanguageSet::btnOkClick() {
     const int row = SelectedRow();
     const QString chosen = row >= 0 ? LanguageOfRow(row) : QString();
-    if (row >= 0 && chosen != GLanguageName)
-        GLanguageName = chosen;
+    // The settings first: a write that fails leaves the program in the language it had.
     if (row >= 0 && cbDefault->isChecked() && chosen != version_.GetDefaultLanguageName())
         version_.SetDefaultLanguageName(chosen);
     if (cbbArea->currentIndex() + 1 != version_.GetUseArea())
         version_.SetUseArea(cbbArea->currentIndex() + 1);
     if (CbSet->isChecked() != version_.GetSplashShowSet())
         version_.SetSplashShowSet(CbSet->isChecked());
+    if (row >= 0 && chosen != GLanguageName)
+        GLanguageName = chosen;
 
     IVecdraft* control = host_ ? host_->CurrentControl() : nullptr;
     // The drawing is painted once, when every element has its new texts.

@@ -5,6 +5,7 @@
 #include "language/ColorCombo.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
+#include "skin/ChildrenOfType.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,7 +70,7 @@ TfrmLayerAndBackground::TfrmLayerAndBackground(QWidget* parent) : TfrmShell(pare
 }
 
 TColorCombo* TfrmLayerAndBackground::FindColorBox(int n) const {
-    return findChild<TColorCombo*>(QStringLiteral("ColorBox%1").arg(n));
+    return ChildOfType<TColorCombo>(*this, QStringLiteral("ColorBox%1").arg(n));
 }
 
 void TfrmLayerAndBackground::FormShow() {

@@ -80,6 +80,7 @@ TFrmOption::TFrmOption(TVersion& version, TCADInfo& cad, IOptionHost* host, QWid
     });
     connect(BtnCancle, &QPushButton::clicked, this, &QWidget::close);
     resize(400, 470);
+    shown_ = Showing();
 }
 
 void TFrmOption::FormShow() {
@@ -96,6 +97,7 @@ void TFrmOption::FormShow() {
     rbsetBySelf->setChecked(codes == 0);
     rbShowAll->setChecked(codes == 1);
     RBHintAll->setChecked(codes == 2);
+    shown_ = Showing();
 }
 
 void TFrmOption::showEvent(QShowEvent* event) {
@@ -103,33 +105,46 @@ void TFrmOption::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+TFrmOption::TShown TFrmOption::Showing() const {
+    const auto choice = [](std::initializer_list<const QRadioButton*> buttons) {
+        int value = 0;
+        for (const QRadioButton* button : buttons) {
+            if (button->isChecked())
+                return value;
+            ++value;
+        }
+        return -1;
+    };
+    return {.autoSave = CbAutoSave->isChecked(),
+            .interval = SpInterval->value(),
+            .spanLineType = choice({rbCross, rbRoundness}),
+            .keepTool = choice({rbReturnToSelectTool, rbKeepSelection}),
+            .connectorCodes = choice({rbsetBySelf, rbShowAll, RBHintAll})};
+}
+
 void TFrmOption::BtnOkClick() {
-    if (CbAutoSave->isChecked() != version_.GetAutoSave())
-        version_.SetAutoSave(CbAutoSave->isChecked());
-    if (SpInterval->value() != version_.GetAutoSaveInterval())
-        version_.SetAutoSaveInterval(SpInterval->value());
-    if (rbCross->isChecked())
-        cad_.SetSpanLineType(0);
-    if (rbRoundness->isChecked())
-        cad_.SetSpanLineType(1);
+    // Only what differs from what was shown: the other settings may have
+    // been changed by another program since.
+    const TShown now = Showing();
+    if (now.autoSave != shown_.autoSave)
+        version_.SetAutoSave(now.autoSave);
+    if (now.interval != shown_.interval)
+        version_.SetAutoSaveInterval(now.interval);
+    if (now.spanLineType >= 0 && now.spanLineType != shown_.spanLineType)
+        cad_.SetSpanLineType(now.spanLineType);
     if (host_)
         host_->UpdateSpanLineButtons();
-    if (rbKeepSelection->isChecked())
-        version_.SetKeepConnectLineTool(true);
-    if (rbReturnToSelectTool->isChecked())
-        version_.SetKeepConnectLineTool(false);
+    if (now.keepTool >= 0 && now.keepTool != shown_.keepTool)
+        version_.SetKeepConnectLineTool(now.keepTool == 1);
     if (host_) {
         host_->ShowAutoSaveState();
         host_->ApplySpanLineType();
     }
-    if (rbsetBySelf->isChecked())
-        cad_.SetShowConnectorCodeType(0);
-    else if (rbShowAll->isChecked())
-        cad_.SetShowConnectorCodeType(1);
-    else if (RBHintAll->isChecked())
-        cad_.SetShowConnectorCodeType(2);
+    if (now.connectorCodes >= 0 && now.connectorCodes != shown_.connectorCodes)
+        cad_.SetShowConnectorCodeType(now.connectorCodes);
     if (host_)
         host_->ApplyConnectorCodeVisibility();
+    shown_ = now;
 }
 
 } // namespace zor::app

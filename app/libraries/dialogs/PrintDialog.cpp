@@ -26,7 +26,7 @@
 
 namespace zor::app {
 
-TFrmPrintDialog::TFrmPrintDialog(QWidget* parent) : QDialog(parent) {
+TFrmPrintDialog::TFrmPrintDialog(QWidget* parent) : TGuardedConnects<QDialog>(parent) {
     setObjectName("FrmPrintDialog");
     setWindowTitle("Print");
     auto* column = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/PrinterCatalog.h"
+#include "skin/GuardedConnects.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ namespace zor::app {
 // command sets the drawing's paper before showing it and, after OK, prints
 // with the range, the copies and DeviceMode (the chosen printer's settings
 // with the dialog's paper, orientation and copies).
-class TFrmPrintDialog : public QDialog {
+class TFrmPrintDialog : public TGuardedConnects<QDialog> {
 public:
     explicit TFrmPrintDialog(QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "dialogs/DialogParts.h"
 #include "grid/StringGrid.h"
 #include "language/ColorCombo.h"
+#include "skin/ModalRunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +171,7 @@ void TFrmSymbolProperty::SpeedButton1Click() {
             break;
         }
     changeModel_->Accepted = false;
-    changeModel_->exec();
+    ModalDialogRunner().Run(*changeModel_);
     if (!changeModel_->Accepted)
         return;
     EdtSymbolSeries->setText(series->currentText());

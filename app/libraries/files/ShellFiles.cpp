@@ -64,4 +64,17 @@ bool ShellRenameFile(const QString& oldPath, const QString& newPath) {
     return renamed;
 }
 
+QString RenameAside(const QString& path, const QString& stem, const QString& extension, int tries) {
+    const QDir folder = QFileInfo(path).dir();
+    for (int n = 1; n <= tries; ++n) {
+        const QString target = folder.filePath(stem + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + extension);
+        if (ShellRenameFile(path, target))
+            return target;
+        // Any other failure than a taken name is not tried again.
+        if (!QFileInfo::exists(target))
+            return {};
+    }
+    return {};
+}
+
 } // namespace zor::app

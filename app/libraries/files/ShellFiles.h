@@ -14,4 +14,9 @@ bool DeleteToRecycleBin(const QString& path);
 // nothing changed, otherwise or when the rename fails.
 bool ShellRenameFile(const QString& oldPath, const QString& newPath);
 
+// Puts a file aside within its folder, under stem + extension, or under
+// stem + " (n)" + extension with the first n up to tries whose name is free;
+// never replaces a file. The new path, or empty when it stays where it was.
+QString RenameAside(const QString& path, const QString& stem, const QString& extension, int tries);
+
 } // namespace zor::app

@@ -1,6 +1,7 @@
 #include "language/LanguageStrings.h"
 
 #include "language/LanguageFile.h"
+#include "language/SafeFormat.h"
 
 #include <algorithm>
 
@@ -78,6 +79,10 @@ void LoadLanguageStrings(const QString& languageName, const QString& propertySec
 
 QString ReadLanguageString(const QString& languageName, const TLanguageKey& key) {
     return TLanguageFile::Open(languageName).Read(key.section, key.key, QString());
+}
+
+QString LanguageMessage(const TLanguageKey& key, const QStringList& arguments) {
+    return FormatLanguageText(TLanguageFile::Open(GLanguageName).Read(key), arguments);
 }
 
 QString GetDelimitedField(const QString& text, QChar delimiter, int n) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,9 @@ void LoadLanguageStrings(const QString& languageName, const QString& propertySec
 
 // One text of a language's file; empty when the file or the key is missing.
 QString ReadLanguageString(const QString& languageName, const TLanguageKey& key);
+// A message in the current language (GLanguageName), its placeholders filled
+// with arguments; the key's own text when the file has none.
+QString LanguageMessage(const TLanguageKey& key, const QStringList& arguments);
 
 // The n-th field (from 1) of text split at delimiter, after the text's outer
 // blanks are trimmed; empty fields count. Empty for n < 1 or past the last field.

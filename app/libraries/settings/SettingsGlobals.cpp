@@ -1,5 +1,7 @@
 #include "settings/SettingsGlobals.h"
 
+#include <exception>
+
 namespace zor::app {
 
 std::unique_ptr<TVersion> GVersion;
@@ -27,12 +29,20 @@ void CreateSettingsGlobals(const std::filesystem::path& folder, bool withFileHis
 }
 
 void FreeSettingsGlobals() {
+    // The list is written first: its length is one of the settings.
+    const std::unique_ptr<TFileHistory> history = std::move(GFileHistory);
+    std::exception_ptr failed;
+    try {
+        if (history)
+            history->Save();
+    } catch (const FileHistoryError&) {
+        failed = std::current_exception();
+    }
     GVersion.reset();
     GCharset.reset();
     GCADInfo.reset();
-    const std::unique_ptr<TFileHistory> history = std::move(GFileHistory);
-    if (history)
-        history->Save();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void ReadDisplayAgree(const std::filesystem::path& folder) {
@@ -44,7 +54,7 @@ void ClearDisplayAgree(const std::filesystem::path& folder) {
 }
 
 void ReadAboutVersion(const std::filesystem::path& folder) {
-    GAboutVersion = QString::fromStdString(VersionIni(folder).ReadString("Version", "AboutVersion", ""));
+    GAboutVersion = SettingText(VersionIni(folder).ReadString("Version", "AboutVersion", ""));
 }
 
 } // namespace zor::app

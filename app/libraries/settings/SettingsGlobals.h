@@ -26,11 +26,10 @@ extern QString GAboutVersion;
 
 // Creates GVersion (which runs the first-start language routine), GCharset,
 // GCADInfo and, when asked, GFileHistory, in this order, over the files in
-// folder. Raises FileHistoryError when the recent-files list cannot be used:
-// the program cannot start then.
+// folder. A recent-files list that cannot be used lives in memory only.
 void CreateSettingsGlobals(const std::filesystem::path& folder, bool withFileHistory);
-// Frees them in the same order. Freeing GFileHistory writes its file; when
-// that fails every object is still freed and the FileHistoryError raised.
+// Writes GFileHistory's file, then frees them all. When the writing fails
+// every object is still freed and the FileHistoryError raised.
 void FreeSettingsGlobals();
 
 // Read and clear Version.ini's "DisplayAgree" (default true) into and for

@@ -1,5 +1,7 @@
 #include "settings/Version.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -51,12 +53,17 @@ QString LanguageOfCode(int code) {
     }
 }
 
+QString SettingText(const std::string& bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 TVersion::TVersion(const fs::path& folder) : folder_(folder), ini_(folder / "Version.ini") {
     InitInstallLanguage();
 }
 
 QString TVersion::GetAboutVersion() const {
-    return QString::fromStdString(ini_.ReadString(kSection, "AboutVersion", "1.0.01"));
+    return SettingText(ini_.ReadString(kSection, "AboutVersion", "1.0.01"));
 }
 bool TVersion::GetAutoSave() const {
     return ini_.ReadBool(kSection, "AutoSave", false);
@@ -65,7 +72,7 @@ int TVersion::GetAutoSaveInterval() const {
     return ini_.ReadInteger(kSection, "AutoSaveInterval", 5);
 }
 QString TVersion::GetDefaultLanguageName() const {
-    return QString::fromStdString(ini_.ReadString(kSection, "DefaultLanguageName", "English"));
+    return SettingText(ini_.ReadString(kSection, "DefaultLanguageName", "English"));
 }
 int TVersion::GetFileHistoryMax() const {
     return ini_.ReadInteger(kSection, "FileHistoryMax", 5);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace zor::app {
@@ -16,6 +17,10 @@ inline constexpr std::array<std::string_view, 10> kLanguageFlags = {
 
 // The language name of an installer's language code; empty for an unknown code.
 QString LanguageOfCode(int code);
+
+// A settings file's text (UTF-8) as the program shows it. Every character
+// stays: a value is no file, so a byte-order mark at its start is part of it.
+QString SettingText(const std::string& bytes);
 
 // The program settings in Version.ini, section "Version". Every getter reads
 // the file as it is now and answers its default when the file or key is

@@ -51,7 +51,8 @@ QHBoxLayout* Row(QWidget* panel) {
 
 } // namespace
 
-TfrmShell::TfrmShell(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+TfrmShell::TfrmShell(QWidget* parent)
+    : TGuardedConnects<QDialog>(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     InitSkinPictures();
     setObjectName(QStringLiteral("frmShell"));
     resize(490, 328);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "skin/GuardedConnects.h"
+
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <QFrame>
 class QLabel;
@@ -17,7 +20,7 @@ class TSkinButton;
 // Creation takes two steps, so that translation sees the derived dialog's
 // widgets: the constructors build the widgets, then FormCreate adds the close
 // button and translates the form. CreateForm does both.
-class TfrmShell : public QDialog {
+class TfrmShell : public TGuardedConnects<QDialog> {
 public:
     explicit TfrmShell(QWidget* parent = nullptr);
 
@@ -52,6 +55,14 @@ Form* CreateForm(Args&&... args) {
     auto* form = new Form(std::forward<Args>(args)...);
     form->FormCreate();
     return form;
+}
+
+// A dialog its owner keeps between runs, made as CreateForm makes it at first use.
+template <class Form, class... Args>
+Form& KeptForm(QPointer<Form>& kept, Args&&... args) {
+    if (!kept)
+        kept = CreateForm<Form>(std::forward<Args>(args)...);
+    return *kept;
 }
 
 } // namespace zor::app

@@ -34,10 +34,14 @@ struct TClassRow {
 };
 
 const TClassRow kSymbolClasses[] = {
-    {1, "C1", 1, "cls_actuators"},      {2, "C11", 2, "cls_cylinders"},        {3, "C111", 3, "cls_linear"},
-    {4, "C2", 1, "cls_valves"},         {5, "C21", 2, "cls_directional"},      {6, "C211", 3, "cls_two_positions"},
-    {7, "C212", 3, "cls_three_positions"}, {8, "C22", 2, "cls_flow_valves"}, {9, "C3", 1, "cls_supply"},
-    {10, "C4", 1, "cls_frames"},
+    {1, "C1", 1, "cls_actuators"},        {2, "C11", 2, "cls_cylinders"},      {3, "C111", 3, "cls_cyl_standard"},
+    {4, "C112", 3, "cls_cyl_single"},     {5, "C113", 3, "cls_cyl_double"},    {6, "C114", 3, "cls_cyl_special"},
+    {7, "C12", 2, "cls_rotary"},          {8, "C13", 2, "cls_vacuum"},         {9, "C2", 1, "cls_valves"},
+    {10, "C21", 2, "cls_directional"},    {11, "C211", 3, "cls_22"},           {12, "C212", 3, "cls_32"},
+    {13, "C213", 3, "cls_42"},            {14, "C214", 3, "cls_52"},           {15, "C215", 3, "cls_three_positions"},
+    {16, "C22", 2, "cls_flow_valves"},    {17, "C23", 2, "cls_pressure"},      {18, "C3", 1, "cls_supply"},
+    {19, "C31", 2, "cls_preparation"},    {20, "C32", 2, "cls_exhausts"},      {21, "C33", 2, "cls_instruments"},
+    {22, "C5", 1, "cls_lines"},           {23, "C4", 1, "cls_frames"},
 };
 const TClassRow kPartClasses[] = {{1, "P1", 1, "cls_fittings"}};
 
@@ -161,6 +165,11 @@ void FillSymbols(QSqlQuery& query, const TStarterNames& names, int count) {
         drawn.push_back({&symbol, SymbolImage(*element), Templet(*element)});
     }
     std::map<std::string, int> indexInClass;
+    for (const TClassRow& row : kSymbolClasses)
+        indexInClass[row.classId] = 0;
+    for (const TStarterSymbol& symbol : symbols)
+        if (!indexInClass.contains(symbol.classId))
+            throw TStarterError(symbol.symbolId + ": no class " + symbol.classId);
     const int total = std::max(count, static_cast<int>(drawn.size()));
     for (int id = 1; id <= total; ++id) {
         const TDrawn& d = drawn[static_cast<std::size_t>(id - 1) % drawn.size()];
@@ -168,7 +177,7 @@ void FillSymbols(QSqlQuery& query, const TStarterNames& names, int count) {
         QString who = QString::fromStdString(symbol.symbolId);
         if (id > static_cast<int>(drawn.size()))
             who += "-" + QString::number(id);
-        const QStringList& texts = names.Texts(QString::fromStdString(symbol.nameKey), who);
+        const QStringList texts = names.Joined(QString::fromStdString(symbol.nameKey), who);
         const QStringList addNames = symbol.nameAdd.empty()
                                          ? texts
                                          : QStringList(QList<QString>(texts.size(), QString::fromStdString(symbol.nameAdd)));
@@ -221,9 +230,11 @@ void FillParts(QSqlQuery& query, const TStarterNames& names) {
 }
 
 void FillCircuits(QSqlQuery& query, const TStarterNames& names) {
-    // Two levels: the basic circuits, and under them cylinder control and logic.
+    // Two levels: the basic circuits, and under them what they teach.
     const std::tuple<int, int, const char*> classes[] = {
-        {1, 0, "cls_circuits_basic"}, {2, 1, "cls_cylinder_control"}, {3, 1, "cls_logic"}};
+        {1, 0, "cls_circuits_basic"}, {2, 1, "cls_cylinder_control"}, {3, 1, "cls_logic"},
+        {4, 1, "cls_speed"},          {5, 1, "cls_pressure_time"},    {6, 1, "cls_sequences"},
+        {7, 1, "cls_safety"}};
     for (const auto& [id, parent, key] : classes) {
         const auto [columns, values] = LanguageColumns("NAME_ALL_", names.Texts(key, "circuit classes"));
         Exec(query,
@@ -231,7 +242,7 @@ void FillCircuits(QSqlQuery& query, const TStarterNames& names) {
                  Placeholders(columns.size()) + ")",
              QVariantList{id, parent} + values);
     }
-    for (const TStarterCircuit& circuit : StarterCircuits(StarterSymbols())) {
+    for (const TStarterCircuit& circuit : StarterCircuits(StarterSymbols(), &names)) {
         const auto [columns, values] =
             LanguageColumns("NAME_ALL_", names.Texts(QString::fromStdString(circuit.nameKey), "circuits"));
         Exec(query,

@@ -37,4 +37,16 @@ const QStringList& TStarterNames::Texts(const QString& key, const QString& who) 
     return found->second;
 }
 
+QStringList TStarterNames::Joined(const QString& keys, const QString& who) const {
+    const QStringList parts = keys.split('+');
+    QStringList joined = Texts(parts[0], who);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QStringList& separator = Texts("name_separator", who);
+        const QStringList& next = Texts(parts[i], who);
+        for (qsizetype l = 0; l < joined.size(); ++l)
+            joined[l] += separator[l] + next[l];
+    }
+    return joined;
+}
+
 } // namespace zor::app::starter

@@ -19,6 +19,9 @@ public:
     // The texts of key in the order of LibraryLanguages(); TStarterError for
     // an unknown key, naming who asked.
     const QStringList& Texts(const QString& key, const QString& who) const;
+    // The texts of keys joined by '+', each language's joined with its
+    // "name_separator" text: "val_32+nc" gives "3/2 valve, normally closed".
+    QStringList Joined(const QString& keys, const QString& who) const;
 
 private:
     std::map<QString, QStringList> rows_;

@@ -8,7 +8,8 @@
 namespace zor::app::starter {
 
 // One symbol of the starter library: where it is filed, what it is called
-// (a key of the name table), its element code and its drawing.
+// (a key of the name table, or keys joined by '+' whose texts make the name
+// in each language), its element code and its drawing.
 struct TStarterSymbol {
     std::string symbolId;
     std::string nameKey;
@@ -25,8 +26,10 @@ std::vector<TStarterSymbol> StarterSymbols();
 // A directional valve: its positions' flow paths (one text a position, left
 // to right; "b0>t0" an arrow from bottom slot 0 to top slot 0, "b1|" a
 // blocked port), the position whose ports are drawn, and the actuators on the
-// left and the right ("spring", "button", "roller", "solenoid", "pilot",
-// "lever-detent").
+// left and the right, stacked outwards with '+' ("spring", "air-spring",
+// "button", "mushroom", "lever", "lever-detent", "roller", "idle-roller",
+// "pedal", "solenoid", "solenoid-pilot", "solenoid-pilot-ext", "pilot"; empty
+// for none).
 struct TValveRow {
     std::string symbolId;
     std::string nameKey;

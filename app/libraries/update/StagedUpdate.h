@@ -1,15 +1,18 @@
 #pragma once
 
+#include "update/UpdateList.h"
+
 #include <QDateTime>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zor::app {
 
-// Set when a downloaded program, library or database waits in the staging
+// Set when a downloaded program, library or database waits in a staging
 // folder; the main window asks to restart then.
 extern bool GUpdatePending;
 
@@ -21,19 +24,28 @@ struct TStagedFile {
     QDateTime time; // the listed date, or invalid
 };
 
-// The folder under the data folder that holds staged files and their list.
-// Nothing is ever loaded or run from it.
-std::filesystem::path StagingFolder(const std::filesystem::path& dataFolder);
+// The staging folder inside root: code waits in the code folder's, databases
+// in the data folder's, so that who can write only the data folder cannot
+// stage code. Nothing is ever loaded or run from either.
+std::filesystem::path StagingFolder(const std::filesystem::path& root);
 
-// Moves a verified download into the staging folder and adds it to the list
-// (a later download of the same target replaces the earlier one). Answers
-// false, with the reason, when the target is no code or database file or the
-// file cannot be kept.
-bool StageFile(const std::filesystem::path& dataFolder, const std::filesystem::path& download,
-               const TStagedFile& file, std::string* why = nullptr);
+// The staging folder inside root, made when missing; nothing (and why) when
+// it cannot be made or is not a folder of its own (a link is refused).
+std::optional<std::filesystem::path> MakeStagingFolder(const std::filesystem::path& root,
+                                                       std::string* why = nullptr);
 
-// The staged files in list order; empty when nothing is staged.
-std::vector<TStagedFile> StagedFiles(const std::filesystem::path& dataFolder);
+// Moves a verified download into the staging folder of its kind (code into
+// folders.code's, databases into folders.install's) and adds it to that
+// folder's list (a later download of the same target replaces the earlier
+// one). Answers false, with the reason, when the target is no code or
+// database file or the file cannot be kept.
+bool StageFile(const TUpdateFolders& folders, const std::filesystem::path& download, const TStagedFile& file,
+               std::string* why = nullptr);
+
+// The files staged in root's staging folder, in list order; empty when
+// nothing is staged or the list is damaged (a list is read only up to a
+// bound, so a huge one costs nothing).
+std::vector<TStagedFile> StagedFiles(const std::filesystem::path& root);
 
 struct TApplyResult {
     std::vector<std::string> applied; // targets now in place
@@ -42,9 +54,10 @@ struct TApplyResult {
 
 // Puts every staged file in place, to be called at start before the control
 // loads and the databases open, and at shutdown: each file is checked against
-// its size and SHA-256 again and renamed into place, code only into
-// com::CodeFolder() and databases into the data folder. A file that fails is
-// dropped, never retried from the same bytes. The staging folder is removed.
+// its size and SHA-256 again and renamed into place, code only from and into
+// com::CodeFolder(), databases only from and into the data folder. A file
+// that fails is dropped, never retried from the same bytes. The staging
+// folders are removed.
 TApplyResult ApplyStagedUpdates(const std::filesystem::path& dataFolder);
 // The same with the code folder given, for tests.
 TApplyResult ApplyStagedUpdates(const std::filesystem::path& dataFolder, const std::filesystem::path& codeFolder);

@@ -1,6 +1,7 @@
 #include "update/UpdateDownloader.h"
 
 #include "ini/IniFile.h"
+#include "io/FileReplace.h"
 #include "update/StagedUpdate.h"
 #include "update/UpdateFiles.h"
 
@@ -11,7 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QUrl>
 
@@ -28,14 +28,14 @@ constexpr qint64 kPiece = 2048;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-fs::path PartFile(const TUpdateFolders& folders) { return StagingFolder(folders.install) / "download.part"; }
-
-// The staging folder goes when nothing waits in it.
-void RemovePart(QFile& part, const TUpdateFolders& folders) {
+// A part file goes, and its staging folder with it when nothing waits there.
+void RemovePart(QFile& part, const fs::path& path) {
     part.close();
+    if (path.empty())
+        return;
     std::error_code ignored;
-    fs::remove(PartFile(folders), ignored);
-    fs::remove(StagingFolder(folders.install), ignored);
+    fs::remove(path, ignored);
+    fs::remove(path.parent_path(), ignored);
 }
 
 int Status(QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
@@ -70,7 +70,7 @@ TUpdateDownloader::TUpdateDownloader(TDownloadSetup setup)
 TUpdateDownloader::~TUpdateDownloader() {
     Drop();
     if (part_.isOpen())
-        RemovePart(part_, setup_.folders);
+        RemovePart(part_, partPath_);
 }
 
 int TUpdateDownloader::FailedCount() const {
@@ -130,8 +130,8 @@ void TUpdateDownloader::FetchList(ListDone done) {
             done(std::nullopt, cancelled_ ? "cancelled" : reply->errorString().toStdString());
             return;
         }
-        QSaveFile saved(FromStd((setup_.folders.install / "TmpVersion.ini").string()));
-        if (!saved.open(QIODevice::WriteOnly) || saved.write(*body) != body->size() || !saved.commit()) {
+        if (io::ReplaceFile(setup_.folders.install / "TmpVersion.ini",
+                            std::string_view(body->constData(), static_cast<std::size_t>(body->size())))) {
             done(std::nullopt, "cannot write TmpVersion.ini in the install folder");
             return;
         }
@@ -221,10 +221,18 @@ void TUpdateDownloader::HeadDone(QNetworkReply* reply) {
     length_ = length.toLongLong();
     if (length_ < 0 || static_cast<std::uint64_t>(length_) != *file.size)
         return FailFile(QStringLiteral("the server's length %1 differs from the list's %2").arg(length_).arg(*file.size));
-    std::error_code error;
-    fs::create_directories(StagingFolder(setup_.folders.install), error);
-    part_.setFileName(FromStd(PartFile(setup_.folders).string()));
-    if (!part_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Code is fetched into the code folder's staging folder, so that it never
+    // lies where a writer of the data folder could change it.
+    std::string why;
+    const bool code = KindOfListedFile(file.RelativePath()) == TUpdateKind::Code;
+    const std::optional<fs::path> folder = MakeStagingFolder(code ? setup_.folders.code : setup_.folders.install, &why);
+    if (!folder)
+        return FailFile(FromStd(why));
+    partPath_ = *folder / "download.part";
+    std::error_code ignored;
+    fs::remove(partPath_, ignored); // a leftover, or a link, goes unfollowed
+    part_.setFileName(FromStd(partPath_.string()));
+    if (!part_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FailFile(QStringLiteral("cannot write ") + part_.fileName());
     received_ = 0;
     RequestPiece();
@@ -314,14 +322,14 @@ void TUpdateDownloader::Complete() {
     if (!part_.flush())
         return FailFile(QStringLiteral("cannot write ") + part_.fileName());
     part_.close();
-    const fs::path part = PartFile(setup_.folders);
+    const fs::path part = partPath_;
     const TUpdateKind kind = KindOfListedFile(file.RelativePath());
     const QDateTime time = QDateTime::fromString(FromStd(file.date).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
     std::string why;
     if (!FileMatches(part, *file.size, file.sha256))
         return FailFile(QStringLiteral("the size or SHA-256 differs from the list"));
     if (kind != TUpdateKind::Ordinary) {
-        if (!StageFile(setup_.folders.install, part,
+        if (!StageFile(setup_.folders, part,
                        {.target = fs::path(file.RelativePath()).generic_string(), .size = *file.size,
                         .sha256 = file.sha256, .time = time},
                        &why))
@@ -337,7 +345,7 @@ void TUpdateDownloader::Complete() {
             entry.value = ini::IniFile(*target).ReadString(entry.section, entry.key, "");
     if (!target || !InstallVerifiedFile(part, *target, *file.size, file.sha256, false, time, &why))
         return FailFile(FromStd(why));
-    RemovePart(part_, setup_.folders);
+    RemovePart(part_, partPath_);
     if (versionIni) {
         try {
             WriteKeptEntries(*target, keep);
@@ -349,7 +357,7 @@ void TUpdateDownloader::Complete() {
 }
 
 void TUpdateDownloader::MarkFailed(const QString& why) {
-    RemovePart(part_, setup_.folders);
+    RemovePart(part_, partPath_);
     if (!log_.empty()) {
         log_.back().failed = true;
         log_.back().why = why;
@@ -363,7 +371,7 @@ void TUpdateDownloader::FailFile(const QString& why) {
 
 void TUpdateDownloader::End(TDownloadEnd end) {
     if (part_.isOpen())
-        RemovePart(part_, setup_.folders);
+        RemovePart(part_, partPath_);
     if (events_.finished)
         events_.finished(end);
 }

@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,8 +112,9 @@ private:
     std::vector<TLogRow> log_;
     int index_ = -1;
     bool cancelled_ = false;
-    // The file being fetched.
+    // The file being fetched, into the staging folder of its kind.
     QFile part_;
+    std::filesystem::path partPath_;
     qint64 length_ = 0;
     qint64 received_ = 0;
     qint64 keep_ = 0;     // bytes kept of this piece

@@ -6,6 +6,10 @@
 #include <array>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zor::app {
 
 namespace fs = std::filesystem;
@@ -39,6 +43,21 @@ bool IsInside(const fs::path& root, const fs::path& path) {
             return false;
     }
     return true;
+}
+
+// Through the file itself, never a link that took its place.
+void SetModeAndTime(const fs::path& file, mode_t mode, const QDateTime& time) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, mode);
+    if (time.isValid()) {
+        const qint64 ms = time.toMSecsSinceEpoch();
+        const timespec at{.tv_sec = static_cast<time_t>(ms / 1000), .tv_nsec = static_cast<long>(ms % 1000) * 1000000};
+        const timespec times[2] = {at, at};
+        ::futimens(fd, times);
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -150,9 +169,9 @@ bool InstallVerifiedFile(const fs::path& source, const fs::path& target, std::ui
     const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".update-tmp");
     fs::remove(temp, error);
     fs::rename(source, temp, error);
-    if (error) { // another file system: copy, then the source goes
+    if (error) { // another file system: copy into a new file, then the source goes
         error.clear();
-        fs::copy_file(source, temp, fs::copy_options::overwrite_existing, error);
+        fs::copy_file(source, temp, fs::copy_options::none, error);
         if (error)
             return fail("cannot write " + temp.string());
     }
@@ -163,17 +182,7 @@ bool InstallVerifiedFile(const fs::path& source, const fs::path& target, std::ui
         fs::remove(temp, ignored);
         return fail("size or SHA-256 differs from the list");
     }
-    using P = fs::perms;
-    const P mode = P::owner_read | P::owner_write | P::group_read | P::others_read |
-                   (executable ? P::owner_exec | P::group_exec | P::others_exec : P::none);
-    fs::permissions(temp, mode, error);
-    if (time.isValid()) {
-        QFile file(QString::fromStdString(temp.string()));
-        if (file.open(QIODevice::ReadWrite)) {
-            file.setFileTime(time, QFileDevice::FileModificationTime);
-            file.setFileTime(time, QFileDevice::FileAccessTime);
-        }
-    }
+    SetModeAndTime(temp, executable ? 0755 : 0644, time);
     fs::rename(temp, target, error);
     if (error) {
         fs::remove(temp, ignored);

@@ -11,6 +11,7 @@
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
 #include "settings/Version.h"
 
 #include "com/Variant.h"
@@ -73,20 +74,35 @@ void TAutoBackup::StopForCrashTest(int slice) const {
         std::raise(SIGSTOP);
 }
 
+QString TAutoBackup::RecoveryQuestion() const {
+    const QString folder = QString::fromStdString(slot_.Folder().string());
+    QString question = GMsg076 + QStringLiteral("\n\n") +
+                       FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::RecoveredKept),
+                                          {folder, QString::number(TBackupSlot::kKeptRecovered)});
+    const QStringList copies = slot_.RecoveredCopies();
+    if (!copies.isEmpty())
+        question += QStringLiteral("\n\n") + ReadLanguageString(GLanguageName, LanguageKey::RecoveredCopies);
+    for (const QString& copy : copies)
+        question += u'\n' + QFileInfo(copy).fileName();
+    return question;
+}
+
 void TAutoBackup::OfferRecovery() {
     TVersion version(dataFolder_);
     const bool flagged = version.GetAutoBackError();
     QStringList unkept;
     for (const QString& backup : slot_.LeftBehind()) {
-        const int answer = LangMessageDlg(GMsg076, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
-        if (answer == mrOk && OpenUntitled(backup)) {
-            // Its drawing is open now; our own slot is written anew at once.
-            QFile::remove(backup);
-            continue;
-        }
-        if (slot_.KeepAsRecovered(backup).isEmpty())
+        const int answer =
+            LangMessageDlg(RecoveryQuestion(), GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
+        // Put aside either way: an opened drawing needs it until it is saved,
+        // and our own slot is written anew at once.
+        const QString kept = slot_.KeepAsRecovered(backup);
+        if (kept.isEmpty())
             unkept << backup;
+        if (answer == mrOk)
+            OpenRecovered(kept.isEmpty() ? backup : kept, kept);
     }
+    slot_.TrimRecovered();
     // A copy that could not be put aside is the only one there is: our own
     // backups go elsewhere, and it is offered again at the next start.
     const QString own = QFileInfo(slot_.BackupPath()).fileName();
@@ -100,22 +116,42 @@ void TAutoBackup::OfferRecovery() {
         Guarded([&] { version.SetAutoBackError(false); });
 }
 
-bool TAutoBackup::OpenUntitled(const QString& backup) {
+void TAutoBackup::OpenRecovered(const QString& file, const QString& kept) {
     TFrmDrawCAD* window = nullptr;
     const bool opened = Guarded([&] {
         window = main_.NewDrawingWindow();
         // Untitled, so that Save asks for a name instead of writing into the backup.
-        Check(window->Control().LoadFromFile(Wide(backup)));
+        Check(window->Control().LoadFromFile(Wide(file)));
+        window->Recovered(kept);
     });
     if (!opened && window)
         delete window;
-    return opened;
+}
+
+void TAutoBackup::Warn(const QString& cause, const QString& reason) {
+    const QString key = reason.isEmpty() ? cause : reason;
+    if (warned_.contains(key))
+        return;
+    warned_.insert(key);
+    LangMessageDlg(FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::BackupFailed), {cause}),
+                   GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
+}
+
+bool TAutoBackup::DrawingsFault() {
+    const QString problem = slot_.Held() ? slot_.FolderProblem() : slot_.Problem();
+    if (problem.isEmpty())
+        return true;
+    Warn(problem);
+    return false;
 }
 
 void TAutoBackup::StartAutoBackup() {
     const TVersion version(dataFolder_);
     SetUpTimer(timer_, version.GetAutoBack(), version.GetTimeInv());
-    WriteBackup();
+    if (slot_.Held())
+        WriteBackup();
+    else
+        Warn(slot_.Problem());
     // A step of minutes is too long to wait for in a test.
     if (crashTestStop_ >= 0)
         QTimer::singleShot(2000, this, [this] { TimAutoBackTimer(); });
@@ -125,7 +161,14 @@ bool TAutoBackup::WriteBackup() {
     TFrmDrawCAD* window = main_.ActiveDrawingWindow();
     if (!window || !slot_.Held())
         return false;
-    return window->Control().SaveCopyToFile(Wide(slot_.BackupPath())) == com::S_OK;
+    try {
+        Check(window->Control().SaveCopyToFile(Wide(slot_.BackupPath())));
+        return true;
+    } catch (const THostError& error) {
+        const QString problem = slot_.FolderProblem();
+        Warn(problem.isEmpty() ? QString::fromUtf8(error.what()) : problem);
+        return false;
+    }
 }
 
 bool TAutoBackup::WriteTemporary(vecdraft::IVecdraft& control) {
@@ -166,7 +209,7 @@ bool TAutoBackup::AutoBackupStep(TFrmDrawCAD& window) {
     if (CheckDrawingRoundTrip(window) && Commit())
         return true;
     Discard();
-    return FailureBranch(window);
+    return !DrawingsFault() || FailureBranch(window);
 }
 
 void TAutoBackup::TimAutoBackTimer() {
@@ -209,7 +252,7 @@ void TAutoBackup::RunSlice(int generation, int slice) {
     }
     Discard();
     // A window closed meanwhile took its drawing with it: nothing to keep.
-    if (slicedWindow_)
+    if (slicedWindow_ && DrawingsFault())
         FailureBranch(*slicedWindow_);
 }
 
@@ -219,12 +262,20 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     const QString name =
         window.FileName().isEmpty() ? QStringLiteral("Circuit1") : QFileInfo(window.FileName()).completeBaseName();
     const QDir bak(QString::fromStdString(slot_.Folder().string()));
-    LangMessageDlg(GMsg075, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
     vecdraft::IVecdraft& control = window.Control();
     const QString drawingCopy = bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".zord"));
-    // The drawing cannot be written at all: the error box names the file, and nothing else is tried.
-    if (!Guarded([&] { Check(control.SaveCopyToFile(Wide(drawingCopy))); }))
+    // The drawing cannot be written at all: the warning names the file, and
+    // nothing else is tried. Its reason is said once, whatever the time in
+    // the copy's name.
+    try {
+        Check(control.SaveCopyToFile(Wide(drawingCopy)));
+    } catch (const THostError& error) {
+        const QString text = QString::fromUtf8(error.what());
+        Warn(text, QString(text).replace(drawingCopy, bak.filePath(QStringLiteral("E.zord"))));
         return true;
+    }
+    // Only now is it true that a copy was written.
+    LangMessageDlg(GMsg075, GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK);
     control.SelectAll();
     com::Variant lineTypes = DxfLineTypesVariant(DefaultDxfLineTypeNames());
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -33,8 +34,10 @@ public:
     QTimer& TimAutoBack() { return timer_; }
 
     // At start, before the first backup: each backup a program left behind
-    // when it ended without closing is offered; OK opens it as an untitled
-    // drawing, Cancel keeps it as "Recovered <date-time>.zord".
+    // when it ended without closing is offered, with the recovered copies
+    // kept so far. Either way it is kept as "Recovered <date-time>.zord"; OK
+    // also opens it as an untitled, changed drawing, whose window lets go of
+    // the copy once the drawing is saved or closed without saving.
     void OfferRecovery();
     // Sets up the timer from "AutoBack" and "TimeInv" and writes the first backup.
     void StartAutoBackup();
@@ -64,8 +67,15 @@ private:
     bool Commit();
     void Discard();
     void RunSlice(int generation, int slice);
-    bool OpenUntitled(const QString& backup);
+    QString RecoveryQuestion() const;
+    void OpenRecovered(const QString& file, const QString& kept);
     void StopForCrashTest(int slice) const;
+    // Tells the user why backups fail, once for each reason (cause itself
+    // unless given): a timer must not repeat it every few minutes.
+    void Warn(const QString& cause, const QString& reason = {});
+    // After a failed proof: false, with the warning, when the backup folder
+    // cannot be written at all, which the failure branch cannot help.
+    bool DrawingsFault();
 
     TFrmMain& main_;
     std::filesystem::path dataFolder_;
@@ -76,6 +86,7 @@ private:
     bool slicing_ = false; // while a timer step waits between slices
     int generation_ = 0;
     bool ending_ = false;
+    QSet<QString> warned_;
     // The slice before which the first timer step stops, for the crash test; -1 never.
     int crashTestStop_ = -1;
 };

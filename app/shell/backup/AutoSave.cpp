@@ -55,10 +55,13 @@ void TAutoSave::SaveNext() {
         const QPointer<TFrmDrawCAD> window = queue_.takeFirst();
         if (!window)
             continue;
-        // A real save: the file is replaced only once the whole drawing is
-        // written, and the drawing counts as saved only then.
-        const com::HRESULT result =
-            window->Control().SaveToFile(com::Utf8ToUtf16(window->FileName().toStdString()));
+        // The file is replaced only once the whole drawing is written, and
+        // the drawing counts as saved only then. Its undo history stays: a
+        // timer must not take away what the user may still want to undo.
+        vecdraft::IVecdraft& control = window->Control();
+        com::HRESULT result = control.SaveCopyToFile(com::Utf8ToUtf16(window->FileName().toStdString()));
+        if (result == com::S_OK)
+            result = control.put_IsChange(com::VARIANT_FALSE);
         if (result == com::S_OK) {
             if (failed_ == window->FileName())
                 failed_.clear();

@@ -23,8 +23,9 @@ void SetUpTimer(QTimer& timer, bool on, int minutes);
 
 // The auto-save: every drawing with a file name is saved to it, one window
 // per turn of the event loop so input is not held up by many drawings. A
-// failed save leaves the file and the drawing as they were and shows on the
-// status label; a timer never opens a message box.
+// saved drawing counts as unchanged and keeps its undo history. A failed
+// save leaves the file and the drawing as they were and shows on the status
+// label; a timer never opens a message box.
 class TAutoSave : public QObject {
 public:
     TAutoSave(TFrmMain& main, std::filesystem::path dataFolder);

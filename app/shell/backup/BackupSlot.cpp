@@ -4,9 +4,14 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,17 +28,24 @@ QString Text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// A descriptor of the slot's lock file locked for us, or -1 when another
-// program holds it or it cannot be opened.
+QString ErrorText(int error) {
+    return QString::fromStdString(std::error_code(error, std::generic_category()).message());
+}
+
+// A descriptor of the slot's lock file locked for us, or -1 with errno set,
+// EWOULDBLOCK when another program holds it. A link in the lock file's place
+// is refused: taking a slot never creates or locks a file elsewhere.
 int LockSlot(const QString& lockFile) {
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     int result;
     while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (result != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -46,24 +58,35 @@ QString BackupTimeStamp() {
 }
 
 TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folder)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) {
+        problem_ = QStringLiteral("Cannot create the folder %1: %2").arg(Text(folder_), ErrorText(error.value()));
+        return;
+    }
     Take(false);
 }
 
 void TBackupSlot::Take(bool withoutBackup) {
+    problem_.clear();
     for (int slot = 1; slot <= kMaxSlots && lock_ < 0; ++slot) {
         if (slot == slot_ || (withoutBackup && QFileInfo::exists(SlotFile(slot, ".zord"))))
             continue;
         lock_ = LockSlot(SlotFile(slot, ".lock"));
+        const int error = errno;
         if (lock_ >= 0)
             slot_ = slot;
+        else if (error != EWOULDBLOCK && problem_.isEmpty())
+            problem_ = QStringLiteral("Cannot open %1: %2").arg(SlotFile(slot, ".lock"), ErrorText(error));
     }
     if (!Held()) {
         // Names no backup, so nothing writes or removes one by mistake.
         slot_ = 0;
+        if (problem_.isEmpty())
+            problem_ = QStringLiteral("No backup slot in %1 is free").arg(Text(folder_));
         return;
     }
+    problem_.clear();
     // What a program of this slot was writing when it was killed; its backup stays.
     const QDir bak(Text(folder_));
     const QString base = QFileInfo(BackupPath()).completeBaseName();
@@ -91,6 +114,18 @@ TBackupSlot::~TBackupSlot() {
 QString TBackupSlot::SlotFile(int slot, const char* extension) const {
     const QString base = slot == 1 ? QStringLiteral("Bak") : QStringLiteral("Bak-%1").arg(slot);
     return Text(folder_ / (base + QLatin1StringView(extension)).toStdString());
+}
+
+QString TBackupSlot::FolderProblem() const {
+    QByteArray probe = QFile::encodeName(Text(folder_ / "probe.XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int error = errno;
+        return QStringLiteral("Cannot write in the folder %1: %2").arg(Text(folder_), ErrorText(error));
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
 }
 
 QString TBackupSlot::BackupPath() const {
@@ -128,17 +163,27 @@ QStringList TBackupSlot::LeftBehind() const {
 }
 
 QString TBackupSlot::KeepAsRecovered(const QString& backup) const {
-    const QDir folder = QFileInfo(backup).dir();
-    const QString stamp = QStringLiteral("Recovered ") + BackupTimeStamp();
-    for (int n = 1; n <= kMaxSlots; ++n) {
-        const QString target =
-            folder.filePath(stamp + (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".zord"));
-        if (ShellRenameFile(backup, target))
-            return target;
-        if (!QFileInfo::exists(target))
-            return {};
-    }
-    return {};
+    return RenameAside(backup, QStringLiteral("Recovered ") + BackupTimeStamp(), QStringLiteral(".zord"), kMaxSlots);
+}
+
+QStringList TBackupSlot::RecoveredCopies() const {
+    const QDir folder(Text(folder_));
+    QFileInfoList copies = folder.entryInfoList({QStringLiteral("Recovered *.zord")}, QDir::Files);
+    // A copy keeps the time of the backup it was, which is when its drawing was last seen.
+    std::ranges::sort(copies, [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime at = a.lastModified(), bt = b.lastModified();
+        return at != bt ? at > bt : a.fileName() > b.fileName();
+    });
+    QStringList paths;
+    for (const QFileInfo& copy : copies)
+        paths << copy.filePath();
+    return paths;
+}
+
+void TBackupSlot::TrimRecovered() const {
+    const QStringList copies = RecoveredCopies();
+    for (qsizetype i = kKeptRecovered; i < copies.size(); ++i)
+        QFile::remove(copies[i]);
 }
 
 void TBackupSlot::Finish(bool keepBackup) {

@@ -23,6 +23,10 @@ public:
     TBackupSlot& operator=(const TBackupSlot&) = delete;
 
     bool Held() const { return lock_ >= 0; }
+    // Why no slot is held, naming the file or folder; empty while one is.
+    const QString& Problem() const { return problem_; }
+    // Why nothing can be written in the folder now; empty when a file can.
+    QString FolderProblem() const;
     const std::filesystem::path& Folder() const { return folder_; }
     // The last good copy, and the scratch file the round trip writes first.
     QString BackupPath() const;
@@ -34,6 +38,11 @@ public:
     // Renames a backup to "Recovered <date-time>.zord" beside it, adding a
     // number when that name is taken; never replaces a file. Empty on failure.
     QString KeepAsRecovered(const QString& backup) const;
+    // The recovered copies in the folder, newest first. Only the newest
+    // kKeptRecovered stay: TrimRecovered removes the others.
+    static constexpr int kKeptRecovered = 10;
+    QStringList RecoveredCopies() const;
+    void TrimRecovered() const;
 
     // Leaves this slot's backup where it is, for the next start to offer,
     // and takes a slot that has no backup. False when none is free.
@@ -50,6 +59,7 @@ private:
     std::filesystem::path folder_;
     int slot_ = 0;
     int lock_ = -1;
+    QString problem_;
 };
 
 // The local time as "YYYY-MM-DD HHNNSS", which names the files kept by the

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 
 namespace zor::app::test {
 namespace {
@@ -270,6 +271,87 @@ TEST_F(DocumentCommandsTest, ADrawingThatCannotBeReadChangesNothing) {
         EXPECT_EQ(window->windowTitle(), caption);
         EXPECT_EQ(TopLevel(window->Control()).size(), 1u);
         EXPECT_TRUE(History().isEmpty());
+    }
+}
+
+// The control's own text is the engine's, here in Chinese: the message is
+// the program's, in its language, and names the file.
+TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedIsNamedInTheProgramsLanguage) {
+    const auto main = Shown();
+    WriteDrawing(*main, PathOf("good.zord"));
+    std::string bytes = zor::test::FileText(Home() / "good.zord");
+    // The first mark of a properties record, as the file stores it.
+    const std::string mark("\xE8\x98\xC1\xA4\xBE\x93\x85\x47\x98\xCB\x69\x71\xE5\xE5\xDA\x64", 16);
+    const std::size_t at = bytes.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = static_cast<char>(bytes[at] ^ 1);
+    std::ofstream(Home() / "properties.zord", std::ios::binary) << bytes;
+    fs::create_directories(Home() / "folder.zord");
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* text; // the whole message, or how it starts for a reason of the system's
+        bool whole;
+    } const cases[] = {
+        {"English", "properties.zord", "The file %1 cannot be opened: it is damaged or is not a drawing.", true},
+        {"German", "properties.zord",
+         "Die Datei %1 kann nicht geöffnet werden: Sie ist beschädigt oder keine Zeichnung.", true},
+        {"English", "folder.zord", "The file %1 cannot be read: ", false},
+        {"Chinese", "folder.zord", "无法读取文件 %1：", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.file);
+        GLanguageName = QString::fromLatin1(c.language);
+        const QString path = PathOf(c.file);
+        const QString expected = QString::fromUtf8(c.text).arg(path);
+        messages.texts.clear();
+        files.answers = {path};
+        EXPECT_FALSE(Execute(*main, "ActOpen"));
+        EXPECT_FALSE(Guarded([&] { main->OpenDrawing(path, false); }));
+        ASSERT_EQ(messages.texts.size(), 2);
+        for (const QString& text : messages.texts) {
+            EXPECT_FALSE(text.contains(QStringLiteral("自定义属性流格式错误")));
+            if (c.whole)
+                EXPECT_EQ(text, expected);
+            else
+                EXPECT_TRUE(text.startsWith(expected) && text.size() > expected.size()) << text.toStdString();
+        }
+    }
+    EXPECT_TRUE(History().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, ARecentFilesListThatCannotBeKeptIsToldOnceAndWorksInMemory) {
+    std::ofstream(Home() / "plain.txt") << "a file";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    } const cases[] = {
+        {"a folder at its name", [this] { fs::create_directories(Home() / "FileHistory.txt"); }},
+        {"a link that cannot lead to a file",
+         [this] { fs::create_symlink(Home() / "plain.txt" / "FileHistory.txt", Home() / "FileHistory.txt"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSettingsGlobals();
+        fs::remove_all(Home() / "FileHistory.txt");
+        c.prepare();
+        CreateSettingsGlobals(Home(), true);
+        messages.texts.clear();
+        const auto main = Shown();
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].startsWith(
+            QStringLiteral("The list of recent files cannot be kept in %1: ").arg(PathOf("FileHistory.txt"))))
+            << messages.texts[0].toStdString();
+        const QString path = PathOf("d.zord");
+        WriteDrawing(*main, path);
+        files.answers = {path};
+        EXPECT_TRUE(Execute(*main, "ActOpen"));
+        EXPECT_EQ(History(), QStringList{path});
+        EXPECT_EQ(Captions(*main), QStringList{QStringLiteral("1 d.zord|") + path});
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(messages.texts.size(), 1) << messages.texts.join(u'\n').toStdString();
+        EXPECT_NO_THROW(FreeSettingsGlobals());
+        CreateSettingsGlobals(Home(), true);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(DrawingWindowTest, ConnectorCodesShowWhenCadIniShowsThemAll) {
 
 class SymbolDropTest : public DrawingWindowTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(database_.OpenDatabases()) << "the build writes " ZOR_PROGRAM_FOLDER "/Data"; }
+    void SetUp() override { ASSERT_TRUE(database_.OpenDatabases()) << "the build writes " ZOR_PRISTINE_FOLDER "/Data"; }
 
     com::ComPtr<vecdraft::IElement> DropSymbol(vecdraft::IVecdraft& control, io::MemoryStream& data,
                                                const QString& symbolId) {
@@ -96,7 +96,7 @@ protected:
         return Drop(control, data, vecdraft::etElement, properties.Get());
     }
 
-    TDMSymbol database_{ZOR_PROGRAM_FOLDER};
+    TDMSymbol database_{ZOR_PRISTINE_FOLDER};
 };
 
 TEST_F(SymbolDropTest, AFrameStaysOutOfThePartsListAndNoSymbolsMembersGetCodes) {

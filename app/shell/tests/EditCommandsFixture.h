@@ -48,7 +48,7 @@ protected:
     }
     // A symbol of the library the build wrote.
     Element Symbol(const char* symbolId, double x, double y, const QString& code = {}) const {
-        TDMSymbol library(ZOR_PROGRAM_FOLDER);
+        TDMSymbol library(ZOR_PRISTINE_FOLDER);
         io::MemoryStream data;
         EXPECT_TRUE(library.OpenDatabases() && library.LoadSymbolDataBySymbolID(QString::fromLatin1(symbolId), data));
         Check(Control().SetTempletElement(com::StreamToVariant(data), nullptr, vecdraft::etElement));

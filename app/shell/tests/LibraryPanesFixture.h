@@ -24,7 +24,7 @@ protected:
     LibraryPanesTest() {
         fs::create_directories(Home() / "Data");
         for (const char* file : {"SymbolDB.sqlite", "CircuitLib.sqlite", "PartsLib.sqlite"})
-            fs::copy_file(fs::path(ZOR_PROGRAM_FOLDER) / "Data" / file, Home() / "Data" / file);
+            fs::copy_file(fs::path(ZOR_PRISTINE_FOLDER) / "Data" / file, Home() / "Data" / file);
     }
 
     // Runs statements on the symbol file through a connection of the test's own.

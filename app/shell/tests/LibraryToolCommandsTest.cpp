@@ -10,6 +10,7 @@
 #include "editor/FrmDatabaseEditor.h"
 #include "editor/FrmWeiHu.h"
 #include "language/LanguageStrings.h"
+#include "skin/ChildrenOfType.h"
 
 #include <QAction>
 #include <QLabel>
@@ -115,7 +116,7 @@ TEST_F(LibraryToolCommandsTest, MaintenanceOpensItsFormModallyOverTheLibrary) {
     dialogs.actions[QStringLiteral("FrmWeiHu")] = [&](QDialog& dialog) {
         owner = dialog.parentWidget();
         dialog.show();
-        if (auto* form = dialog.findChild<TFrmWeiHu*>(); form && form->DBGrid1()->model())
+        if (auto* form = ChildOfType<TFrmWeiHu>(dialog, QString()); form && form->DBGrid1()->model())
             symbols = form->DBGrid1()->model()->rowCount();
         return int(QDialog::Rejected);
     };

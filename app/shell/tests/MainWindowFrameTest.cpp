@@ -1,3 +1,4 @@
+#include "AutoBackup.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
@@ -38,6 +39,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <fstream>
+#include <vector>
 
 namespace zor::app::test {
 namespace {
@@ -250,6 +253,39 @@ TEST_F(MainWindowFrameTest, TheClipboardPageIsKeptBetweenRuns) {
         ASSERT_TRUE(main->close());
     }
     EXPECT_EQ(zor::test::FileText(file), first);
+}
+
+TEST_F(MainWindowFrameTest, ADamagedClipboardFileIsKeptAsideAndNamed) {
+    const fs::path file = Home() / "UserClipboard.dat";
+    const std::string damaged = "no drawing at all";
+    std::ofstream(file, std::ios::binary) << damaged;
+    std::ofstream(Home() / "FormInfo.ini") << "[FormInfo]\r\n";
+    {
+        auto main = Shown();
+        ASSERT_NE(main->AutoBackup(), nullptr);
+        EXPECT_TRUE(main->AutoBackup()->TimAutoBack().isActive()) << "the show went on to the backups";
+        ASSERT_TRUE(main->close());
+    }
+    std::vector<fs::path> aside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Home()))
+        if (entry.path().filename().string().starts_with("UserClipboard "))
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].extension(), ".dat");
+    EXPECT_EQ(zor::test::FileText(aside[0]), damaged);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0],
+              QStringLiteral("The file %1 cannot be opened: it is damaged or is not a drawing.\nIt was kept as %2. "
+                             "The Clipboard page starts empty.")
+                  .arg(QString::fromStdString(file.string()), QString::fromStdString(aside[0].string())));
+    // The page's own file is written anew and read at the next start.
+    messages.texts.clear();
+    {
+        auto main = Shown();
+        ASSERT_TRUE(main->close());
+    }
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'\n').toStdString();
+    EXPECT_EQ(zor::test::FileText(aside[0]), damaged);
 }
 
 TEST_F(MainWindowFrameTest, TheSelectToolReturnsUnlessTheToolIsKept) {

@@ -725,7 +725,7 @@ TEST_F(PropertyCommandTest, SavesPicturesOfTheDialogsWhenAsked) {
     const char* folder = std::getenv("ZOR_PROPERTY_PICTURES");
     if (!folder)
         GTEST_SKIP() << "set ZOR_PROPERTY_PICTURES to a folder to save the pictures";
-    TDMSymbol library{ZOR_PROGRAM_FOLDER};
+    TDMSymbol library{ZOR_PRISTINE_FOLDER};
     ASSERT_TRUE(library.OpenDatabases());
     main_->SetDMSymbol(&library);
     io::MemoryStream data;

@@ -51,8 +51,10 @@ std::unique_ptr<ISymbolDatabase> OpenDatabase(const fs::path&) {
     return std::make_unique<TDatabase>();
 }
 
-std::unique_ptr<ISymbolDatabase> MissingDatabase(const fs::path& folder) {
-    throw std::runtime_error((folder / "Data" / "SymbolDB.sqlite").string() + ": the file is missing");
+// No module at all, as when SQLite cannot be loaded; a library file that does
+// not open is no such case: the program starts without it.
+std::unique_ptr<ISymbolDatabase> NoDatabaseModule(const fs::path& folder) {
+    throw std::runtime_error((folder / "Data").string() + ": no database driver");
 }
 
 const QStringList kEverything = {"agreement",
@@ -185,7 +187,7 @@ TEST_F(StartSequenceTest, BadInputEndsWithOneMessageNamingTheFileAndExitCodeOne)
              ::setenv("ZORDRAW_REGISTRY", (folder_.Path() / "afile" / "registry.reg").c_str(), 1);
          },
          &OpenDatabase, (folder_.Path() / "afile" / "registry.reg").string()},
-        {"a missing database", [] {}, &MissingDatabase, (Home() / "Data" / "SymbolDB.sqlite").string()},
+        {"no database module", [] {}, &NoDatabaseModule, (Home() / "Data").string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

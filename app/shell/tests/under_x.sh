@@ -5,7 +5,8 @@
 #   . "<this folder>/under_x.sh"
 # Arguments: <program folder> <artefact folder>. Re-runs the script under
 # xvfb-run, gives it a data folder of its own in $work/home (copied from the
-# program folder) and the helpers below. Skips (77) when a tool is missing.
+# program folder's pristine copy, whatever a run left in the program folder)
+# and the helpers below. Skips (77) when a tool is missing.
 set -euo pipefail
 folder=$1
 artefacts=$2
@@ -30,7 +31,8 @@ under_x_cleanup() {
 }
 trap under_x_cleanup EXIT
 mkdir -p "$work/home" "$artefacts"
-cp -r "$folder/Language" "$folder/Data" "$folder/Userlib" "$folder/Version.ini" "$work/home/"
+cp -r "$folder/Pristine/Language" "$folder/Pristine/Data" "$folder/Pristine/Userlib" "$folder/Pristine/Version.ini" \
+  "$work/home/"
 export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
 unset QT_QPA_PLATFORM
 

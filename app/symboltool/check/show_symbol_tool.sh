@@ -14,7 +14,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
-cp -r "$build/app/Language" "$build/app/Data" "$build/app/Userlib" "$work/home/"
+cp -r "$build/app/Pristine/Language" "$build/app/Pristine/Data" "$build/app/Pristine/Userlib" "$work/home/"
 mkdir -p "$work/home/Userlib/Valves"
 printf '[Version]\r\nEnglish=1\r\nDisplayAgree=0\r\n' > "$work/home/Version.ini"
 export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg"

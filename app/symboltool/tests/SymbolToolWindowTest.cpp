@@ -24,6 +24,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <fstream>
 
 namespace zor::app::test {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(SymbolToolWindowTest, EditorIsOfferedOnlyForTheExactTextOne) {
 TEST_F(SymbolToolWindowTest, ShowOffersWhatDrawingASymbolNeedsAndNoFilesOfItsOwn) {
     WriteVersion("EditorVisible=1\r\n");
     // The program's own texts, which size the title bar's labels.
-    const TLanguageFolderScope languages(std::filesystem::path(ZOR_PROGRAM_FOLDER) / "Language");
+    const TLanguageFolderScope languages(std::filesystem::path(ZOR_PRISTINE_FOLDER) / "Language");
     const auto main = std::make_unique<TFrmMain>(
         TFrmMain::TOptions{.dataFolder = Home(), .arguments = {}, .registry = nullptr,
                            .title = QStringLiteral("ZORDraw - Symbol creation tool")});
@@ -177,11 +178,19 @@ TEST_F(SymbolToolWindowTest, OpenReplacesTheWorkAreasDrawingAndAMissingFileLeave
     for (QAction* item : main->Frame()->Menu(QStringLiteral("NFile"))->actions())
         fileMenu << item->text() + (item->isVisible() ? "" : " (hidden)");
 
-    const std::pair<QString, std::size_t> opens[] = {{saved, 1u}, {PathOf("missing.zord"), 1u}};
+    const QString damaged = PathOf("damaged.zord");
+    std::ofstream(Home() / "damaged.zord", std::ios::binary) << "no drawing at all";
+    const std::pair<QString, std::size_t> opens[] = {{saved, 1u}, {PathOf("missing.zord"), 1u}, {damaged, 1u}};
     for (const auto& [path, count] : opens) {
         SCOPED_TRACE(path.toStdString());
         files.answers.push_back(path);
+        messages.texts.clear();
         main->Commands().Find(QStringLiteral("ActOpen"))->Execute();
+        // Told in the program's language, naming the file.
+        EXPECT_EQ(messages.texts, path == damaged ? QStringList{QStringLiteral("The file %1 cannot be opened: it is "
+                                                                              "damaged or is not a drawing.")
+                                                                   .arg(path)}
+                                                  : QStringList{});
         EXPECT_EQ(TopLevel(control).size(), count);
         EXPECT_TRUE(main->DrawingWindows().isEmpty());
         EXPECT_EQ(main->windowTitle(), title);

@@ -1,10 +1,16 @@
-// A drawing file found to break the engine once: it opens, with its damaged
-// numbers brought back into range, and paints with no invalid access (the
-// sanitizer build reports the overflow it once caused).
+// Drawing files found to break the engine once: each opens, with its damaged
+// numbers brought back into range or drawn within bounds, and paints with no
+// invalid access (the sanitizer build reports the overflow one once caused).
 
 #include "com/ErrorInfo.h"
 #include "com/WideString.h"
 #include "control/vecdraft/Vecdraft.h"
+#include "model/document/CADViewData.h"
+#include "model/geometry/StyleGeometry.h"
+#include "model/geometry/TextGeometry.h"
+#include "model/grid/GridElement.h"
+#include "support/QtWarnings.h"
+#include "support/ResourceBounds.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,29 +18,80 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace zor {
 namespace {
 
-TEST(ControlDamagedFile, AHugePageSizeOpensWithinRangeAndPaints) {
+// A shown control holding the damaged drawing of that name.
+struct Opened {
+    explicit Opened(const char* name) {
+        container.resize(480, 360);
+        container.show();
+        EXPECT_EQ(control->SetContainer(&container), com::S_OK);
+        const QString path = QStringLiteral(ZOR_FIXTURES_DIR "/damaged/drawing_file/") + QString::fromLatin1(name);
+        EXPECT_EQ(control->LoadFromFile(path.toStdU16String()), com::S_OK)
+            << com::Utf16ToUtf8(com::TakeErrorDescription());
+    }
+    void PaintWholeAndFitted() {
+        control->View().repaint();
+        control->FitTo(static_cast<vecdraft::TxFitArea>(1));
+        control->View().repaint();
+    }
+
     QWidget container;
-    container.resize(480, 360);
-    container.show();
     const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
-    ASSERT_EQ(control->SetContainer(&container), com::S_OK);
-    const QString path = QStringLiteral(ZOR_FIXTURES_DIR "/damaged/drawing_file/page-size-rect-overflow");
-    ASSERT_EQ(control->LoadFromFile(path.toStdU16String()), com::S_OK)
-        << com::Utf16ToUtf8(com::TakeErrorDescription());
+};
+
+TEST(ControlDamagedFile, AHugePageSizeOpensWithinRangeAndPaints) {
+    Opened opened("page-size-rect-overflow");
     double width = 0, height = 0;
-    control->get_PageWidth(&width);
-    control->get_PageHeight(&height);
+    opened.control->get_PageWidth(&width);
+    opened.control->get_PageHeight(&height);
     for (const double size : {width, height}) {
         EXPECT_TRUE(std::isfinite(size)) << size;
         EXPECT_LE(std::fabs(size), 1e6) << size;
     }
-    control->View().repaint();
-    control->FitTo(static_cast<vecdraft::TxFitArea>(1));
-    control->View().repaint();
+    opened.PaintWholeAndFitted();
+}
+
+TEST(ControlDamagedFile, APartsListRowOfAnElementWithoutPropertiesShowsEmptyCells) {
+    Opened opened("grid-row-without-properties");
+    opened.control->Document().UpdateGrids();
+    int grids = 0, bareRows = 0;
+    for (TElement* element : opened.control->Document().GetElements().Items()) {
+        const auto* grid = dynamic_cast<const TGridElement*>(element);
+        if (!grid)
+            continue;
+        ++grids;
+        ASSERT_EQ(grid->GetCellRowCount(), grid->GetRows().Count() + 1);
+        for (int row = 0; row < grid->GetRows().Count(); ++row) {
+            if (std::as_const(*grid->GetRows().GetItem(row)).GetProperties().GetCount() != 0)
+                continue;
+            ++bareRows;
+            // The count column, when grouped, follows the property columns.
+            for (int column = 0; column < static_cast<int>(grid->GetCheckedTitles().size()); ++column) {
+                const TStyleGeometry* cell = grid->GetCell(row + 1, column);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(static_cast<const TTextGeometry&>(*cell->GetGeometry()).GetText(), "") << row << "," << column;
+            }
+        }
+    }
+    EXPECT_GT(grids, 0);
+    EXPECT_GT(bareRows, 0);
+    opened.PaintWholeAndFitted();
+}
+
+// Shapes with pens far wider than the view paint in bounded memory,
+// with no painter left unable to start.
+TEST(ControlDamagedFile, AShapeWithAHugePenPaintsInBoundedMemory) {
+    const test::ResourceBounds bounds;
+    const test::QtWarnings warnings;
+    Opened opened("pen-stamp-out-of-memory");
+    opened.PaintWholeAndFitted();
+    EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
+    EXPECT_EQ(warnings.Text(), "");
 }
 
 } // namespace

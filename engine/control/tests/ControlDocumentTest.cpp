@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -321,6 +322,39 @@ TEST_F(ControlDocument, IsChangeFollowsTheHistoryAndTheModifiedFlag) {
     ASSERT_EQ(control->LoadFromFile(Host(path)), S_OK) << TakeError();
     EXPECT_FALSE(IsChange());
     EXPECT_EQ(Elements(), 2);
+}
+
+TEST_F(ControlDocument, AHostMarksACopiedDrawingSavedAndItsHistoryStays) {
+    TCommandList& history = control->EditService().History();
+    Socket(10, 10);
+    Socket(20, 10);
+    ASSERT_EQ(control->SaveCopyToFile(Host(Path("copy.zord"))), S_OK) << TakeError();
+    EXPECT_TRUE(IsChange()) << "a copy alone changes nothing";
+    control->Document().SetModified(true);
+    ASSERT_EQ(control->put_IsChange(com::VARIANT_FALSE), S_OK) << TakeError();
+    EXPECT_FALSE(IsChange());
+    EXPECT_FALSE(history.NothingToUndo()) << "the history stays";
+
+    // Away from the saved state and back.
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool changed;
+    } steps[] = {
+        {"undo", [&] { history.Undo(); }, true},
+        {"redo", [&] { history.Redo(); }, false},
+        {"undo twice", [&] { history.Undo(); history.Undo(); }, true},
+        {"redo twice", [&] { history.Redo(); history.Redo(); }, false},
+        {"undo, then an edit in its place", [&] { history.Undo(); Socket(30, 10); }, true},
+        {"undo of that edit", [&] { history.Undo(); }, true},
+        {"put true", [&] { control->put_IsChange(com::VARIANT_FALSE); control->put_IsChange(com::VARIANT_TRUE); }, true},
+        {"a save", [&] { ASSERT_EQ(control->SaveToFile(Host(Path("saved.zord"))), S_OK); }, false},
+        {"an edit after the save", [&] { Socket(40, 10); }, true},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_EQ(IsChange(), step.changed) << step.step;
+    }
 }
 
 TEST_F(ControlDocument, AFailedSaveReportsWhyAndChangesNothing) {

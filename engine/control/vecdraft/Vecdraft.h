@@ -175,8 +175,12 @@ public:
     // drawing, its history and selection as they were.
     com::HRESULT LoadFromFile(const com::BString& fileName) override;
     com::HRESULT New() override;
-    // The history can undo, or a change that leaves no undo step was made.
+    // The history stands elsewhere than where the drawing was last saved (its
+    // start, unless put), or a change that leaves no undo step was made.
     com::HRESULT get_IsChange(com::VARIANT_BOOL* result) override;
+    // False: the drawing as it is now counts as saved, for a host that wrote
+    // it with SaveCopyToFile; the history stays. True: it counts as changed.
+    com::HRESULT put_IsChange(com::VARIANT_BOOL value) override;
     // An Elements record placed around the view's centre as one undo step.
     com::HRESULT LoadElements(const com::Variant& elementsData) override;
     // The same file as SaveToFile; the history and the modified flag stay.

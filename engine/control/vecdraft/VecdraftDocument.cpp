@@ -128,9 +128,18 @@ HRESULT TVecdraft::get_IsChange(com::VARIANT_BOOL* result) {
     return Guard(IID_IVecdraft, [&] {
         if (!result)
             return E_POINTER;
-        const bool changed = !EditService().History().NothingToUndo() || Document().IsModified();
+        const bool changed = !EditService().History().AtSavedState() || Document().IsModified();
         *result = changed ? com::VARIANT_TRUE : com::VARIANT_FALSE;
         return S_OK;
+    });
+}
+
+HRESULT TVecdraft::put_IsChange(com::VARIANT_BOOL value) {
+    return Guard(IID_IVecdraft, [&] {
+        const bool changed = value != com::VARIANT_FALSE;
+        if (!changed)
+            EditService().History().MarkSaved();
+        Document().SetModified(changed);
     });
 }
 

@@ -43,6 +43,8 @@ std::int32_t TCommandList::Add(std::unique_ptr<TCommand> command) {
         throw std::invalid_argument("TCommandList::Add: no command");
     while (Count() - 1 > currentIndex_)
         commands_.pop_back();
+    if (savedIndex_ > currentIndex_)
+        savedIndex_ = kNoSavedState;
     commands_.push_back(std::move(command));
     currentIndex_ = Count() - 1;
     nothingToUndo_ = false;
@@ -84,6 +86,7 @@ void TCommandList::Clear() {
         command.reset();
     commands_.clear();
     currentIndex_ = -1;
+    savedIndex_ = -1;
     nothingToUndo_ = true;
     nothingToRedo_ = true;
 }
@@ -93,6 +96,8 @@ void TCommandList::Delete(std::int32_t index) {
     if (index < 0 || index >= Count())
         return;
     commands_.erase(commands_.begin() + index);
+    if (index <= savedIndex_)
+        savedIndex_ = kNoSavedState;
     // Keep the position on the same done command; removing a done one moves it back.
     if (index <= currentIndex_)
         --currentIndex_;

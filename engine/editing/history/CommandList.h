@@ -50,6 +50,13 @@ public:
     bool NothingToUndo() const { return nothingToUndo_; }
     bool NothingToRedo() const { return nothingToRedo_; }
 
+    // The drawing as it is now was saved: undoing or redoing away from here
+    // changes it, coming back makes it the saved one again. Clear makes the
+    // empty history's start the saved state; freeing the commands the saved
+    // state needs loses it for good.
+    void MarkSaved() { savedIndex_ = currentIndex_; }
+    bool AtSavedState() const { return currentIndex_ == savedIndex_; }
+
     TTransformedElements& TransformedElements() { return transformed_; }
 
 private:
@@ -62,6 +69,9 @@ private:
     TTransformedElements transformed_;
     std::vector<std::unique_ptr<TCommand>> commands_;
     std::int32_t currentIndex_ = -1;
+    // The position of the saved state, or kNoSavedState once it is lost.
+    static constexpr std::int32_t kNoSavedState = -2;
+    std::int32_t savedIndex_ = -1;
     bool nothingToUndo_ = true;
     bool nothingToRedo_ = true;
     bool running_ = false;

@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +23,16 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr int kNameTries = 100;
+
+// Whether name is one our saves give the temporary file of the target whose
+// file name, with a dot, is prefix: prefix, a number, ".tmp".
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= prefix.size() + kSuffix.size() || !name.starts_with(prefix) || !name.ends_with(kSuffix))
+        return false;
+    const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    return std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -35,6 +48,11 @@ TSaveFileStream::TSaveFileStream(const QString& fileName) : fileName_(fileName) 
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST)
             break;
+        if (fd_ >= 0 && !LockTemporary()) {
+            // Another save took it for a stale one in the moment before the lock.
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
     if (fd_ < 0)
         Fail("create", errno);
@@ -45,12 +63,39 @@ TSaveFileStream::~TSaveFileStream() {
     Discard();
 }
 
+bool TSaveFileStream::LockTemporary() {
+    // A description of its own, so that the lock outlives the written file's
+    // close until the rename is done. Where no lock can be had (a file system
+    // without locks) the file goes unlocked: no cleaner can lock it either.
+    lock_ = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock_ < 0)
+        return errno != ENOENT;
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        Unlock();
+        return !taken;
+    }
+    struct stat written {}, named {};
+    const bool ours = ::fstat(fd_, &written) == 0 && ::stat(temporary_.c_str(), &named) == 0 &&
+                      written.st_ino == named.st_ino && written.st_dev == named.st_dev;
+    if (!ours)
+        Unlock();
+    return ours;
+}
+
+void TSaveFileStream::Unlock() {
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
+}
+
 void TSaveFileStream::Discard() {
     if (fd_ < 0)
         return;
     ::close(fd_);
     ::unlink(temporary_.c_str());
     fd_ = -1;
+    Unlock();
 }
 
 std::size_t TSaveFileStream::Read(void*, std::size_t) {
@@ -133,8 +178,37 @@ void TSaveFileStream::Commit() {
     if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = closed != 0 ? closeError : errno;
         ::unlink(temporary_.c_str());
+        Unlock();
         Fail("write", error);
     }
+    Unlock();
+    RemoveStaleTemporaries();
+}
+
+void TSaveFileStream::RemoveStaleTemporaries() const {
+    const std::string::size_type slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target_.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string prefix = target_.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!IsTemporaryName(name, prefix))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {}, named {};
+        // Only a file of ours that no save holds locked is left from a save that never ended.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void TSaveFileStream::Fail(const char* doing, int error) const {

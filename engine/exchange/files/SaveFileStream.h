@@ -16,6 +16,9 @@ namespace zor {
 // rename: a save of a hundred megabytes must not wait for the disk. A
 // symbolic link is followed; the file keeps the permissions of the file it
 // replaces. Failures throw TSaveError naming the file.
+// The temporary file is locked until it is renamed, so a successful Commit
+// can tell what a killed save left ("<target>.<number>.tmp", unlocked, ours)
+// from another save of the same target still under way, and removes it.
 class TSaveFileStream : public io::Stream {
 public:
     explicit TSaveFileStream(const QString& fileName);
@@ -41,6 +44,9 @@ protected:
     std::int64_t PositionOutsideWindow() const override;
 
 private:
+    bool LockTemporary();
+    void Unlock();
+    void RemoveStaleTemporaries() const;
     void Flush();
     void WriteThrough(const char* bytes, std::size_t n);
     void Discard();
@@ -50,6 +56,7 @@ private:
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    int lock_ = -1; // the temporary file opened again, holding its lock
     std::int64_t position_ = 0; // the file's offset, before the buffered bytes
     std::vector<char> buffer_;
 };

@@ -5,11 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zor;
 using namespace zor::test;
@@ -74,6 +79,48 @@ TEST_F(SaveFileStream, AReadOnlyFileIsRefused) {
         GTEST_SKIP() << "running with the right to write any file";
     EXPECT_THROW(TSaveFileStream(dir.filePath("real.txt")), TSaveError);
     EXPECT_EQ(ReadAll(dir.filePath("real.txt")), "new");
+}
+
+TEST_F(SaveFileStream, ASaveRemovesWhatKilledSavesOfItsTargetLeftAndNothingElse) {
+    Put("list.csv", "old");
+    // A save killed before its rename.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSaveFileStream killed(dir.filePath("list.csv"));
+        killed.Write("half", 4);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const QRegularExpression temporary(QStringLiteral("^list\\.csv\\.[0-9]+\\.tmp$"));
+    ASSERT_EQ(Entries().filter(temporary).size(), 1) << "the killed save left its file";
+    Put("list.csv.123.tmp", "left by an earlier kill");
+    const QStringList others = {"other.csv.456.tmp", "list.csv.x1.tmp", "list.csv.tmp", "list.csv.789.tmp.bak"};
+    for (const QString& name : others)
+        Put(name, "not ours");
+    QTemporaryDir outside;
+    QFile::copy(dir.filePath("list.csv"), outside.filePath("kept.csv"));
+    ASSERT_TRUE(QFile::link(outside.filePath("kept.csv"), dir.filePath("list.csv.555.tmp")));
+
+    TSaveFileStream running(dir.filePath("list.csv"));
+    running.Write("second", 6);
+    {
+        TSaveFileStream stream(dir.filePath("list.csv"));
+        stream.Write("first", 5);
+        stream.Commit();
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("list.csv")), "first");
+    // The save under way keeps its file, and a link is neither followed nor removed.
+    QStringList left = {QFileInfo(QString::fromStdString(running.TemporaryFileName())).fileName(), "list.csv.555.tmp"};
+    left.sort();
+    EXPECT_EQ(Entries().filter(temporary).join(u' ').toStdString(), left.join(u' ').toStdString());
+    for (const QString& name : others)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_EQ(ReadAll(outside.filePath("kept.csv")), "old");
+
+    running.Commit();
+    EXPECT_EQ(ReadAll(dir.filePath("list.csv")), "second");
 }
 
 } // namespace

@@ -118,9 +118,11 @@ struct TGridElement::TTable {
     std::vector<double> heights;
     // Listed elements mostly share their property names in the same order:
     // the last row's names (their shared texts) and each column's index among
-    // them are taken again while the names are the same ones.
+    // them are taken again while the names are the same ones. Before the
+    // first row there are none to take, not even for a row without names.
     std::vector<const std::string*> names;
     std::vector<int> indices;
+    bool indexed = false;
     // Neighbouring rows often show the same value: each column's last text
     // and its size.
     struct TMeasured {
@@ -585,7 +587,7 @@ void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t text
         own->GetTextProperties().GetFont().SetColor(color);
 
     const TCustomProperties& properties = std::as_const(element).GetProperties();
-    bool sameNames = properties.GetCount() == static_cast<int>(table.names.size());
+    bool sameNames = table.indexed && properties.GetCount() == static_cast<int>(table.names.size());
     for (int i = 0; sameNames && i < properties.GetCount(); ++i)
         sameNames = &properties.GetName(i) == table.names[static_cast<std::size_t>(i)];
     if (!sameNames) {
@@ -595,6 +597,7 @@ void TGridElement::MeasureDataRow(int r, const TCADFont& font, std::int32_t text
         table.indices.clear();
         for (const std::string& title : checkedTitles_)
             table.indices.push_back(properties.IndexOfName(title));
+        table.indexed = true;
     }
     table.measured.resize(columnWidths_.size());
     const auto addCell = [&](std::size_t column, std::string text) {

@@ -236,6 +236,52 @@ TEST_F(GridTest, CellsShowShownValuesAsText) {
     EXPECT_EQ(RowTexts(*grid, 2), (Strings{"V2", "", "", "", ""}));
 }
 
+// A dropped circuit comes as a group without properties, listed before its
+// members; a row may also lack every shown title. Such rows show empty cells,
+// whichever row they are, with grouping or without.
+TEST(GridDocument, RowsWithoutTheShownPropertiesLayOutAsEmptyCells) {
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        TGridDocument drawing;
+        TMillimetreMeasurer measurer;
+        drawing.document.SetTextMeasurer(&measurer);
+        TGridElement* grid = drawing.Grid();
+        TElement* group = drawing.Symbol({}, "group");
+        drawing.Add(etElement, {{"Code", Text("V1")}, {"Model", Text("M1")}}, "member", group);
+        drawing.Add(etElement, {{"Note", Text("x"), false}}, "no title", group);
+        drawing.Symbol({{"Code", Text("V2")}, {"Model", Text("M2")}}, "symbol");
+        drawing.Symbol({}, "bare");
+        grid->SetGroup(grouped);
+        grid->SetGroupBy("Model");
+        grid->SetGroupTitle("Qty");
+        grid->UpdateRows();
+        for (int layout = 0; layout < 2; ++layout)
+            grid->UpdateLayout(nullptr);
+
+        const std::vector<Strings> expected =
+            grouped ? std::vector<Strings>{{"Code", "Model", "Qty"}, {"", "", "3"}, {"V1", "M1", "1"}, {"V2", "M2", "1"}}
+                    : std::vector<Strings>{{"Code", "Model"}, {"", ""}, {"V1", "M1"}, {"", ""}, {"V2", "M2"}, {"", ""}};
+        ASSERT_EQ(grid->GetCellRowCount(), static_cast<int>(expected.size()));
+        for (int row = 0; row < grid->GetCellRowCount(); ++row) {
+            EXPECT_EQ(RowTexts(*grid, row), expected[static_cast<std::size_t>(row)]) << row;
+            EXPECT_DOUBLE_EQ(TGridElement::GetGeometryRect(*grid->GetCell(row, 0)).Top, -5.0 * row) << row;
+        }
+
+        // The drawing saves, opens and lays out the same.
+        const ByteVec saved = SavedDocument(drawing.document);
+        io::MemoryStream stream(saved);
+        TCADViewData opened;
+        opened.SetTextMeasurer(&measurer);
+        opened.LoadFromStream(stream);
+        opened.UpdateGrids();
+        const auto* loaded = dynamic_cast<TGridElement*>(opened.GetElements().GetItem(0));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetCellRowCount(), static_cast<int>(expected.size()));
+        for (int row = 0; row < loaded->GetCellRowCount(); ++row)
+            EXPECT_EQ(RowTexts(*loaded, row), expected[static_cast<std::size_t>(row)]) << row;
+    }
+}
+
 TCADRect Frame(const TGridElement& grid, int row, int column) {
     return TGridElement::GetGeometryRect(*grid.GetCell(row, column));
 }

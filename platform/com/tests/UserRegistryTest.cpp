@@ -112,6 +112,30 @@ TEST_F(UserRegistryTest, WritersAtTheSameTimeLoseNothing) {
             EXPECT_EQ(registry.Read("Writer" + std::to_string(w), std::to_string(v)), RegistryData(std::uint32_t(v)));
 }
 
+// A link at the temporary file's name is replaced, one at the lock file's
+// refused: neither creates or changes a file elsewhere.
+TEST_F(UserRegistryTest, LinksPlantedBesideTheFileAreNeverFollowed) {
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(File().parent_path());
+    fs::path temp = File();
+    temp += ".tmp" + std::to_string(::getpid());
+    fs::create_symlink(outside, temp);
+    UserRegistry registry(File());
+    registry.Write({{"A", "", "x"}});
+    EXPECT_EQ(registry.ReadString("A"), "x");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_FALSE(fs::exists(outside));
+
+    fs::path lock = File();
+    lock += ".lock";
+    fs::remove(lock);
+    fs::create_symlink(outside, lock);
+    EXPECT_THROW(registry.Write({{"A", "", "y"}}), RegistryError);
+    EXPECT_EQ(registry.ReadString("A"), "x");
+    EXPECT_FALSE(fs::exists(outside));
+}
+
 TEST_F(UserRegistryTest, TheDefaultFileFollowsTheEnvironment) {
     const std::string file = (dir_ / "override.reg").string();
     {

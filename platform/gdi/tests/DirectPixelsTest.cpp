@@ -1,11 +1,15 @@
 #include "CanvasTestUtil.h"
 
 #include "gdi/ImageCanvas.h"
+#include "support/ResourceBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace zor::gdi {
@@ -152,6 +156,43 @@ TEST(DirectPixelsTest, AStampedFigureMatchesItsStrokesDrawnInTurn) {
     EXPECT_FALSE(canvas.StampStrokes({20, 20}, dashed));
     canvas.SetRasterMode(RasterMode::Xor);
     EXPECT_FALSE(canvas.StampStrokes({20, 20}, cross));
+    EXPECT_TRUE(SameBytes(image, untouched));
+}
+
+// A pen far wider than a stamp holds draws its shape as a canvas without
+// stamps draws it, with no stamp sized by the pen (one of a gigabyte here).
+TEST(DirectPixelsTest, AShapeWithAVeryWidePenIsDrawnWithoutAStampSizedByThePen) {
+    const Pen wide{0x0000FF, 8000};
+    const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> shapes = {
+        {"a circle", [](Canvas& canvas) { canvas.Ellipse({20, 20, 30, 30}); }},
+        {"a short line",
+         [](Canvas& canvas) {
+             canvas.MoveTo({20, 20});
+             canvas.LineTo({25, 22});
+         }},
+    };
+    for (const auto& [name, draw] : shapes) {
+        SCOPED_TRACE(name);
+        const zor::test::ResourceBounds bounds;
+        QImage stamped = Patterned(64, 48);
+        QImage drawn = stamped.copy();
+        for (QImage* image : {&stamped, &drawn}) {
+            std::unique_ptr<PainterCanvas> canvas = image == &stamped ? std::make_unique<ImageCanvas>(*image)
+                                                                      : std::make_unique<PainterCanvas>(*image);
+            canvas->SetPen(wide);
+            canvas->SetBrush({.color = 0xFF0000});
+            draw(*canvas);
+            draw(*canvas);
+        }
+        EXPECT_TRUE(SameBytes(stamped, drawn));
+        EXPECT_LT(bounds.PeakRise(), std::int64_t{256} << 20);
+    }
+
+    QImage image = Patterned(64, 48);
+    const QImage untouched = image.copy();
+    ImageCanvas canvas(image);
+    const std::vector<ShapeStamps::Stroke> figure = {{wide, {-3, -3}, {3, 3}}};
+    EXPECT_FALSE(canvas.StampStrokes({20, 20}, figure));
     EXPECT_TRUE(SameBytes(image, untouched));
 }
 

@@ -238,6 +238,95 @@ TEST_F(IniFileTest, DamagedFilesGiveValuesOrDefaults) {
     EXPECT_EQ(IniFile(dir_).ReadString("S", "K", "d"), "d") << "a folder is no file";
 }
 
+// A lone CR at the end of the file ends its last line, for writing as for reading.
+TEST_F(IniFileTest, ALastLineEndingInALoneCrKeepsItsMeaning) {
+    const struct {
+        const char* text;
+        const char* section; // where B=2 is written, and where A=1 is read when the text has it
+        const char* after;
+    } cases[] = {
+        {"[S]\r\nA=1\r", "S", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"[T]\r\nA=1\r", "T2", "[T]\r\nA=1\r\n\r\n[T2]\r\nB=2\r\n"},
+        {"x\n[s\r", "S", "x\n[s\r\nB=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(Put(c.text));
+        ini.WriteInteger(c.section, "B", 2);
+        EXPECT_EQ(Contents(ini.FileName()), c.after) << c.text;
+        EXPECT_EQ(ini.ReadString(c.section, "B", ""), "2") << c.text;
+        if (std::string_view(c.text).find("A=") != std::string_view::npos) {
+            EXPECT_EQ(ini.ReadString(c.text[1] == 'T' ? "T" : "S", "A", ""), "1") << c.text;
+        }
+    }
+}
+
+// Links planted beside a settings file: the write never follows one, and a
+// link at the file's own name is replaced by the file.
+TEST_F(IniFileTest, LinksPlantedBesideTheFileAreNeverFollowed) {
+    const fs::path home = dir_ / "home";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(home);
+    fs::create_directories(outside);
+    const fs::path file = home / "Version.ini";
+    const fs::path temp = home / ("Version.ini.tmp" + std::to_string(::getpid()));
+    const struct {
+        const char* name;
+        fs::path link;
+        const char* linkTo; // in outside; it exists when it has text
+        const char* text;
+    } cases[] = {
+        {"temporary name to a new file", temp, "new", nullptr},
+        {"temporary name to a file", temp, "kept", "[S]\r\nK=outside\r\n"},
+        {"the file's name to a file", file, "settings.ini", "[S]\r\nK=outside\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (c.text)
+            Put(c.text, "outside/" + std::string(c.linkTo));
+        fs::create_symlink(outside / c.linkTo, c.link);
+        IniFile ini(file);
+        ini.WriteString("S", "N", "2");
+        EXPECT_EQ(ini.ReadString("S", "N", ""), "2");
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        if (c.text) {
+            EXPECT_EQ(Contents(outside / c.linkTo), c.text);
+        } else {
+            EXPECT_FALSE(fs::exists(outside / c.linkTo));
+        }
+    }
+}
+
+// What a killed writer leaves goes at the file's next write; another file's,
+// another name's and a live process's stay.
+TEST_F(IniFileTest, AWriteRemovesTheTemporaryFilesKilledWritersLeft) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const struct {
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {"Version.ini.tmp" + dead, false},
+        {"Version.ini.tmp" + std::to_string(::getppid()), true},
+        {"CAD.ini.tmp" + dead, true},
+        {"Version.ini.tmp" + dead + ".x", true},
+        {"Version.ini.tmp", true},
+        {"Version.ini.tmp-" + dead, true},
+    };
+    for (const auto& c : cases)
+        Put("left", c.name);
+    IniFile ini(Put("[S]\r\n"));
+    ini.WriteString("S", "K", "1");
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(dir_ / c.name), c.stays) << c.name;
+    EXPECT_EQ(ini.ReadString("S", "K", ""), "1");
+}
+
 // The two programs write the same files at the same time.
 TEST_F(IniFileTest, TwoProcessesWritingTheirOwnKeysLoseNothing) {
     const fs::path file = dir_ / "shared.ini";

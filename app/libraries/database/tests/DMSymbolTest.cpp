@@ -473,40 +473,75 @@ TEST_F(DMSymbolTest, ThePartsTreeReadsTheCurrentLanguageAndKeepsItsNodesWhenACol
     EXPECT_EQ(paths(tree), QStringList({"Lose=P1"}));
 }
 
-TEST_F(DMSymbolTest, AMissingOrForeignFileOpensNothingCreatesNothingAndQueriesFail) {
-    std::filesystem::remove(files_.Path(F::Circuit));
-    EXPECT_FALSE(module_.OpenDatabases());
-    EXPECT_FALSE(std::filesystem::exists(files_.Path(F::Circuit))) << "a lost library does not come back empty";
+TEST_F(DMSymbolTest, AFileThatDoesNotOpenIsLeftOutNamedAndNeverCreated) {
+    Symbol(1, "V1", "Valve");
+    files_.Exec(F::Circuit, "INSERT INTO Circuit_DB (CLASS_ID, NAME_ALL_English, CIRCUIT_DATA) VALUES (7, 'C', 'x')");
     std::vector<TSymbolNameRow> names;
     std::vector<TModelRow> models;
+    std::vector<TLibraryListItem> items;
     QStringList list;
     io::MemoryStream stream;
-    EXPECT_FALSE(module_.SearchSymbolName("", names));
-    EXPECT_FALSE(module_.SearchModelNo("", models));
-    EXPECT_FALSE(module_.GetClassSymbolIDs("C", list));
-    EXPECT_FALSE(module_.LoadSymbolDataByID(1, stream));
-    EXPECT_EQ(module_.FindSymbolID("x"), -1);
-    EXPECT_EQ(module_.GetIDBySymbolID("x"), 0);
-    EXPECT_TRUE(module_.SymbolClassNodes().empty());
-    EXPECT_EQ(module_.SymbolTableModel(), nullptr);
-    EXPECT_THROW(module_.GetSeriesIDByName("x"), TDatabaseError);
-    EXPECT_THROW(module_.GetSeriesNameByID("x"), TDatabaseError);
+    const auto symbolServes = [&] { return module_.SearchSymbolName("", names) && names.size() == 1; };
+    const auto circuitServes = [&] { return module_.GetCircuitItems(7, items) && items.size() == 1; };
+    const auto failure = [&] {
+        const std::vector<TLibraryFailure> failures = module_.Failures();
+        return failures.size() == 1 ? failures[0] : TLibraryFailure{};
+    };
+
+    std::filesystem::rename(files_.Path(F::Circuit), files_.Folder() / "circuit.kept");
+    EXPECT_FALSE(module_.OpenDatabases());
+    EXPECT_FALSE(std::filesystem::exists(files_.Path(F::Circuit))) << "a lost library does not come back empty";
+    EXPECT_EQ(failure().file, F::Circuit);
+    EXPECT_EQ(failure().fault, TLibraryFault::Missing);
+    EXPECT_EQ(failure().path, files_.Path(F::Circuit));
+    EXPECT_TRUE(symbolServes()) << "the other files serve without it";
+    EXPECT_FALSE(module_.GetCircuitItems(7, items));
+    EXPECT_FALSE(module_.LoadCircuitDataByRowID(1, stream));
+    EXPECT_TRUE(module_.CircuitClassNodes().empty());
 
     // Not SQLite at all.
     {
         std::ofstream(files_.Path(F::Circuit), std::ios::binary) << "This is not a database, only some text.";
     }
     EXPECT_FALSE(module_.OpenDatabases());
-    // A symbol file without its class table.
-    files_.Exec(F::Symbol, "ALTER TABLE CLASS_DB RENAME TO OLD_CLASS_DB");
+    EXPECT_EQ(failure().fault, TLibraryFault::Damaged);
+    EXPECT_TRUE(symbolServes());
+    // Taken back, the file opens on its own while the others stay open.
     std::filesystem::remove(files_.Path(F::Circuit));
-    QString error;
-    ASSERT_TRUE(CreateLibraryFile(files_.Path(F::Circuit), F::Circuit, &error));
+    std::filesystem::rename(files_.Folder() / "circuit.kept", files_.Path(F::Circuit));
+    EXPECT_TRUE(module_.OpenDatabase(F::Circuit));
+    EXPECT_TRUE(circuitServes());
+    EXPECT_TRUE(symbolServes());
+
+    // A symbol file without its class table: every symbol query fails, the circuits serve.
+    files_.Exec(F::Symbol, "ALTER TABLE CLASS_DB RENAME TO OLD_CLASS_DB");
     EXPECT_FALSE(module_.OpenDatabases());
-    // A missing column answers the query's failure value.
+    EXPECT_EQ(failure().file, F::Symbol);
+    EXPECT_EQ(failure().fault, TLibraryFault::Damaged);
+    EXPECT_EQ(failure().detail, "it holds no table CLASS_DB");
+    EXPECT_TRUE(circuitServes());
+    EXPECT_FALSE(module_.SearchSymbolName("", names));
+    EXPECT_FALSE(module_.SearchModelNo("", models));
+    EXPECT_FALSE(module_.GetClassSymbolIDs("C", list));
+    EXPECT_FALSE(module_.LoadSymbolDataByID(1, stream));
+    EXPECT_EQ(module_.FindSymbolID("V1"), -1);
+    EXPECT_EQ(module_.GetIDBySymbolID("V1"), 0);
+    EXPECT_TRUE(module_.SymbolClassNodes().empty());
+    EXPECT_EQ(module_.SymbolTableModel(), nullptr);
+    EXPECT_THROW(module_.GetSeriesIDByName("x"), TDatabaseError);
+    EXPECT_THROW(module_.GetSeriesNameByID("x"), TDatabaseError);
+    // Nor a class name in the language in use.
     files_.Exec(F::Symbol, "ALTER TABLE OLD_CLASS_DB RENAME TO CLASS_DB");
+    files_.Exec(F::Symbol, "ALTER TABLE CLASS_DB DROP COLUMN NAME_ALL_German_2");
+    {
+        const LanguageScope german(QStringLiteral("German"));
+        EXPECT_FALSE(module_.OpenDatabases());
+        EXPECT_EQ(failure().fault, TLibraryFault::Damaged);
+    }
+    // A missing column answers the query's failure value.
     files_.Exec(F::Symbol, "ALTER TABLE MODEL_DB DROP COLUMN AREA2");
     ASSERT_TRUE(module_.OpenDatabases());
+    EXPECT_TRUE(module_.Failures().empty());
     version_.SetUseArea(2);
     EXPECT_FALSE(module_.SearchModelNo("x", models));
     EXPECT_FALSE(module_.SeriesHasModels("S"));

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zor::app {
@@ -220,6 +221,49 @@ TEST_F(OptionTest, OkWritesOnlyChangedAutoSaveValuesAndTellsTheMainWindowInOrder
     dialog_->FormShow();
     dialog_->CbAutoSave->click();
     EXPECT_FALSE(dialog_->SpInterval->isEnabled());
+}
+
+// Another program on the same data folder changes every setting while the
+// dialog is open: OK writes back only what the user changed.
+TEST_F(OptionTest, OkKeepsWhatAnotherProgramWroteMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(TFrmOption&)> touch;
+        bool autoSave;
+        int interval, span;
+        bool keep;
+        int codes; // as stored afterwards
+    } const cases[] = {
+        {"nothing touched", [](TFrmOption&) {}, false, 20, 1, true, 2},
+        {"auto-save", [](TFrmOption& d) { d.CbAutoSave->setChecked(false); }, false, 20, 1, true, 2},
+        {"the interval", [](TFrmOption& d) { d.SpInterval->setValue(30); }, false, 30, 1, true, 2},
+        {"crossing lines", [](TFrmOption& d) { d.rbRoundness->setChecked(true); }, false, 20, 1, true, 2},
+        {"the tool", [](TFrmOption& d) { d.rbKeepSelection->setChecked(true); }, false, 20, 1, true, 2},
+        {"connector codes", [](TFrmOption& d) { d.rbShowAll->setChecked(true); }, false, 20, 1, true, 1},
+    };
+    TVersion otherVersion(folder_.Path());
+    TCADInfo otherCad(folder_.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        version_.SetAutoSave(true);
+        version_.SetAutoSaveInterval(10);
+        cad_.SetSpanLineType(0);
+        version_.SetKeepConnectLineTool(false);
+        cad_.SetShowConnectorCodeType(0);
+        dialog_->FormShow();
+        otherVersion.SetAutoSave(false);
+        otherVersion.SetAutoSaveInterval(20);
+        otherCad.SetSpanLineType(1);
+        otherVersion.SetKeepConnectLineTool(true);
+        otherCad.SetShowConnectorCodeType(2);
+        c.touch(*dialog_);
+        dialog_->BtnOk->click();
+        EXPECT_EQ(version_.GetAutoSave(), c.autoSave);
+        EXPECT_EQ(version_.GetAutoSaveInterval(), c.interval);
+        EXPECT_EQ(cad_.GetSpanLineType(), c.span);
+        EXPECT_EQ(version_.GetKeepConnectLineTool(), c.keep);
+        EXPECT_EQ(cad_.GetShowConnectorCodeType(), c.codes);
+    }
 }
 
 TEST(SetDxfLineKindTest, EachComboStoresTheDxfNameOfItsItemAndNoSelectionAnEmptyName) {

@@ -1,6 +1,7 @@
 #include "LanguageFolder.h"
 
 #include "language/LanguageForm.h"
+#include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ struct TestForm {
     }
     template <class T>
     T* Get(const char* name) const {
-        return form.findChild<T*>(QString::fromLatin1(name));
+        return ChildOfType<T>(form, QString::fromLatin1(name));
     }
 };
 

@@ -197,16 +197,114 @@ TEST_F(SettingsTest, TheRecentFilesListKeepsItsLinesAndIsWrittenAtTheEnd) {
     EXPECT_EQ(GFileHistory->Count(), 1);
 }
 
-TEST_F(SettingsTest, AListThatCanBeNeitherReadNorCreatedStopsTheStartNamingTheFile) {
-    fs::create_directories(Folder() / "FileHistory.txt");
-    try {
-        CreateSettingsGlobals(Folder(), true);
-        FAIL() << "created";
-    } catch (const FileHistoryError& e) {
-        EXPECT_NE(std::string(e.what()).find((Folder() / "FileHistory.txt").string()), std::string::npos) << e.what();
+TEST_F(SettingsTest, AListThatCanBeNeitherReadNorCreatedWorksInMemoryOnly) {
+    // Each a place where no writer, root included, makes the file.
+    const fs::path plain = Put(Folder() / "plain", "a file where a folder should be");
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::function<void()> prepare;
+    } const cases[] = {
+        {"a folder at its name", Folder() / "a", [&] { fs::create_directories(Folder() / "a" / "FileHistory.txt"); }},
+        {"a folder that cannot be made", plain / "sub", [] {}},
+        {"a link into a file", Folder() / "b",
+         [&] {
+             fs::create_directories(Folder() / "b");
+             fs::create_symlink(plain / "FileHistory.txt", Folder() / "b" / "FileHistory.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        TFileHistory history(c.folder, [] { return 5; });
+        EXPECT_FALSE(history.Unkept().isEmpty());
+        EXPECT_EQ(history.Count(), 0);
+        history.AddFile("/d/a.zord");
+        history.AddFile("/d/b.zord");
+        EXPECT_EQ(history.GetFilePath(0), "/d/b.zord");
+        EXPECT_EQ(history.Count(), 2);
+        EXPECT_NO_THROW(history.Save()) << "said once, at the start";
+        EXPECT_EQ(test::FileText(plain), "a file where a folder should be");
     }
-    EXPECT_EQ(GFileHistory, nullptr);
-    ASSERT_NE(GVersion, nullptr) << "the settings made before stay until freed";
+    EXPECT_TRUE(fs::is_directory(Folder() / "a" / "FileHistory.txt"));
+
+    // Nor does it keep the program from starting.
+    CreateSettingsGlobals(Folder() / "a", true);
+    ASSERT_NE(GFileHistory, nullptr);
+    EXPECT_FALSE(GFileHistory->Unkept().isEmpty());
+    EXPECT_TRUE(TFileHistory(Folder(), [] { return 5; }).Unkept().isEmpty());
+}
+
+// Two programs on one data folder, each with its list since its start,
+// ending in either order.
+TEST_F(SettingsTest, TwoProgramsEndingKeepEachOthersRecentFiles) {
+    struct Case {
+        const char* name;
+        QStringList first, second; // what each program opens
+        bool firstEndsFirst;
+        std::string expected;
+    } const cases[] = {
+        {"both open files", {"/a/1", "/a/2"}, {"/b/1"}, true, "/b/1\r\n/a/2\r\n/a/1\r\n/old/1\r\n/old/2\r\n"},
+        {"the other order", {"/a/1", "/a/2"}, {"/b/1"}, false, "/a/2\r\n/a/1\r\n/b/1\r\n/old/1\r\n/old/2\r\n"},
+        {"one opens nothing", {}, {"/b/1", "/b/2"}, true, "/b/2\r\n/b/1\r\n/old/1\r\n/old/2\r\n"},
+        {"one opens nothing, ending last", {"/a/1"}, {}, true, "/a/1\r\n/old/1\r\n/old/2\r\n"},
+        {"the oldest go past the length", {"/a/1", "/a/2", "/a/3"}, {"/b/1", "/b/2"}, true,
+         "/b/2\r\n/b/1\r\n/a/3\r\n/a/2\r\n/a/1\r\n"},
+    };
+    const auto length = [] { return 5; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(Folder() / "FileHistory.txt", "/old/1\r\n/old/2\r\n");
+        TFileHistory first(Folder(), length);
+        TFileHistory second(Folder(), length);
+        for (const QString& path : c.first)
+            first.AddFile(path);
+        for (const QString& path : c.second)
+            second.AddFile(path);
+        (c.firstEndsFirst ? first : second).Save();
+        (c.firstEndsFirst ? second : first).Save();
+        EXPECT_EQ(test::FileText(Folder() / "FileHistory.txt"), c.expected);
+    }
+}
+
+// A byte-order mark is the file's only at its start: a path that starts
+// with U+FEFF keeps it through any number of saves.
+TEST_F(SettingsTest, APathOrValueStartingWithAByteOrderMarkKeepsItAtEverySave) {
+    const QString mark(QChar(0xFEFF));
+    fs::copy_file(fs::path(ZOR_FIXTURES_DIR) / "damaged/file_history/line-with-two-byte-order-marks",
+                  Folder() / "FileHistory.txt");
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        TFileHistory history(Folder(), [] { return 5; });
+        ASSERT_EQ(history.Count(), save + 1);
+        EXPECT_EQ(history.GetFilePath(save), mark);
+        history.AddFile(mark + QStringLiteral("/d/%1.zord").arg(save));
+        history.Save();
+        EXPECT_EQ(TFileHistory(Folder(), [] { return 5; }).GetFilePath(0), mark + QStringLiteral("/d/%1.zord").arg(save));
+    }
+
+    // The file opens with a NUL byte, after which no section header is seen:
+    // the same bytes without it show the value to the settings.
+    const std::string fixture =
+        test::FileText(fs::path(ZOR_FIXTURES_DIR) / "damaged/settings_ini/language-name-with-two-byte-order-marks");
+    ASSERT_EQ(fixture.front(), '\0');
+    for (const std::string& text : {fixture, fixture.substr(1)}) {
+        SCOPED_TRACE(text.size());
+        Put(Folder() / "Version.ini", text);
+        TVersion version(Folder());
+        const QString first = version.GetDefaultLanguageName();
+        for (int save = 0; save < 3; ++save) {
+            version.SetDefaultLanguageName(version.GetDefaultLanguageName());
+            EXPECT_EQ(version.GetDefaultLanguageName(), first) << save;
+        }
+    }
+    EXPECT_EQ(TVersion(Folder()).GetDefaultLanguageName(), mark + mark + QStringLiteral("English"));
+
+    TVersion version(Folder());
+    ini::IniFile(Folder() / "Version.ini").WriteString("Version", "AboutVersion", "\xEF\xBB\xBF" "2.0");
+    ReadAboutVersion(Folder());
+    EXPECT_EQ(GAboutVersion, mark + QStringLiteral("2.0"));
+    EXPECT_EQ(version.GetAboutVersion(), mark + QStringLiteral("2.0"));
 }
 
 } // namespace

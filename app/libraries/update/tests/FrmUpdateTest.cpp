@@ -9,6 +9,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "skin/ChildrenOfType.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -97,7 +98,7 @@ protected:
     }
     template <class W>
     W* Child(const char* name) const {
-        return form->findChild<W*>(QString::fromLatin1(name));
+        return ChildOfType<W>(*form, QString::fromLatin1(name));
     }
 
     test::UpdateFolders folders;

@@ -254,6 +254,8 @@ TEST_F(UpdateDownloaderTest, CodeAndDatabasesAreStagedAndVersionIniKeepsItsEntri
     EXPECT_EQ(FileText(folders.code / "ZORDraw"), "old program");
     EXPECT_EQ(FileText(folders.data / "Data/PartsLib.sqlite"), "old parts");
     EXPECT_FALSE(fs::exists(folders.data / "ZORDraw"));
+    EXPECT_EQ(StagedFiles(folders.code).size(), 2u) << "code waits in the code folder";
+    EXPECT_EQ(StagedFiles(folders.data).size(), 1u);
     const ini::IniFile version(folders.data / "Version.ini");
     EXPECT_EQ(version.ReadString("System", "IniFileVersion", ""), "2");
     EXPECT_EQ(version.ReadString("HTTPURL", "Url", ""), "https://mine/");
@@ -264,6 +266,49 @@ TEST_F(UpdateDownloaderTest, CodeAndDatabasesAreStagedAndVersionIniKeepsItsEntri
     EXPECT_TRUE(FileText(folders.code / "ZORDraw") == Bytes(3000, 1).toStdString());
     EXPECT_TRUE(FileText(folders.code / "libzor_com.so") == Bytes(100, 2).toStdString());
     EXPECT_TRUE(FileText(folders.data / "Data/PartsLib.sqlite") == Bytes(4096, 3).toStdString());
+}
+
+// Links planted at the names the update writes are replaced by the files, a
+// staging folder that is a link is refused, and nothing outside is touched.
+TEST_F(UpdateDownloaderTest, LinksPlantedInTheProgramsFoldersAreNeverFollowed) {
+    const fs::path outside = folders.root / "outside";
+    WriteFile(outside / "kept", "outside");
+    const fs::path dataStage = StagingFolder(folders.data);
+    fs::create_directories(dataStage);
+    fs::create_symlink(outside / "kept", folders.data / "TmpVersion.ini");
+    fs::create_symlink(outside / "part", dataStage / "download.part");
+    fs::create_symlink(outside / "list", dataStage / "Staged.lst");
+    fs::create_symlink(outside / "staged", dataStage / "0.staged");
+    fs::create_symlink(outside, StagingFolder(folders.code));
+    const auto outsideFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(outside))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    UpdateTestServer server(false);
+    const std::vector<Served> files = {
+        {"Data/PartsLib.sqlite", Bytes(3000, 1)}, {"Help/a.txt", "aaaa"}, {"ZORDraw", Bytes(100, 2)}};
+    TUpdateList list = Serve(server, files);
+    TUpdateDownloader downloader(Setup(server));
+    const auto [fetched, why] = RunList(downloader);
+    ASSERT_TRUE(fetched) << why;
+    EXPECT_EQ(Run(downloader, list), TDownloadEnd::Finished);
+    ASSERT_EQ(downloader.Log().size(), 3u);
+    EXPECT_FALSE(downloader.Log()[0].failed) << downloader.Log()[0].why.toStdString();
+    EXPECT_FALSE(downloader.Log()[1].failed) << downloader.Log()[1].why.toStdString();
+    EXPECT_TRUE(downloader.Log()[2].failed) << "the code's staging folder is a link";
+    EXPECT_FALSE(fs::is_symlink(folders.data / "TmpVersion.ini"));
+    EXPECT_EQ(FileText(folders.data / "TmpVersion.ini"), ListText(files));
+    EXPECT_EQ(FileText(folders.data / "Help/a.txt"), "aaaa");
+
+    const TApplyResult applied = ApplyStagedUpdates(folders.data, folders.code);
+    EXPECT_EQ(applied.applied, std::vector<std::string>{"Data/PartsLib.sqlite"});
+    EXPECT_TRUE(FileText(folders.data / "Data/PartsLib.sqlite") == Bytes(3000, 1).toStdString());
+    EXPECT_FALSE(fs::exists(folders.code / "ZORDraw"));
+    EXPECT_EQ(outsideFiles(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(FileText(outside / "kept"), "outside");
 }
 
 TEST_F(UpdateDownloaderTest, RefusesUntrustedServersAndPlainHttpElsewhere) {

@@ -1,10 +1,12 @@
 #include "BackupFixture.h"
 
 #include "OutsideReader.h"
+#include "ProcessStateScope.h"
 
 #include <QPushButton>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 namespace zor::app::test {
@@ -51,25 +53,6 @@ TEST_F(AutoBackupTest, ABackupIsTheCopyReadBackAndLeavesTheDrawingsHistoryAlone)
     }
 }
 
-// Stands for a full disk: every write past a few bytes fails, for root too.
-class TFileSizeLimit {
-public:
-    TFileSizeLimit() : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit small = previous_;
-        small.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int);
-};
-
 TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
     {
         SCOPED_TRACE("the disk is full and a good temporary file is left from before");
@@ -80,7 +63,7 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         std::ofstream(Bak() / "Bak.temp.zord", std::ios::binary) << CopyBytes(window);
         bool proved = true;
         {
-            const TFileSizeLimit full;
+            const zor::test::FullDiskScope full;
             proved = main->AutoBackup()->CheckDrawingRoundTrip(window);
         }
         EXPECT_FALSE(proved);
@@ -108,22 +91,58 @@ TEST_F(AutoBackupTest, TheProofFailsWhenTheCopyCannotBeWrittenOrReadBack) {
         EXPECT_TRUE(IsChange(window));
         CloseWithoutSaving(*main);
     }
-    {
-        SCOPED_TRACE("a regular file where the backup folder should be");
+}
+
+TEST_F(AutoBackupTest, ABackupThatCannotBeWrittenIsSaidOnceForEachReasonAndNothingUntrue) {
+    const QString folder = QString::fromStdString(Bak().string());
+    const struct {
+        const char* name;
+        bool fromTheStart; // else the folder goes once the program runs
+        bool diskFull;
+        QString reason;
+    } cases[] = {
+        {"a regular file in the backup folder's place", true, false, QStringLiteral("Cannot create the folder ") + folder},
+        {"the backup folder taken away from a running program", false, false,
+         QStringLiteral("Cannot write in the folder ") + folder},
+        {"the disk full", false, true, QStringLiteral("Cannot write the file ") + folder + QStringLiteral("/E")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove_all(Bak());
-        std::ofstream(Bak()) << "a file";
+        if (c.fromTheStart)
+            std::ofstream(Bak()) << "a file";
         messages.texts.clear();
         files.proposed.clear();
         const auto main = Shown();
         TFrmDrawCAD& window = *main->ActiveDrawingWindow();
         AddSocket(window);
-        EXPECT_FALSE(main->AutoBackup()->CheckDrawingRoundTrip(window));
-        EXPECT_TRUE(main->AutoBackupStep(window)) << "the save goes on";
-        ASSERT_EQ(messages.texts.size(), 2) << "the failure message, then the error naming the copy";
-        EXPECT_TRUE(messages.texts[1].contains(QStringLiteral("/Bak/E"))) << messages.texts[1].toStdString();
+        if (!c.fromTheStart && !c.diskFull) {
+            fs::rename(Bak(), Home() / "Bak gone");
+            std::ofstream(Bak()) << "a file";
+        }
+        TAutoBackup& backup = *main->AutoBackup();
+        const fs::path target = Home() / "still saved.zord";
+        {
+            std::optional<zor::test::FullDiskScope> full;
+            if (c.diskFull)
+                full.emplace();
+            for (int tick = 0; tick < 2; ++tick) {
+                backup.TimAutoBackTimer();
+                Until([&] { return !backup.Busy(); });
+            }
+            EXPECT_TRUE(main->AutoBackupStep(window)) << "a save goes on";
+        }
+        ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("The drawing cannot be backed up: ") + c.reason))
+            << messages.texts[0].toStdString();
         EXPECT_EQ(files.proposed, QStringList()) << "nothing to offer";
-        EXPECT_TRUE(IsChange(window));
+        EXPECT_EQ(BakFiles(QStringLiteral("E*")), QStringList());
         EXPECT_EQ(shell.restarts, 0);
+        EXPECT_TRUE(main->SaveDrawing(window, QString::fromStdString(target.string()), false));
+        EXPECT_EQ(zor::test::FileText(target), CopyBytes(window));
+        EXPECT_EQ(messages.texts.size(), 1);
+        CloseWithoutSaving(*main);
+        fs::remove_all(Home() / "Bak gone");
     }
 }
 

@@ -73,6 +73,52 @@ TEST_F(AutoSaveTest, AFailedSaveLeavesTheDrawingChangedAndShowsOnTheLabel) {
     EXPECT_EQ(Label(*main), QStringLiteral("Auto save Open,Auto Save Interval=5 minutes"));
 }
 
+TEST_F(AutoSaveTest, AnAutoSaveLeavesTheUndoHistory) {
+    WriteVersion("AutoSave=1\r\nAutoSaveInterval=5\r\n");
+    const auto main = Shown();
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    const fs::path file = Home() / "two sockets.zord";
+    ASSERT_TRUE(main->SaveDrawing(window, QString::fromStdString(file.string()), false));
+    AddSocket(window, 10);
+    AddSocket(window, 30);
+    const std::string edited = CopyBytes(window);
+    main->AutoSaver()->TimAutoSaveTimer();
+    EXPECT_EQ(zor::test::FileText(file), edited);
+    EXPECT_FALSE(window.IsChanged()) << "closing has nothing to ask";
+
+    Check(window.Control().Undo());
+    EXPECT_EQ(Elements(window.Control()), 1);
+    EXPECT_TRUE(window.IsChanged()) << "the drawing differs from its file again";
+    Check(window.Control().Redo());
+    EXPECT_EQ(CopyBytes(window), edited);
+    EXPECT_FALSE(window.IsChanged());
+    CloseWithoutSaving(*main);
+}
+
+TEST_F(AutoSaveTest, SavesRemoveWhatKilledSavesLeftBesideTheDrawing) {
+    WriteVersion("AutoSave=1\r\nAutoSaveInterval=5\r\n");
+    const auto main = Shown();
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    const fs::path file = Home() / "pump.zord";
+    const struct {
+        const char* name;
+        std::function<void()> save;
+    } saves[] = {
+        {"the save command", [&] { EXPECT_TRUE(main->SaveDrawing(window, QString::fromStdString(file.string()), false)); }},
+        {"the auto-save", [&] { main->AutoSaver()->TimAutoSaveTimer(); }},
+    };
+    double x = 10;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        AddSocket(window, x += 10);
+        std::ofstream(Home() / "pump.zord.1234567.tmp") << "the start of a drawing";
+        save.save();
+        EXPECT_EQ(zor::test::FileText(file), CopyBytes(window));
+        EXPECT_FALSE(fs::exists(Home() / "pump.zord.1234567.tmp"));
+    }
+    CloseWithoutSaving(*main);
+}
+
 TEST_F(AutoSaveTest, IntervalsInMinutesNeverMakeABusyTimer) {
     const struct {
         const char* minutes;

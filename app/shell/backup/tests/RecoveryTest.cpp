@@ -1,6 +1,11 @@
 #include "BackupFixture.h"
 
 #include <QDateTime>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 
 namespace zor::app::test {
 namespace {
@@ -28,7 +33,7 @@ TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
         QMessageBox::StandardButton answer;
         int windows;
         int messages;
-        bool recovered;
+        bool keptAfterClose; // closed without saving, an opened drawing lets go of its copy
     } cases[] = {
         {"after the failure branch, opened", drawing, true, QMessageBox::Ok, 2, 1, false},
         {"after the failure branch, declined", drawing, true, QMessageBox::Cancel, 1, 1, true},
@@ -53,15 +58,98 @@ TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
             EXPECT_EQ(active.FileName(), QString()) << "Save asks for a name";
         }
         const QStringList recovered = BakFiles(QStringLiteral("Recovered *.zord"));
-        ASSERT_EQ(recovered.size(), c.recovered ? 1 : 0);
-        if (c.recovered) {
-            EXPECT_EQ(zor::test::FileText(Bak() / recovered[0].toStdString()), c.left);
-        }
+        ASSERT_EQ(recovered.size(), 1);
+        EXPECT_EQ(zor::test::FileText(Bak() / recovered[0].toStdString()), c.left);
         // The backup now is this program's own, of the active drawing.
         EXPECT_EQ(zor::test::FileText(Bak() / "Bak.zord"), CopyBytes(active));
         CloseWithoutSaving(*main);
         EXPECT_FALSE(fs::exists(Bak() / "Bak.zord"));
+        EXPECT_EQ(BakFiles(QStringLiteral("Recovered *.zord")).size(), c.keptAfterClose ? 1 : 0);
     }
+}
+
+TEST_F(RecoveryTest, ARecoveredDrawingCountsAsChangedAndKeepsItsBackupUntilSavedOrNotKept) {
+    const std::string drawing = TwoElements();
+    const fs::path saved = Home() / "recovered.zord";
+    const struct {
+        const char* name;
+        bool save; // or close, not keeping the changes
+    } cases[] = {
+        {"saved", true},
+        {"closed, its changes not kept", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Bak());
+        fs::create_directories(Bak());
+        std::ofstream(Bak() / "Bak.zord", std::ios::binary) << drawing;
+        messages.texts.clear();
+        messages.answers = {QMessageBox::Ok};
+        const auto main = Shown();
+        ASSERT_EQ(main->DrawingWindows().size(), 2);
+        QPointer<TFrmDrawCAD> recovered = main->ActiveDrawingWindow();
+        EXPECT_TRUE(recovered->IsChanged());
+
+        // Closing asks, and a refusal keeps the window; another drawing's
+        // backup ticks meanwhile.
+        messages.answers = {QMessageBox::Cancel};
+        EXPECT_FALSE(recovered->close());
+        ASSERT_TRUE(recovered);
+        EXPECT_EQ(messages.texts.size(), 2) << "the save question";
+        ASSERT_NE(main->NewDrawingWindow(), recovered.data());
+        main->AutoBackup()->TimAutoBackTimer();
+        Until([&] { return !main->AutoBackup()->Busy(); });
+        EXPECT_NE(zor::test::FileText(Bak() / "Bak.zord"), drawing) << "the other drawing's backup";
+        const QStringList kept = BakFiles(QStringLiteral("Recovered *.zord"));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(zor::test::FileText(Bak() / kept[0].toStdString()), drawing);
+
+        messages.texts.clear();
+        if (c.save) {
+            EXPECT_TRUE(main->SaveDrawing(*recovered, QString::fromStdString(saved.string()), false));
+            EXPECT_FALSE(recovered->IsChanged());
+            EXPECT_EQ(zor::test::FileText(saved), CopyBytes(*recovered));
+        } else {
+            messages.answers = {QMessageBox::No};
+            EXPECT_TRUE(recovered->close());
+        }
+        EXPECT_EQ(messages.texts.size(), c.save ? 0 : 1) << "the save question";
+        EXPECT_EQ(BakFiles(QStringLiteral("Recovered *.zord")), QStringList());
+        messages.texts.clear();
+        CloseWithoutSaving(*main);
+        EXPECT_EQ(messages.texts, QStringList()) << "nothing left to ask";
+    }
+}
+
+TEST_F(RecoveryTest, TheQuestionListsTheRecoveredCopiesOfWhichTheNewestTenStay) {
+    fs::create_directories(Bak());
+    // Eleven copies of earlier ends, an hour apart, the oldest first.
+    QStringList earlier;
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 11; ++i) {
+        const QString name = QStringLiteral("Recovered 2020-01-01 %1.zord").arg(100000 + i * 10000);
+        std::ofstream(Bak() / name.toStdString()) << i;
+        fs::last_write_time(Bak() / name.toStdString(), now - std::chrono::hours(24 - i));
+        earlier << name;
+    }
+    std::ofstream(Bak() / "Bak.zord") << "not a drawing either";
+    messages.answers = {QMessageBox::Cancel};
+    const auto main = Shown();
+    ASSERT_EQ(messages.texts.size(), 1);
+    const QString& question = messages.texts[0];
+    EXPECT_TRUE(question.startsWith(GMsg076));
+    EXPECT_TRUE(question.contains(QString::fromStdString(Bak().string()))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("newest 10"))) << question.toStdString();
+    for (const QString& name : earlier)
+        EXPECT_TRUE(question.contains(name)) << name.toStdString();
+
+    QStringList kept = BakFiles(QStringLiteral("Recovered *.zord"));
+    EXPECT_EQ(kept.size(), 10);
+    for (const QString& name : earlier.mid(2))
+        kept.removeOne(name);
+    ASSERT_EQ(kept.size(), 1) << "the two oldest went";
+    EXPECT_EQ(zor::test::FileText(Bak() / kept[0].toStdString()), "not a drawing either");
+    CloseWithoutSaving(*main);
 }
 
 // Answers the recovery question, but first puts a file in the way of every
@@ -72,7 +160,7 @@ public:
     TNamesInTheWay(TScriptedMessages& answers, fs::path bak) : answers_(answers), bak_(std::move(bak)) {}
 
     QAbstractButton* Run(QMessageBox& box) override {
-        if (box.text() == GMsg076)
+        if (box.text().startsWith(GMsg076))
             for (int second : {0, 1})
                 for (int n = 1; n <= 64; ++n) {
                     const QString stamp = QDateTime::currentDateTime().addSecs(second).toString(u"yyyy-MM-dd HHmmss");
@@ -153,6 +241,47 @@ TEST_F(RecoveryTest, RecoveredCopiesNeverReplaceOneAnother) {
     ASSERT_EQ(BakFiles(QStringLiteral("Recovered *.zord")).size(), 2);
     EXPECT_EQ(zor::test::FileText(kept[0].toStdString()), "first");
     EXPECT_EQ(zor::test::FileText(kept[1].toStdString()), "second");
+}
+
+// Lays out a backup folder as a damaged-input fixture gives it: two leading
+// bytes (zero, not used here), then entries of a kind (2, a symbolic link),
+// a name and the link's target, these two each after a one-byte length.
+void LayOut(const fs::path& folder, const std::string& fixture) {
+    std::ifstream in(std::string(ZOR_FIXTURES_DIR) + "/damaged/" + fixture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(bytes.size(), 2u) << fixture;
+    std::size_t at = 2;
+    const auto text = [&] {
+        const std::size_t size = at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0;
+        const std::string read = bytes.substr(std::min(at, bytes.size()), size);
+        at += size;
+        return read;
+    };
+    while (at < bytes.size()) {
+        const int kind = static_cast<unsigned char>(bytes[at++]);
+        const std::string name = text();
+        const std::string target = text();
+        ASSERT_EQ(kind, 2) << "only links are laid out";
+        ASSERT_LE(at, bytes.size()) << fixture;
+        fs::create_symlink(target, folder / name);
+    }
+}
+
+TEST_F(RecoveryTest, ALinkInPlaceOfALockFileIsNeverFollowed) {
+    fs::create_directories(Bak());
+    fs::create_directories(Home() / "outside");
+    LayOut(Bak(), "backup_slot/lock-link-creates-file-outside");
+    // Another slot's lock, which looking for backups left behind tries.
+    fs::create_symlink("../outside/other", Bak() / "Bak-3.lock");
+    std::ofstream(Bak() / "Bak-3.zord") << "left behind";
+    {
+        const TBackupSlot slot(Bak());
+        ASSERT_TRUE(slot.Held());
+        EXPECT_EQ(slot.BackupPath(), QString::fromStdString((Bak() / "Bak-2.zord").string()));
+        EXPECT_EQ(slot.LeftBehind(), QStringList());
+    }
+    EXPECT_EQ(fs::directory_iterator(Home() / "outside"), fs::directory_iterator()) << "a file was made outside";
+    EXPECT_TRUE(fs::is_symlink(Bak() / "Bak.lock"));
 }
 
 TEST_F(RecoveryTest, HalfWrittenFilesOfAKilledProgramGoItsBackupStays) {

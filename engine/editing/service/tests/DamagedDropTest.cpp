@@ -6,7 +6,10 @@
 
 #include "dragdrop/DragPayload.h"
 #include "model/elements/ElementTrees.h"
+#include "support/QtWarnings.h"
+#include "support/ResourceBounds.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,14 +43,12 @@ protected:
         EXPECT_EQ(static_cast<int>(items.size()), expected) << name;
         EXPECT_EQ(std::unordered_set<const TElement*>(items.begin(), items.end()).size(), items.size()) << name;
     }
-};
 
-TEST_F(DamagedDropTest, DamagedDragBlocksAreAddedWholeOrNotAtAllAndFreedOnce) {
-    for (const char* file : {"element-used-after-free-on-clear", "element-already-in-drawing-then-freed",
-                             "point-ellipse-overflow", "text-line-negation"}) {
-        SCOPED_TRACE(file);
+    // The drag block read, added at its offset, painted, undone, redone and
+    // painted again, in a drawing of its own.
+    void DropUndoRedoAndPaint(const std::string& file) {
         Restart();
-        const std::vector<std::uint8_t> block = Fixture(std::string("drag_elements/") + file);
+        const std::vector<std::uint8_t> block = Fixture("drag_elements/" + file);
         const auto split = dragdrop::SplitDragElements(block);
         ASSERT_TRUE(split);
         std::vector<std::unique_ptr<TElement>> trees;
@@ -55,7 +56,7 @@ TEST_F(DamagedDropTest, DamagedDragBlocksAreAddedWholeOrNotAtAllAndFreedOnce) {
             trees = service->ReadElements(split->Record);
         } catch (const io::StreamError&) {
             ExpectListedOnce(0, file);
-            continue;
+            return;
         }
         ASSERT_FALSE(trees.empty());
         int size = 0;
@@ -72,6 +73,28 @@ TEST_F(DamagedDropTest, DamagedDragBlocksAreAddedWholeOrNotAtAllAndFreedOnce) {
         service->History().Redo();
         ExpectListedOnce(size, file);
         Paint();
+    }
+};
+
+TEST_F(DamagedDropTest, DamagedDragBlocksAreAddedWholeOrNotAtAllAndFreedOnce) {
+    for (const char* file : {"element-used-after-free-on-clear", "element-already-in-drawing-then-freed",
+                             "point-ellipse-overflow", "text-line-negation"}) {
+        SCOPED_TRACE(file);
+        DropUndoRedoAndPaint(file);
+    }
+    Restart();
+}
+
+// Shapes with pens far wider than the view paint in bounded memory,
+// with no painter left unable to start.
+TEST_F(DamagedDropTest, ShapesWithHugePensPaintInBoundedMemory) {
+    for (const char* file : {"circle-pen-stamp-17-gb", "polyline-pen-stamp-timeout"}) {
+        SCOPED_TRACE(file);
+        const test::ResourceBounds bounds;
+        const test::QtWarnings warnings;
+        DropUndoRedoAndPaint(file);
+        EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
+        EXPECT_EQ(warnings.Text(), "");
     }
     Restart();
 }
