@@ -324,7 +324,7 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
         if (DrawingBytes(control, scratch_ / "probe.zord") != now)
             return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
     }
-    if (reached)
+    if (reached || SameButCounter(LaidOutAfresh(undone), LaidOutAfresh(was)))
         return {};
     Keep(drawing.name + QStringLiteral("-was.zord"), was);
     Keep(drawing.name + QStringLiteral("-now.zord"), now);
@@ -346,6 +346,16 @@ QByteArray TWalkChecks::Reopened(const QByteArray& bytes) {
     file.close();
     Check(reopen_->Checked().LoadFromFile(com::Utf8ToUtf16(saved.string())));
     return DrawingBytes(reopen_->Checked(), scratch_ / "reopened.zord");
+}
+
+QByteArray TWalkChecks::LaidOutAfresh(const QByteArray& bytes) {
+    Reopened(bytes);
+    vecdraft::IVecdraft& control = reopen_->Checked();
+    Check(control.SelectAll());
+    Check(control.Delete());
+    if (CanUndo(control))
+        Check(control.Undo());
+    return DrawingBytes(control, scratch_ / "laid-out.zord");
 }
 
 QString TWalkChecks::SaveAndReopen(const QString& name, const QByteArray& bytes) {
@@ -375,6 +385,8 @@ QString TWalkChecks::Whole(TFrmMain& main) {
         const auto start = starts_.find(drawing.view);
         if (start == starts_.end() || start->second.bytes.isEmpty())
             continue;
+        // Making a parts list lays out a drawing's older parts lists afresh.
+        const QByteArray listed = DrawingBytes(control, scratch_ / "whole.zord");
         int undos = 0;
         while (CanUndo(control) && undos < kMostUndos) {
             Check(control.Undo());
@@ -387,13 +399,16 @@ QString TWalkChecks::Whole(TFrmMain& main) {
             ++redos;
         }
         const QByteArray redone = DrawingBytes(control, scratch_ / "redone.zord");
+        if (!SameButCounter(undone, start->second.bytes) &&
+            SameButCounter(LaidOutAfresh(undone), LaidOutAfresh(start->second.bytes)))
+            start->second.bytes = undone;
         if (!SameButCounter(undone, start->second.bytes)) {
             Keep(drawing.name + QStringLiteral("-start.zord"), start->second.bytes);
             Keep(drawing.name + QStringLiteral("-undone.zord"), undone);
         }
         if (!SameButCounter(undone, start->second.bytes))
             return QStringLiteral("%1: %2 undos do not lead back to where its history starts").arg(drawing.name).arg(undos);
-        if (redos != undos || redone != now)
+        if (redos != undos || redone != listed)
             return QStringLiteral("%1: %2 redos after %3 undos do not lead back to the drawing").arg(drawing.name).arg(redos).arg(undos);
     }
     QApplication::processEvents();

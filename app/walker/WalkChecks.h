@@ -53,6 +53,10 @@ private:
     // Undo and Redo of the step's change to the drawing, from was to now.
     QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now);
     QString SaveAndReopen(const QString& name, const QByteArray& bytes);
+    // The bytes with their parts lists laid out again, as the first change
+    // to a drawing does: a file from elsewhere may hold an older layout,
+    // which Undo does not bring back.
+    QByteArray LaidOutAfresh(const QByteArray& bytes);
     // The bytes read into a control of the walk's own and saved again.
     QByteArray Reopened(const QByteArray& bytes);
 
