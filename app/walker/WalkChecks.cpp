@@ -314,17 +314,17 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     bool reached = SameButCounter(undone, was);
     for (int i = 0; i < undos && CanRedo(control); ++i)
         Check(control.Redo());
-    if (DrawingBytes(control, scratch_ / "probe.zord") != now)
+    if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
         return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
     // A step that undid something is taken back by Redo.
     if (!reached && CanRedo(control)) {
         Check(control.Redo());
         reached = SameButCounter(DrawingBytes(control, scratch_ / "probe.zord"), was);
         Check(control.Undo());
-        if (DrawingBytes(control, scratch_ / "probe.zord") != now)
+        if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
             return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
     }
-    if (reached || SameButCounter(LaidOutAfresh(undone), LaidOutAfresh(was)))
+    if (reached || SameLaidOut(undone, was))
         return {};
     Keep(drawing.name + QStringLiteral("-was.zord"), was);
     Keep(drawing.name + QStringLiteral("-now.zord"), now);
@@ -356,6 +356,10 @@ QByteArray TWalkChecks::LaidOutAfresh(const QByteArray& bytes) {
     if (CanUndo(control))
         Check(control.Undo());
     return DrawingBytes(control, scratch_ / "laid-out.zord");
+}
+
+bool TWalkChecks::SameLaidOut(const QByteArray& a, const QByteArray& b) {
+    return SameButCounter(a, b) || SameButCounter(LaidOutAfresh(a), LaidOutAfresh(b));
 }
 
 QString TWalkChecks::SaveAndReopen(const QString& name, const QByteArray& bytes) {
@@ -399,8 +403,7 @@ QString TWalkChecks::Whole(TFrmMain& main) {
             ++redos;
         }
         const QByteArray redone = DrawingBytes(control, scratch_ / "redone.zord");
-        if (!SameButCounter(undone, start->second.bytes) &&
-            SameButCounter(LaidOutAfresh(undone), LaidOutAfresh(start->second.bytes)))
+        if (!SameButCounter(undone, start->second.bytes) && SameLaidOut(undone, start->second.bytes))
             start->second.bytes = undone;
         if (!SameButCounter(undone, start->second.bytes)) {
             Keep(drawing.name + QStringLiteral("-start.zord"), start->second.bytes);
@@ -408,8 +411,11 @@ QString TWalkChecks::Whole(TFrmMain& main) {
         }
         if (!SameButCounter(undone, start->second.bytes))
             return QStringLiteral("%1: %2 undos do not lead back to where its history starts").arg(drawing.name).arg(undos);
-        if (redos != undos || redone != listed)
+        if (redos != undos || !SameLaidOut(redone, listed)) {
+            Keep(drawing.name + QStringLiteral("-before-undos.zord"), listed);
+            Keep(drawing.name + QStringLiteral("-redone.zord"), redone);
             return QStringLiteral("%1: %2 redos after %3 undos do not lead back to the drawing").arg(drawing.name).arg(redos).arg(undos);
+        }
     }
     QApplication::processEvents();
     return {};

@@ -57,6 +57,7 @@ private:
     // to a drawing does: a file from elsewhere may hold an older layout,
     // which Undo does not bring back.
     QByteArray LaidOutAfresh(const QByteArray& bytes);
+    bool SameLaidOut(const QByteArray& a, const QByteArray& b);
     // The bytes read into a control of the walk's own and saved again.
     QByteArray Reopened(const QByteArray& bytes);
 
