@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Walks both programs for as long as asked: the in-process walkers with a
-# fresh seed each round, alternating programs, and every fourth round the
-# real programs under an X server of their own, driven with real input
-# (scripts/soak_under_x.sh). Failures keep their output, their steps and the
-# input log in <build>/artefacts/soak; the run fails when any round failed.
+# fresh seed each round, alternating programs, and every fourth round from
+# the second (so a short soak has one too) the real programs under an X server
+# of their own, driven with real input (scripts/soak_under_x.sh). Failures
+# keep their output, their steps and the input log in <build>/artefacts/soak;
+# the run fails when any round failed.
 #   scripts/soak.sh [minutes]        (30 by default)
 # ZOR_SOAK_BUILD names the build folder: build/asan when it is there (its
 # sanitizers report what the programs do wrong), else build/release.
@@ -35,7 +36,7 @@ while [ $SECONDS -lt $deadline ]; do
   seed=$(( (RANDOM << 15 | RANDOM) % 999999999 + 1 ))
   if [ $((round % 2)) -eq 1 ]; then program=ZORDraw walker=draw_walker; else program=ZORDrawSymbol walker=symbol_walker; fi
   left=$((deadline - SECONDS))
-  if [ $((round % 4)) -eq 0 ]; then
+  if [ $((round % 4)) -eq 2 ]; then
     stretch=$(( left < 180 ? left : 180 ))
     [ "$stretch" -ge 20 ] || continue
     if scripts/soak_under_x.sh "$build/app" "$out" "$program" "$stretch" "$seed" > "$out/x-$round.log" 2>&1; then
@@ -55,7 +56,7 @@ while [ $SECONDS -lt $deadline ]; do
   [ "$left" -lt 600 ] && run_steps=$(( steps * left / 600 + 20 ))
   log="$out/$program-$seed.log"
   started=$SECONDS
-  if (cd "$walkers" && ZOR_WALK_SEED=$seed ZOR_WALK_STEPS=$run_steps ZOR_WALK_SECONDS=$((left + 60)) \
+  if (cd "$walkers" && ZOR_WALK_SEED=$seed ZOR_WALK_STEPS=$run_steps ZOR_WALK_SECONDS=$(( left < 300 ? left + 60 : 300 )) \
         ZOR_WALK_LOG="$out/$program-$seed.steps" \
         timeout $((left + 600)) "./$walker" --gtest_filter='*FromAFreshSeed') > "$log" 2>&1; then
     grep -h "walk, seed" "$log" || true
@@ -68,6 +69,7 @@ while [ $SECONDS -lt $deadline ]; do
     rm -f "$log" "$out/$program-$seed.steps"
   else
     failures=$((failures + 1))
+    sed -n 's/^menu \([A-Za-z0-9_]*\)\( |.*\)\?$/\1/p' "$out/$program-$seed.steps" >> "$out/$program.items" 2> /dev/null || true
     echo "FAILED: $program, seed $seed (ZOR_WALK_SEED=$seed repeats it); see $log and $out/$program-$seed.steps"
     grep -h -A30 "failed:\|walk died\|ERROR: AddressSanitizer\|runtime error" "$log" | head -40 || true
   fi
