@@ -3,12 +3,19 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Any failure fails the run.
 # The normal build also runs each test program once whole with its tests in a
 # shuffled order, so a test that leans on another's leftovers fails at once;
-# ZOR_TEST_SEED=<seed> repeats the order of an earlier run.
+# ZOR_TEST_SEED=<seed> repeats the order of an earlier run; ZOR_WALK_SEED=<seed>
+# repeats the walkers' walks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+
+# The walkers (app/walker) drive both programs through random sequences of
+# user actions, in both builds, from a fresh seed on every run.
+walk_seed="${ZOR_WALK_SEED:-$(( (RANDOM << 15 | RANDOM) % 999999999 + 1 ))}"
+export ZOR_WALK_SEED="$walk_seed"
+echo "== the walkers take seed $walk_seed (ZOR_WALK_SEED=$walk_seed repeats their walks)"
 
 echo "== normal build"
 scripts/build.sh build/release

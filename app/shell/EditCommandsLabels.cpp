@@ -1,4 +1,5 @@
 #include "EditCommands.h"
+#include "ElementAccess.h"
 #include "ElementCode.h"
 
 #include "FrmDrawCAD.h"
@@ -57,10 +58,15 @@ void TEditCommands::ActPasteExecute() {
     IVecdraft* control = CurrentControl();
     if (!control)
         return;
+    const std::int32_t before = CountOf(*ElementsOf(*control).Get());
     {
         const TFrmDrawCAD::TCodeBatch batch(WindowOf(control));
         Check(control->Paste(com::VARIANT_FALSE));
     }
+    // Nothing pasted (the clipboard held nothing the drawing takes, or a text
+    // being typed took it): the selection is still the user's, with its codes.
+    if (CountOf(*ElementsOf(*control).Get()) == before)
+        return;
     const QString code = LabelProperty("NLabelCode");
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
     const std::int32_t count = CountOf(*selection.Get());

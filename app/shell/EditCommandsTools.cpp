@@ -30,7 +30,7 @@ constexpr TToolCommand kTools[] = {
     {"ActArc", "Arc", "NArc,TbtnArc,Arc1", u"ArcTool"},
     {"ActArrow", "Arrow", "NArrow,TbtnArrow,Arrow1", u"ArrowLineTool"},
     {"ActText", "Text", "NText,TbtnText,Text1", u"TextTool"},
-    {"ActImage", "Image", "TbtnImage", u"ImageTool"},
+    {"ActImage", "Image", "NImage,TbtnImage", u"ImageTool"},
     {"ActConectionPoint", "Conection Point", "TbtnConectionPoint", u"ConnectionPointTool"},
     {"ActConnectLine", "Draw Connect Line Tool", "TbtnConnectLine,ConnectLine1", u"ConnectorLineTool"},
     {"ActPolyLine", "PolyLine", "Polygon1,ToolButton1,PolyLine1", u"PolyLineTool"},

@@ -37,10 +37,13 @@ QString Shortest(double value) {
 }
 
 // A size in mm as typed: a finite number above 0, else nothing.
+// A kilometre: the largest page side a drawing file holds.
+constexpr double kLargestPageSide = 1e6;
+
 std::optional<double> PageSide(const QString& text) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || value <= 0)
+    if (!ok || !std::isfinite(value) || value <= 0 || value > kLargestPageSide)
         return std::nullopt;
     return value;
 }

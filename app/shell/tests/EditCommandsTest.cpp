@@ -4,6 +4,7 @@
 #include "ini/IniFile.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <map>
@@ -56,6 +58,23 @@ TEST_F(EditCommandsTest, ToolCommandsReachEveryDrawingWindowAndRememberThePrevio
     // Clicking the checked button again keeps it checked.
     Item("TbtnLine")->trigger();
     EXPECT_TRUE(Item("TbtnLine")->isChecked());
+    // The Insert menu's items choose the tools they name; the image tool
+    // asks for its picture at once (cancelled here).
+    int choosers = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&choosers] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++choosers;
+            static_cast<QDialog*>(chooser)->reject();
+        }
+    });
+    watch.start(10);
+    Item("NRectangle")->trigger();
+    EXPECT_EQ(CurrentTool(first->Host()), u"RectangleTool");
+    Item("NImage")->trigger();
+    EXPECT_EQ(choosers, 2) << "the image tool of each drawing window asked for a picture";
+    watch.stop();
+    Item("TbtnLine")->trigger();
 
     struct Step {
         const char* item;
@@ -366,6 +385,31 @@ TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithT
         numbered << Code(*element.Get());
     numbered.sort();
     EXPECT_EQ(numbered, (QStringList{"C8", "C9"}));
+}
+
+// Paste numbers what it pasted; when the clipboard gave nothing to paste,
+// the selection is still the user's own, and keeps its codes.
+TEST_F(EditCommandsTest, APasteThatPastesNothingLeavesTheSelectedSymbolsCodes) {
+    const Element symbol = Symbol("CYL-DA", 60, 60, QStringLiteral("A1"));
+    SetIsLabel(*symbol.Get(), GPropertyCode, false);
+    const std::int32_t elements = CountOf(*ElementsOf(Control()).Get());
+    const struct {
+        const char* what;
+        const char* format;
+    } clipboards[] = {{"an empty element block", "application/x-zor-cad-elements"},
+                      {"data of another program", "application/x-other-program"}};
+    for (const auto& c : clipboards) {
+        SCOPED_TRACE(c.what);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), QByteArray());
+        QApplication::clipboard()->setMimeData(data);
+        Select({symbol.Get()});
+        Command("ActPaste").SetEnabled(true);
+        Item("NPaste")->trigger();
+        EXPECT_EQ(Code(*symbol.Get()), QStringLiteral("A1"));
+        EXPECT_FALSE(IsLabel(*symbol.Get(), GPropertyCode)) << "its label stays as the user left it";
+        EXPECT_EQ(CountOf(*ElementsOf(Control()).Get()), elements);
+    }
 }
 
 TEST_F(EditCommandsTest, ForeignDataUnderOurClipboardTypeIsReportedAndChangesNothing) {

@@ -12,6 +12,11 @@ inline bool IsAboveZero(double value) {
     return std::isfinite(value) && value > 0;
 }
 
+// Above 0 and within what a drawing file holds: a page side in millimetres,
+// a printer paper side in tenths.
+bool IsPageSide(double value);
+bool IsPrinterPaperSide(double value);
+
 // 0 (the page's own size) or a Windows paper code the printer maps to a size.
 bool IsKnownPaperSize(std::int32_t code);
 

@@ -47,7 +47,7 @@ HRESULT TVecdraft::get_PageWidth(double* result) {
 }
 
 HRESULT TVecdraft::put_PageWidth(double value) {
-    return member::PutIf(limits::IsAboveZero(value), u"The page width must be a finite number above 0", [&] {
+    return member::PutIf(limits::IsPageSide(value), u"The page width must be above 0 and at most 1000000 mm", [&] {
         View().SetPageWidth(value);
         Document().SetPageWidth(value);
     });
@@ -63,7 +63,7 @@ HRESULT TVecdraft::get_PageHeight(double* result) {
 }
 
 HRESULT TVecdraft::put_PageHeight(double value) {
-    return member::PutIf(limits::IsAboveZero(value), u"The page height must be a finite number above 0", [&] {
+    return member::PutIf(limits::IsPageSide(value), u"The page height must be above 0 and at most 1000000 mm", [&] {
         View().SetPageHeight(value);
         Document().SetPageHeight(value);
         if (value == kPageHeightWithoutPointEditing && !tools_.empty())

@@ -159,7 +159,7 @@ HRESULT TVecdraft::get_PrinterPaperWidth(double* result) {
 }
 
 HRESULT TVecdraft::put_PrinterPaperWidth(double value) {
-    return member::PutIf(limits::IsAboveZero(value), u"The paper width must be a finite number above 0",
+    return member::PutIf(limits::IsPrinterPaperSide(value), u"The paper width must be above 0 and at most 10000000",
                          [&] { Document().SetPrinterPaperWidth(value); });
 }
 
@@ -168,7 +168,7 @@ HRESULT TVecdraft::get_PrinterPaperHeight(double* result) {
 }
 
 HRESULT TVecdraft::put_PrinterPaperHeight(double value) {
-    return member::PutIf(limits::IsAboveZero(value), u"The paper height must be a finite number above 0",
+    return member::PutIf(limits::IsPrinterPaperSide(value), u"The paper height must be above 0 and at most 10000000",
                          [&] { Document().SetPrinterPaperHeight(value); });
 }
 

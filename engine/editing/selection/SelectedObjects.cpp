@@ -1,6 +1,7 @@
 #include "editing/selection/SelectedObjects.h"
 
 #include "editing/selection/SelectionPainter.h"
+#include "model/connectors/ConnectorSocketElement.h"
 #include "model/document/CADViewData.h"
 #include "model/document/ElementIndex.h"
 #include "model/elements/Element.h"
@@ -286,6 +287,9 @@ std::unique_ptr<TElement> TSelectedObjects::CreateMarkElement(const TElement& el
         return nullptr;
     if (IsLineLike(element.GetGeometry())) {
         std::unique_ptr<TElement> frame = element.Clone();
+        // The mark is only drawn: a socket's copy must not join its owner.
+        if (auto* socket = dynamic_cast<TConnectorSocketElement*>(frame.get()))
+            socket->SetOwnerElement(nullptr);
         auto style = FrameStyle(kFrameColor);
         if (const TStyle* own = element.GetStyle())
             style->GetLineProperties().SetArrowSize(own->GetLineProperties().GetArrowSize());

@@ -27,13 +27,12 @@ namespace zor {
 namespace {
 
 // A page or paper size of a damaged file: the drawing still opens, with a size
-// that is not a number taken as A4's side, and a huge one as a kilometre.
-double ReadSize(io::Stream& stream, double a4Side) {
-    constexpr double kLargestSize = 1e6; // mm
+// that is not a number taken as A4's side, and a huge one as the largest.
+double ReadSize(io::Stream& stream, double a4Side, double largest) {
     const double size = stream.ReadDouble();
     if (!std::isfinite(size))
         return a4Side;
-    return std::clamp(size, -kLargestSize, kLargestSize);
+    return std::clamp(size, -largest, largest);
 }
 
 // Deepest nesting of children below element, or budget + 1 once it goes beyond budget.
@@ -405,13 +404,13 @@ void TCADViewData::ReadRecord(io::Stream& stream, std::vector<std::int32_t>& ids
     layers_.LoadFromStream(stream);
     elements_.LoadFromStream(stream, 0, [&ids](TElement& element) { ids.push_back(element.GetID()); });
     if (version >= 2) {
-        pageWidth_ = ReadSize(stream, 210);
-        pageHeight_ = ReadSize(stream, 297);
+        pageWidth_ = ReadSize(stream, 210, LargestPageSide);
+        pageHeight_ = ReadSize(stream, 297, LargestPageSide);
     }
     if (version >= 3) {
         printLandscape_ = stream.ReadBool();
-        printerPaperWidth_ = ReadSize(stream, 210);
-        printerPaperHeight_ = ReadSize(stream, 297);
+        printerPaperWidth_ = ReadSize(stream, 210, LargestPrinterPaperSide);
+        printerPaperHeight_ = ReadSize(stream, 297, LargestPrinterPaperSide);
     }
     if (version >= 4)
         printPaperSize_ = stream.ReadInt32();

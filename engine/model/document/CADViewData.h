@@ -67,6 +67,11 @@ public:
     static constexpr std::int32_t CurrentVersion = 5;
     static constexpr double DefaultPrinterPaperWidth = 210.0;
     static constexpr double DefaultPrinterPaperHeight = 297.0;
+    // The largest sides a drawing holds: a page's in millimetres, a printer
+    // paper's in tenths, as the page set-up writes it. A file's larger size
+    // reads as these.
+    static constexpr double LargestPageSide = 1e6;
+    static constexpr double LargestPrinterPaperSide = 1e7;
 
     TCADViewData();
     ~TCADViewData() override;

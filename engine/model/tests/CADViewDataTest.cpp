@@ -337,17 +337,19 @@ TEST(Document, PageAndPaperSizesOfADamagedFileOpenWithinRange) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     struct Case {
         double stored;
-        double width; // the page's and the paper's
-        double height;
+        double page; // its width and height
+        double paper;
     };
+    // A paper side is in tenths of a millimetre: ten times the page's at most.
     const Case cases[] = {
-        {std::numeric_limits<double>::quiet_NaN(), 210, 297},
-        {kInf, 210, 297},
-        {-kInf, 210, 297},
-        {1e300, 1e6, 1e6},
-        {-1e300, -1e6, -1e6},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {kInf, 0, 0},
+        {-kInf, 0, 0},
+        {1e300, 1e6, 1e7},
+        {-1e300, -1e6, -1e7},
         {0, 0, 0},
         {123.5, 123.5, 123.5},
+        {5e6, 1e6, 5e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -356,10 +358,12 @@ TEST(Document, PageAndPaperSizesOfADamagedFileOpenWithinRange) {
         r.F64(c.stored).F64(c.stored).U8(0).F64(c.stored).F64(c.stored).I32(0);
         TCADViewData document;
         Load(document, r);
-        EXPECT_EQ(document.GetPageWidth(), c.width);
-        EXPECT_EQ(document.GetPageHeight(), c.height);
-        EXPECT_EQ(document.GetPrinterPaperWidth(), c.width);
-        EXPECT_EQ(document.GetPrinterPaperHeight(), c.height);
+        // What is not a number opens as A4's side.
+        const bool a4 = !std::isfinite(c.stored);
+        EXPECT_EQ(document.GetPageWidth(), a4 ? 210 : c.page);
+        EXPECT_EQ(document.GetPageHeight(), a4 ? 297 : c.page);
+        EXPECT_EQ(document.GetPrinterPaperWidth(), a4 ? 210 : c.paper);
+        EXPECT_EQ(document.GetPrinterPaperHeight(), a4 ? 297 : c.paper);
     }
 }
 

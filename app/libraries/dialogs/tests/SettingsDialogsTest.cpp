@@ -144,7 +144,8 @@ TEST_F(PageSetTest, ABadCustomSizeWritesNothingAndKeepsTheDialogOpen) {
     Control()->put_PrintPaperSize(vecdraft::tPaperSizeA4);
     const TPage before = Written();
     dialog_->show();
-    for (const char* bad : {"abc", "0", "-5", "1e400", "", "nan", "inf"}) {
+    // Beyond a kilometre, more than a drawing file holds.
+    for (const char* bad : {"abc", "0", "-5", "1e400", "", "nan", "inf", "1e308", "1000000.5"}) {
         SCOPED_TRACE(bad);
         dialog_->RbCustomPageClick();
         dialog_->EdtHeight->setText(bad);
@@ -152,7 +153,7 @@ TEST_F(PageSetTest, ABadCustomSizeWritesNothingAndKeepsTheDialogOpen) {
         EXPECT_EQ(Written(), before);
         EXPECT_TRUE(dialog_->isVisible());
     }
-    EXPECT_EQ(boxes.texts.size(), 7);
+    EXPECT_EQ(boxes.texts.size(), 9);
     EXPECT_TRUE(boxes.texts.front().contains("abc"));
     dialog_->hide();
 }

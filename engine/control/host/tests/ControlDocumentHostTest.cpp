@@ -81,12 +81,15 @@ TEST_F(ControlDocumentHost, NumbersOutsideTheirRangeAreRefusedAndAFileHoldingThe
         {"DisplayScale", &IVecdraft::get_DisplayScale, &IVecdraft::put_DisplayScale, 2, {nan, -inf, 0, -1}, false},
         {"ZoomFactor", &IVecdraft::get_ZoomFactor, &IVecdraft::put_ZoomFactor, 3, {nan, inf, 0, -2}, false},
         {"Rotation", &IVecdraft::get_Rotation, &IVecdraft::put_Rotation, -30, {nan, inf, -inf}, false},
-        {"PageWidth", &IVecdraft::get_PageWidth, &IVecdraft::put_PageWidth, 420, {nan, inf, 0, -100}, true},
-        {"PageHeight", &IVecdraft::get_PageHeight, &IVecdraft::put_PageHeight, 150, {nan, inf, 0, -100}, true},
-        {"PrinterPaperWidth", &IVecdraft::get_PrinterPaperWidth, &IVecdraft::put_PrinterPaperWidth, 148,
-         {nan, inf, 0, -1}, true},
+        // The largest sides a file holds, and beyond: a page side in millimetres,
+        // a paper side in tenths, as the page set-up writes it.
+        {"PageWidth", &IVecdraft::get_PageWidth, &IVecdraft::put_PageWidth, 1e6, {nan, inf, 0, -100, 1.000001e6, 1e308},
+         true},
+        {"PageHeight", &IVecdraft::get_PageHeight, &IVecdraft::put_PageHeight, 150, {nan, inf, 0, -100, 1e308}, true},
+        {"PrinterPaperWidth", &IVecdraft::get_PrinterPaperWidth, &IVecdraft::put_PrinterPaperWidth, 1e7,
+         {nan, inf, 0, -1, 1.000001e7}, true},
         {"PrinterPaperHeight", &IVecdraft::get_PrinterPaperHeight, &IVecdraft::put_PrinterPaperHeight, 105,
-         {nan, -inf, 0, -1}, true},
+         {nan, -inf, 0, -1, 1e308}, true},
     };
     const auto read = [&](HRESULT (IVecdraft::*get)(double*)) {
         double value = nan;

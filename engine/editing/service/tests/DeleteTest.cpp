@@ -123,6 +123,22 @@ TEST_F(DeleteTest, DeletedOwnedSocketHasNoConnectorFieldsRead) {
     EXPECT_TRUE(d.selected.front()->GetConnectors().Contains(socket));
 }
 
+TEST_F(DeleteTest, ASelectedSocketAndItsOwnerGoAndComeBack) {
+    // The socket's selection mark is only drawn: it joins no owner, so the
+    // deletion neither records nor later reads it.
+    const Drawing d = SymbolWithSocket();
+    TElement* owner = d.selected.front();
+    Select({owner, d.begin});
+    EXPECT_EQ(owner->GetConnectors().Count(), 1);
+    const auto before = Bytes();
+    service->Delete();
+    service->History().Undo();
+    EXPECT_EQ(owner->GetConnectors().Count(), 1);
+    EXPECT_TRUE(owner->GetConnectors().Contains(d.begin));
+    service->Selection().Clear();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(DeleteTest, SelectedConnectionPointAloneGoes) {
     TElement* a = Put(Symbol(P(0, 0), "A"));
     Select({a});

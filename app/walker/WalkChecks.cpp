@@ -1,0 +1,424 @@
+#include "WalkChecks.h"
+
+#include "WalkActions.h"
+#include "WalkDrawings.h"
+#include "WalkPartsList.h"
+#include "WalkQuiet.h"
+#include "WalkSeams.h"
+#include "WalkStep.h"
+
+#include "DrawingHost.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+
+#include "com/WideString.h"
+#include "language/LanguageStrings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QToolBar>
+
+#include <cstring>
+
+namespace zor::app::walk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMostUndos = 2000;
+constexpr int kUndosAStep = 4;
+
+// Commands that change the drawing in place, outside its undo history, as
+// the object model's flags, the parts lists' visibility and the layer names a
+// DXF import takes do.
+bool IsDirect(const QString& item) {
+    static const QStringList kDirect = {QStringLiteral("NLabelName"), QStringLiteral("NLabelModel"),
+                                        QStringLiteral("NLabelCode"), QStringLiteral("NLabelConnectorCode"),
+                                        QStringLiteral("NAccessList"), QStringLiteral("fdd1"),
+                                        QStringLiteral("NDXFfile")};
+    return kDirect.contains(item);
+}
+
+// The dialog each command opens, by its name.
+const std::pair<const char*, const char*> kDialogOf[] = {
+    {"NGridSet", "FrmGridAndSnap"},       {"NLayerSet", "frmLayerAndBackground"}, {"DXF1", "FrmSetDxfLineKind"},
+    {"NDXF2", "FrmSetDxfLineKind"},       {"NOption", "FrmOption"},               {"NLanguageset", "FrmLanguageSet"},
+    {"NPageSetup", "FrmPageSet"},         {"NCheckcircuit", "FrmCheckMessage"},   {"TbtnCheck", "FrmCheckMessage"},
+    {"NPrint", "FrmPrintDialog"},         {"TbtnPrint", "FrmPrintDialog"},        {"TbnPrintPer_Print", "FrmPrintDialog"},
+    {"NVersionInfo", "AboutBox"},
+};
+
+// A dialog the item opened that is not its own: "name type" entries.
+QString WrongDialog(const QString& item, const QStringList& dialogs) {
+    for (const auto& [command, dialog] : kDialogOf)
+        if (item == QLatin1StringView(command))
+            for (const QString& shown : dialogs)
+                if (shown.section(u' ', 0, 0) != QLatin1StringView(dialog))
+                    return QStringLiteral("it opened %1 in place of %2").arg(shown, QString::fromLatin1(dialog));
+    return {};
+}
+
+bool IsEditable(vecdraft::IVecdraft& control) {
+    com::VARIANT_BOOL edit = com::VARIANT_FALSE;
+    Check(control.get_EnabledEdit(&edit));
+    return edit != com::VARIANT_FALSE;
+}
+
+QString ClipboardState() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const QString& format : data->formats()) {
+        hash.addData(format.toUtf8());
+        hash.addData(data->data(format));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString FolderState(const fs::path& folder) {
+    QStringList entries;
+    QDirIterator it(QString::fromStdString(folder.string()), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries << QStringLiteral("%1:%2:%3").arg(info.filePath()).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    entries.sort();
+    return entries.join(u'\n');
+}
+
+// Where ZOR_WALK_KEEP names a folder, the drawings a check found apart go
+// there to be compared.
+void Keep(const QString& name, const QByteArray& bytes) {
+    const QString folder = qEnvironmentVariable("ZOR_WALK_KEEP");
+    if (folder.isEmpty())
+        return;
+    QFile file(folder + u'/' + name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The drawing file's element counter: after the document's identifier (16
+// bytes) and its version (4). Identifiers are handed out once, so Undo
+// leaves the counter where the undone elements took it.
+constexpr qsizetype kCounterAt = 20;
+constexpr qsizetype kCounterSize = 4;
+
+// The same drawing but for its element counter.
+bool SameButCounter(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size() || a.size() < kCounterAt + kCounterSize)
+        return a == b;
+    return a.left(kCounterAt) == b.left(kCounterAt) && a.mid(kCounterAt + kCounterSize) == b.mid(kCounterAt + kCounterSize);
+}
+
+// Every difference is a stored layer index (0 to 7) that reads back as none (-1).
+bool OnlyLabelLayersLost(const QByteArray& saved, const QByteArray& reopened) {
+    if (saved.size() != reopened.size())
+        return false;
+    for (qsizetype i = 0; i < saved.size();) {
+        if (saved[i] == reopened[i]) {
+            ++i;
+            continue;
+        }
+        // The difference starts within the index's low byte.
+        if (i + 4 > saved.size() || reopened.mid(i, 4) != QByteArray(4, char(0xff)))
+            return false;
+        std::int32_t layer = 0;
+        std::memcpy(&layer, saved.constData() + i, sizeof layer);
+        if (layer < 0 || layer > 7)
+            return false;
+        i += 4;
+    }
+    return true;
+}
+
+// A checked item clicked again, or the library page button of the page shown.
+bool ShownAlready(TFrmMain& main, const TWalkStep& step) {
+    if (const QAction* action = main.Frame()->Action(StepItem(step)); action && action->isCheckable() && action->isChecked())
+        return true;
+    if (step.verb != u"skin" || !step.Word(0).startsWith(QLatin1StringView("BtnSelect")))
+        return false;
+    const int tag = step.Word(0).mid(9).toInt();
+    const QStackedWidget* pages = tag <= 7 ? main.Frame()->Notebook1() : main.Frame()->Notebook2();
+    return pages && pages->currentIndex() == (tag <= 7 ? tag - 1 : tag - 8);
+}
+
+QString ViewStates(TFrmMain& main) {
+    QStringList states;
+    for (const TWalkDrawing& drawing : Drawings(main))
+        states << ViewState(drawing) + (drawing.control == main.CurrentDrawingControl() ? QStringLiteral(" current") : QString());
+    return states.join(QStringLiteral("; "));
+}
+
+QByteArray Fingerprint(const std::map<const QWidget*, QByteArray>& bytes, const QString& state) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    for (const auto& [view, drawing] : bytes)
+        hash.addData(drawing);
+    hash.addData(state.toUtf8());
+    return hash.result();
+}
+
+} // namespace
+
+TWalkChecks::TWalkChecks(fs::path scratch, TWalkSeams& seams) : scratch_(std::move(scratch)), seams_(seams) {
+    fs::create_directories(scratch_);
+}
+
+TWalkChecks::~TWalkChecks() {
+    reopen_.reset();
+    reopenContainer_.reset();
+}
+
+QString TWalkChecks::State(TFrmMain& main) const {
+    QStringList state;
+    for (const TWalkDrawing& drawing : Drawings(main))
+        state << ViewState(drawing);
+    for (const QAction* action : main.findChildren<QAction*>())
+        if (!action->objectName().isEmpty())
+            state << QStringLiteral("%1 %2%3").arg(action->objectName()).arg(action->isChecked()).arg(action->isVisible());
+    for (const QToolBar* bar : main.findChildren<QToolBar*>())
+        state << bar->objectName() + QString::number(bar->isVisible());
+    for (const QLabel* label : main.findChildren<QLabel*>())
+        if (label->isVisible())
+            state << label->objectName() + u'=' + label->text();
+    // Text being typed into a drawing, before it goes in.
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
+            if (edit->isVisible())
+                state << edit->toPlainText();
+        for (const QTextEdit* edit : drawing.view->findChildren<QTextEdit*>())
+            if (edit->isVisible())
+                state << edit->toPlainText();
+        for (const QLineEdit* edit : drawing.view->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                state << edit->text();
+    }
+    for (const QStackedWidget* pages : main.findChildren<QStackedWidget*>())
+        state << pages->objectName() + QString::number(pages->currentIndex());
+    if (QMdiArea* area = main.MdiArea())
+        for (const QMdiSubWindow* window : area->subWindowList())
+            state << QStringLiteral("%1 %2 %3 %4,%5 %6x%7")
+                         .arg(window->windowTitle())
+                         .arg(int(window->windowState()))
+                         .arg(window == area->activeSubWindow())
+                         .arg(window->x())
+                         .arg(window->y())
+                         .arg(window->width())
+                         .arg(window->height());
+    state << main.windowTitle() << QString::number(int(main.windowState())) << GLanguageName << ClipboardState();
+    state << FolderState(main.DataFolder()) << FolderState(seams_.Documents());
+    return state.join(u'\n');
+}
+
+void TWalkChecks::Started(TFrmMain& main) {
+    starts_.clear();
+    leftAs_.clear();
+    FollowHistories(main);
+}
+
+void TWalkChecks::FollowHistories(TFrmMain& main) {
+    std::erase_if(starts_, [](const auto& entry) { return !entry.second.view; });
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        const QWidget* view = drawing.view;
+        const bool known = starts_.count(view) != 0;
+        // Where nothing can be undone, the history starts here.
+        if (!CanUndo(*drawing.control))
+            starts_[view] = {drawing.view, DrawingBytes(*drawing.control, scratch_ / "start.zord")};
+        else if (!known)
+            starts_[view] = {drawing.view, QByteArray()};
+    }
+}
+
+TWalkChecks::TBefore TWalkChecks::Before(TFrmMain& main) {
+    TBefore before;
+    for (const TWalkDrawing& drawing : Drawings(main))
+        before.bytes[drawing.view] = DrawingBytes(*drawing.control, scratch_ / "before.zord");
+    before.state = State(main);
+    return before;
+}
+
+QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkStep& step, const TWalkEvents& events) {
+    std::map<const QWidget*, QByteArray> after;
+    std::map<const QWidget*, QString> names;
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        after[drawing.view] = DrawingBytes(*drawing.control, scratch_ / "after.zord");
+        names[drawing.view] = drawing.name;
+    }
+    const QString item = StepItem(step);
+    if (QString wrong = WrongDialog(item, events.dialogs); !wrong.isEmpty())
+        return wrong;
+    // A dialog cancelled, and nothing confirmed: the drawings stay as they were.
+    if (!item.isEmpty() && events.declined && !events.confirmed && events.foreign == 0)
+        for (const auto& [view, bytes] : before.bytes)
+            if (after.count(view) && after.at(view) != bytes)
+                return QStringLiteral("a cancelled dialog changed drawing %1").arg(names[view]);
+    // A command that was offered does something, or says why not; unless it
+    // had nothing to do, or left things as it left them last time.
+    if (!item.isEmpty()) {
+        const QString state = State(main);
+        const QByteArray was = Fingerprint(before.bytes, before.state);
+        const bool again = leftAs_.count(item) && leftAs_[item] == was;
+        // Nothing changed, so the program is as it was before the step.
+        if (!events.Any() && after == before.bytes && state == before.state && !again &&
+            WhyQuietIsRight(main, item).isEmpty() && !ShownAlready(main, step))
+            return QStringLiteral("the command did nothing and said nothing (%1)").arg(ViewStates(main));
+        leftAs_[item] = Fingerprint(after, state);
+    }
+    const bool direct = (events.confirmed && !events.dialogs.isEmpty()) || IsDirect(item);
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        const auto was = before.bytes.find(drawing.view);
+        if (was == before.bytes.end() || was->second == after[drawing.view])
+            continue;
+        // Changed in place, as the dialogs and a few commands do: the history
+        // keeps whole elements, so undoing and redoing an earlier step may
+        // take such a change back with it. Undo is checked again from where
+        // the history starts afresh.
+        if (direct) {
+            starts_[drawing.view] = {drawing.view, QByteArray()};
+            continue;
+        }
+        if (QString fault = ProbeUndo(drawing, was->second, after[drawing.view]); !fault.isEmpty())
+            return fault;
+    }
+    FollowHistories(main);
+    return {};
+}
+
+QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now) {
+    vecdraft::IVecdraft& control = *drawing.control;
+    if (!CanUndo(control) || !IsEditable(control))
+        return {};
+    // Undone, the step's change goes; a step may have made a few undo steps.
+    int undos = 0;
+    QByteArray undone;
+    do {
+        Check(control.Undo());
+        ++undos;
+        undone = DrawingBytes(control, scratch_ / "probe.zord");
+    } while (!SameButCounter(undone, was) && undos < kUndosAStep && CanUndo(control));
+    bool reached = SameButCounter(undone, was);
+    for (int i = 0; i < undos && CanRedo(control); ++i)
+        Check(control.Redo());
+    if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
+        return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
+    // A step that undid something is taken back by Redo.
+    if (!reached && CanRedo(control)) {
+        Check(control.Redo());
+        reached = SameButCounter(DrawingBytes(control, scratch_ / "probe.zord"), was);
+        Check(control.Undo());
+        if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
+            return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
+    }
+    if (reached || SameLaidOut(undone, was))
+        return {};
+    Keep(drawing.name + QStringLiteral("-was.zord"), was);
+    Keep(drawing.name + QStringLiteral("-now.zord"), now);
+    Keep(drawing.name + QStringLiteral("-undone.zord"), undone);
+    return QStringLiteral("%1: Undo does not take the step's change back").arg(drawing.name);
+}
+
+QByteArray TWalkChecks::Reopened(const QByteArray& bytes) {
+    if (!reopen_) {
+        reopenContainer_ = std::make_unique<QWidget>();
+        reopenContainer_->resize(400, 300);
+        reopen_ = std::make_unique<TDrawingHost>();
+        reopen_->Create(reopenContainer_.get());
+    }
+    const fs::path saved = scratch_ / "saved.zord";
+    QFile file(QString::fromStdString(saved.string()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw THostError("The saved copy cannot be written: " + saved.string());
+    file.close();
+    Check(reopen_->Checked().LoadFromFile(com::Utf8ToUtf16(saved.string())));
+    return DrawingBytes(reopen_->Checked(), scratch_ / "reopened.zord");
+}
+
+QByteArray TWalkChecks::LaidOutAfresh(const QByteArray& bytes) {
+    Reopened(bytes);
+    vecdraft::IVecdraft& control = reopen_->Checked();
+    Check(control.SelectAll());
+    Check(control.Delete());
+    if (CanUndo(control))
+        Check(control.Undo());
+    return DrawingBytes(control, scratch_ / "laid-out.zord");
+}
+
+bool TWalkChecks::SameLaidOut(const QByteArray& a, const QByteArray& b) {
+    return SameButCounter(a, b) || SameButCounter(LaidOutAfresh(a), LaidOutAfresh(b));
+}
+
+QString TWalkChecks::SaveAndReopen(const QString& name, const QByteArray& bytes) {
+    const QByteArray again = Reopened(bytes);
+    if (again == bytes)
+        return {};
+    Keep(name + QStringLiteral("-saved.zord"), bytes);
+    Keep(name + QStringLiteral("-reopened.zord"), again);
+    // The reader puts no label on a layer: a label's layer, stored as its
+    // owner's, reads back as none, and the drawing is stable from then on.
+    if (OnlyLabelLayersLost(bytes, again) && Reopened(again) == again)
+        return {};
+    return QStringLiteral("%1 saved and read back is not the same (%2 bytes, then %3)")
+        .arg(name)
+        .arg(bytes.size())
+        .arg(again.size());
+}
+
+QString TWalkChecks::Whole(TFrmMain& main) {
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        vecdraft::IVecdraft& control = *drawing.control;
+        const QByteArray now = DrawingBytes(control, scratch_ / "whole.zord");
+        if (QString fault = SaveAndReopen(drawing.name, now); !fault.isEmpty())
+            return fault;
+        if (QString fault = CheckPartsLists(control, scratch_ / "parts.csv"); !fault.isEmpty())
+            return drawing.name + QStringLiteral(": ") + fault;
+        const auto start = starts_.find(drawing.view);
+        if (start == starts_.end() || start->second.bytes.isEmpty())
+            continue;
+        // Making a parts list lays out a drawing's older parts lists afresh.
+        const QByteArray listed = DrawingBytes(control, scratch_ / "whole.zord");
+        int undos = 0;
+        while (CanUndo(control) && undos < kMostUndos) {
+            Check(control.Undo());
+            ++undos;
+        }
+        const QByteArray undone = DrawingBytes(control, scratch_ / "undone.zord");
+        int redos = 0;
+        while (CanRedo(control) && redos < undos) {
+            Check(control.Redo());
+            ++redos;
+        }
+        const QByteArray redone = DrawingBytes(control, scratch_ / "redone.zord");
+        if (!SameButCounter(undone, start->second.bytes) && SameLaidOut(undone, start->second.bytes))
+            start->second.bytes = undone;
+        if (!SameButCounter(undone, start->second.bytes)) {
+            Keep(drawing.name + QStringLiteral("-start.zord"), start->second.bytes);
+            Keep(drawing.name + QStringLiteral("-undone.zord"), undone);
+        }
+        if (!SameButCounter(undone, start->second.bytes))
+            return QStringLiteral("%1: %2 undos do not lead back to where its history starts").arg(drawing.name).arg(undos);
+        if (redos != undos || !SameLaidOut(redone, listed)) {
+            Keep(drawing.name + QStringLiteral("-before-undos.zord"), listed);
+            Keep(drawing.name + QStringLiteral("-redone.zord"), redone);
+            return QStringLiteral("%1: %2 redos after %3 undos do not lead back to the drawing").arg(drawing.name).arg(redos).arg(undos);
+        }
+    }
+    QApplication::processEvents();
+    return {};
+}
+
+} // namespace zor::app::walk

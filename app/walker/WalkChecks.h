@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace zor::app {
+class TDrawingHost;
+class TFrmMain;
+} // namespace zor::app
+
+namespace zor::app::walk {
+
+class TWalkSeams;
+struct TWalkDrawing;
+struct TWalkEvents;
+struct TWalkStep;
+
+// What the walk checks of the program: after every step, that a cancelled
+// dialog left the drawings as they were and that a command did something or
+// said why not; now and then and at the end, each whole drawing: Undo back to
+// where its history starts gives the bytes it had there, it saves and reads
+// back to the same bytes, and its parts lists list exactly its parts.
+class TWalkChecks {
+public:
+    TWalkChecks(std::filesystem::path scratch, TWalkSeams& seams);
+    ~TWalkChecks();
+
+    struct TBefore {
+        std::map<const QWidget*, QByteArray> bytes; // by each drawing's view
+        QString state;
+    };
+    void Started(TFrmMain& main);
+    TBefore Before(TFrmMain& main);
+    // The fault the step showed, or empty.
+    QString After(TFrmMain& main, const TBefore& before, const TWalkStep& step, const TWalkEvents& events);
+    QString Whole(TFrmMain& main);
+
+private:
+    struct TStart {
+        QPointer<QWidget> view;
+        QByteArray bytes;
+    };
+    // What the user sees besides the drawings' bytes.
+    QString State(TFrmMain& main) const;
+    // Notes where each drawing's undo history starts now.
+    void FollowHistories(TFrmMain& main);
+    // Undo and Redo of the step's change to the drawing, from was to now.
+    QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now);
+    QString SaveAndReopen(const QString& name, const QByteArray& bytes);
+    // The bytes with their parts lists laid out again, as the first change
+    // to a drawing does: a file from elsewhere may hold an older layout,
+    // which Undo does not bring back.
+    QByteArray LaidOutAfresh(const QByteArray& bytes);
+    bool SameLaidOut(const QByteArray& a, const QByteArray& b);
+    // The bytes read into a control of the walk's own and saved again.
+    QByteArray Reopened(const QByteArray& bytes);
+
+    std::filesystem::path scratch_;
+    TWalkSeams& seams_;
+    std::map<const QWidget*, TStart> starts_;
+    // What each command left the program as, the last time it ran: run
+    // again on that, it has nothing left to do.
+    std::map<QString, QByteArray> leftAs_;
+    std::unique_ptr<QWidget> reopenContainer_;
+    std::unique_ptr<TDrawingHost> reopen_;
+};
+
+} // namespace zor::app::walk

@@ -1,0 +1,247 @@
+#include "WalkQuiet.h"
+
+#include "WalkDrawings.h"
+#include "WalkStep.h"
+
+#include "Commands.h"
+#include "DrawingHost.h"
+#include "EditCommands.h"
+#include "ElementAccess.h"
+#include "FrmMain.h"
+#include "MainFrame.h"
+#include "SelectionAccess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+namespace zor::app::walk {
+
+namespace {
+
+QAction* ItemNamed(TFrmMain& main, const QString& item) {
+    if (QAction* action = main.Frame()->Action(item))
+        return action;
+    return main.EditCommands() ? main.EditCommands()->Item(item) : nullptr;
+}
+
+bool Editable(vecdraft::IVecdraft& control) {
+    com::VARIANT_BOOL edit = com::VARIANT_FALSE;
+    Check(control.get_EnabledEdit(&edit));
+    return edit != com::VARIANT_FALSE;
+}
+
+int TopLevelCount(vecdraft::IVecdraft& control) {
+    const auto elements = ElementsOf(control);
+    int count = 0;
+    for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i)
+        if (!HasParent(*ItemOf(*elements.Get(), i).Get()))
+            ++count;
+    return count;
+}
+
+bool ClipboardHoldsNothingToPaste() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return !data || (!data->hasFormat(QStringLiteral("application/x-zor-cad-elements")) && !data->hasImage() &&
+                     !data->hasText());
+}
+
+// The scale a zoom command sets, or 0 for another command.
+double ScaleOf(const QString& item) {
+    static const std::pair<const char*, double> kScales[] = {
+        {"NZoom50", 0.5}, {"NZoom75", 0.75}, {"NZoom100", 1}, {"NZoom200", 2},
+        {"NZoom400", 4},  {"NZoom800", 8},   {"TbtnZoomTo100", 1},
+    };
+    for (const auto& [name, scale] : kScales)
+        if (item == QLatin1StringView(name))
+            return scale;
+    return 0;
+}
+
+bool Among(const QString& item, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* name) { return item == QLatin1StringView(name); });
+}
+
+bool AllHaveTool(TFrmMain& main, const std::u16string& tool) {
+    const QString wanted = u'T' + QString::fromStdU16String(tool);
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        if (drawing.name == u"C")
+            continue;
+        com::BString current;
+        if (vecdraft::IControlTools* tools = drawing.host->Tools())
+            Check(tools->GetCurrentToolName(&current));
+        if (QString::fromStdU16String(current).compare(wanted, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// A group: a plain element with members; a symbol stays one piece.
+bool AnyGroupSelected(vecdraft::IVecdraft& control) {
+    const auto selection = SelectionOf(control);
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
+        const auto element = ItemOf(*selection.Get(), i);
+        if (KindOf(*element.Get()) == vecdraft::etGeometry && CountOf(*ChildrenOf(*element.Get()).Get()) > 0)
+            return true;
+    }
+    return false;
+}
+
+// Every selected element is a connector, or has no width or no height.
+bool OnlyFlatOrConnectors(vecdraft::IVecdraft& control) {
+    const auto selection = SelectionOf(control);
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
+        const auto element = ItemOf(*selection.Get(), i);
+        vecdraft::TxCADRect rect{};
+        Check(element->get_Rect(&rect));
+        const bool flat = std::abs(rect.RightBottom.x - rect.LeftTop.x) < 1e-9 ||
+                          std::abs(rect.RightBottom.y - rect.LeftTop.y) < 1e-9;
+        if (!flat && KindOf(*element.Get()) != vecdraft::etConnector)
+            return false;
+    }
+    return true;
+}
+
+bool TypingInto(TFrmMain& main) {
+    for (const TWalkDrawing& drawing : Drawings(main))
+        for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
+            if (edit->isVisible())
+                return true;
+    return false;
+}
+
+bool PartsListsFlagOn(vecdraft::IVecdraft& control) {
+    com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+    Check(control.get_ElementListGridVisible(&shown));
+    return shown != com::VARIANT_FALSE;
+}
+
+bool GridSelectedFirst(vecdraft::IVecdraft& control) {
+    const auto selection = SelectionOf(control);
+    return CountOf(*selection.Get()) > 0 && KindOf(*ItemOf(*selection.Get(), 0).Get()) == vecdraft::etGrid;
+}
+
+} // namespace
+
+QString StepItem(const TWalkStep& step) {
+    if (step.verb == u"menu" && step.words.size() == 1)
+        return step.Word(0);
+    if (step.verb == u"button" || step.verb == u"skin")
+        return step.Word(0);
+    if (step.verb == u"popup" && !step.answers.isEmpty()) {
+        const QStringList words = SplitWords(step.answers.front());
+        if (words.value(0) == u"item" && words.value(1) != u"none")
+            return words.value(1);
+    }
+    return {};
+}
+
+TCommand* CommandOfItem(TFrmMain& main, const QString& item) {
+    // The context menu's first item runs whichever tool it stands for.
+    if (item == u"NPrevAction" && main.EditCommands())
+        return main.EditCommands()->PreviousTool();
+    QAction* action = ItemNamed(main, item);
+    if (!action)
+        return nullptr;
+    for (QObject* child : main.Commands().children())
+        if (auto* command = dynamic_cast<TCommand*>(child))
+            for (const QPointer<QAction>& linked : command->Items())
+                if (linked == action)
+                    return command;
+    return nullptr;
+}
+
+QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
+    TCommand* command = CommandOfItem(main, item);
+    // The availability rules enable the item; the command's own state,
+    // which decides whether it runs, says no.
+    if (command && !command->Enabled)
+        return QStringLiteral("its command is off");
+    // A tool chosen again, or the tool the drawings have already.
+    if (command && command->Checked && command->GroupIndex > 0)
+        return QStringLiteral("chosen already");
+    if (command && command->GroupIndex > 0 && AllHaveTool(main, TEditCommands::GetToolName(command->Tag)))
+        return QStringLiteral("the drawings have that tool already");
+    vecdraft::IVecdraft* control = main.CurrentDrawingControl();
+    if (!control)
+        return {};
+    // Commands stay enabled on a window that shows its print preview, where
+    // the drawing takes no edits.
+    if (!Editable(*control))
+        return QStringLiteral("the drawing takes no edits");
+    if (const double scale = ScaleOf(item); scale > 0) {
+        double now = 0;
+        Check(control->get_DisplayScale(&now));
+        if (std::abs(now - scale) < 1e-9)
+            return QStringLiteral("shown at that scale already");
+    }
+    // Fitting what fits already, zooming at the end of the scale's range,
+    // arranging windows arranged already, ordering what is in that order already.
+    if (Among(item, {"NFittoWindow", "TbtnZoomToFit", "NFittoPageWidth", "NZoomToFit", "TbtnZoomIn", "TbtnZoomOut",
+                     "NCascade", "NHorizontal",
+                     "NVertical", "TbtnFront", "TbtnBack", "TbtnForward", "TbtnBackward", "NRightMenuFront",
+                     "NRightMenuBack", "NRightMenuForward", "NRightMenuBackward"}))
+        return QStringLiteral("shown or ordered so already");
+    if (Among(item, {"NPaste", "TbtnPaste", "NRightMenuPaste", "Paste1"})) {
+        if (ClipboardHoldsNothingToPaste())
+            return QStringLiteral("nothing to paste");
+        // A text being typed takes the paste, and text alone.
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (TypingInto(main) && !data->hasText())
+            return QStringLiteral("no text to paste into the text being typed");
+    }
+    if (Among(item, {"NSelectAll"}) && SelectionCount(control) == TopLevelCount(*control))
+        return QStringLiteral("all selected already");
+    // Turning a line about its own axis, or a connector, which follows its ends.
+    if (Among(item, {"NRotate90", "NRotate180", "NRotate270", "TbtnRotateLeft", "TbtnRotateRight", "NRightMenuRotate90",
+                     "NRightMenuRotate180", "NRightMenuRotate270", "NMirrorHorizontal", "NMirrorVertical",
+                     "TbtnFilpVertical", "TbtnFilpHorizontal", "NRightMenuFilpvertical", "NRightMenuFilpHorizontal"}) &&
+        OnlyFlatOrConnectors(*control))
+        return QStringLiteral("only flat shapes or connectors selected");
+    // Commands on the selection, offered before the first selection change
+    // sets the states (the symbol tool makes none at its start): with too
+    // few elements selected they have nothing to act on.
+    const int selected = SelectionCount(control);
+    if (selected == 0 && Among(item, {"NCut", "NCopy", "NDelete", "NDuplication", "TbtnCut", "TbtnCopy", "NProperty",
+                                      "TbtnProperty", "NRightMenuProperties", "TbtnNudgeUp",
+                                      "TbtnNudgeDown", "TbtnNudgeLeft", "TbtnNudgeRigth", "TbtnRotateLeft",
+                                      "TbtnRotateRight", "TbtnFilpVertical", "TbtnFilpHorizontal", "NRotate90",
+                                      "NRotate180", "NRotate270", "NMirrorHorizontal", "NMirrorVertical"}))
+        return QStringLiteral("nothing selected");
+    if (selected < 2 && Among(item, {"TbtnAligntop", "TbtnAlignmiddle", "TbtnAlignbottom", "TbtnAlignleft",
+                                     "TbtnAligncenter", "TbtnAlignright", "NAligntop", "NAlignmiddle", "NAlignbottom",
+                                     "NAlignleft", "NAligncenter", "NAlignright"}))
+        return QStringLiteral("fewer than two selected");
+    if (selected < 2 && Among(item, {"NRightMenuSamewidth", "NRightMenuSameheight", "NRightMenuSamesize"}))
+        return QStringLiteral("fewer than two selected");
+    if (selected < 3 && Among(item, {"TbtnSpaceAcross", "TbtnSpaceDown"}))
+        return QStringLiteral("fewer than three selected");
+    // A text being typed takes copy and cut, of what is marked in it.
+    if (TypingInto(main) &&
+        Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "NCut", "TbtnCut", "NRightMenuCut", "NDuplication"}))
+        return QStringLiteral("a text is being typed");
+    // A copy of what the clipboard holds already.
+    if (selected > 0 && Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "Copy1"}) && !ClipboardHoldsNothingToPaste())
+        return QStringLiteral("copied already");
+    // The parts-list exports act on a selected parts list alone.
+    if (Among(item, {"CSV1", "XT1", "XLS1", "CSV2", "XT2", "XLS2"}) && !GridSelectedFirst(*control))
+        return QStringLiteral("no parts list selected");
+    // The parts lists' visibility flag starts off while new parts lists
+    // show: the first switch turns it on, and they show already. (The flag
+    // is not the drawing's: it is on now.)
+    if (item == u"NAccessList" && PartsListsFlagOn(*control))
+        return QStringLiteral("parts lists shown already");
+    // A parts list of nothing is not made.
+    if (item == u"NPartsList" && CountOf(*ElementsOf(*control).Get()) == 0)
+        return QStringLiteral("nothing to list");
+    // Ungroup is offered for any one element that is not a symbol.
+    if (Among(item, {"TbtnUnGroup", "UnGroup1"}) && !AnyGroupSelected(*control))
+        return QStringLiteral("no group selected");
+    return {};
+}
+
+} // namespace zor::app::walk

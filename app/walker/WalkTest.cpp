@@ -1,0 +1,107 @@
+#include "WalkTest.h"
+
+#include "Walker.h"
+
+#include "TempFolder.h"
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace zor::app::walk::test {
+
+namespace {
+
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    return (std::uint64_t(device()) << 20 ^ std::uint64_t(device())) % 999999999 + 1;
+}
+
+std::uint64_t Number(const char* name, std::uint64_t fallback) {
+    const QByteArray text = qgetenv(name);
+    bool ok = false;
+    const std::uint64_t value = text.toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+// Where ZOR_WALK_LOG names a file, every step of the walk goes there.
+void KeepSteps(const TWalkReport& report) {
+    const QByteArray log = qgetenv("ZOR_WALK_LOG");
+    if (log.isEmpty())
+        return;
+    QFile file(QString::fromLocal8Bit(log));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(report.steps.join(u'\n').toUtf8() + '\n');
+}
+
+void Summarise(const char* program, std::uint64_t seed, const TWalkReport& report) {
+    std::printf("%s walk, seed %llu: %lld steps in %.1f s (%.0f a minute), %d menu-table items, %d dialogs\n", program,
+                static_cast<unsigned long long>(seed), static_cast<long long>(report.steps.size()), report.seconds,
+                report.seconds > 0 ? double(report.steps.size()) * 60.0 / report.seconds : 0.0,
+                int(report.menuItems.size()), report.dialogs);
+    std::fflush(stdout);
+}
+
+// Found in one program, walked in both: the scripts use what both offer.
+const TFoundOnce kFoundInEither[] = {
+    {"Insert > Image... was offered and did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NImage | chooser cancel\n"},
+    {"a custom page of a kilometre saved a paper size the file could not read back", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NPageSetup | dialog FrmPageSet ok RbCustomPage=click EdtWidth=%221000000\n"},
+};
+
+void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
+    for (const TFoundOnce& walk : walks) {
+        SCOPED_TRACE(walk.fault);
+        const zor::test::TempFolder folder("zor_walk");
+        TWalkOptions options;
+        options.program = QString::fromLatin1(program);
+        options.seed = walk.seed;
+        options.steps = walk.steps;
+        options.folder = folder.Path();
+        if (walk.script)
+            options.script = ParseScript(QString::fromUtf8(walk.script).split(u'\n'));
+        const TWalkReport report = Walk(options);
+        EXPECT_TRUE(report.passed) << report.Text(options.program, options.seed).toStdString();
+    }
+}
+
+} // namespace
+
+void RunRandomWalk(const char* program, int defaultSteps, int defaultSeconds) {
+    const zor::test::TempFolder folder("zor_walk");
+    TWalkOptions options;
+    options.program = QString::fromLatin1(program);
+    options.seed = Number("ZOR_WALK_SEED", FreshSeed());
+    options.steps = int(Number("ZOR_WALK_STEPS", std::uint64_t(defaultSteps)));
+    options.folder = folder.Path();
+    options.checkEvery = int(Number("ZOR_WALK_CHECK_EVERY", std::uint64_t(options.checkEvery)));
+    options.seconds = int(Number("ZOR_WALK_SECONDS", std::uint64_t(defaultSeconds)));
+    if (const QByteArray script = qgetenv("ZOR_WALK_SCRIPT"); !script.isEmpty()) {
+        QFile file(QString::fromLocal8Bit(script));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << script.constData();
+        options.script = ParseScript(QString::fromUtf8(file.readAll()).split(u'\n'));
+    }
+    std::printf("%s walk with seed %llu (ZOR_WALK_SEED=%llu repeats it), %d steps\n", program,
+                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.seed),
+                options.script.empty() ? options.steps : int(options.script.size()));
+    std::fflush(stdout);
+    const TWalkReport report = Walk(options);
+    KeepSteps(report);
+    Summarise(program, options.seed, report);
+    EXPECT_TRUE(report.passed) << report.Text(options.program, options.seed).toStdString();
+}
+
+void RunFoundOnce(const char* program, std::span<const TFoundOnce> own) {
+    RunWalks(program, kFoundInEither);
+    RunWalks(program, own);
+}
+
+} // namespace zor::app::walk::test
