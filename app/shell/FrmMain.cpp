@@ -13,6 +13,7 @@
 #include "settings/CADInfo.h"
 #include "language/MessageDlg.h"
 
+#include "com/CreateInstance.h"
 #include "com/WideString.h"
 
 #include <QAction>
@@ -63,6 +64,10 @@ TFrmMain::~TFrmMain() {
     toolHost_.reset();
     bakHost_.reset();
     clipboardHost_.reset();
+}
+
+std::filesystem::path TFrmMain::ProgramFolder() const {
+    return options_.programFolder.empty() ? com::CodeFolder() : options_.programFolder;
 }
 
 QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {

@@ -46,6 +46,7 @@ public:
         QStringList arguments;           // the command line after the program's name
         const com::UserRegistry* registry = nullptr; // null: the user's own
         QString title{};                 // the program's title, captioning its messages
+        std::filesystem::path programFolder{}; // Help/ and Guide/; empty: the code folder
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -130,6 +131,8 @@ public:
     // The editing, view and tool commands; null in the symbol tool.
     TEditCommands* EditCommands() const { return editCommands_; }
     const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
+    // The installed, read-only folder of the programs' documents.
+    std::filesystem::path ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() { return *commands_; }

@@ -14,6 +14,7 @@
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "registration/RegisterControl.h"
+#include "settings/DataFolderSeed.h"
 #include "settings/SettingsGlobals.h"
 
 #include "com/CreateInstance.h"
@@ -25,9 +26,9 @@
 namespace zor::app {
 
 TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
-    return {.dataFolder = com::ProgramFolder(),
+    return {.dataFolder = com::DataFolder(),
             .arguments = std::move(arguments),
-            .updates = &ProgramStagedUpdates(com::ProgramFolder()),
+            .updates = &ProgramStagedUpdates(com::DataFolder()),
             .openDatabase = &OpenProgramSymbolDatabase,
             .pristineFolder = com::CodeFolder() / "Pristine"};
 }
@@ -74,6 +75,10 @@ std::optional<int> TStartSequence::Start() {
 
 std::optional<int> TStartSequence::Steps() {
     const std::filesystem::path& folder = options_.dataFolder;
+    if (folder.empty())
+        return Fail(QStringLiteral("The program has no data folder: neither ZORDRAW_HOME, XDG_DATA_HOME nor HOME is set."));
+    if (std::string why; !options_.pristineFolder.empty() && !SeedDataFolder(folder, options_.pristineFolder, &why))
+        return Fail(QStringLiteral("The program cannot lay out its data folder: %1").arg(QString::fromStdString(why)));
     CreateSettingsGlobals(folder, variant::KeepsFileHistory());
     settings_ = true;
 

@@ -195,13 +195,17 @@ TEST_F(ToolCommandsTest, OptionAndOriginOpenTheirDialogs) {
 TEST_F(ToolCommandsTest, HelpAndGuideOpenTheLanguagesPageOrSayItIsMissing) {
     const QString saved = GLanguageName;
     GLanguageName = QStringLiteral("English");
-    std::filesystem::create_directories(Home() / "Help");
-    std::ofstream(Home() / "Help" / "English.html") << "<p>help</p>";
+    std::filesystem::create_directories(ProgramFolder() / "Help");
+    std::ofstream(ProgramFolder() / "Help" / "English.html") << "<p>help</p>";
     Click("NHelpTopics");
-    EXPECT_EQ(desktop.opened, QStringList{QString::fromStdString((Home() / "Help" / "English.html").string())});
+    EXPECT_EQ(desktop.opened,
+              QStringList{QString::fromStdString((ProgramFolder() / "Help" / "English.html").string())});
     EXPECT_TRUE(messages.texts.isEmpty());
 
     desktop.opened.clear();
+    // The documents come with the program, never from the user's data folder.
+    std::filesystem::create_directories(Home() / "Guide");
+    std::ofstream(Home() / "Guide" / "English.html") << "<p>guide</p>";
     Click("NGuide");
     GLanguageName = QStringLiteral("../Help/English");
     Click("NHelpTopics");
