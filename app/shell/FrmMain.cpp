@@ -192,9 +192,15 @@ void TFrmMain::changeEvent(QEvent* event) {
         frame_->FormResize();
 }
 
+void TFrmMain::EndWithoutQuestions() {
+    withoutQuestions_ = true;
+    restart_ = false;
+    close();
+}
+
 void TFrmMain::closeEvent(QCloseEvent* event) {
     // Every drawing window is asked first; one that refuses keeps us open.
-    for (TFrmDrawCAD* window : DrawingWindows()) {
+    for (TFrmDrawCAD* window : withoutQuestions_ ? QList<TFrmDrawCAD*>{} : DrawingWindows()) {
         if (!window->close()) {
             restart_ = false;
             event->ignore();

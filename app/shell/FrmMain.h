@@ -120,6 +120,9 @@ public:
     // closes, staged files are applied and the program starts again.
     void Update1Click();
     bool RestartRequested() const { return restart_; }
+    // Ends as File > Exit does, without a question: for a logout or a
+    // shutdown. The backup of a changed drawing stays for the next start.
+    void EndWithoutQuestions();
 
     // The window's caption; while a drawing window is maximised the title
     // names it too, as "caption - [drawing]".
@@ -298,6 +301,7 @@ private:
     int pageOrientation_ = 2;
     bool shown_ = false;
     bool restart_ = false;
+    bool withoutQuestions_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
     // The symbol tool's own lists for its one drawing.

@@ -7,6 +7,7 @@
 #include "FrmSplash.h"
 #include "ModalRunner.h"
 #include "ProgramVariant.h"
+#include "QuitSignals.h"
 #include "Shell.h"
 #include "StarterLibraryOffer.h"
 
@@ -164,6 +165,10 @@ std::optional<int> TStartSequence::Steps() {
 int TStartSequence::Run() {
     if (const std::optional<int> code = Start())
         return *code;
+    const TQuitSignals quitSignals([this] {
+        if (main_)
+            main_->EndWithoutQuestions();
+    });
     const int code = QApplication::exec();
     Shutdown();
     return code;

@@ -278,6 +278,7 @@ class FirstRun(Run):
         self.warm_start()
         self.symbol_tool()
         self.bad_input()
+        self.quit_by_signal()
         self.check_program_folder()
         self.report()
 
@@ -612,6 +613,44 @@ class FirstRun(Run):
         code = self.p.wait_exit()
         if code != 0:
             raise Failure(f"the program started over a damaged library ends with code {code}")
+
+    def start_past_splash(self, log_name):
+        self.p.start(log_name)
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")
+        click(self.p.find("widget", "BtnStart"))
+
+    def quit_by_signal(self):
+        """Asked to quit by SIGTERM, as at a logout, with a changed drawing: the
+        program ends as File > Exit does but without a question, writes its
+        settings and keeps the drawing's backup, which the next start offers."""
+        self.start_past_splash("first_run_signal.log")
+        self.open_class("Actuators", "Cylinders", "Standard cylinders")
+        x, y, w, h = self.p.find("sheet", "Diagram1-Diagram")
+        self.drop_symbol("Double-acting cylinder", (x + w // 3, y + h // 3))
+        form_info = os.path.join(self.p.home, "FormInfo.ini")
+        written = os.stat(form_info).st_mtime_ns
+        time.sleep(0.5)
+        self.shot("signal_1_changed")
+        self.p.process.send_signal(signal.SIGTERM)
+        code = self.p.wait_exit()
+        if code != 0:
+            raise Failure(f"ended by SIGTERM with code {code}")
+        if not os.path.exists(os.path.join(self.p.home, "Bak", "Bak.zord")):
+            raise Failure("SIGTERM lost the backup of the changed drawing")
+        if os.stat(form_info).st_mtime_ns == written:
+            raise Failure("SIGTERM ended the program without writing its settings")
+        self.start_past_splash("first_run_signal_again.log")
+        self.message_box()
+        time.sleep(0.5)
+        self.shot("signal_2_offered")
+        key("Return")  # OK: open the recovered drawing
+        window_named("^ZORDraw.*Diagram", 20)
+        # The recovered drawing is changed: File > Exit would ask to save it.
+        self.p.process.send_signal(signal.SIGHUP)
+        if self.p.wait_exit() != 0:
+            raise Failure("ended by SIGHUP with a nonzero code")
 
     def report(self):
         for name, seconds in self.times.items():
