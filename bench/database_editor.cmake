@@ -3,4 +3,4 @@ zor_benchmark(bench_database_editor CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/
 # The control loads only from the program's own folder.
 add_dependencies(bench_database_editor VecdraftControl)
 target_compile_definitions(bench_database_editor PRIVATE ZOR_CONTROL_LIBRARY="$<TARGET_FILE_NAME:VecdraftControl>"
-  ZOR_STARTER_NAMES="${CMAKE_SOURCE_DIR}/app/libraries/starter/StarterNames.tsv")
+  ZOR_STARTER_NAMES="${PROJECT_SOURCE_DIR}/app/libraries/starter/StarterNames.tsv")

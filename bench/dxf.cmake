@@ -4,7 +4,7 @@ zor_warnings(bench_dxf_import_once)
 target_link_libraries(bench_dxf_import_once PRIVATE zor_dxf Qt6::Widgets)
 
 # The script that writes the 40 MB file the import figures are taken on.
-set(ZOR_DXF_GENERATOR "${CMAKE_SOURCE_DIR}/../shared/bench-data/gen_dxf.py" CACHE FILEPATH
+set(ZOR_DXF_GENERATOR "${PROJECT_SOURCE_DIR}/../shared/bench-data/gen_dxf.py" CACHE FILEPATH
     "Script writing the large DXF file of the import benchmark")
 
 zor_benchmark(bench_dxf SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_dxf.cpp LIBS zor_dxf)

@@ -2,4 +2,4 @@ zor_benchmark(bench_language_switch CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/
 # The control loads only from the program's own folder; the symbols come from the starter library.
 add_dependencies(bench_language_switch VecdraftControl zor_starter_data)
 target_compile_definitions(bench_language_switch PRIVATE ZOR_CONTROL_LIBRARY="$<TARGET_FILE_NAME:VecdraftControl>"
-  ZOR_LANGUAGE_DIR="${CMAKE_SOURCE_DIR}/app/Language" ZOR_STARTER_DATA="${CMAKE_BINARY_DIR}/app/Pristine")
+  ZOR_LANGUAGE_DIR="${PROJECT_SOURCE_DIR}/app/Language" ZOR_STARTER_DATA="${PROJECT_BINARY_DIR}/app/Pristine")

@@ -3,4 +3,4 @@
 zor_benchmark(bench_library_panes CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_library_panes.cpp
   LIBS zor_draw_variant zor_starter)
 target_compile_definitions(bench_library_panes PRIVATE
-  ZOR_STARTER_NAMES="${CMAKE_SOURCE_DIR}/app/libraries/starter/StarterNames.tsv")
+  ZOR_STARTER_NAMES="${PROJECT_SOURCE_DIR}/app/libraries/starter/StarterNames.tsv")

@@ -3,6 +3,6 @@
 find_package(X11 REQUIRED)
 zor_benchmark(bench_symbol_tool CONTROL SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_symbol_tool.cpp
   LIBS zor_symbol_variant zor_control X11::X11)
-target_compile_definitions(bench_symbol_tool PRIVATE ZOR_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/app")
+target_compile_definitions(bench_symbol_tool PRIVATE ZOR_PROGRAM_FOLDER="${PROJECT_BINARY_DIR}/app")
 add_dependencies(bench_symbol_tool zor_program_folder)
 # The control is registered from this program's own folder.

@@ -19,7 +19,7 @@ define_property(GLOBAL PROPERTY ZOR_PCH_TARGETS BRIEF_DOCS "targets that take pr
 
 function(zor_pch_provider name pic)
   cmake_parse_arguments(PP "" "" "HEADERS;LIBS" ${ARGN})
-  set(source ${CMAKE_BINARY_DIR}/zor_pch_empty.cpp)
+  set(source ${PROJECT_BINARY_DIR}/zor_pch_empty.cpp)
   if(NOT EXISTS ${source})
     file(WRITE ${source} "")
   endif()

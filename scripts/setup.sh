@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei xdotool imagemagick libx11-dev
   openbox
   openssl
-  shared-mime-info
+  shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin
   locales
 )
 

@@ -1,6 +1,6 @@
 # Lays out the data side of the program folder FOLDER from the sources in
-# SOURCE: first its pristine copy PRISTINE as the build makes it, then the
-# pieces of FOLDER itself from that copy.
+# SOURCE: the pristine copy PRISTINE of a data folder as the build makes it,
+# and the documents.
 file(MAKE_DIRECTORY ${PRISTINE}/Userlib ${PRISTINE}/Data ${PRISTINE}/Language)
 if(EXISTS ${SOURCE}/Language)
   file(COPY ${SOURCE}/Language/ DESTINATION ${PRISTINE}/Language)
@@ -21,15 +21,10 @@ if(NOT written STREQUAL text)
   file(RENAME ${PRISTINE}/Version.ini.new ${PRISTINE}/Version.ini)
 endif()
 
-file(MAKE_DIRECTORY ${FOLDER}/Userlib ${FOLDER}/Data ${FOLDER}/Language)
-file(COPY ${PRISTINE}/Language/ DESTINATION ${FOLDER}/Language)
+# Beside the programs only what they read and nobody writes: the documents.
+# Each user's data folder takes the pieces above from PRISTINE at start.
 foreach(documents Help Guide)
   if(EXISTS ${SOURCE}/${documents})
     file(COPY ${SOURCE}/${documents}/ DESTINATION ${FOLDER}/${documents})
   endif()
 endforeach()
-# A file already there holds the user's settings and is kept.
-if(NOT EXISTS ${FOLDER}/Version.ini)
-  file(COPY_FILE ${PRISTINE}/Version.ini ${FOLDER}/Version.ini.new)
-  file(RENAME ${FOLDER}/Version.ini.new ${FOLDER}/Version.ini)
-endif()

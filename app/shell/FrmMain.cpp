@@ -13,6 +13,7 @@
 #include "settings/CADInfo.h"
 #include "language/MessageDlg.h"
 
+#include "com/CreateInstance.h"
 #include "com/WideString.h"
 
 #include <QAction>
@@ -63,6 +64,10 @@ TFrmMain::~TFrmMain() {
     toolHost_.reset();
     bakHost_.reset();
     clipboardHost_.reset();
+}
+
+std::filesystem::path TFrmMain::ProgramFolder() const {
+    return options_.programFolder.empty() ? com::CodeFolder() : options_.programFolder;
 }
 
 QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
@@ -187,9 +192,15 @@ void TFrmMain::changeEvent(QEvent* event) {
         frame_->FormResize();
 }
 
+void TFrmMain::EndWithoutQuestions() {
+    withoutQuestions_ = true;
+    restart_ = false;
+    close();
+}
+
 void TFrmMain::closeEvent(QCloseEvent* event) {
     // Every drawing window is asked first; one that refuses keeps us open.
-    for (TFrmDrawCAD* window : DrawingWindows()) {
+    for (TFrmDrawCAD* window : withoutQuestions_ ? QList<TFrmDrawCAD*>{} : DrawingWindows()) {
         if (!window->close()) {
             restart_ = false;
             event->ignore();

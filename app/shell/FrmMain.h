@@ -46,6 +46,7 @@ public:
         QStringList arguments;           // the command line after the program's name
         const com::UserRegistry* registry = nullptr; // null: the user's own
         QString title{};                 // the program's title, captioning its messages
+        std::filesystem::path programFolder{}; // Help/ and Guide/; empty: the code folder
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
@@ -119,6 +120,9 @@ public:
     // closes, staged files are applied and the program starts again.
     void Update1Click();
     bool RestartRequested() const { return restart_; }
+    // Ends as File > Exit does, without a question: for a logout or a
+    // shutdown. The backup of a changed drawing stays for the next start.
+    void EndWithoutQuestions();
 
     // The window's caption; while a drawing window is maximised the title
     // names it too, as "caption - [drawing]".
@@ -130,6 +134,8 @@ public:
     // The editing, view and tool commands; null in the symbol tool.
     TEditCommands* EditCommands() const { return editCommands_; }
     const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
+    // The installed, read-only folder of the programs' documents.
+    std::filesystem::path ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() { return *commands_; }
@@ -295,6 +301,7 @@ private:
     int pageOrientation_ = 2;
     bool shown_ = false;
     bool restart_ = false;
+    bool withoutQuestions_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
     // The symbol tool's own lists for its one drawing.

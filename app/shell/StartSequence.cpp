@@ -7,6 +7,7 @@
 #include "FrmSplash.h"
 #include "ModalRunner.h"
 #include "ProgramVariant.h"
+#include "QuitSignals.h"
 #include "Shell.h"
 #include "StarterLibraryOffer.h"
 
@@ -15,6 +16,7 @@
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "registration/RegisterControl.h"
+#include "settings/DataFolderSeed.h"
 #include "settings/SettingsGlobals.h"
 
 #include "com/CreateInstance.h"
@@ -26,9 +28,9 @@
 namespace zor::app {
 
 TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
-    return {.dataFolder = com::ProgramFolder(),
+    return {.dataFolder = com::DataFolder(),
             .arguments = std::move(arguments),
-            .updates = &ProgramStagedUpdates(com::ProgramFolder()),
+            .updates = &ProgramStagedUpdates(com::DataFolder()),
             .openDatabase = &OpenProgramSymbolDatabase,
             .pristineFolder = com::CodeFolder() / "Pristine"};
 }
@@ -75,6 +77,10 @@ std::optional<int> TStartSequence::Start() {
 
 std::optional<int> TStartSequence::Steps() {
     const std::filesystem::path& folder = options_.dataFolder;
+    if (folder.empty())
+        return Fail(QStringLiteral("The program has no data folder: neither ZORDRAW_HOME, XDG_DATA_HOME nor HOME is set."));
+    if (std::string why; !options_.pristineFolder.empty() && !SeedDataFolder(folder, options_.pristineFolder, &why))
+        return Fail(QStringLiteral("The program cannot lay out its data folder: %1").arg(QString::fromStdString(why)));
     // The recent-files list waits for the agreement: a user who declines
     // leaves no file behind.
     CreateSettingsGlobals(folder, false);
@@ -172,6 +178,10 @@ std::optional<int> TStartSequence::Steps() {
 int TStartSequence::Run() {
     if (const std::optional<int> code = Start())
         return *code;
+    const TQuitSignals quitSignals([this] {
+        if (main_)
+            main_->EndWithoutQuestions();
+    });
     const int code = QApplication::exec();
     Shutdown();
     return code;

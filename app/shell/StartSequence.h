@@ -32,8 +32,9 @@ public:
         IStagedUpdates* updates = nullptr;
         TSymbolDatabaseFactory openDatabase = nullptr;
         const com::UserRegistry* registry = nullptr; // null: the user's own
-        // The data folder's pieces as the build or installer made them, from
-        // which a library file that cannot be used is taken back.
+        // The data folder's pieces as the build or installer made them: a
+        // data folder without one gets it at start, and a library file that
+        // cannot be used is taken back from here.
         std::filesystem::path pristineFolder = {};
     };
     // What the program itself uses.

@@ -151,7 +151,7 @@ QString TToolCommands::DocumentPath(const QString& folder, const QString& langua
     });
     if (!known)
         return {};
-    return QDir(QString::fromStdString(main_.DataFolder().string())).filePath(folder + u'/' + language + QStringLiteral(".html"));
+    return QDir(QString::fromStdString(main_.ProgramFolder().string())).filePath(folder + u'/' + language + QStringLiteral(".html"));
 }
 
 void TToolCommands::OpenDocument(const QString& folder) {

@@ -26,7 +26,7 @@ public:
     static QString GridSpaceText(double size);
     // The size a grid combo's text names; none without a chosen number.
     static std::optional<double> GridSpaceValue(const QString& text);
-    // Help/<language>.html or Guide/<language>.html of the data folder; empty
+    // Help/<language>.html or Guide/<language>.html of the program folder; empty
     // unless the language is one of the program's.
     QString DocumentPath(const QString& folder, const QString& language) const;
     // The window of the help and guide pages; null until first used.

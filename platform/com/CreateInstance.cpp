@@ -23,16 +23,6 @@ const fs::path& CodeFolder() {
     return folder;
 }
 
-const fs::path& ProgramFolder() {
-    static const fs::path folder = [] {
-        std::error_code ec;
-        if (const char* home = std::getenv("ZORDRAW_HOME"); home && *home)
-            return fs::weakly_canonical(home, ec);
-        return CodeFolder();
-    }();
-    return folder;
-}
-
 namespace {
 
 [[noreturn]] void Fail(const std::string& text, HRESULT hr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "com/ComPtr.h"
+#include "com/UserFolders.h"
 #include "com/UserRegistry.h"
 
 #include <filesystem>
@@ -11,10 +12,6 @@ namespace zor::com {
 // never from the environment: code (server libraries, programs to start) is
 // trusted only from here.
 const std::filesystem::path& CodeFolder();
-
-// The folder of the programs' data files, resolved once: ZORDRAW_HOME when
-// set, else the executable's folder. Never a source of code.
-const std::filesystem::path& ProgramFolder();
 
 // Creates an object of a registered class: reads the library from the class's
 // InprocServer32 key, loads it only when it lies directly in the code folder

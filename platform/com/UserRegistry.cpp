@@ -1,5 +1,7 @@
 #include "com/UserRegistry.h"
 
+#include "com/UserFolders.h"
+
 #include "io/FileReplace.h"
 
 #include <charconv>
@@ -118,11 +120,10 @@ bool IsAtOrBelow(const std::string& candidate, const std::string& key) {
 }
 
 std::filesystem::path ConfigFolder() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config";
-    throw RegistryError("No configuration folder: neither XDG_CONFIG_HOME nor HOME is set");
+    std::filesystem::path folder = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+    if (folder.empty())
+        throw RegistryError("No configuration folder: neither XDG_CONFIG_HOME nor HOME is set");
+    return folder;
 }
 
 // Holds the registry's lock file for one read-modify-write, so programs that

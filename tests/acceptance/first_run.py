@@ -4,7 +4,13 @@ HOME and XDG_CONFIG_HOME, driven with real pointer and key events through
 xdotool. Where a widget is, the program says in the file ZOR_TEST_GEOMETRY
 names; nothing inside the program moves the pointer or calls a command.
 
+The program folder is run as a user meets it: from a read-only copy (or, with
+--installed <prefix>, as installed there, checking that nothing under the
+prefix changes), with a fresh HOME whose data folder the program lays out
+itself from the program folder's pristine copy.
+
 Usage: first_run.py <program folder> <artefact folder> [--via-run-script <source folder>]
+                    [--installed <prefix>]
 Screenshots of each step, the figures and the program's output go to the
 artefact folder. Exit code 0: passed; 1: failed; 77: skipped (a tool is missing).
 """
@@ -55,40 +61,40 @@ def xdotool(*args):
 class Program:
     """The program in a fresh data folder, its output in the work folder."""
 
-    def __init__(self, folder, work, artefacts, via_script=None):
+    def __init__(self, folder, work, artefacts, via_script=None, watched=None):
         self.folder, self.work, self.artefacts = folder, work, artefacts
-        self.home = os.path.join(work, "home")
+        # What the program must never write: the program folder, or all an installation put in place.
+        self.watched = watched or folder
+        self.user = os.path.join(work, "user")
+        # The data folder the program makes for a user without ZORDRAW_HOME or XDG_DATA_HOME.
+        self.home = os.path.join(self.user, ".local", "share", "ZORDraw")
         self.geometry_file = os.path.join(work, "geometry.json")
         self.via_script = via_script
         self.process = None
         self.started = None
         self.peak_kb = 0
 
-    def fresh_data_folder(self):
-        """Laid out from what the build made, whatever a run left in the program folder."""
-        pristine = os.path.join(self.folder, "Pristine")
-        shutil.rmtree(self.home, ignore_errors=True)
-        os.makedirs(self.home)
-        for part in ("Data", "Language", "Userlib"):
-            shutil.copytree(os.path.join(pristine, part), os.path.join(self.home, part))
-        shutil.copy(os.path.join(pristine, "Version.ini"), self.home)
+    def fresh_user(self):
+        """A new user: an empty HOME, in which the program lays out its own data folder."""
+        shutil.rmtree(self.user, ignore_errors=True)
 
     def environment(self):
-        env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("QT_QPA_PLATFORM", "ZORDRAW_HOME", "XDG_DATA_HOME")}
         for name in ("user", "config", "runtime"):
             os.makedirs(os.path.join(self.work, name), mode=0o700, exist_ok=True)
-        env.update(ZORDRAW_HOME=self.home, ZORDRAW_REGISTRY=os.path.join(self.work, "registry.reg"),
-                   HOME=os.path.join(self.work, "user"), XDG_CONFIG_HOME=os.path.join(self.work, "config"),
+        env.update(ZORDRAW_REGISTRY=os.path.join(self.work, "registry.reg"),
+                   HOME=self.user, XDG_CONFIG_HOME=os.path.join(self.work, "config"),
                    XDG_RUNTIME_DIR=os.path.join(self.work, "runtime"), ZOR_TEST_GEOMETRY=self.geometry_file)
         return env
 
-    def start(self, log_name):
+    def start(self, log_name, program="ZORDraw"):
         if os.path.exists(self.geometry_file):
             os.remove(self.geometry_file)
         if self.via_script:
             command = ["bash", os.path.join(self.via_script, "scripts", "run.sh")]
         else:
-            command = [os.path.join(self.folder, "ZORDraw")]
+            command = [os.path.join(self.folder, program)]
         self.log = open(os.path.join(self.artefacts, log_name), "w")
         self.started = time.monotonic()
         self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT)
@@ -254,8 +260,8 @@ class FirstRun(Run):
         self.figures = {}
 
     def all(self):
-        self.program_folder_before = snapshot(self.p.folder)
-        self.p.fresh_data_folder()
+        self.program_folder_before = snapshot(self.p.watched)
+        self.p.fresh_user()
         self.p.start("first_run_program.log")
         self.step("1_start", self.start)
         self.step("2_cylinder", self.cylinder)
@@ -270,7 +276,10 @@ class FirstRun(Run):
         self.step("9_printed", self.print_pdf)
         self.step("10_exit", self.exit)
         self.warm_start()
+        self.symbol_tool()
         self.bad_input()
+        self.quit_by_signal()
+        self.check_program_folder()
         self.report()
 
     # Clicks a menu bar's menu, then its item (by name), through submenus when given.
@@ -468,10 +477,16 @@ class FirstRun(Run):
             raise Failure(f"exit code {code}")
         if os.path.exists(os.path.join(self.p.home, "Bak", "Bak.zord")):
             raise Failure("Bak/Bak.zord is left behind")
-        if not os.path.exists(os.path.join(self.p.home, "FormInfo.ini")):
-            raise Failure("FormInfo.ini is not written")
-        if snapshot(self.p.folder) != self.program_folder_before:
-            raise Failure("the program folder was written to")
+        for kept in ("FormInfo.ini", "Version.ini", "Language/English.ini", "Data/SymbolDB.sqlite", "Userlib"):
+            if not os.path.exists(os.path.join(self.p.home, kept)):
+                raise Failure(f"the data folder {self.p.home} lacks {kept}")
+        self.check_program_folder()
+
+    def check_program_folder(self):
+        after = snapshot(self.p.watched)
+        if after != self.program_folder_before:
+            changed = sorted(set(after.items()) ^ set(self.program_folder_before.items()))
+            raise Failure(f"the program folder was written to: {changed[:5]}")
 
     def warm_start(self):
         """The same start again, the files now in the page cache."""
@@ -486,6 +501,19 @@ class FirstRun(Run):
         self.refused_files()
         self.menu("File", "NExit")
         self.p.wait_exit()
+
+    def symbol_tool(self):
+        """The symbol tool from the same program folder, in the same user's data folder."""
+        self.p.start("first_run_symbol_tool.log", "ZORDrawSymbol")
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")
+        window_named("^Tool$", 30)
+        self.shot("symbol_tool")
+        self.menu("File", "NExit")
+        code = self.p.wait_exit()
+        if code != 0:
+            raise Failure(f"the symbol tool's exit code {code}")
 
     def refused_files(self):
         """A truncated drawing opened and a save where nothing can be written: one
@@ -586,6 +614,44 @@ class FirstRun(Run):
         if code != 0:
             raise Failure(f"the program started over a damaged library ends with code {code}")
 
+    def start_past_splash(self, log_name):
+        self.p.start(log_name)
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")
+        click(self.p.find("widget", "BtnStart"))
+
+    def quit_by_signal(self):
+        """Asked to quit by SIGTERM, as at a logout, with a changed drawing: the
+        program ends as File > Exit does but without a question, writes its
+        settings and keeps the drawing's backup, which the next start offers."""
+        self.start_past_splash("first_run_signal.log")
+        self.open_class("Actuators", "Cylinders", "Standard cylinders")
+        x, y, w, h = self.p.find("sheet", "Diagram1-Diagram")
+        self.drop_symbol("Double-acting cylinder", (x + w // 3, y + h // 3))
+        form_info = os.path.join(self.p.home, "FormInfo.ini")
+        written = os.stat(form_info).st_mtime_ns
+        time.sleep(0.5)
+        self.shot("signal_1_changed")
+        self.p.process.send_signal(signal.SIGTERM)
+        code = self.p.wait_exit()
+        if code != 0:
+            raise Failure(f"ended by SIGTERM with code {code}")
+        if not os.path.exists(os.path.join(self.p.home, "Bak", "Bak.zord")):
+            raise Failure("SIGTERM lost the backup of the changed drawing")
+        if os.stat(form_info).st_mtime_ns == written:
+            raise Failure("SIGTERM ended the program without writing its settings")
+        self.start_past_splash("first_run_signal_again.log")
+        self.message_box()
+        time.sleep(0.5)
+        self.shot("signal_2_offered")
+        key("Return")  # OK: open the recovered drawing
+        window_named("^ZORDraw.*Diagram", 20)
+        # The recovered drawing is changed: File > Exit would ask to save it.
+        self.p.process.send_signal(signal.SIGHUP)
+        if self.p.wait_exit() != 0:
+            raise Failure("ended by SIGHUP with a nonzero code")
+
     def report(self):
         for name, seconds in self.times.items():
             self.figures[f"step {name} (s)"] = round(seconds, 2)
@@ -662,19 +728,46 @@ def check_pdf(pdf, artefacts, figures):
 
 
 
+def option(arguments, name):
+    """The value after the option, taken out of the arguments; None without it."""
+    if name not in arguments:
+        return None
+    at = arguments.index(name)
+    value = arguments[at + 1]
+    del arguments[at:at + 2]
+    return value
+
+
+def read_only_copy(folder, copy):
+    """The program folder as an installation leaves it: nobody may write it."""
+    shutil.copytree(folder, copy, symlinks=True)
+    set_writable(copy, False)
+
+
+def set_writable(folder, writable):
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files + [""]:
+            path = os.path.join(root, name)
+            if os.path.islink(path):
+                continue
+            mode = os.stat(path).st_mode
+            os.chmod(path, mode | 0o200 if writable else mode & ~0o222)
+
+
 def main():
     require_tools()
     under_own_x_server()
     arguments = sys.argv[1:]
-    via_script = None
-    if "--via-run-script" in arguments:
-        at = arguments.index("--via-run-script")
-        via_script = arguments[at + 1]
-        del arguments[at:at + 2]
+    via_script = option(arguments, "--via-run-script")
+    installed = option(arguments, "--installed")
     folder, artefacts = (os.path.abspath(a) for a in arguments)
     os.makedirs(artefacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix="zor_first_run_")
-    program = Program(folder, work, artefacts, via_script)
+    # Root writes read-only files too: the snapshot of the folder is what tells.
+    if not via_script and not installed:
+        read_only_copy(folder, os.path.join(work, "program"))
+        folder = os.path.join(work, "program")
+    program = Program(folder, work, artefacts, via_script, installed and os.path.abspath(installed))
     try:
         FirstRun(program, artefacts, work).all()
     except Failure as failure:
@@ -686,6 +779,7 @@ def main():
         return 1
     finally:
         program.kill()
+        set_writable(work, True)
         shutil.rmtree(work, ignore_errors=True)
     return 0
 

@@ -122,7 +122,7 @@ int TLanguageFile::ReadInteger(std::string_view section, std::string_view key, i
 
 fs::path LanguageFolder() {
     const fs::path& folder = FolderOverride();
-    return folder.empty() ? com::ProgramFolder() / "Language" : folder;
+    return folder.empty() ? com::DataFolder() / "Language" : folder;
 }
 
 fs::path LanguageFilePath(const QString& languageName) {

@@ -16,7 +16,7 @@
 namespace zor::app {
 
 TFrmSetProxy::TFrmSetProxy(std::filesystem::path settingsFolder, QWidget* parent)
-    : TfrmShell(parent), settingsFolder_(settingsFolder.empty() ? com::ProgramFolder() : std::move(settingsFolder)) {
+    : TfrmShell(parent), settingsFolder_(settingsFolder.empty() ? com::DataFolder() : std::move(settingsFolder)) {
     setObjectName(QStringLiteral("FrmSetProxy"));
     LblFormCaption()->setText(QStringLiteral("Proxy Settings"));
     resize(380, 260);

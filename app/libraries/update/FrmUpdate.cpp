@@ -62,7 +62,7 @@ QTableWidget* LogGrid(QWidget* parent, const char* name) {
 TFrmUpdate::TFrmUpdate(TUpdateFolders folders, QWidget* parent) : TfrmShell(parent), folders_(std::move(folders)) {
     setObjectName(QStringLiteral("FrmUpdate"));
     if (folders_.install.empty())
-        folders_.install = com::ProgramFolder();
+        folders_.install = com::DataFolder();
     if (folders_.code.empty())
         folders_.code = com::CodeFolder();
     programFolder_ = folders_.install;

@@ -8,4 +8,4 @@ add_executable(update_window_check EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/
 zor_warnings(update_window_check)
 target_include_directories(update_window_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/update/tests)
 target_link_libraries(update_window_check PRIVATE zor_libraries Qt6::Test)
-target_compile_definitions(update_window_check PRIVATE ZOR_LANGUAGE_DIR="${CMAKE_SOURCE_DIR}/app/Language")
+target_compile_definitions(update_window_check PRIVATE ZOR_LANGUAGE_DIR="${PROJECT_SOURCE_DIR}/app/Language")

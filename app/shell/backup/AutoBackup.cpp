@@ -302,11 +302,11 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     return false;
 }
 
-void TAutoBackup::Finish() {
+void TAutoBackup::Finish(bool keepBackup) {
     timer_.stop();
     ++generation_;
     slicing_ = false;
-    slot_.Finish(ending_);
+    slot_.Finish(ending_ || keepBackup);
 }
 
 } // namespace zor::app

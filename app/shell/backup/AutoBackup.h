@@ -57,9 +57,9 @@ public:
     void TimAutoBackTimer();
     bool Busy() const { return slicing_; }
 
-    // At the main window's normal close: the backup goes, unless the failure
-    // branch keeps it for the next start.
-    void Finish();
+    // At the main window's normal close: the backup goes, unless kept for
+    // the next start (by the caller or the failure branch).
+    void Finish(bool keepBackup = false);
 
 private:
     bool WriteTemporary(vecdraft::IVecdraft& control);

@@ -100,10 +100,13 @@ protected:
         EXPECT_TRUE(RegisterControl(&error)) << error;
     }
     std::unique_ptr<TFrmMain> Main(QStringList arguments = {}) {
-        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{.dataFolder = Home(), .arguments = arguments});
+        auto main = std::make_unique<TFrmMain>(TFrmMain::TOptions{
+            .dataFolder = Home(), .arguments = arguments, .programFolder = ProgramFolder()});
         main->SetCaption(QStringLiteral("Main"));
         return main;
     }
+    // The installed documents' folder, apart from the data folder.
+    fs::path ProgramFolder() const { return Home() / "program"; }
     std::unique_ptr<TFrmMain> Shown() {
         auto main = Main();
         main->show();

@@ -205,9 +205,9 @@ TEST_F(ToolCommandsTest, OptionAndOriginOpenTheirDialogs) {
 TEST_F(ToolCommandsTest, HelpAndGuideShowTheLanguagesPageOrSayItIsMissing) {
     const QString saved = GLanguageName;
     GLanguageName = QStringLiteral("English");
-    std::filesystem::create_directories(Home() / "Help");
+    std::filesystem::create_directories(ProgramFolder() / "Help");
     std::filesystem::copy_file(std::filesystem::path(ZOR_LANGUAGE_DIR) / ".." / "Help" / "English.html",
-                               Home() / "Help" / "English.html");
+                               ProgramFolder() / "Help" / "English.html");
     // The Help menu's item, clicked.
     QMenu* help = main_->Frame()->Menu(QStringLiteral("NHelp"));
     help->popup(QPoint(20, 20));
@@ -226,6 +226,9 @@ TEST_F(ToolCommandsTest, HelpAndGuideShowTheLanguagesPageOrSayItIsMissing) {
     }
     window->close();
 
+    // The documents come with the program, never from the user's data folder.
+    std::filesystem::create_directories(Home() / "Guide");
+    std::ofstream(Home() / "Guide" / "English.html") << "<p>guide</p>";
     Click("NGuide");
     GLanguageName = QStringLiteral("../Help/English");
     Click("NHelpTopics");

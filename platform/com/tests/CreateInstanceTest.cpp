@@ -135,7 +135,7 @@ TEST_F(CreateInstanceTest, CodeIsTakenFromTheExecutablesFolderOnly) {
     const fs::path previous = fs::current_path();
     fs::current_path(work);
     const auto refusals = [&] {
-        int wrong = ProgramFolder() == fs::canonical(home) ? 0 : 100;
+        int wrong = DataFolder() == fs::canonical(home) ? 0 : 100;
         wrong += CodeFolder() == fs::canonical("/proc/self/exe").parent_path() ? 0 : 100;
         for (const fs::path& library : {home / ZOR_TEST_SERVER, work / ZOR_TEST_SERVER, fs::path(ZOR_TEST_SERVER)}) {
             UserRegistry().Write({{ClassKey(CLSID_TestAdder) + "\\InprocServer32", "", library.string()}});
