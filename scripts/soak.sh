@@ -56,7 +56,7 @@ while [ $SECONDS -lt $deadline ]; do
   [ "$left" -lt 600 ] && run_steps=$(( steps * left / 600 + 20 ))
   log="$out/$program-$seed.log"
   started=$SECONDS
-  if (cd "$walkers" && ZOR_WALK_SEED=$seed ZOR_WALK_STEPS=$run_steps ZOR_WALK_SECONDS=$(( left < 300 ? left + 60 : 300 )) \
+  if (cd "$walkers" && ZOR_WALK_STRICT=1 ZOR_WALK_SEED=$seed ZOR_WALK_STEPS=$run_steps ZOR_WALK_SECONDS=$(( left < 300 ? left + 60 : 300 )) \
         ZOR_WALK_LOG="$out/$program-$seed.steps" \
         timeout $((left + 600)) "./$walker" --gtest_filter='*FromAFreshSeed') > "$log" 2>&1; then
     grep -h "walk, seed" "$log" || true
