@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,7 +37,12 @@ public:
         // The data folder's pieces as the build or installer made them, from
         // which a library file that cannot be used is taken back.
         std::filesystem::path pristineFolder = {};
+        // How long the splash shown without buttons stays at least, while
+        // the forms are made; none: it goes as soon as they are.
+        std::chrono::milliseconds splashShown{0};
     };
+    // The program's: about two seconds.
+    static constexpr std::chrono::milliseconds kSplashShown{2000};
     // What the program itself uses.
     static TOptions ProgramOptions(QStringList arguments);
 
@@ -58,6 +65,9 @@ public:
     TFrmMain* Main() const { return main_.get(); }
     TFrmSplash* Splash() const { return splash_.get(); }
     const QString& Title() const { return title_; }
+    // Runs from the splash's showing without buttons for splashShown; the
+    // main window waits for it.
+    QTimer& SplashHold() { return splashHold_; }
 
 private:
     void Step(const QString& name) const;
@@ -68,6 +78,7 @@ private:
     QString title_;
     bool settings_ = false;
     bool terminate_ = false;
+    QTimer splashHold_;
     std::unique_ptr<TFrmSplash> splash_;
     std::unique_ptr<TFrmMain> main_;
     std::unique_ptr<TFrmPrintAgree> printAgree_;

@@ -14,6 +14,7 @@
 #include "typelib/VecdraftControl.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -169,6 +170,29 @@ TEST_F(StartSequenceTest, StepsRunInOrderForEachAnswer) {
         const bool storedOff = VersionText().find("DisplayAgree=0") != std::string::npos;
         EXPECT_EQ(storedOff, !c.agreementNextTime);
     }
+}
+
+// The splash without buttons stays about two seconds while the forms are
+// made; the main window shows once it has gone.
+TEST_F(StartSequenceTest, TheSplashWithoutButtonsIsHeldItsTime) {
+    EXPECT_EQ(TStartSequence::ProgramOptions({}).splashShown, std::chrono::milliseconds(2000));
+    WriteVersion("DisplayAgree=0\r\nSplashShowSet=0\r\n");
+    TStartSequence::TOptions options = Options();
+    options.splashShown = TStartSequence::kSplashShown;
+    TStartSequence start(std::move(options));
+    bool held = false;
+    start.OnStep = [&](const QString& step) {
+        if (step != QStringLiteral("form FrmShapInfo"))
+            return;
+        QTimer& hold = start.SplashHold();
+        held = start.Splash()->isVisible() && hold.isActive() && hold.isSingleShot() && hold.interval() == 2000;
+        hold.start(1); // the test need not wait it out
+    };
+    ASSERT_EQ(start.Start(), std::nullopt);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(start.SplashHold().isActive());
+    EXPECT_FALSE(start.Splash()->isVisible());
+    EXPECT_TRUE(start.Main()->isVisible());
 }
 
 TEST_F(StartSequenceTest, BadInputEndsWithOneMessageNamingTheFileAndExitCodeOne) {
