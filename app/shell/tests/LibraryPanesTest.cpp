@@ -133,6 +133,7 @@ TEST_F(LibraryPanesTest, TheModelSearchFindsTextAsTypedAndLeavesTheDatabaseWhole
     EXPECT_EQ(Column0(*panes.ModelPane.grid), (QStringList{QString::fromUtf8("КЛАПАН-5Ä"), QString::fromUtf8("клапан-6ä")}));
     type("5ä");
     EXPECT_EQ(Column0(*panes.ModelPane.grid), QStringList{QString::fromUtf8("КЛАПАН-5Ä")});
+    SaveShot(*main, "model_search_other_case");
 }
 
 TEST_F(LibraryPanesTest, OkPlacesTheChosenSymbolWithItsPropertiesInTheActiveWindowOnly) {

@@ -176,6 +176,7 @@ TEST_F(SymbolToolUserLibTest, ANewFolderListsItsFirstDroppedEntry) {
     EXPECT_EQ(fs::status(path.toStdString()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ::umask(umaskBefore);
+    SaveShot(*main, "symbol_tool_new_folder_entry");
 }
 
 // Renaming a folder another program removed says so and makes nothing.
