@@ -22,6 +22,7 @@
 #include "com/CreateInstance.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <cstdio>
 
@@ -32,10 +33,13 @@ TStartSequence::TOptions TStartSequence::ProgramOptions(QStringList arguments) {
             .arguments = std::move(arguments),
             .updates = &ProgramStagedUpdates(com::DataFolder()),
             .openDatabase = &OpenProgramSymbolDatabase,
-            .pristineFolder = com::CodeFolder() / "Pristine"};
+            .pristineFolder = com::CodeFolder() / "Pristine",
+            .splashShown = kSplashShown};
 }
 
-TStartSequence::TStartSequence(TOptions options) : options_(std::move(options)) {}
+TStartSequence::TStartSequence(TOptions options) : options_(std::move(options)) {
+    splashHold_.setSingleShot(true);
+}
 
 TStartSequence::~TStartSequence() {
     database_.reset();
@@ -138,6 +142,7 @@ std::optional<int> TStartSequence::Steps() {
         if (!terminate_) {
             Step(QStringLiteral("splash"));
             splash_->show();
+            splashHold_.start(options_.splashShown);
         }
     }
     QApplication::processEvents();
@@ -167,6 +172,14 @@ std::optional<int> TStartSequence::Steps() {
     shapInfo_ = std::make_unique<TFrmShapInfo>();
     main_->SetShapInfo(shapInfo_.get());
 
+    // Events go on meanwhile: the splash paints, and its buttons end the wait.
+    if (splashHold_.isActive() && splash_->isVisible()) {
+        QEventLoop wait;
+        QObject::connect(&splashHold_, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QObject::connect(splash_.get(), &QDialog::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    splashHold_.stop();
     splash_->close();
     if (terminate_)
         return 0;

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,7 +38,12 @@ public:
         // data folder without one gets it at start, and a library file that
         // cannot be used is taken back from here.
         std::filesystem::path pristineFolder = {};
+        // How long the splash shown without buttons stays at least, while
+        // the forms are made; none: it goes as soon as they are.
+        std::chrono::milliseconds splashShown{0};
     };
+    // The program's: about two seconds.
+    static constexpr std::chrono::milliseconds kSplashShown{2000};
     // What the program itself uses.
     static TOptions ProgramOptions(QStringList arguments);
 
@@ -59,6 +66,9 @@ public:
     TFrmMain* Main() const { return main_.get(); }
     TFrmSplash* Splash() const { return splash_.get(); }
     const QString& Title() const { return title_; }
+    // Runs from the splash's showing without buttons for splashShown; the
+    // main window waits for it.
+    QTimer& SplashHold() { return splashHold_; }
 
 private:
     void Step(const QString& name) const;
@@ -69,6 +79,7 @@ private:
     QString title_;
     bool settings_ = false;
     bool terminate_ = false;
+    QTimer splashHold_;
     std::unique_ptr<TFrmSplash> splash_;
     std::unique_ptr<TFrmMain> main_;
     std::unique_ptr<TFrmPrintAgree> printAgree_;

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QPainter>
 #include <QPixmap>
 
@@ -136,16 +136,19 @@ QString AddUserLibEntry(const QString& folder, QDateTime time, const std::vector
         const QString path = dir.filePath(UserLibEntryName(time));
         if (QFileInfo::exists(path))
             continue;
-        QTemporaryFile temporary(path + QStringLiteral(".XXXXXX"));
-        temporary.setAutoRemove(true);
-        if (!temporary.open() || !WriteAll(temporary, record))
+        // Made new like any other file, so the umask gives its permissions
+        // (a temporary file's own are the owner's alone).
+        QFile temporary(path + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate(), 36));
+        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return {};
+        const bool written = WriteAll(temporary, record) && temporary.flush();
         temporary.close();
         // A rename never replaces: a name taken meanwhile tries the next.
-        if (!QFile::exists(path) && QFile::rename(temporary.fileName(), path)) {
-            temporary.setAutoRemove(false);
+        if (written && !QFile::exists(path) && temporary.rename(path))
             return path;
-        }
+        temporary.remove();
+        if (!written)
+            return {};
     }
     return {};
 }

@@ -353,7 +353,16 @@ void TUserLibPane::TvUserLibEdited(QTreeWidgetItem* node, QString& s) {
         }
         return;
     }
+    // Only a new node (its text the blank) makes a folder; a named one whose
+    // folder went meanwhile is gone, and renaming it would make an empty one.
+    if (!text.trimmed().isEmpty()) {
+        s = text;
+        Error(QStringLiteral("The folder %1 no longer exists.").arg(oldPath));
+        return;
+    }
     if (QDir().mkdir(newPath)) {
+        // The new node was listed under its blank name: drops go to the named folder.
+        relist_ = listedFolder_.startsWith(oldPath + u'/');
         Broadcast();
         return;
     }

@@ -79,6 +79,16 @@ bool ReadAll(const std::filesystem::path& file, std::string& text, mode_t* mode 
     return true;
 }
 
+// The file's text to look keys up in, whatever form it is kept in.
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+    std::string bytes;
+    if (!ReadAll(file, bytes))
+        return false;
+    IniForm form;
+    text = DecodeIni(bytes, form);
+    return true;
+}
+
 // Removes the temporary files that killed writers of the file name left in
 // folder ("<name>.tmp<pid>", see io::TemporaryFileOf). Called under the
 // folder's lock, which every writer holds from creating its temporary file to
@@ -142,7 +152,7 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     std::string text;
-    if (TrimBlanks(key).empty() || !ReadAll(file_, text))
+    if (TrimBlanks(key).empty() || !ReadText(file_, text))
         return std::string(defaultValue);
     const IniLookup found = FindKey(text, section, key);
     return std::string(found.keyFound ? found.value : defaultValue);
@@ -150,7 +160,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const {
     std::string text;
-    if (TrimBlanks(key).empty() || !ReadAll(file_, text))
+    if (TrimBlanks(key).empty() || !ReadText(file_, text))
         return defaultValue;
     const IniLookup found = FindKey(text, section, key);
     return found.keyFound ? ParseInteger(found.value).value_or(defaultValue) : defaultValue;
@@ -177,11 +187,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (!lock.Held())
         fail(lock.Failure(), lock.Error());
 
-    std::string text;
+    std::string bytes;
     mode_t mode = 0; // an existing file keeps its permissions; a new one takes the umask's
-    if (!ReadAll(file_, text, &mode))
+    if (!ReadAll(file_, bytes, &mode))
         fail("cannot read it", errno);
-    const std::string changed = SetKey(text, section, key, value);
+    IniForm form;
+    const std::string text = DecodeIni(bytes, form);
+    const std::string changed = EncodeIni(SetKey(text, section, key, value), form);
 
     const std::optional<io::ReplaceFailure> failure =
         io::ReplaceFile(file_, changed, mode != 0 ? std::optional(mode) : std::nullopt);

@@ -1,5 +1,9 @@
 #include "ini/IniText.h"
 
+#include "com/WideString.h"
+
+#include <algorithm>
+
 namespace zor::ini {
 
 namespace {
@@ -25,7 +29,70 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+constexpr std::string_view kUtf16Le = "\xFF\xFE";
+constexpr std::string_view kUtf16Be = "\xFE\xFF";
+// UTF-16 code units from bytes in the byte order; an odd last byte reads as U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    if (bytes.size() % 2 != 0)
+        units += u'\uFFFD';
+    return com::Utf16ToUtf8(units);
+}
+
+// The text as UTF-16 bytes in the byte order, after its byte-order mark.
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out(bigEndian ? kUtf16Be : kUtf16Le);
+    for (const char16_t u : com::Utf8ToUtf16(text)) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
 } // namespace
+
+std::string DecodeIni(std::string_view bytes, IniForm& form) {
+    form = {};
+    std::string text;
+    if (bytes.starts_with(kUtf16Le) || bytes.starts_with(kUtf16Be)) {
+        const bool bigEndian = bytes.starts_with(kUtf16Be);
+        form.encoding = bigEndian ? IniForm::Encoding::Utf16Be : IniForm::Encoding::Utf16Le;
+        text = Utf16ToUtf8(bytes.substr(2), bigEndian);
+    } else {
+        text.assign(bytes);
+    }
+    // Lines that end in a lone CR throughout read as lines, not as one.
+    if (text.find('\n') == std::string::npos && text.find('\r') != std::string::npos) {
+        form.crOnly = true;
+        std::replace(text.begin(), text.end(), '\r', '\n');
+    }
+    return text;
+}
+
+std::string EncodeIni(std::string_view text, const IniForm& form) {
+    std::string lines;
+    if (form.crOnly) {
+        lines.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue; // a line added with CR LF ends in the file's CR
+            lines += text[i] == '\n' ? '\r' : text[i];
+        }
+        text = lines;
+    }
+    switch (form.encoding) {
+    case IniForm::Encoding::Utf16Le: return Utf8ToUtf16(text, false);
+    case IniForm::Encoding::Utf16Be: return Utf8ToUtf16(text, true);
+    case IniForm::Encoding::Bytes: break;
+    }
+    return std::string(text);
+}
 
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);

@@ -27,6 +27,20 @@ std::string_view TrimBlanks(std::string_view text);
 // byte-order mark, CR before LF and NUL bytes are tolerated.
 IniLookup FindKey(std::string_view text, std::string_view section, std::string_view key);
 
+// The form a settings file is kept in, so that a write keeps it.
+struct IniForm {
+    enum class Encoding { Bytes, Utf16Le, Utf16Be }; // UTF-16 with its byte-order mark
+    Encoding encoding = Encoding::Bytes;
+    bool crOnly = false; // its lines end in a lone CR
+};
+
+// The text of the file's bytes to look keys up in and to set them in: UTF-8,
+// lines ending in LF or CR LF. form says how to store it again.
+std::string DecodeIni(std::string_view bytes, IniForm& form);
+// The text stored in form: EncodeIni(DecodeIni(bytes, form), form) == bytes
+// for every file a write made.
+std::string EncodeIni(std::string_view text, const IniForm& form);
+
 // The text with the key set to value: its line replaced, or the key added to
 // its section, or the section added at the end. Every other byte stays. A
 // value that reading would change (outer blanks or quotes) is stored quoted.

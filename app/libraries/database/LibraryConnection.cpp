@@ -1,4 +1,5 @@
 #include "database/LibraryConnection.h"
+#include "database/SearchFold.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -20,7 +21,7 @@ void UnicodeLower(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int bytes = sqlite3_value_bytes(argv[0]);
-    const QByteArray lower = QString::fromUtf8(text, bytes).toLower().toUtf8();
+    const QByteArray lower = SearchFold(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(context, lower.constData(), static_cast<int>(lower.size()), SQLITE_TRANSIENT);
 }
 

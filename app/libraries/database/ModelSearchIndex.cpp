@@ -1,23 +1,9 @@
 #include "database/ModelSearchIndex.h"
 
 #include "database/DMSymbol.h"
+#include "database/SearchFold.h"
 
 namespace zor::app {
-
-namespace {
-
-// Shares the text when it has no capital ASCII letter, as most model numbers.
-QString FoldAscii(const QString& text) {
-    QString folded = text;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            folded[i] = QChar(c + (u'a' - u'A'));
-    }
-    return folded;
-}
-
-} // namespace
 
 bool TModelSearchIndex::IsFor(const QString& area, const TChangeStamp& stamp) const {
     return valid_ && stamp.IsValid() && stamp == stamp_ && area == area_;
@@ -30,7 +16,7 @@ void TModelSearchIndex::Reset(const QString& area, const TChangeStamp& stamp, st
     keys_.clear();
     keys_.reserve(rows_.size());
     for (const TModelRow& row : rows_)
-        keys_.push_back(FoldAscii(row.modelNo));
+        keys_.push_back(SearchFold(row.modelNo));
     valid_ = true;
 }
 
@@ -41,7 +27,7 @@ void TModelSearchIndex::Clear() {
 }
 
 std::vector<TModelRow> TModelSearchIndex::Find(const QString& text) const {
-    const QString needle = FoldAscii(text);
+    const QString needle = SearchFold(text);
     std::vector<TModelRow> found;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (keys_[i].contains(needle, Qt::CaseSensitive))

@@ -13,9 +13,8 @@ struct TModelRow;
 
 // The models a model search can find in one sales area, read from the file
 // once per state of it. A search filters them in memory instead of scanning
-// and sorting the whole table on every keystroke, keeping the query's order
-// and its LIKE comparison: ASCII letters without case, every other character
-// as it is.
+// and sorting the whole table on every keystroke, keeping the query's order;
+// letters compare without case as in the name search.
 class TModelSearchIndex {
 public:
     bool IsFor(const QString& area, const TChangeStamp& stamp) const;
@@ -29,7 +28,7 @@ private:
     QString area_;
     TChangeStamp stamp_;
     std::vector<TModelRow> rows_;
-    std::vector<QString> keys_; // the model numbers with ASCII letters folded
+    std::vector<QString> keys_; // the model numbers folded
 };
 
 } // namespace zor::app

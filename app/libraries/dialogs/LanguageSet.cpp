@@ -94,8 +94,12 @@ void TFrmLanguageSet::FormShow() {
     defaultRow_ = RowOf(version_.GetDefaultLanguageName());
     lvLanguage->clearSelection();
     const int current = RowOf(GLanguageName);
-    if (current >= 0)
-        lvLanguage->topLevelItem(current)->setSelected(true);
+    if (current >= 0) {
+        // The keyboard goes on from the selected row, not from the first.
+        QTreeWidgetItem* item = lvLanguage->topLevelItem(current);
+        lvLanguage->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        item->setSelected(true);
+    }
     lvLanguageSelectItem();
     cbDefault->setChecked(current >= 0 && current == defaultRow_);
     cbbArea->setCurrentIndex(version_.GetUseArea() - 1);

@@ -271,7 +271,7 @@ void TFrmPartList::btnDeleteClick() {
         return;
     const QString name = item->text();
     const QString question =
-        FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::DirectoryDelete), {name});
+        FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::PartListColumnDelete), {name});
     if (LangMessageDlg(question, QApplication::applicationName(), TMsgDlgType::mtConfirmation, {}, mbYes | mbNo) != mrYes)
         return;
     if (!IsBlank(name) && names_.added && names_.deleted && names_.renamed) {

@@ -428,7 +428,9 @@ void TFrmUpdate::DownloadEnded(TDownloadEnd end) {
         Message(QStringLiteral("下载失败!"));
     if (end == TDownloadEnd::Finished) {
         FillLog(sgLog_);
-        lblLog_->setText(GMsg072 + QStringLiteral("    ") + QString::number(sgLog_->rowCount()));
+        // The log lists failed files too; they were not downloaded.
+        lblLog_->setText(GMsg072 + QStringLiteral("    ") +
+                         QString::number(sgLog_->rowCount() - downloader_->FailedCount()));
         lblFailedCount_->setText(QString::number(downloader_->FailedCount()));
         return ShowStep(stFinish);
     }

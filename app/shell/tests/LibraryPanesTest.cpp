@@ -7,9 +7,11 @@
 #include "dragdrop/DragDropConst.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -115,6 +117,23 @@ TEST_F(LibraryPanesTest, TheModelSearchFindsTextAsTypedAndLeavesTheDatabaseWhole
     }
     EXPECT_EQ(Sql({QStringLiteral("SELECT count(*) FROM MODEL_DB")}), before);
     EXPECT_EQ(Integrity(Home() / "Data" / "SymbolDB.sqlite"), QStringLiteral("ok"));
+
+    // Typed in the other case, a model number of any script is found, as a name is.
+    for (const char* model : {"КЛАПАН-5Ä", "клапан-6ä"})
+        AddModel(QStringLiteral("12"), QString::fromUtf8(model), QStringLiteral("CYL-DA"));
+    // Key presses carrying their text: QTest's own types Latin-1 only.
+    const auto type = [&](const char* text) {
+        panes.EdtModelNo->clear();
+        for (const QChar c : QString::fromUtf8(text)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(panes.EdtModelNo, &press);
+        }
+    };
+    type("лАПАН");
+    EXPECT_EQ(Column0(*panes.ModelPane.grid), (QStringList{QString::fromUtf8("КЛАПАН-5Ä"), QString::fromUtf8("клапан-6ä")}));
+    type("5ä");
+    EXPECT_EQ(Column0(*panes.ModelPane.grid), QStringList{QString::fromUtf8("КЛАПАН-5Ä")});
+    SaveShot(*main, "model_search_other_case");
 }
 
 TEST_F(LibraryPanesTest, OkPlacesTheChosenSymbolWithItsPropertiesInTheActiveWindowOnly) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QToolButton>
 
@@ -210,6 +211,29 @@ TEST_F(StartSequenceTest, TheSplashSettingButtonChoosesTheLanguageTheProgramStar
     ASSERT_NE(start.Main(), nullptr);
     EXPECT_TRUE(start.Main()->isVisible());
     EXPECT_EQ(start.Main()->Frame()->Menu(QStringLiteral("NFile"))->title(), QStringLiteral("文件(&F)"));
+}
+
+// The splash without buttons stays about two seconds while the forms are
+// made; the main window shows once it has gone.
+TEST_F(StartSequenceTest, TheSplashWithoutButtonsIsHeldItsTime) {
+    EXPECT_EQ(TStartSequence::ProgramOptions({}).splashShown, std::chrono::milliseconds(2000));
+    WriteVersion("DisplayAgree=0\r\nSplashShowSet=0\r\n");
+    TStartSequence::TOptions options = Options();
+    options.splashShown = TStartSequence::kSplashShown;
+    TStartSequence start(std::move(options));
+    bool held = false;
+    start.OnStep = [&](const QString& step) {
+        if (step != QStringLiteral("form FrmShapInfo"))
+            return;
+        QTimer& hold = start.SplashHold();
+        held = start.Splash()->isVisible() && hold.isActive() && hold.isSingleShot() && hold.interval() == 2000;
+        hold.start(1); // the test need not wait it out
+    };
+    ASSERT_EQ(start.Start(), std::nullopt);
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(start.SplashHold().isActive());
+    EXPECT_FALSE(start.Splash()->isVisible());
+    EXPECT_TRUE(start.Main()->isVisible());
 }
 
 TEST_F(StartSequenceTest, BadInputEndsWithOneMessageNamingTheFileAndExitCodeOne) {

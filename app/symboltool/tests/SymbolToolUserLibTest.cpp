@@ -8,6 +8,7 @@
 #include "SheetFixture.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace zor::app::test {
 namespace {
@@ -65,6 +68,19 @@ protected:
         const std::string file = (Home() / "selection.dat").string();
         Check(TopLevel(control).back()->SaveToFile(com::Utf8ToUtf16(file)));
         return zor::test::FileText(file);
+    }
+    // A folder's name typed into the tree's editor that the menu item opens,
+    // then Return; false when no editor opened.
+    bool TypeName(TUserLibPane& pane, QAction& item, const QString& name) {
+        item.trigger();
+        auto* editor = pane.TvUserLib->findChild<QLineEdit*>();
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        Idle();
+        return true;
     }
     std::size_t Heard() {
         for (int i = 0; i < 3; ++i) {
@@ -135,6 +151,51 @@ TEST_F(SymbolToolUserLibTest, TheDrawingsSelectionDroppedOnTheListIsKept) {
     EXPECT_EQ(pane.LvUserLib->count(), 2);
     EXPECT_EQ(Heard(), 0u) << "an entry is no folder change";
     SaveShot(*main, "symbol_tool_user_library");
+}
+
+// A folder made from the menu and named in the tree's editor takes the first
+// drop at once, and the entry's permissions are the umask's like any file's.
+TEST_F(SymbolToolUserLibTest, ANewFolderListsItsFirstDroppedEntry) {
+    const mode_t umaskBefore = ::umask(027);
+    const auto main = ShownWithLibrary();
+    TUserLibPane& pane = *main->UserLib();
+    const std::string rectangle = Drawn(*main, u"RectangleTool", {20, 20}, {60, 50});
+    QTest::mouseClick(pane.TvUserLib->viewport(), Qt::LeftButton, {},
+                      pane.TvUserLib->visualItemRect(pane.Root()).center());
+    ASSERT_EQ(pane.TvUserLib->currentItem(), pane.Root());
+    ASSERT_TRUE(TypeName(pane, *pane.New1, QStringLiteral("Valves")));
+    ASSERT_TRUE(fs::is_directory(Library() / "Valves"));
+    ASSERT_EQ(pane.TvUserLib->currentItem(), Child(pane, QStringLiteral("Valves")));
+
+    DropOnList(pane, rectangle, {10, 10});
+    ASSERT_EQ(pane.LvUserLib->count(), 1);
+    const QString path = pane.Entry(pane.LvUserLib->item(0))->dataPath;
+    EXPECT_EQ(QFileInfo(path).absolutePath() + u'/',
+              QString::fromStdString((Library() / "Valves").string()) + u'/');
+    EXPECT_EQ(FilesOf("Valves").at(QFileInfo(path).fileName().toStdString()), rectangle);
+    EXPECT_EQ(fs::status(path.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ::umask(umaskBefore);
+    SaveShot(*main, "symbol_tool_new_folder_entry");
+}
+
+// Renaming a folder another program removed says so and makes nothing.
+TEST_F(SymbolToolUserLibTest, RenamingAFolderThatIsGoneSaysSo) {
+    const auto main = ShownWithLibrary();
+    TUserLibPane& pane = *main->UserLib();
+    QTreeWidgetItem* mine = Child(pane, QStringLiteral("Mine"));
+    pane.Root()->setExpanded(true);
+    QTest::mouseClick(pane.TvUserLib->viewport(), Qt::LeftButton, {}, pane.TvUserLib->visualItemRect(mine).center());
+    ASSERT_EQ(pane.TvUserLib->currentItem(), mine);
+    fs::remove_all(Library() / "Mine");
+    Heard();
+    ASSERT_TRUE(TypeName(pane, *pane.ReName1, QStringLiteral("Theirs")));
+    EXPECT_FALSE(fs::exists(Library() / "Theirs"));
+    EXPECT_EQ(mine->text(0), QStringLiteral("Mine"));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("The folder %1 no longer exists.")
+                                     .arg(QString::fromStdString((Library() / "Mine").string())));
+    EXPECT_EQ(Heard(), 0u);
 }
 
 TEST_F(SymbolToolUserLibTest, FolderChangesAreBroadcastAndOthersChangesIgnored) {

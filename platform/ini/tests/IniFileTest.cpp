@@ -260,6 +260,49 @@ TEST_F(IniFileTest, ALastLineEndingInALoneCrKeepsItsMeaning) {
     }
 }
 
+// Settings files kept with lone CR line ends or as UTF-16 with a byte-order
+// mark read as the lines they hold, and a write keeps the file's own form.
+TEST_F(IniFileTest, CrOnlyAndUtf16FilesAreReadAndKeepTheirForm) {
+    // UTF-16 bytes of ASCII and one "ä", in either byte order, after the mark.
+    const auto utf16 = [](std::string_view text, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char16_t u = static_cast<unsigned char>(text[i]);
+            if (text.substr(i).starts_with("\xC3\xA4")) {
+                u = 0xE4;
+                ++i;
+            }
+            const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after; // B=2 added to S, A=3 set, C=4 in a new section T
+    } cases[] = {
+        {"CR only", "[S]\rA=1\rZ=\xC3\xA4\r", "[S]\rA=3\rZ=\xC3\xA4\rB=2\r\r[T]\rC=4\r"},
+        {"UTF-16 LE, CR LF", utf16("[S]\r\nA=1\r\nZ=\xC3\xA4\r\n", false),
+         utf16("[S]\r\nA=3\r\nZ=\xC3\xA4\r\nB=2\r\n\r\n[T]\r\nC=4\r\n", false)},
+        {"UTF-16 BE, CR only", utf16("[S]\rA=1\rZ=\xC3\xA4\r", true),
+         utf16("[S]\rA=3\rZ=\xC3\xA4\rB=2\r\r[T]\rC=4\r", true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile ini(Put(c.before));
+        EXPECT_EQ(ini.ReadInteger("S", "A", 0), 1);
+        EXPECT_EQ(ini.ReadString("S", "Z", ""), "\xC3\xA4");
+        ini.WriteInteger("S", "B", 2);
+        ini.WriteInteger("S", "A", 3);
+        ini.WriteInteger("T", "C", 4);
+        EXPECT_EQ(Contents(ini.FileName()), c.after);
+        EXPECT_EQ(ini.ReadInteger("S", "B", 0), 2);
+        EXPECT_EQ(ini.ReadInteger("T", "C", 0), 4);
+    }
+}
+
 // Links planted beside a settings file: the write never follows one, and a
 // link at the file's own name is replaced by the file.
 TEST_F(IniFileTest, LinksPlantedBesideTheFileAreNeverFollowed) {

@@ -204,25 +204,26 @@ TEST_F(DMSymbolTest, ModelsWithoutASymbolAreLeftOutOfSearchesAndSeriesLists) {
     EXPECT_EQ(ModelNos(rows), QStringList{"A-2"}) << "a series' own list keeps its unlinked models";
 }
 
-// The model search filters the models in memory: it must answer what SQLite's
-// LIKE over the table answers, and see every change of the file.
+// The model search filters the models in memory: it must answer what the
+// table answers to the name search's comparison (letters of every script
+// without case), and see every change of the file.
 TEST_F(DMSymbolTest, AModelSearchAnswersAsTheTableDoesAfterEveryChange) {
     const char* const models[] = {"ABC", "abc", "xAbY", "50%", "5000", "a_b", "axb", "a\\b", "Ärger", "ärger",
-                                  "MX-0012", "mx-0012"};
+                                  "MX-0012", "mx-0012", "КЛАПАН-5", "клапан-6"};
     int id = 1;
     for (const char* model : models)
         Model(id++, "S1", QString::fromUtf8(model), "V1");
     Model(id++, "S1", "ABD", "0");
     files_.Exec(F::Symbol, "INSERT INTO MODEL_DB (ID, SERIES_ID, SYMBOL_LINK, ALL_AREA) VALUES (99, 'S1', 'V1', 1)");
     Open();
-    // What the table answers, asked through a connection of the test's own.
+    // What the table answers, asked through the module's connection, whose
+    // lower() is the one the name search uses.
     const auto like = [this](const QString& text) {
-        QString pattern = text;
-        pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-        QSqlQuery q(files_.Database(F::Symbol));
+        QSqlQuery q(module_.Database(F::Symbol));
         q.prepare("SELECT MODEL_NO, ID FROM MODEL_DB WHERE " + module_.AreaColumn() +
-                  " = 1 AND MODEL_NO LIKE ? ESCAPE '\\' AND SYMBOL_LINK <> '0' ORDER BY MODEL_NO ASC, ID ASC");
-        q.addBindValue('%' + pattern + '%');
+                  " = 1 AND MODEL_NO IS NOT NULL AND instr(lower(MODEL_NO), lower(?)) > 0 AND SYMBOL_LINK <> '0' "
+                  "ORDER BY MODEL_NO ASC, ID ASC");
+        q.addBindValue(text);
         EXPECT_TRUE(q.exec());
         QStringList found;
         while (q.next())
@@ -238,7 +239,7 @@ TEST_F(DMSymbolTest, AModelSearchAnswersAsTheTableDoesAfterEveryChange) {
         return found;
     };
     const char* const texts[] = {"", "a", "AB", "b", "%", "50%", "_", "a_b", "\\", "ä", "Ä", "RGER", "mx-00",
-                                 "MX-0012", "no such model"};
+                                 "MX-0012", "клапан", "КЛАПАН-6", "no such model"};
     const auto agree = [&](const char* when) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(when) + ": " + text);
@@ -247,7 +248,8 @@ TEST_F(DMSymbolTest, AModelSearchAnswersAsTheTableDoesAfterEveryChange) {
     };
     agree("as written");
     EXPECT_EQ(search("ab"), QStringList({"ABC#1", "abc#2", "xAbY#3"})) << "ASCII letters without case";
-    EXPECT_EQ(search("ä"), QStringList({"ärger#10"})) << "other letters as they are";
+    EXPECT_EQ(search("ä"), QStringList({"Ärger#9", "ärger#10"})) << "other scripts' letters too";
+    EXPECT_EQ(search("Клапан"), QStringList({"КЛАПАН-5#13", "клапан-6#14"}));
 
     // Written by another connection, by this module's own, and another sales area.
     Model(50, "S1", "ABX", "V1");

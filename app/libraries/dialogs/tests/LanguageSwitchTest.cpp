@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ TEST_F(LanguageDialogTest, ShowSelectsTheCurrentLanguageAndChecksTheDefaultOne) 
     GLanguageName = "Klingon";
     Show();
     EXPECT_EQ(dialog_->SelectedRow(), -1);
+}
+
+// The keyboard starts from the selected row: Down goes to the next language.
+TEST_F(LanguageDialogTest, TheKeysMoveOnFromTheSelectedLanguage) {
+    GLanguageName = "German";
+    Show();
+    QTreeWidget& list = *dialog_->lvLanguage;
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(6));
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(dialog_->SelectedRow(), 7);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(dialog_->SelectedRow(), 5);
 }
 
 TEST_F(LanguageDialogTest, ALanguageNotInstalledCannotBeChosen) {

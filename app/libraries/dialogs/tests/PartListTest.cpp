@@ -3,6 +3,10 @@
 #include "dialogs/PartList.h"
 #include "dialogs/ShapInfo.h"
 #include "language/ColorCombo.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+#include "language/SafeFormat.h"
 #include "language/MessageDlg.h"
 #include "skin/SkinButton.h"
 
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,40 @@ TEST(PartListTest, DeletingSearchesTheNewNamesOnly) {
     EXPECT_EQ(driver.renamed_, (QStringList{"N", "M"}));
     EXPECT_EQ(driver.deleted_, QStringList{"N"});
     EXPECT_EQ(driver.Items(), QStringList{"X"});
+}
+
+// Answers No, keeping the question asked.
+class AnswerNo : public IMessageBoxRunner {
+public:
+    QAbstractButton* Run(QMessageBox& box) override {
+        asked << box.text();
+        return box.button(QMessageBox::No);
+    }
+    QStringList asked;
+};
+
+// Deleting a column asks about that column, in every language; never about a folder.
+TEST(PartListTest, DeletingAColumnAsksAboutTheColumn) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const QString languageBefore = GLanguageName;
+    for (const std::string_view language : kLanguageNames) {
+        SCOPED_TRACE(language);
+        GLanguageName = QString::fromUtf8(language.data(), qsizetype(language.size()));
+        PartListDriver driver({"Maker", "Bore"});
+        AnswerNo no;
+        const TMessageBoxRunnerScope answering(no);
+        TFrmPartList& dialog = *driver.dialog_;
+        dialog.show();
+        QListWidget& list = *dialog.CheckListBox1;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+        QTest::mouseClick(dialog.btnDelete, Qt::LeftButton);
+        ASSERT_EQ(no.asked.size(), 1);
+        EXPECT_TRUE(no.asked[0].contains(QStringLiteral("Bore")));
+        EXPECT_NE(no.asked[0], FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::DirectoryDelete),
+                                                  {QStringLiteral("Bore")}));
+        EXPECT_EQ(driver.Items(), (QStringList{"Maker", "Bore"})) << "answered No";
+    }
+    GLanguageName = languageBefore;
 }
 
 // The drawing's element properties, applied from the lists as the property command applies them.

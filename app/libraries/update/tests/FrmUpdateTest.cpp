@@ -136,6 +136,26 @@ TEST_F(FrmUpdateTest, WalksToTheFinishPageWithTheLog) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+// A file that fails is listed with its reason and counted as failed, not as downloaded.
+TEST_F(FrmUpdateTest, TheFinishPageCountsOnlyTheFilesDownloaded) {
+    WriteFile(folders.data / "Help/b.txt", "old b");
+    ServeList({Line("Help/a.txt", "new a"), Line("Help/b.txt", "new b")});
+    server.SetFile("/ZORDraw/Help/b.txt", "bad b"); // the listed length, another hash
+    form->show();
+    auto* next = Child<QAbstractButton>("btnNext");
+    while (form->CurrentStep() < TFrmUpdate::stCopyFile)
+        QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CurrentStep() != TFrmUpdate::stCopyFile; }, 20000));
+    ASSERT_EQ(form->CurrentStep(), TFrmUpdate::stFinish);
+    const auto* log = Child<QTableWidget>("sgLog");
+    ASSERT_EQ(log->rowCount(), 2);
+    EXPECT_TRUE(log->item(1, 3)->text().startsWith("Failed: "));
+    EXPECT_EQ(Child<QLabel>("lblLog")->text(), GMsg072 + "    1");
+    EXPECT_EQ(Child<QLabel>("lblFailedCount")->text(), "1");
+    EXPECT_EQ(FileText(folders.data / "Help/a.txt"), "new a");
+    EXPECT_EQ(FileText(folders.data / "Help/b.txt"), "old b");
+}
+
 // The Next button's three texts are read by key, not by the translation walk.
 TEST_F(FrmUpdateTest, NextButtonTextsComeFromTheLanguageFile) {
     const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
