@@ -255,6 +255,18 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
                 EXPECT_EQ(reach.Top, expected.Top);
             }
         }
+        // The drawing's extent, taken from the kept extents, is the one
+        // every visible element measured anew gives.
+        TCADRect walked{};
+        for (const TLayer* layer : f.document.GetLayers().Items())
+            if (layer->GetVisible())
+                for (const TElement* element : layer->GetElements().Items())
+                    UnionCADRect(walked, walked, element->GetRect());
+        const TCADRect whole = f.document.GetRect();
+        EXPECT_EQ(whole.Left, walked.Left);
+        EXPECT_EQ(whole.Right, walked.Right);
+        EXPECT_EQ(whole.Bottom, walked.Bottom);
+        EXPECT_EQ(whole.Top, walked.Top);
         std::uniform_real_distribution<double> at(-120, 120);
         for (int i = 0; i < 40; ++i) {
             const double x = at(random), y = at(random);
