@@ -1,30 +1,74 @@
-// Imports one DXF file into a drawing of 8 layers inside an application
-// object, as the programs do, and prints the import's wall and processor
-// seconds. Run by bench_dxf as a process of its own, so that its peak
-// resident memory is the import's and the program's alone.
+// Imports one DXF file and prints the import's wall and processor seconds.
+// Run by bench_dxf as a process of its own, so that its peak resident memory
+// is the import's and the program's alone.
+//
+//   bench_dxf_import_once FILE.dxf            the engine's import into a
+//       detached group of a drawing of 8 layers, as the programs read it
+//   bench_dxf_import_once --control FILE.dxf  the control's, as a host calls
+//       it: ImportDXF, FitTo all and a paint of its view
 
+#include "CpuWallClock.h"
+
+#include "control/vecdraft/Vecdraft.h"
 #include "exchange/dxf/DXFImport.h"
 #include "model/document/CADViewData.h"
 #include "model/document/Layer.h"
 #include "model/elements/Element.h"
+#include "view/CADView.h"
 
 #include <QApplication>
+#include <QImage>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace zor;
 
 namespace {
 
-double CpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+// Prints the wall and processor seconds of run, and what it counted.
+template <class Run>
+void Timed(Run run) {
+    const bench::TCpuWallClock clock;
+    const std::int64_t count = run();
+    std::printf("%.6f %.6f %lld\n", clock.WallSeconds(), clock.CpuSecondsSpent(), static_cast<long long>(count));
+}
+
+void EngineImport(const char* path) {
+    TCADViewData document;
+    for (int i = 0; i < 8; ++i) {
+        auto* layer = new TLayer(&document);
+        layer->SetName("Layer " + std::to_string(i));
+        layer->SetUseDefaultStyle(i % 2 == 1);
+        document.GetLayers().Add(layer);
+    }
+    std::unique_ptr<TElement> group;
+    Timed([&] {
+        TDXFImport import(path, &document);
+        import.Import();
+        group = import.TakeGroup();
+        return import.ElementCount();
+    });
+}
+
+void ControlImport(const char* path) {
+    const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
+    // Laid out as a host's window is before the import.
+    control->View().resize(1280, 800);
+    if (control->View().grab().isNull())
+        throw std::runtime_error("The control's view did not paint");
+    Timed([&] {
+        if (control->ImportDXF(QString::fromLocal8Bit(path).toStdU16String()) != com::S_OK ||
+            control->FitTo(vecdraft::faAll) != com::S_OK)
+            throw std::runtime_error("The control did not import the file");
+        if (control->View().grab().isNull())
+            throw std::runtime_error("The control's view did not paint");
+        return static_cast<std::int64_t>(control->Document().GetElements().Count());
+    });
 }
 
 } // namespace
@@ -33,26 +77,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE.dxf\n", argv[0]);
+    const bool control = argc == 3 && std::strcmp(argv[1], "--control") == 0;
+    if (argc != 2 && !control) {
+        std::fprintf(stderr, "usage: %s [--control] FILE.dxf\n", argv[0]);
         return 2;
     }
     try {
-        TCADViewData document;
-        for (int i = 0; i < 8; ++i) {
-            auto* layer = new TLayer(&document);
-            layer->SetName("Layer " + std::to_string(i));
-            layer->SetUseDefaultStyle(i % 2 == 1);
-            document.GetLayers().Add(layer);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = CpuSeconds();
-        TDXFImport import(argv[1], &document);
-        import.Import();
-        const std::unique_ptr<TElement> group = import.TakeGroup();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%.6f %.6f %lld\n", seconds, CpuSeconds() - cpuStart,
-                    static_cast<long long>(import.ElementCount()));
+        if (control)
+            ControlImport(argv[2]);
+        else
+            EngineImport(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -12,6 +12,9 @@
 // shared machine the fairer figure) and the process's peak resident memory,
 // so that both readers are measured the same way.
 
+#include "CpuWallClock.h"
+
+#include "control/vecdraft/Vecdraft.h"
 #include "exchange/dxf/DXFExport.h"
 #include "exchange/dxf/DXFImport.h"
 #include "model/document/CADViewData.h"
@@ -20,8 +23,11 @@
 #include "model/geometry/CADGeometries.h"
 #include "model/math/CADMath.h"
 #include "model/styles/ComplexStyle.h"
+#include "view/CADView.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QImage>
 
 #include <unistd.h>
 
@@ -30,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -162,12 +169,17 @@ void Measured(benchmark::State& state, const std::string& path, const std::strin
     state.counters["peak_per_file"] = run.peakMB / fileMB;
 }
 
-void BM_DXFImportOnce(benchmark::State& state, FileOf fileOf) {
+// With "--control" before the file: the control's import as a host calls it.
+void ImportOnce(benchmark::State& state, FileOf fileOf, const std::string& options) {
     const std::string path = fileOf();
     if (!HaveFile(state, path))
         return;
     for (auto _ : state)
-        Measured(state, path, Quoted(ZOR_DXF_IMPORT_ONCE) + " " + Quoted(path));
+        Measured(state, path, Quoted(ZOR_DXF_IMPORT_ONCE) + " " + options + Quoted(path));
+}
+
+void BM_DXFImportOnce(benchmark::State& state, FileOf fileOf) {
+    ImportOnce(state, fileOf, "");
 }
 
 // The outside reader on the same file: the time of readfile alone, the peak
@@ -299,5 +311,75 @@ void BM_DXFExport(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_DXFExport)->Unit(benchmark::kMillisecond);
+
+// The control's import as a host calls it, each step's processor and wall
+// time, beside the engine's import of the same file into a detached group
+// in the same iteration (the iteration's own time is of no account). FitTo all runs with the view held and then lets it
+// go, so that working out where to look and repainting there are apart; the
+// paint is the view's first paint on screen.
+void BM_ControlImportDXF(benchmark::State& state, FileOf fileOf) {
+    const std::string path = fileOf();
+    if (!HaveFile(state, path))
+        return;
+    const std::u16string fileName = QString::fromStdString(path).toStdU16String();
+    std::map<std::string, double> totals;
+    const auto add = [&](const std::string& name, const bench::TCpuWallClock& clock) {
+        totals[name + "_cpu_ms"] += clock.CpuSecondsSpent() * 1000;
+        totals[name + "_ms"] += clock.WallSeconds() * 1000;
+    };
+    for (auto _ : state) {
+        {
+            TCADViewData document;
+            AddLayers(document);
+            std::unique_ptr<TElement> group;
+            const bench::TCpuWallClock clock;
+            TDXFImport import(path, &document);
+            import.Import();
+            group = import.TakeGroup();
+            add("engine", clock);
+        }
+        const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
+        // Laid out as a host's window is before the import.
+        control->View().resize(1280, 800);
+        benchmark::DoNotOptimize(control->View().grab());
+        const bench::TCpuWallClock importing;
+        if (control->ImportDXF(fileName) != com::S_OK)
+            state.SkipWithError("ImportDXF failed");
+        add("import", importing);
+        const bench::TCpuWallClock fitting;
+        control->View().BeginUpdate();
+        if (control->FitTo(vecdraft::faAll) != com::S_OK)
+            state.SkipWithError("FitTo failed");
+        add("fit", fitting);
+        const bench::TCpuWallClock repainting;
+        control->View().EndUpdate();
+        add("fit_repaint", repainting);
+        const bench::TCpuWallClock painting;
+        benchmark::DoNotOptimize(control->View().grab());
+        add("paint", painting);
+        state.counters["elements"] = control->Document().GetElements().Count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    for (const auto& [name, total] : totals)
+        state.counters[name] = total / n;
+    state.counters["import_per_engine_cpu"] = totals["import_cpu_ms"] / totals["engine_cpu_ms"];
+    state.counters["import_per_engine"] = totals["import_ms"] / totals["engine_ms"];
+}
+
+const bool kControlRegistered = [] {
+    for (const auto& [name, fileOf] : {std::pair<const char*, FileOf>{"sample", SampleFile},
+                                       std::pair<const char*, FileOf>{"generated", GeneratedFile}}) {
+        const std::string suffix = std::string("/") + name;
+        benchmark::RegisterBenchmark(("BM_ControlImportDXF" + suffix).c_str(), BM_ControlImportDXF, fileOf)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ControlImportDXFOnce" + suffix).c_str(), ImportOnce, fileOf,
+                                     std::string("--control "))
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 } // namespace

@@ -15,8 +15,10 @@ namespace {
 // order in which the document lists them.
 template <class Visit>
 void ForEachInAddOrder(TElement& element, bool withChildren, const Visit& visit, int depth = 0) {
+    // Read through const: asking a leaf for its children would give it
+    // extras it never needs.
     if (withChildren && depth < kMaxElementNesting)
-        for (TElement* child : element.GetChildren().Items())
+        for (TElement* child : std::as_const(element).GetChildren().Items())
             if (child->GetParent() == &element)
                 ForEachInAddOrder(*child, true, visit, depth + 1);
     visit(element);

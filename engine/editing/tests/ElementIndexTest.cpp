@@ -187,6 +187,13 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
                 return element;
         return static_cast<TElement*>(nullptr);
     };
+    // A member of a member: its change moves two groups above it.
+    const auto deepMember = [&] {
+        for (TElement* element : f.document.GetElements().Items())
+            if (element->GetParent() && element->GetParent()->GetParent())
+                return element;
+        return static_cast<TElement*>(nullptr);
+    };
     struct Step {
         const char* name;
         std::function<void()> edit;
@@ -210,6 +217,18 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
              for (int i = 0; i < 5; ++i)
                  f.Run(std::make_unique<TAddElementCommand>(f, Symbol(P(i * 7.0, 3), "N"), "", true));
          }},
+        {"groups of symbols added",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 auto group = std::make_unique<TElement>();
+                 group->SetKind(etElement);
+                 group->AddChild(Symbol(P(i * 30.0, -60), "G"));
+                 group->AddChild(Symbol(P(i * 30.0 + 12, -75), "H"));
+                 f.Run(std::make_unique<TAddElementCommand>(f, std::move(group), "", true));
+             }
+         }},
+        {"a member of a member moved far",
+         [&] { f.Run(std::make_unique<TMoveElementCommand>(f, *deepMember(), P(-250, 90))); }},
         {"undone", [&] { f.history.Undo(); }},
         {"all undone",
          [&] {
@@ -226,13 +245,28 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
             const TCADRect* b = fresh.Reach(*element);
             ASSERT_TRUE(a && b);
             const TCADRect measured = ElementReach(*element);
-            for (const TCADRect* reach : {a, b}) {
-                EXPECT_EQ(reach->Left, measured.Left);
-                EXPECT_EQ(reach->Right, measured.Right);
-                EXPECT_EQ(reach->Bottom, measured.Bottom);
-                EXPECT_EQ(reach->Top, measured.Top);
+            const TCADRect extent = element->GetRect();
+            for (const auto& [reach, expected] : {std::pair{*a, measured}, std::pair{*b, measured},
+                                                  std::pair{kept.Extent(*element), extent},
+                                                  std::pair{fresh.Extent(*element), extent}}) {
+                EXPECT_EQ(reach.Left, expected.Left);
+                EXPECT_EQ(reach.Right, expected.Right);
+                EXPECT_EQ(reach.Bottom, expected.Bottom);
+                EXPECT_EQ(reach.Top, expected.Top);
             }
         }
+        // The drawing's extent, taken from the kept extents, is the one
+        // every visible element measured anew gives.
+        TCADRect walked{};
+        for (const TLayer* layer : f.document.GetLayers().Items())
+            if (layer->GetVisible())
+                for (const TElement* element : layer->GetElements().Items())
+                    UnionCADRect(walked, walked, element->GetRect());
+        const TCADRect whole = f.document.GetRect();
+        EXPECT_EQ(whole.Left, walked.Left);
+        EXPECT_EQ(whole.Right, walked.Right);
+        EXPECT_EQ(whole.Bottom, walked.Bottom);
+        EXPECT_EQ(whole.Top, walked.Top);
         std::uniform_real_distribution<double> at(-120, 120);
         for (int i = 0; i < 40; ++i) {
             const double x = at(random), y = at(random);

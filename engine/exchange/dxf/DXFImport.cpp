@@ -283,7 +283,7 @@ namespace {
 // Every element below top, in tree order.
 template <class Element, class Visit>
 void ForEachBelow(Element& top, Visit&& visit) {
-    for (Element* child : top.GetChildren().Items()) {
+    for (Element* child : std::as_const(top).GetChildren().Items()) {
         visit(*child);
         ForEachBelow(*child, visit);
     }

@@ -97,13 +97,15 @@ std::int32_t TCADViewData::GetNextID(bool advance) {
     return id;
 }
 
+// From the index's kept extents where the index is kept: a group's extent
+// measured anew walks all its members, and members are listed too.
 TCADRect TCADViewData::GetRect() const {
     TCADRect rect{};
     for (const TLayer* layer : layers_.Items()) {
         if (!layer->GetVisible())
             continue;
         for (const TElement* element : layer->GetElements().Items())
-            UnionCADRect(rect, rect, element->GetRect());
+            UnionCADRect(rect, rect, elementIndex_ ? elementIndex_->Extent(*element) : element->GetRect());
     }
     return rect;
 }

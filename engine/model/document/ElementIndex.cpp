@@ -68,10 +68,24 @@ private:
     TCADRect& reach_;
 };
 
+// The element's extent, as TElement::GetRect measures it: a group's is its
+// members' joined in list order, each taken from memberExtent.
+template <class MemberExtent>
+TCADRect ExtentWith(const TElement& element, const MemberExtent& memberExtent) {
+    const std::vector<TElement*>& members = element.GetChildren().Items();
+    if (members.empty())
+        return element.GetRect();
+    TCADRect rect = memberExtent(*members.front());
+    for (std::size_t i = 1; i < members.size(); ++i)
+        UnionCADRect(rect, rect, memberExtent(*members[i]));
+    return rect;
+}
+
 // The element's own parts of its reach, its members left out; its extent,
 // measured on the way, goes to extent.
-TCADRect OwnReach(const TElement& element, TCADRect& extent) {
-    const TCADRect rect = element.GetRect();
+template <class MemberExtent>
+TCADRect OwnReach(const TElement& element, TCADRect& extent, const MemberExtent& memberExtent) {
+    const TCADRect rect = ExtentWith(element, memberExtent);
     extent = rect;
     TCADRect reach = rect;
     if (TGeometry* geometry = element.GetGeometry()) {
@@ -90,22 +104,32 @@ TCADRect OwnReach(const TElement& element, TCADRect& extent) {
     return reach;
 }
 
-// The element's own parts and each member's reach, as memberReach gives it
-// (member, depth).
-template <class MemberReach>
-TCADRect ReachWithMembers(const TElement& element, int depth, TCADRect& extent, const MemberReach& memberReach) {
-    TCADRect reach = OwnReach(element, extent);
+// The element's own parts and each member's reach; a member's reach and
+// extent come from kept(member) where it has them, else are measured here.
+template <class Kept>
+TCADRect MeasureWith(const TElement& element, int depth, TCADRect& extent, const Kept& kept) {
+    const auto memberExtent = [&](const TElement& member) {
+        const auto* entry = kept(member);
+        return entry ? entry->extent : member.GetRect();
+    };
+    TCADRect reach = OwnReach(element, extent, memberExtent);
     if (depth < kMaxElementNesting)
-        for (const TElement* child : element.GetChildren().Items())
-            Extend(reach, memberReach(*child, depth + 1));
+        for (const TElement* child : element.GetChildren().Items()) {
+            if (const auto* entry = kept(*child)) {
+                Extend(reach, entry->reach);
+            } else {
+                TCADRect childExtent;
+                Extend(reach, MeasureWith(*child, depth + 1, childExtent, kept));
+            }
+        }
     return reach;
 }
 
 TCADRect MeasuredReach(const TElement& element, int depth, TCADRect& extent) {
-    return ReachWithMembers(element, depth, extent, [](const TElement& member, int memberDepth) {
-        TCADRect memberExtent;
-        return MeasuredReach(member, memberDepth, memberExtent);
-    });
+    struct TNone {
+        TCADRect reach, extent;
+    };
+    return MeasureWith(element, depth, extent, [](const TElement&) -> const TNone* { return nullptr; });
 }
 
 // A parts list lays itself out and an embedded object takes its object's size
@@ -167,25 +191,27 @@ void TElementIndex::Build() const {
             entries_.push_back({element, {}, {}, SizesItself(*element), false, {}});
 
     // Each element measured once, members before their groups: a group
-    // reaches as far as its own parts and its members' reaches.
+    // reaches as far as its own parts and its members' reaches, and spans
+    // its members' extents. Marked before it is measured and nested no
+    // deeper than groups are, so that a damaged chain ends.
     std::vector<bool> measured(entries_.size());
-    const auto measure = [&](const auto& self, const TElement& element, int depth) -> TCADRect {
+    int nesting = 0;
+    const auto kept = [&](const auto& self, const TElement& element) -> const TEntry* {
         const std::uint32_t slot = entryOf_.Get(&element);
-        if (slot && measured[slot - 1])
-            return entries_[slot - 1].reach;
-        TCADRect extent;
-        const TCADRect reach = ReachWithMembers(element, depth, extent, [&](const TElement& member, int memberDepth) {
-            return self(self, member, memberDepth);
-        });
-        if (slot) {
-            entries_[slot - 1].reach = reach;
-            entries_[slot - 1].extent = extent;
+        if (!slot || (!measured[slot - 1] && nesting > kMaxElementNesting))
+            return nullptr;
+        TEntry& entry = entries_[slot - 1];
+        if (!measured[slot - 1]) {
             measured[slot - 1] = true;
+            ++nesting;
+            entry.reach = MeasureWith(element, 0, entry.extent,
+                                      [&](const TElement& member) { return self(self, member); });
+            --nesting;
         }
-        return reach;
+        return &entry;
     };
     for (TEntry& entry : entries_) {
-        measure(measure, *entry.element, 0);
+        kept(kept, *entry.element);
         Place(entry);
     }
 
@@ -247,7 +273,12 @@ const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) con
 
 void TElementIndex::Insert(TElement& element) const {
     TEntry entry{&element, {}, {}, SizesItself(element), false, {}};
-    entry.reach = MeasuredReach(element, 0, entry.extent);
+    // Members come before their group: their entries are current unless a
+    // change waits, and then the group is measured again with them.
+    entry.reach = MeasureWith(element, 0, entry.extent, [this](const TElement& member) -> const TEntry* {
+        const TEntry* kept = EntryOf(member);
+        return kept && !kept->sizesItself && !pending_.contains(const_cast<TElement*>(&member)) ? kept : nullptr;
+    });
     Place(entry);
     if (entry.everywhere) {
         everywhere_.push_back(&element);
@@ -305,7 +336,19 @@ void TElementIndex::Settle() const {
                 targets.insert(at);
     }
     pending_.clear();
-    for (TElement* element : targets) {
+    // Members before their groups, so that a group takes its members' new reach.
+    const auto depthOf = [](const TElement* element) {
+        int depth = 0;
+        for (const TElement* at = element->GetParent(); at && depth <= kMaxElementNesting; at = at->GetParent())
+            ++depth;
+        return depth;
+    };
+    std::vector<std::pair<int, TElement*>> ordered;
+    ordered.reserve(targets.size());
+    for (TElement* element : targets)
+        ordered.emplace_back(-depthOf(element), element);
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& [depth, element] : ordered) {
         Erase(*element);
         Insert(*element);
     }
