@@ -140,5 +140,28 @@ TEST_F(SheetFrameTest, AFrameLiesBehindWhatIsDrawnAndMovesFrontAndBackFromTheBut
     SaveShot(*main, "frame_order");
 }
 
+// The title block's fields show the frame's own properties: they come with
+// it beside the pane's, to be filled in.
+TEST_F(SheetFrameTest, ADroppedFrameBringsItsTitleBlockPropertiesAndTakesNoCode) {
+    const auto main = ShownWithLibrary();
+    TLibraryPanes& panes = Panes(*main);
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    panes.SetDragRunner(RunnerInto(window));
+    DragOut(panes, Item(panes, "C4", QStringLiteral("Frame-A3 L")));
+    DragOut(panes, Item(panes, "C111", QStringLiteral("Double-acting cylinder")));
+    const auto elements = TopLevel(window.Control());
+    ASSERT_EQ(elements.size(), 2u);
+    const QStringList names = PropertyNamesOf(*elements.front().Get());
+    for (const char* name : {"Model_Id", "Series_Id", "Code", "Name", "SYMBOL_ID", "Title", "Drawing No.", "Revision",
+                             "Sheet", "Author", "Date"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name << " in " << names.join(u',').toStdString();
+    EXPECT_EQ(Code(*elements.front().Get()), QString());
+    com::VARIANT_BOOL listed = com::VARIANT_TRUE;
+    Check(elements.front()->get_ShowInDetailList(&listed));
+    EXPECT_EQ(listed, com::VARIANT_FALSE);
+    EXPECT_EQ(Code(*elements.back().Get()), QStringLiteral("A1")) << "the frame holds no code of the parts";
+    EXPECT_FALSE(PropertyNamesOf(*elements.back().Get()).contains(QStringLiteral("Title")));
+}
+
 } // namespace
 } // namespace zor::app::test
