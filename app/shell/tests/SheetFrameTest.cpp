@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -161,6 +162,15 @@ TEST_F(SheetFrameTest, ADroppedFrameBringsItsTitleBlockPropertiesAndTakesNoCode)
     EXPECT_EQ(listed, com::VARIANT_FALSE);
     EXPECT_EQ(Code(*elements.back().Get()), QStringLiteral("A1")) << "the frame holds no code of the parts";
     EXPECT_FALSE(PropertyNamesOf(*elements.back().Get()).contains(QStringLiteral("Title")));
+
+    // A circuit and its parts list on the sheet, to be looked at.
+    panes.tvCircuitClass->setCurrentItem(Node(panes.tvCircuitClass, QVariant::fromValue<qint64>(2)));
+    ASSERT_GT(panes.lvCircuit->model()->rowCount(), 0);
+    EXPECT_TRUE(panes.lvCircuitDrag(panes.lvCircuit->model()->index(0, 0)));
+    main->Frame()->Action(QStringLiteral("NPartsList"))->trigger();
+    Check(window.Control().FitTo(vecdraft::faAll));
+    Idle();
+    SaveShot(*main, "frame_circuit_parts_list");
 }
 
 } // namespace
