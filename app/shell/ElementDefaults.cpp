@@ -14,13 +14,6 @@ namespace zor::app {
 
 namespace {
 
-// The drawing frames, kept out of the parts list.
-bool IsDrawingFrame(const QString& addName) {
-    static const std::array<QString, 4> frames = {QStringLiteral("Frame-A1 L"), QStringLiteral("Frame-A2 L"),
-                                                  QStringLiteral("Frame-A3 L"), QStringLiteral("Frame-A4 P")};
-    return std::find(frames.begin(), frames.end(), addName) != frames.end();
-}
-
 void ShowConnectorCode(vecdraft::IElement& element, int depth = 0) {
     Check(element.put_BConnectorCode(com::VARIANT_TRUE));
     // Element trees are bounded by the engine; this only guards the walk.
@@ -103,6 +96,12 @@ bool NoteSymbol(vecdraft::IElement& element, const TElementDefaults& defaults) {
 }
 
 } // namespace
+
+bool IsDrawingFrame(const QString& addName) {
+    static const std::array<QString, 4> frames = {QStringLiteral("Frame-A1 L"), QStringLiteral("Frame-A2 L"),
+                                                  QStringLiteral("Frame-A3 L"), QStringLiteral("Frame-A4 P")};
+    return std::find(frames.begin(), frames.end(), addName) != frames.end();
+}
 
 bool ApplyElementDefaults(vecdraft::IElement& element, const TElementDefaults& defaults) {
     if (GCADInfo && GCADInfo->GetShowConnectorCodeType() == 1)

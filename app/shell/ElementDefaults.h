@@ -32,4 +32,8 @@ struct TElementDefaults {
 // group's member and for a symbol without a symbol ID, left as they came.
 bool ApplyElementDefaults(vecdraft::IElement& element, const TElementDefaults& defaults);
 
+// A sheet frame of the library, by the symbol's added name: kept out of the
+// parts list and behind everything else on the sheet.
+bool IsDrawingFrame(const QString& addName);
+
 } // namespace zor::app

@@ -1,10 +1,13 @@
 #include "LibraryPanes.h"
 
+#include "ElementAccess.h"
+#include "ElementDefaults.h"
 #include "ElementsDataObject.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "LibraryElementDragDrop.h"
 #include "MainFrame.h"
+#include "SelectionAccess.h"
 #include "TempletPicture.h"
 
 #include "database/DMSymbol.h"
@@ -318,6 +321,20 @@ void TLibraryPanes::PlaceSymbolAtViewCentre(const QString& symbolId, vecdraft::I
     Check(control->get_Center(&centre));
     com::ComPtr<vecdraft::IElement> element;
     Check(control->Drop(centre, element.Put()));
+    if (element)
+        SendFrameBack(*control, symbolId);
+}
+
+void TLibraryPanes::SendFrameBack(vecdraft::IVecdraft& control, const QString& symbolId) {
+    TDMSymbol* database = Database();
+    if (!database || !IsDrawingFrame(database->GetSymbolAddNameBySymbolID(symbolId)))
+        return;
+    const com::ComPtr<vecdraft::IElements> selection = SelectionOf(control);
+    if (!selection || CountOf(*selection.Get()) != 1)
+        return;
+    const com::ComPtr<vecdraft::IElement> placed = ItemOf(*selection.Get(), 0);
+    if (PropertyText(*PropertiesOf(*placed.Get()).Get(), GPropertySymbolID) == symbolId)
+        Check(placed->SendToBack(com::VARIANT_TRUE));
 }
 
 // Searches.
@@ -484,7 +501,10 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
         }
         first = false;
     }
-    return Drag(Bytes(data), dragdrop::CFTempletElement());
+    Drag(Bytes(data), dragdrop::CFTempletElement());
+    for (const TFrmMain::TDropTarget& target : main_.LibraryDropTargets())
+        SendFrameBack(*target.control, choice.symbolId);
+    return true;
 }
 
 bool TLibraryPanes::lvCircuitDrag(const QModelIndex& index) {

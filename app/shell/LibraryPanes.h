@@ -127,6 +127,9 @@ private:
     bool ListDrag(const QModelIndex& index, bool (TDMSymbol::*load)(std::int64_t, io::Stream&), TLibraryBlob kind,
                   const TLanguageKey& unreadable);
     bool Drag(std::vector<std::uint8_t> bytes, dragdrop::ClipFormat format);
+    // A sheet frame just placed on control (selected alone) goes behind
+    // everything drawn before it.
+    void SendFrameBack(vecdraft::IVecdraft& control, const QString& symbolId);
     void Status(const QString& text);
     void WatchPress(QWidget* viewport);
 

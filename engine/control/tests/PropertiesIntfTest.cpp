@@ -294,7 +294,8 @@ TEST_F(PropertiesIntfTest, AHostsOwnListHasNoLabelsAndFillsADroppedTemplet) {
     EXPECT_EQ(flag, com::VARIANT_FALSE);
     EXPECT_EQ(p.put_IsLabel(u"Code", com::VARIANT_FALSE), com::S_OK);
 
-    // The templet the host drops takes the host's list.
+    // The templet the host drops takes the host's list; what it brings
+    // beside it stays, after it.
     auto templet = Box(0, 0, 20, 10);
     templet->SetKind(etElement);
     templet->GetProperties().SetValue("Own", Text("x"));
@@ -305,8 +306,10 @@ TEST_F(PropertiesIntfTest, AHostsOwnListHasNoLabelsAndFillsADroppedTemplet) {
     TElement* dropped = Edit().Drop(P(50, 50));
     ASSERT_TRUE(dropped);
     const TCustomProperties& list = dropped->GetProperties();
-    ASSERT_EQ(list.GetCount(), 2);
+    ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.GetName(0), "Code");
+    EXPECT_EQ(list.GetName(2), "Own");
+    EXPECT_EQ(com::VariantToUtf8(list.GetValue("Own")), "x");
     EXPECT_EQ(com::VariantToUtf8(list.GetValue("code")), "P1");
     EXPECT_EQ(com::VariantToDouble(list.GetValue("Stroke")), 25.5);
     EXPECT_EQ(std::vector<bool>({list.GetValueShow(0), list.GetValueShow(1)}), std::vector<bool>({true, false}));
@@ -314,7 +317,7 @@ TEST_F(PropertiesIntfTest, AHostsOwnListHasNoLabelsAndFillsADroppedTemplet) {
 
     // The drop copied the list: clearing the host's changes nothing dropped.
     ASSERT_EQ(p.Clear(), com::S_OK);
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCount(), 3);
     host.object.Reset();
     EXPECT_EQ(host.Objects(), 0);
 }

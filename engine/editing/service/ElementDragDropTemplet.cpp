@@ -29,8 +29,23 @@ TElement* TElementDragDrop::Drop(std::span<const std::uint8_t> record, const TCA
     document_.LinkElements(list, false);
     // A templet dropped from elsewhere keeps its own properties and kind.
     if (record.data() == templet_.data() || std::ranges::equal(record, templet_)) {
-        if (templetHasProperties_)
-            element->GetProperties().Assign(templetProperties_);
+        if (templetHasProperties_) {
+            // The host's list first; what the templet brings beside it (the
+            // fields its labels show) stays.
+            const TCustomProperties own = element->GetProperties();
+            TCustomProperties& properties = element->GetProperties();
+            properties.Assign(templetProperties_);
+            for (int i = 0; i < own.GetCount(); ++i) {
+                const std::string& name = own.GetName(i);
+                if (properties.IndexOfName(name) >= 0)
+                    continue;
+                properties.SetValue(name, own.GetValueAt(i));
+                const int at = properties.IndexOfName(name);
+                properties.SetValueShow(at, own.GetValueShow(i));
+                properties.SetIsTitles(at, own.GetIsTitles(i));
+                properties.SetIsLabel(at, own.GetIsLabel(i));
+            }
+        }
         element->SetKind(templetKind_);
     }
     return service_.PlaceElement(std::move(element), point, true);

@@ -170,14 +170,23 @@ void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, b
         TLayer* layer = element ? element->GetLayer() : nullptr;
         if (!layer)
             continue;
-        const int i = layer->GetElements().IndexOf(element);
-        const int n = layer->GetElements().Count();
+        // The element moves with its listed members; places count among the
+        // list's other elements.
+        const TElements& list = layer->GetElements();
+        const std::vector<TElement*> block = TMoveElementPositionCommand::Block(list, *element);
+        const int i = list.IndexOf(element);
         if (i < 0)
             continue;
-        if (forward && i < n - 1)
-            moves.push_back({element, i, toEnd ? n - 1 : i + 1});
-        else if (!forward && i > 0)
-            moves.push_back({element, i, toEnd ? 0 : i - 1});
+        const int others = list.Count() - static_cast<int>(block.size());
+        const int before = i - static_cast<int>(std::ranges::count_if(block, [&](TElement* e) {
+                               return e != element && list.IndexOf(e) < i;
+                           }));
+        int to = forward ? (toEnd ? others : std::min(before + 1, others)) : (toEnd ? 0 : std::max(before - 1, 0));
+        // Already there: the block lies together at that place.
+        const bool there = list.IndexOf(block.front()) == to &&
+                           list.IndexOf(block.back()) == to + static_cast<int>(block.size()) - 1;
+        if (!there)
+            moves.push_back({element, before, to});
     }
     if (moves.empty())
         return;
