@@ -122,8 +122,8 @@ TEST_F(StarterPathTest, FramesKeepTheirExactAdditionalNamesInEveryLanguage) {
 
 // The title block's fields are the frame's properties: set through its
 // properties, as the property command's rows are written back, each shows in
-// its cell. The frame brings them; a frame placed with the library pane's own
-// properties in their place gets them back as the user adds the rows.
+// its cell. The frame brings them, also when it is placed with the library
+// pane's own properties, which are added beside them.
 TEST_F(StarterPathTest, AFramesTitleBlockShowsWhatItsPropertiesAreSetTo) {
     const std::pair<std::u16string, std::string> fields[] = {
         {u"Title", "Feed station"}, {u"Drawing No.", "ZD-0042"}, {u"Author", "M. Ito"},
@@ -144,7 +144,7 @@ TEST_F(StarterPathTest, AFramesTitleBlockShowsWhatItsPropertiesAreSetTo) {
             for (const auto& [name, value] : fields) {
                 std::int32_t at = -2;
                 EXPECT_EQ(properties->IndexOfName(name, &at), com::S_OK);
-                EXPECT_EQ(at >= 0, placedWith == nullptr);
+                EXPECT_GE(at, 0);
                 ASSERT_EQ(properties->Add(name, com::Variant::FromUtf8(value), &at), com::S_OK);
             }
             com::ComPtr<vecdraft::IElements> labels;
