@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "MainMenuTable.h"
 
+#include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
 
 #include <QAction>
@@ -60,7 +61,7 @@ QAction* WindowItem(TFrmMain& main, const TWalkStep& step) {
 // out: nothing in the walk would bring it back.
 QList<TSkinButton*> SkinButtons(TFrmMain& main) {
     QList<TSkinButton*> buttons;
-    for (TSkinButton* button : main.findChildren<TSkinButton*>()) {
+    for (TSkinButton* button : ChildrenOfType<TSkinButton>(main)) {
         const QString name = button->objectName();
         if (button->isVisible() && button->isEnabled() &&
             (name.startsWith(QLatin1StringView("BtnSelect")) || name.startsWith(QLatin1StringView("Mdi")) ||
