@@ -134,7 +134,12 @@ void TEditSession::PlanDelete(TCommandGroup& group, TElement& element, std::unor
             return;
         group.Add(std::make_unique<TDelElementCommand>(*this, target));
     };
+    // Detached once, before it goes: detached again after an element it
+    // joins went, Undo would attach it to that element before the element is
+    // back, and the connector would follow a place the element is not at.
     const auto detach = [&](TConnectorElement& connector) {
+        if (deleted.contains(&connector))
+            return;
         group.Add(std::make_unique<TUpdateConnectorRelationCommand>(*this, connector, nullptr, -1, true));
         group.Add(std::make_unique<TUpdateConnectorRelationCommand>(*this, connector, nullptr, -1, false));
     };

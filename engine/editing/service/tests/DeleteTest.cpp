@@ -41,6 +41,14 @@ public:
         return {{a, b}, {ab}, {}, ab, a, b};
     }
 
+    // Selected with the connector first, as a rubber band picks them.
+    Drawing TwoSymbolsAndTheirStraightConnector() {
+        TElement* a = Put(Symbol(P(0, 0), "A"));
+        TElement* b = Put(Symbol(P(60, 0), "B"));
+        TConnectorElement* ba = Join({P(50, 0), P(10, 0)}, b, 0, a, 1);
+        return {{ba, b, a}, {ba}, {}, ba, b, a};
+    }
+
     Drawing SymbolWithSocket() {
         TElement* s = Put(Symbol(P(0, 0), "S"));
         auto plug = std::make_unique<TConnectorSocketElement>();
@@ -73,6 +81,7 @@ TEST_F(DeleteTest, ConnectorsGoAlongAndComeBackAttachedOnce) {
     };
     const Case cases[] = {
         {"two symbols and their connector", &DeleteTest::TwoSymbols},
+        {"two symbols and their straight connector, all selected", &DeleteTest::TwoSymbolsAndTheirStraightConnector},
         {"a symbol with a socket and the socket's connector", &DeleteTest::SymbolWithSocket},
         {"a group whose member has a connector to outside", &DeleteTest::GroupWithOutsideConnector},
     };
