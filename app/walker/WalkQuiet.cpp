@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::app::walk {
@@ -91,16 +92,19 @@ bool AnyGroupSelected(vecdraft::IVecdraft& control) {
     return false;
 }
 
-// Every selected element is a connector, or has no width or no height.
-bool OnlyFlatOrConnectors(vecdraft::IVecdraft& control) {
+bool Flat(vecdraft::IElement& element) {
+    vecdraft::TxCADRect rect{};
+    Check(element.get_Rect(&rect));
+    return std::abs(rect.RightBottom.x - rect.LeftTop.x) < 1e-9 || std::abs(rect.RightBottom.y - rect.LeftTop.y) < 1e-9;
+}
+
+// Every selected element is of one of the kinds, or, where flat counts, has no
+// width or no height.
+bool OnlySelected(vecdraft::IVecdraft& control, std::initializer_list<vecdraft::TxElementType> kinds, bool flat) {
     const auto selection = SelectionOf(control);
     for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
         const auto element = ItemOf(*selection.Get(), i);
-        vecdraft::TxCADRect rect{};
-        Check(element->get_Rect(&rect));
-        const bool flat = std::abs(rect.RightBottom.x - rect.LeftTop.x) < 1e-9 ||
-                          std::abs(rect.RightBottom.y - rect.LeftTop.y) < 1e-9;
-        if (!flat && KindOf(*element.Get()) != vecdraft::etConnector)
+        if (!(flat && Flat(*element.Get())) && std::find(kinds.begin(), kinds.end(), KindOf(*element.Get())) == kinds.end())
             return false;
     }
     return true;
@@ -198,10 +202,19 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
         return QStringLiteral("all selected already");
     // Turning a line about its own axis, or a connector, which follows its ends.
     if (Among(item, {"NRotate90", "NRotate180", "NRotate270", "TbtnRotateLeft", "TbtnRotateRight", "NRightMenuRotate90",
-                     "NRightMenuRotate180", "NRightMenuRotate270", "NMirrorHorizontal", "NMirrorVertical",
-                     "TbtnFilpVertical", "TbtnFilpHorizontal", "NRightMenuFilpvertical", "NRightMenuFilpHorizontal"}) &&
-        OnlyFlatOrConnectors(*control))
+                     "NRightMenuRotate180", "NRightMenuRotate270"}) &&
+        OnlySelected(*control, {vecdraft::etConnector}, true))
         return QStringLiteral("only flat shapes or connectors selected");
+    // Besides, a parts list is laid out afresh after every change, from the
+    // top left corner of its extent, which a mirror keeps.
+    if (Among(item, {"NMirrorHorizontal", "NMirrorVertical", "TbtnFilpVertical", "TbtnFilpHorizontal",
+                     "NRightMenuFilpvertical", "NRightMenuFilpHorizontal"}) &&
+        OnlySelected(*control, {vecdraft::etConnector, vecdraft::etGrid}, true))
+        return QStringLiteral("only flat shapes, connectors or parts lists selected");
+    // A connector is not moved but follows its ends.
+    if (Among(item, {"TbtnNudgeUp", "TbtnNudgeDown", "TbtnNudgeLeft", "TbtnNudgeRigth"}) &&
+        OnlySelected(*control, {vecdraft::etConnector}, false))
+        return QStringLiteral("only connectors selected");
     // Commands on the selection, offered before the first selection change
     // sets the states (the symbol tool makes none at its start): with too
     // few elements selected they have nothing to act on.
@@ -220,9 +233,10 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
         return QStringLiteral("fewer than two selected");
     if (selected < 3 && Among(item, {"TbtnSpaceAcross", "TbtnSpaceDown"}))
         return QStringLiteral("fewer than three selected");
-    // A text being typed takes copy and cut, of what is marked in it.
-    if (TypingInto(main) &&
-        Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "NCut", "TbtnCut", "NRightMenuCut", "NDuplication"}))
+    // A text being typed takes copy and cut, of what is marked in it, and
+    // delete, of what follows the cursor.
+    if (TypingInto(main) && Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "NCut", "TbtnCut", "NRightMenuCut",
+                                         "NDuplication", "NDelete", "NRightMenuDelete", "Delete3"}))
         return QStringLiteral("a text is being typed");
     // A copy of what the clipboard holds already.
     if (selected > 0 && Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "Copy1"}) && !ClipboardHoldsNothingToPaste())
