@@ -4,6 +4,7 @@
 #include "ElementAccess.h"
 
 #include "com/Variant.h"
+#include "com/VariantConvert.h"
 #include "com/WideString.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace zor::app::walk {
 
@@ -22,9 +24,10 @@ bool IsCode(const QString& text) {
     return code.match(text).hasMatch();
 }
 
-// The element's code and the name of the property that holds it; empty
-// without one.
-std::pair<QString, QString> CodeOf(vecdraft::IElement& element) {
+// The codes the element holds, each under the name of the property that
+// holds it: an element from a user's library may keep its code under a name
+// of its own, and the parts list shows it in that column.
+void AddCodesOf(vecdraft::IElement& element, std::map<QString, QStringList>& codes) {
     const auto properties = PropertiesOf(element);
     std::int32_t count = 0;
     Check(properties->get_Count(&count));
@@ -35,11 +38,14 @@ std::pair<QString, QString> CodeOf(vecdraft::IElement& element) {
             continue;
         com::BString name;
         Check(properties->get_Names(i, &name));
-        const QString value = PropertyText(*properties.Get(), QString::fromStdU16String(name));
-        if (IsCode(value))
-            return {value, QString::fromStdU16String(name)};
+        const QString title = QString::fromStdU16String(name);
+        // A value that is no text (a blob, an array) holds no code.
+        try {
+            if (const QString value = PropertyText(*properties.Get(), title); IsCode(value))
+                codes[title] << value;
+        } catch (const com::VariantConversionError&) {
+        }
     }
-    return {};
 }
 
 bool Listed(vecdraft::IElement& element) {
@@ -103,8 +109,7 @@ QList<QStringList> ParseCsv(const QString& text) {
 QString CheckPartsLists(vecdraft::IVecdraft& control, const std::filesystem::path& scratch) {
     const auto elements = ElementsOf(control);
     const std::int32_t count = CountOf(*elements.Get());
-    QStringList codes;
-    QString codeTitle;
+    std::map<QString, QStringList> codes;
     int listed = 0;
     std::vector<com::ComPtr<vecdraft::IGridElement>> grids;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -114,13 +119,10 @@ QString CheckPartsLists(vecdraft::IVecdraft& control, const std::filesystem::pat
         if (!Listed(*element.Get()))
             continue;
         ++listed;
-        const auto [code, title] = CodeOf(*element.Get());
-        if (!code.isEmpty()) {
-            codes << code;
-            codeTitle = title;
-        }
+        AddCodesOf(*element.Get(), codes);
     }
-    std::sort(codes.begin(), codes.end());
+    for (auto& [title, held] : codes)
+        std::sort(held.begin(), held.end());
     for (std::size_t g = 0; g < grids.size(); ++g) {
         if (!grids[g])
             continue;
@@ -152,18 +154,20 @@ QString CheckPartsLists(vecdraft::IVecdraft& control, const std::filesystem::pat
                 .arg(g + 1)
                 .arg(rows)
                 .arg(listed);
-        const qsizetype column = codeTitle.isEmpty() ? -1 : header.indexOf(codeTitle, 0);
-        if (column < 0)
-            continue;
-        QStringList shown;
-        for (int r = 1; r <= rows; ++r)
-            if (column < table[r].size() && IsCode(table[r][column]))
-                shown << table[r][column];
-        std::sort(shown.begin(), shown.end());
-        if (shown != codes)
-            return QStringLiteral("parts list %1 shows the codes %2, the drawing has %3")
-                .arg(g + 1)
-                .arg(shown.join(u','), codes.join(u','));
+        for (const auto& [title, held] : codes) {
+            const qsizetype column = header.indexOf(title, 0);
+            if (column < 0)
+                continue;
+            QStringList shown;
+            for (int r = 1; r <= rows; ++r)
+                if (column < table[r].size() && IsCode(table[r][column]))
+                    shown << table[r][column];
+            std::sort(shown.begin(), shown.end());
+            if (shown != held)
+                return QStringLiteral("parts list %1 shows the codes %2 under %3, the drawing has %4")
+                    .arg(g + 1)
+                    .arg(shown.join(u','), title, held.join(u','));
+        }
     }
     return {};
 }
