@@ -326,6 +326,11 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     }
     if (reached || SameLaidOut(undone, was))
         return {};
+    // A step that changed only what a layout of the parts lists redoes (a
+    // list's current row, shown as the pointer passes) made no undo step:
+    // Undo took back the one before.
+    if (SameLaidOut(was, now))
+        return {};
     Keep(drawing.name + QStringLiteral("-was.zord"), was);
     Keep(drawing.name + QStringLiteral("-now.zord"), now);
     Keep(drawing.name + QStringLiteral("-undone.zord"), undone);

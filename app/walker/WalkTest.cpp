@@ -14,6 +14,7 @@
 #include <iterator>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace zor::app::walk::test {
 
@@ -57,6 +58,18 @@ const TFoundOnce kFoundInEither[] = {
     {"a custom page of a kilometre saved a paper size the file could not read back", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NPageSetup | dialog FrmPageSet ok RbCustomPage=click EdtWidth=%221000000\n"},
+};
+
+// Found in one program, walked in it alone.
+const TFoundOnce kFoundInDraw[] = {
+    {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "drop symbol 6 9 D1 60.0 100.0\n"
+     "menu NPartsList\n"
+     "click D1 20.0 20.0\n"
+     "click D1 150.0 141.0\n"
+     "click D1 150.0 136.0\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
@@ -125,6 +138,8 @@ void RunRandomWalk(const char* program, int defaultSteps, int defaultSeconds) {
 
 void RunFoundOnce(const char* program, std::span<const TFoundOnce> own) {
     RunWalks(program, kFoundInEither);
+    if (std::string_view(program) == "ZORDraw")
+        RunWalks(program, kFoundInDraw);
     RunWalks(program, own);
 }
 
