@@ -90,7 +90,8 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 
 // The history, whole-drawing and silent-command checks still find things on
 // some seeds that are not yet settled (a parts list laid out afresh after
-// undo, a redo that lays a list out otherwise, a nudge that moves nothing).
+// undo, a redo that lays a list out otherwise, commands that act on a text
+// being typed).
 // Until they are, a fresh-seed walk reports them and passes; crashes, Qt's
 // caught errors, wrong dialogs and cancelled dialogs that change a drawing
 // still fail it.
@@ -98,7 +99,7 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 bool AnOpenFinding(const QString& failure) {
     if (qgetenv("ZOR_WALK_STRICT") == "1")
         return false;
-    static const char* const kOpen[] = {"Undo", "Redo", "undos", "redos", "read back", "parts list",
+    static const char* const kOpen[] = {"Undo", "Redo", "undos", "redos", "read back",
                                        "did nothing and said nothing"};
     return std::any_of(std::begin(kOpen), std::end(kOpen), [&](const char* open) {
         return failure.contains(QString::fromLatin1(open), Qt::CaseInsensitive);
