@@ -6,13 +6,17 @@
 #include "FrmMain.h"
 #include "ModalRunner.h"
 #include "SelectionAccess.h"
+#include "SheetFrame.h"
 
+#include "database/DMSymbol.h"
 #include "dialogs/SetDxfLineKind.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 
 #include <QComboBox>
 #include <QFile>
+
+#include <optional>
 
 namespace zor::app {
 
@@ -167,6 +171,19 @@ void TExportCommands::InsertPartsList() {
     Check(control->get_Center(&centre));
     com::ComPtr<vecdraft::IGridElement> grid;
     Check(control->DrawElementListGrid(centre, grid.Put()));
+    TDMSymbol* library = main_.DMSymbol();
+    const std::optional<TSheetBox> titleBlock =
+        grid && library ? TitleBlockNear(*control, *library, centre) : std::nullopt;
+    if (!titleBlock)
+        return;
+    vecdraft::TxCADRect placed{};
+    Check(grid->get_Rect(&placed));
+    const vecdraft::TxCADPoint shift = AboveTitleBlock(TSheetBox::Of(placed), *titleBlock);
+    // The list is laid out alike wherever it goes: taken back and made again
+    // where it belongs, it stays one step of the undo history.
+    Check(control->Undo());
+    grid.Reset();
+    Check(control->DrawElementListGrid({centre.x + shift.x, centre.y + shift.y, centre.z}, grid.Put()));
 }
 
 } // namespace zor::app

@@ -17,14 +17,10 @@ std::string Under(const fs::path& root, const char* name) {
     return (root / name).string();
 }
 
-// What a new user's data folder starts with, from the build's pristine copy;
-// Help and Guide too, as the programs still read them beside their data.
-void LayOutDataFolder(const fs::path& home) {
-    const fs::path program(ZOR_PROGRAM_FOLDER);
-    fs::create_directories(home);
-    for (const char* folder : {"Language", "Data", "Userlib", "Help", "Guide"})
-        fs::copy(program / folder, home / folder, fs::copy_options::recursive);
-    fs::copy_file(program / "Version.ini", home / "Version.ini");
+// The build's pristine copy, from which each start fills a new user's data
+// folder as the installed programs do.
+fs::path PristineFolder() {
+    return fs::path(ZOR_PROGRAM_FOLDER) / "Pristine";
 }
 
 } // namespace
@@ -51,7 +47,7 @@ TWalkProgram::TWalkProgram(const fs::path& root)
     : home_(root / "home"),
       registry_("ZORDRAW_REGISTRY", Under(root, "registry.reg").c_str()),
       channel_("ZOR_CHANNEL_FOLDER", Under(root, "channel").c_str()) {
-    LayOutDataFolder(home_);
+    fs::create_directories(home_);
 }
 
 TWalkProgram::~TWalkProgram() {
@@ -61,7 +57,8 @@ TWalkProgram::~TWalkProgram() {
 bool TWalkProgram::Start() {
     Stop();
     start_ = std::make_unique<TStartSequence>(TStartSequence::TOptions{
-        .dataFolder = home_, .arguments = {}, .updates = nullptr, .openDatabase = &OpenProgramSymbolDatabase});
+        .dataFolder = home_, .arguments = {}, .updates = nullptr, .openDatabase = &OpenProgramSymbolDatabase,
+        .pristineFolder = PristineFolder()});
     if (start_->Start()) {
         start_.reset();
         return false;

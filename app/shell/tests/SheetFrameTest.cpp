@@ -5,6 +5,7 @@
 
 #include "EditCommands.h"
 #include "SelectionAccess.h"
+#include "SheetFrame.h"
 
 #include <QAction>
 #include <QImage>
@@ -45,6 +46,31 @@ protected:
                 return bar->widgetForAction(item);
         ADD_FAILURE() << name << " is on no tool bar";
         return nullptr;
+    }
+    // The item clicked in its menu, opened with the states the idle loop sets.
+    static void ClickItem(TFrmMain& main, const char* name) {
+        main.Commands().UpdateAll();
+        QAction* item = main.Frame()->Action(QString::fromLatin1(name));
+        for (QObject* object : item->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(object)) {
+                menu->popup(QPoint(50, 50));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                Idle();
+                return;
+            }
+        ADD_FAILURE() << name << " is in no menu";
+    }
+    static vecdraft::TxCADRect RectOf(vecdraft::IElement& element) {
+        vecdraft::TxCADRect rect{};
+        Check(element.get_Rect(&rect));
+        return rect;
+    }
+    static std::vector<com::ComPtr<vecdraft::IElement>> Grids(vecdraft::IVecdraft& control) {
+        std::vector<com::ComPtr<vecdraft::IElement>> grids;
+        for (const auto& element : TopLevel(control))
+            if (KindOf(*element.Get()) == vecdraft::etGrid)
+                grids.push_back(element);
+        return grids;
     }
 };
 
@@ -171,6 +197,71 @@ TEST_F(SheetFrameTest, ADroppedFrameBringsItsTitleBlockPropertiesAndTakesNoCode)
     Check(window.Control().FitTo(vecdraft::faAll));
     Idle();
     SaveShot(*main, "frame_circuit_parts_list");
+}
+
+bool Meets(const TSheetBox& a, const TSheetBox& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+bool Holds(const TSheetBox& outer, const TSheetBox& inner) {
+    return outer.left <= inner.left && outer.bottom <= inner.bottom && outer.right >= inner.right &&
+           outer.top >= inner.top;
+}
+
+// On a sheet the parts list sits above the title block (180 x 40 in the
+// frame's lower right corner, 10 in from its edge), not at the middle of the
+// view over the block; added and taken back in one step each.
+TEST_F(SheetFrameTest, APartsListOnASheetGoesAboveTheTitleBlockInOneUndoStep) {
+    const auto main = ShownWithLibrary();
+    TLibraryPanes& panes = Panes(*main);
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    vecdraft::IVecdraft& control = window.Control();
+    panes.SetDragRunner(RunnerInto(window));
+    DragOut(panes, Item(panes, "C4", QStringLiteral("Frame-A3 L")));
+    panes.tvCircuitClass->setCurrentItem(Node(panes.tvCircuitClass, QVariant::fromValue<qint64>(2)));
+    ASSERT_GT(panes.lvCircuit->model()->rowCount(), 0);
+    EXPECT_TRUE(panes.lvCircuitDrag(panes.lvCircuit->model()->index(0, 0)));
+    const auto drawn = TopLevel(control);
+    ASSERT_GT(drawn.size(), 1u);
+    const TSheetBox frame = TSheetBox::Of(RectOf(*drawn.front().Get()));
+    const TSheetBox titleBlock{frame.right - 190, frame.bottom + 10, frame.right - 10, frame.bottom + 50};
+    // Scrolled down to the title block, to fill it in.
+    Check(control.SetCenter((titleBlock.left + titleBlock.right) / 2, (titleBlock.bottom + titleBlock.top) / 2, 0));
+
+    ClickItem(*main, "NPartsList");
+    ASSERT_EQ(Grids(control).size(), 1u);
+    const TSheetBox list = TSheetBox::Of(RectOf(*Grids(control).front().Get()));
+    EXPECT_FALSE(Meets(list, titleBlock))
+        << "list from " << list.left << ", " << list.bottom << " to " << list.right << ", " << list.top;
+    EXPECT_TRUE(Holds(frame, list)) << "on the sheet";
+    EXPECT_NEAR(list.right, titleBlock.right, 1) << "in line with the title block";
+    Check(window.Control().FitTo(vecdraft::faAll));
+    Idle();
+    SaveShot(*main, "frame_circuit_parts_list_placed");
+
+    ClickItem(*main, "NUndo");
+    EXPECT_TRUE(Grids(control).empty());
+    EXPECT_EQ(TopLevel(control).size(), drawn.size()) << "the frame and the circuit stay";
+    ClickItem(*main, "NRedo");
+    ASSERT_EQ(Grids(control).size(), 1u);
+    const TSheetBox again = TSheetBox::Of(RectOf(*Grids(control).front().Get()));
+    EXPECT_NEAR(again.left, list.left, 1e-6) << "redone where it was placed";
+    EXPECT_NEAR(again.top, list.top, 1e-6);
+}
+
+// Without a frame the list's corner is at the middle of the view.
+TEST_F(SheetFrameTest, APartsListWithoutAFrameGoesToTheMiddleOfTheView) {
+    const auto main = ShownWithLibrary();
+    TLibraryPanes& panes = Panes(*main);
+    TFrmDrawCAD& window = *main->ActiveDrawingWindow();
+    vecdraft::IVecdraft& control = window.Control();
+    panes.SetDragRunner(RunnerInto(window));
+    DragOut(panes, Item(panes, "C111", QStringLiteral("Double-acting cylinder")));
+    Check(control.SetCenter(40, 30, 0));
+    ClickItem(*main, "NPartsList");
+    ASSERT_EQ(Grids(control).size(), 1u);
+    const vecdraft::TxCADRect list = RectOf(*Grids(control).front().Get());
+    EXPECT_DOUBLE_EQ(list.LeftTop.x, 40);
+    EXPECT_DOUBLE_EQ(list.LeftTop.y, 30);
 }
 
 } // namespace
