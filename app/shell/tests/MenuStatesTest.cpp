@@ -127,6 +127,8 @@ TEST_F(MenuStatesTest, EveryItemShowsAsRecordedFromAFreshWindowThroughAPreview) 
     record("preview");
     run("ActClose");
     record("preview closed");
+    // The changed drawing goes unsaved.
+    messages.answers = {QMessageBox::No};
     run("ActClose");
     record("closed");
 
