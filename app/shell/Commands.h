@@ -63,7 +63,10 @@ class TCommandList : public QObject {
 public:
     explicit TCommandList(QObject* parent = nullptr);
 
+    // The command of that name, made when it is not there yet.
     TCommand& Add(const QString& name);
+    // The command's handler: its row in the command table says the rest.
+    TCommand& Handle(const char* name, std::function<void()> execute);
     TCommand* Find(const QString& name) const;
     // Runs every update handler, then carries the states to the linked items.
     void UpdateAll();

@@ -84,7 +84,6 @@ private:
     void CreateWindowCommands();
     void CreateUpdateHandlers();
     TCommand& Command(const char* name);
-    void LinkItems(TCommand& command, const char* items);
     void ActCopyExecute();
     void ActPasteExecute();
     void ActSelectToolExecute(TCommand& tool);

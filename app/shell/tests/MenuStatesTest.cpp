@@ -132,8 +132,9 @@ TEST_F(MenuStatesTest, EveryItemShowsAsRecordedFromAFreshWindowThroughAPreview) 
     run("ActClose");
     record("closed");
 
-    const std::filesystem::path path = std::filesystem::path(ZOR_FIXTURES_DIR) / "menu_states" /
-                                       (variant::MainCaption() == QLatin1StringView("Tool") ? "symbol.txt" : "draw.txt");
+    const std::filesystem::path path =
+        std::filesystem::path(ZOR_FIXTURES_DIR) / "menu_states" /
+        (variant::MainCaption() == QLatin1StringView("Tool") ? "symbol.txt" : "draw.txt");
     if (qEnvironmentVariableIntValue("ZOR_WRITE_MENU_STATES") == 1) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << Joined(lines);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class QAction;
+
+namespace zor::app {
+
+class TCommandList;
+
+// The programs a command appears in, as bits.
+enum TCommandPrograms : std::uint8_t {
+    cpNone = 0,
+    cpDrawing = 1,
+    cpSymbolTool = 2,
+    cpBoth = cpDrawing | cpSymbolTool,
+};
+
+// One command of the main window: everything about it but its handler, which
+// the command's own file sets by id. Items are menu items, buttons and
+// context items, comma-separated; the first one there carries the keys
+// (semicolon-separated; the first is the command's own, the others the
+// platform's usual ones). A program the command does not appear in hides it
+// with all its items; drawingItems are items that only the drawing program
+// shows, of a command both programs have.
+struct TCommandRow {
+    const char* id;
+    const char* caption = "";
+    const char* keys = "";
+    const char* items = "";
+    std::uint8_t programs = cpBoth;
+    const char* drawingItems = "";
+};
+
+// Every command, in no particular order; ids are unique.
+std::span<const TCommandRow> CommandRows();
+
+// Makes every row's command in commands, links the items that item finds
+// (an item it does not find is passed over) and shows the row in program's
+// way. The one place where items are bound to commands.
+void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const QString&)>& item, std::uint8_t program);
+
+} // namespace zor::app
