@@ -16,7 +16,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -27,10 +28,12 @@ namespace {
 
 class MenuStatesTest : public DrawingWindowTest {
 protected:
-    // The idle update, as the event loop runs it before it waits.
+    // The event loop waits once, so the idle update runs as it does for a user.
     static void Settle() {
         Idle();
-        QTest::qWait(5);
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     static std::string Flag(bool on, char mark) { return on ? std::string(1, mark) : std::string("-"); }
     static std::string Line(const char* where, const QString& name, QAction& item) {
