@@ -20,11 +20,11 @@ namespace {
 
 // Each percentage item with its own scale.
 struct TZoomItem {
-    const char* item;
+    const char* name;
     double scale;
 };
-constexpr TZoomItem kZoomItems[] = {{"NZoom50", 0.5},  {"NZoom75", 0.75}, {"NZoom100", 1.0},
-                                    {"NZoom200", 2.0}, {"NZoom400", 4.0}, {"NZoom800", 8.0}};
+constexpr TZoomItem kZoomItems[] = {{"ActZoom50", 0.5},  {"ActZoom75", 0.75}, {"ActZoom100", 1.0},
+                                    {"ActZoom200", 2.0}, {"ActZoom400", 4.0}, {"ActZoom800", 8.0}};
 
 // A view setting of CAD.ini: its command and the setting's reader and writer.
 struct TViewSetting {
@@ -45,12 +45,10 @@ constexpr TViewSetting kViewSettings[] = {
 
 void TEditCommands::CreateViewCommands() {
     for (const TZoomItem& entry : kZoomItems)
-        connect(Item(QString::fromLatin1(entry.item)), &QAction::triggered, this, [this, scale = entry.scale] {
-            Guarded([&] {
-                if (IVecdraft* control = CurrentControl())
-                    Check(control->put_DisplayScale(scale));
-            });
-        });
+        Command(entry.name).OnExecute = [this, scale = entry.scale] {
+            if (IVecdraft* control = CurrentControl())
+                Check(control->put_DisplayScale(scale));
+        };
     for (const TViewSetting& entry : kViewSettings) {
         TCommand& command = Command(entry.name);
         const bool snap = QLatin1StringView(entry.name).startsWith(QLatin1StringView("ActSnap"));
