@@ -1,5 +1,5 @@
 // Every menu item, button and context item of the program: its language key,
-// caption, keys, and whether it is shown, enabled and checked, from a fresh
+// caption, keys, and whether it is shown, can be clicked and is checked, from a fresh
 // window through a drawing, selections and a print preview, compared with
 // the program's recorded table. Both programs run this file.
 //
@@ -36,13 +36,22 @@ protected:
         loop.exec();
     }
     static std::string Flag(bool on, char mark) { return on ? std::string(1, mark) : std::string("-"); }
+    // Shown and enabled, and so is each menu above it: a user can click it.
+    static bool Reachable(const QAction& item) {
+        if (!item.isVisible() || !item.isEnabled())
+            return false;
+        for (QObject* object : item.associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(object); menu && !Reachable(*menu->menuAction()))
+                return false;
+        return true;
+    }
     static std::string Line(const char* where, const QString& name, QAction& item) {
         std::ostringstream line;
         QStringList keys;
         for (const QKeySequence& key : item.shortcuts())
             keys << key.toString(QKeySequence::PortableText);
         line << where << '\t' << name.toStdString() << '\t' << item.text().toStdString() << '\t'
-             << keys.join(u' ').toStdString() << '\t' << Flag(item.isVisible(), 'V') << Flag(item.isEnabled(), 'E')
+             << keys.join(u' ').toStdString() << '\t' << Flag(item.isVisible(), 'V') << Flag(Reachable(item), 'E')
              << Flag(item.isCheckable() && item.isChecked(), 'C');
         return line.str();
     }
