@@ -11,15 +11,15 @@ namespace {
 
 constexpr TCommandRow kRows[] = {
     // File
-    {"ActNew", "", "", "NNew,TbtnNew", cpDrawing},
-    {"ActOpen", "", "", "NOpen,TbtnOpen", cpBoth, "TbtnOpen"},
-    {"ActSave", "", "", "NSave,TbtnSave", cpDrawing},
-    {"ActSaveAs", "", "", "NSaveAS", cpDrawing},
-    {"ActClose", "", "", "NClose,TbtnClosePreview", cpBoth, "NClose"},
+    {"ActNew", "", "", "NNew,TbtnNew", cnNone, cpDrawing},
+    {"ActOpen", "", "", "NOpen,TbtnOpen", cnNone, cpBoth, "TbtnOpen"},
+    {"ActSave", "", "", "NSave,TbtnSave", cnNone, cpDrawing},
+    {"ActSaveAs", "", "", "NSaveAS", cnNone, cpDrawing},
+    {"ActClose", "", "", "NClose,TbtnClosePreview", cnNone, cpBoth, "NClose"},
     {"ActPageSet", "", "", "NPageSetup"},
-    {"ActPrint", "", "", "NPrint,TbtnPrint,TbnPrintPer_Print", cpBoth, "NPrint,TbtnPrint"},
-    {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", cpDrawing},
-    {"actExportDiagram", "", "", "NExportDiagram", cpDrawing},
+    {"ActPrint", "", "", "NPrint,TbtnPrint,TbnPrintPer_Print", cnNone, cpBoth, "NPrint,TbtnPrint"},
+    {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", cnNone, cpDrawing},
+    {"actExportDiagram", "", "", "NExportDiagram", cnNone, cpDrawing},
     {"IFF1", "", "", "IFF1,NTiff2"},
     {"JPEG1", "", "", "JPEG1,NJPEG2"},
     {"BMP1", "", "", "BMP1,NBmp2"},
@@ -30,9 +30,9 @@ constexpr TCommandRow kRows[] = {
     {"XT1", "", "", "XT1,XT2"},
     {"XLS1", "", "", "XLS1,XLS2"},
     // Never offered: each runs only where its item is shown.
-    {"N92", "", "", "N92", cpNone},
-    {"N3", "", "", "N3", cpNone},
-    {"N4", "", "", "N4", cpNone},
+    {"N92", "", "", "N92", cnNone, cpNone},
+    {"N3", "", "", "N3", cnNone, cpNone},
+    {"N4", "", "", "N4", cnNone, cpNone},
     {"ActExit", "", "", "NExit"},
 
     // Edit; undo and redo answer the platform's usual keys beside their own.
@@ -40,7 +40,7 @@ constexpr TCommandRow kRows[] = {
     {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo,BtnReDo"},
     {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut,NRightMenuCut,Cut1"},
     {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy,NRightMenuCopy,Copy1"},
-    {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1"},
+    {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", cnDrawing | cnPicture},
     {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste"},
     {"ActDel", "Del", "Delete", "NDelete,NRightMenuDelete,Delete3"},
     {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll"},
@@ -51,12 +51,12 @@ constexpr TCommandRow kRows[] = {
     // The context menu's mirror items are crossed over.
     {"ActFilpVertical", "Vertical Mirror", "", "NMirrorVertical,TbtnFilpVertical,NRightMenuFilpHorizontal"},
     {"ActFilpHorizontal", "Horizontal Mirror", "", "NMirrorHorizontal,TbtnFilpHorizontal,NRightMenuFilpvertical"},
-    {"ActAligntop", "Align top", "", "NAligntop,TbtnAligntop"},
-    {"ActAlignmiddle", "Align middle", "", "NAlignmiddle,TbtnAlignmiddle"},
-    {"ActAlignbottom", "Align bottom", "", "NAlignbottom,TbtnAlignbottom"},
-    {"ActAlignleft", "Align left", "", "NAlignleft,TbtnAlignleft"},
-    {"ActAligncenter", "Align center", "", "NAligncenter,TbtnAligncenter"},
-    {"ActAlignright", "Align right", "", "NAlignright,TbtnAlignright"},
+    {"ActAligntop", "Align top", "", "NAligntop,TbtnAligntop", cnTwo},
+    {"ActAlignmiddle", "Align middle", "", "NAlignmiddle,TbtnAlignmiddle", cnTwo},
+    {"ActAlignbottom", "Align bottom", "", "NAlignbottom,TbtnAlignbottom", cnTwo},
+    {"ActAlignleft", "Align left", "", "NAlignleft,TbtnAlignleft", cnTwo},
+    {"ActAligncenter", "Align center", "", "NAligncenter,TbtnAligncenter", cnTwo},
+    {"ActAlignright", "Align right", "", "NAlignright,TbtnAlignright", cnTwo},
     {"ActProperty", "Property", "", "NProperty,TbtnProperty,NRightMenuProperties"},
 
     // View
@@ -84,7 +84,7 @@ constexpr TCommandRow kRows[] = {
     {"ActArrow", "Arrow", "", "NArrow,TbtnArrow,Arrow1"},
     {"ActText", "Text", "", "NText,TbtnText,Text1"},
     {"ActImage", "Image", "", "NImage,TbtnImage"},
-    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", cpSymbolTool},
+    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", cnNone, cpSymbolTool},
     {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine,ConnectLine1"},
     {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1,PolyLine1"},
     {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2,Polygon3"},
@@ -93,11 +93,11 @@ constexpr TCommandRow kRows[] = {
     {"ActDXFFile", "", "", "NDXFfile"},
 
     // Tool
-    {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", cpDrawing},
-    {"ActSymbolTool", "", "", "NSymbolTool", cpDrawing},
+    {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", cnNone, cpDrawing},
+    {"ActSymbolTool", "", "", "NSymbolTool", cnNone, cpDrawing},
     {"ActGridSet", "", "", "NGridSet"},
     {"ActOriginSet", "", "", "NOriginSet"},
-    {"ActLayerSet", "", "", "NLayerSet", cpDrawing},
+    {"ActLayerSet", "", "", "NLayerSet", cnNone, cpDrawing},
     {"ActLanguageset", "", "", "NLanguageset"},
     {"ActOption", "", "", "NOption"},
     {"actEditor", "", "", "mniEditor"},
@@ -111,7 +111,7 @@ constexpr TCommandRow kRows[] = {
     {"actHelpF1", "", "", "NHelpTopics"},
     {"ActGuide", "", "", "NGuide"},
     {"Update1", "", "", "Update1"},
-    {"N14", "", "", "N14", cpNone},
+    {"N14", "", "", "N14", cnNone, cpNone},
     {"ActAbout", "", "", "NVersionInfo"},
     // Hidden, yet its key works: the window holds it, not the item.
     {"fdd1", "", "", "fdd1"},
@@ -122,8 +122,8 @@ constexpr TCommandRow kRows[] = {
     {"ActZoomTo100", "1:1", "", "TbtnZoomTo100"},
     {"ActRotateLeft", "Rotate Left", "", "TbtnRotateLeft"},
     {"ActRotateRight", "Rotate Right", "", "TbtnRotateRight"},
-    {"ActSpaceequallyH", "Space equally across", "", "TbtnSpaceAcross"},
-    {"ActSpaceequallyV", "Space equally down", "", "TbtnSpaceDown"},
+    {"ActSpaceequallyH", "Space equally across", "", "TbtnSpaceAcross", cnThree},
+    {"ActSpaceequallyV", "Space equally down", "", "TbtnSpaceDown", cnThree},
     {"ActNudgeup", "Nudge up", "", "TbtnNudgeUp"},
     {"ActNudgedown", "Nudge down", "", "TbtnNudgeDown"},
     {"ActNudgeleft", "Nudge left", "", "TbtnNudgeLeft"},
@@ -132,8 +132,8 @@ constexpr TCommandRow kRows[] = {
     {"ActBack", "Send to Back", "", "TbtnBack,NRightMenuBack"},
     {"ActForward", "Bring Forward", "", "TbtnForward,NRightMenuForward"},
     {"ActBackward", "Send Backward", "", "TbtnBackward,NRightMenuBackward"},
-    {"ActGroup", "Group", "", "TbtnGroup,Group1"},
-    {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1"},
+    {"ActGroup", "Group", "", "TbtnGroup,Group1", cnDrawing | cnTwo},
+    {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", cnDrawing | cnUngroup},
     {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler"},
     {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid"},
     {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare"},
@@ -192,6 +192,12 @@ void SetShortCuts(QAction& item, const TCommand& command) {
 
 } // namespace
 
+bool Allows(std::uint8_t needs, const TCommandState& state) {
+    return (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
+           (!(needs & cnThree) || state.selected >= 3) && (!(needs & cnUngroup) || state.ungroup) &&
+           (!(needs & cnPicture) || state.picture);
+}
+
 std::span<const TCommandRow> CommandRows() {
     return kRows;
 }
@@ -222,6 +228,22 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
                 action->setVisible(false);
         }
         command.Apply();
+    }
+}
+
+void ApplyCommandRules(TCommandList& commands, const TCommandState& state) {
+    for (const TCommandRow& row : kRows) {
+        if (row.needs == cnNone)
+            continue;
+        TCommand* command = commands.Find(QString::fromLatin1(row.id));
+        if (!command)
+            continue;
+        const bool enabled = Allows(row.needs, state);
+        command->SetEnabled(enabled);
+        // An item may have been set by itself since; it takes the command's state again.
+        for (QAction* item : command->Items())
+            if (item)
+                item->setEnabled(enabled);
     }
 }
 

@@ -96,6 +96,8 @@ TCommand* TCommandList::Find(const QString& name) const {
 }
 
 void TCommandList::UpdateAll() {
+    if (OnUpdateRules)
+        Guarded(OnUpdateRules);
     for (TCommand* command : commands_)
         if (command->OnUpdate)
             Guarded([command] { command->OnUpdate(*command); });

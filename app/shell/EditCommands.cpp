@@ -118,7 +118,7 @@ TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
     CreateUpdateHandlers();
     // A copy here or in another program changes what Paste can do at once.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { Guarded([this] { UpdatePasteState(CurrentControl() != nullptr); }); });
+            [this] { Guarded([this] { UpdateRuledStates(CurrentControl() != nullptr); }); });
     if (TDrawingHost* tool = main_.SymbolToolVecdraft())
         tool->Events().OnSelectionChange = [this] { Guarded([this] { SymbolToolSelectionChange(); }); };
 }
