@@ -76,8 +76,16 @@ TCommandList::TCommandList(QObject* parent) : QObject(parent) {
 }
 
 TCommand& TCommandList::Add(const QString& name) {
+    if (TCommand* command = Find(name))
+        return *command;
     commands_.push_back(new TCommand(name, this));
     return *commands_.back();
+}
+
+TCommand& TCommandList::Handle(const char* name, std::function<void()> execute) {
+    TCommand& command = Add(QString::fromLatin1(name));
+    command.OnExecute = std::move(execute);
+    return command;
 }
 
 TCommand* TCommandList::Find(const QString& name) const {
@@ -88,6 +96,8 @@ TCommand* TCommandList::Find(const QString& name) const {
 }
 
 void TCommandList::UpdateAll() {
+    if (OnUpdateRules)
+        Guarded(OnUpdateRules);
     for (TCommand* command : commands_)
         if (command->OnUpdate)
             Guarded([command] { command->OnUpdate(*command); });

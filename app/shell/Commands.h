@@ -63,9 +63,16 @@ class TCommandList : public QObject {
 public:
     explicit TCommandList(QObject* parent = nullptr);
 
+    // The command of that name, made when it is not there yet.
     TCommand& Add(const QString& name);
+    // The command's handler: its row in the command table says the rest.
+    TCommand& Handle(const char* name, std::function<void()> execute);
     TCommand* Find(const QString& name) const;
-    // Runs every update handler, then carries the states to the linked items.
+    // Sets the ruled commands' states from what the program holds now, found
+    // once per update.
+    std::function<void()> OnUpdateRules;
+    // Runs the rules and every update handler, then carries the states to the
+    // linked items.
     void UpdateAll();
     std::size_t Count() const { return commands_.size(); }
 

@@ -36,10 +36,6 @@ constexpr const char* kSelectionItems[] = {
     "TbtnFilpVertical", "TbtnFilpHorizontal", "TbtnAligntop", "TbtnAlignmiddle", "TbtnAlignbottom", "TbtnAlignleft",
     "TbtnAligncenter", "TbtnAlignright", "TbtnNudgeUp",     "TbtnNudgeDown",    "TbtnNudgeLeft",     "TbtnNudgeRigth",
     "TbtnSpaceAcross", "TbtnSpaceDown",  "TbtnFront",       "TbtnBack",         "TbtnForward",       "TbtnBackward"};
-constexpr const char* kAlignActions[] = {"ActAligntop",  "ActAlignmiddle", "ActAlignbottom",
-                                         "ActAlignleft", "ActAligncenter", "ActAlignright"};
-constexpr const char* kAlignButtons[] = {"TbtnAligntop",  "TbtnAlignmiddle", "TbtnAlignbottom",
-                                         "TbtnAlignleft", "TbtnAligncenter", "TbtnAlignright"};
 
 // The selection kinds the context menu shows its items by.
 enum TSelectionKind { skNone = 0, skOne = 1, skMany = 2, skGroup = 3, skGrid = 4 };
@@ -138,18 +134,8 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
         }
     } catch (const std::exception&) {
     }
-    std::int32_t count = 0;
-    try {
-        count = SelectionCount(control);
-    } catch (const std::exception&) {
-    }
-    for (const char* name : kAlignActions)
-        command(name).SetEnabled(count >= 2);
-    set(kAlignButtons, count >= 2);
-    for (const char* name : {"ActSpaceequallyH", "ActSpaceequallyV"})
-        command(name).SetEnabled(count >= 3);
-    set(std::initializer_list<const char*>{"TbtnSpaceAcross", "TbtnSpaceDown"}, count >= 3);
-    UpdatePasteState(!noDrawing);
+    // The rules of the table come last: the lists above set some of their items.
+    UpdateRuledStates(!noDrawing);
 }
 
 void TEditCommands::CreateUpdateHandlers() {
@@ -164,12 +150,12 @@ void TEditCommands::CreateUpdateHandlers() {
     };
     history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
     history("ActRedo", "BtnReDo", &IVecdraft::get_EnableRedo);
-    Command("ActGroup").OnUpdate = [this](TCommand& self) {
-        self.Enabled = SelectionCount(CurrentControl()) > 1;
-    };
-    Command("ActUnGroup").OnUpdate = [this](TCommand& self) {
-        self.Enabled = UngroupEnabled(CurrentControl());
-    };
+    // The table's rules at idle read the state found once before them; the
+    // clipboard is read when it changes, not here.
+    main_.Commands().OnUpdateRules = [this] { FindState(CurrentControl() && !PreviewShown()); };
+    for (const TCommandRow& row : CommandRows())
+        if (row.needs != cnNone)
+            Command(row.id).OnUpdate = [this, needs = row.needs](TCommand& self) { self.Enabled = Allows(needs, state_); };
     Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
         IVecdraft* control = CurrentControl();
         if (!control)

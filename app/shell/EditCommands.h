@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTable.h"
+
 #include "typelib/VecdraftControl.h"
 
 #include <QHash>
@@ -45,9 +47,11 @@ public:
     // What the context menus do as they open.
     void PopupMenu1Popup();
     void PopupMenu2Popup();
-    // Paste is enabled on a drawing while the clipboard holds a picture; its
-    // items, buttons and key all follow that one state.
-    void UpdatePasteState(bool drawing);
+    // Finds the state once and enables every command of the table that has a
+    // rule, with all its items, buttons and keys: Paste on a drawing while
+    // the clipboard holds a picture, the alignments for a selection of two.
+    // Drawing: whether a drawing is there to work on.
+    void UpdateRuledStates(bool drawing);
     // The symbol tool's control reports a selection change.
     void SymbolToolSelectionChange();
 
@@ -83,8 +87,9 @@ private:
     void CreateViewCommands();
     void CreateWindowCommands();
     void CreateUpdateHandlers();
+    // Finds the state the rules test, once per update, for the rules to read.
+    void FindState(bool drawing);
     TCommand& Command(const char* name);
-    void LinkItems(TCommand& command, const char* items);
     void ActCopyExecute();
     void ActPasteExecute();
     void ActSelectToolExecute(TCommand& tool);
@@ -102,6 +107,10 @@ private:
     QPointer<TCommand> previousTool_;
     vecdraft::TxCADPoint nudge_{};
     bool copiedLabelState_ = false;
+    // Whether the clipboard held a picture when last read: the idle update
+    // leaves the clipboard alone.
+    bool picture_ = false;
+    TCommandState state_;
     std::function<vecdraft::IVecdraft*()> controlSource_;
 };
 

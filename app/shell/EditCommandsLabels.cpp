@@ -133,10 +133,8 @@ void TEditCommands::CreateLabelCommands() {
         for (const TLabelItem& entry : kLabelItems)
             Item(QString::fromLatin1(entry.item))->setText(LabelProperty(entry.item));
     };
-    TCommand& connectorCode = Command("ActSetConnectorCode");
-    connectorCode.Caption = QStringLiteral("ConnectorCode");
     // Each element turns by its own state, not by the item's check.
-    connectorCode.OnExecute = [this] {
+    Command("ActSetConnectorCode").OnExecute = [this] {
         IVecdraft* control = CurrentControl();
         if (!control)
             return;
@@ -153,7 +151,6 @@ void TEditCommands::CreateLabelCommands() {
         }
         Check(control->Refresh(com::VARIANT_TRUE));
     };
-    LinkItems(connectorCode, "NLabelConnectorCode");
 }
 
 } // namespace zor::app

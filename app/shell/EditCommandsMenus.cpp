@@ -176,19 +176,26 @@ void TEditCommands::PopupMenu1Popup() {
         Check(first->get_BConnectorCode(&code));
         Item(QStringLiteral("NLabelConnectorCode"))->setChecked(code != com::VARIANT_FALSE);
     }
-    UpdatePasteState(true);
+    UpdateRuledStates(true);
 }
 
-void TEditCommands::UpdatePasteState(bool drawing) {
-    // Offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
+void TEditCommands::UpdateRuledStates(bool drawing) {
+    // Paste is offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    const bool enabled = drawing && data && data->hasImage();
-    TCommand& paste = Command("ActPaste");
-    paste.SetEnabled(enabled);
-    // Menu and toolbar loops set items one by one; they take the command's state again.
-    for (QAction* item : paste.Items())
-        if (item)
-            item->setEnabled(enabled);
+    picture_ = data && data->hasImage();
+    FindState(drawing);
+    ApplyCommandRules(main_.Commands(), state_);
+}
+
+void TEditCommands::FindState(bool drawing) {
+    state_ = {.drawing = drawing, .picture = picture_};
+    // A failing control counts as nothing selected.
+    try {
+        vecdraft::IVecdraft* control = CurrentControl();
+        state_.selected = SelectionCount(control);
+        state_.ungroup = UngroupEnabled(control);
+    } catch (const std::exception&) {
+    }
 }
 
 void TEditCommands::PopupMenu2Popup() {
@@ -196,7 +203,7 @@ void TEditCommands::PopupMenu2Popup() {
     const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
     for (const char* name : {"Cut1", "Copy1", "Delete3"})
         Item(QString::fromLatin1(name))->setEnabled(selected);
-    UpdatePasteState(true);
+    UpdateRuledStates(true);
 }
 
 } // namespace zor::app

@@ -14,29 +14,28 @@ namespace zor::app {
 
 namespace {
 
-// The tool commands in tag order; group 1 makes them exclusive.
+// The tool commands in tag order with the control's name of each tool;
+// group 1 makes them exclusive.
 struct TToolCommand {
     const char* name;
-    const char* caption;
-    const char* items;
     const char16_t* tool;
 };
 constexpr TToolCommand kTools[] = {
-    {"ActSelectTool", "Select Tool", "TbtnSelect,Select1", u"SelectTool"},
-    {"ActLine", "Line", "NLine,TbtnLine,Line1", u"LineTool"},
-    {"ActRectangle", "Rectangle", "NRectangle,TbtnRectangle,Rectangle1", u"RectangleTool"},
-    {"ActEllipse", "Ellipse", "NEllipse,TbtnEllipse,Ellipse1", u"EllipseTool"},
-    {"ActTriangle", "Triangle", "NTriangle,TbtnTriangle,Triangle1", u"IsocelestriangleTool"},
-    {"ActArc", "Arc", "NArc,TbtnArc,Arc1", u"ArcTool"},
-    {"ActArrow", "Arrow", "NArrow,TbtnArrow,Arrow1", u"ArrowLineTool"},
-    {"ActText", "Text", "NText,TbtnText,Text1", u"TextTool"},
-    {"ActImage", "Image", "NImage,TbtnImage", u"ImageTool"},
-    {"ActConectionPoint", "Conection Point", "TbtnConectionPoint", u"ConnectionPointTool"},
-    {"ActConnectLine", "Draw Connect Line Tool", "TbtnConnectLine,ConnectLine1", u"ConnectorLineTool"},
-    {"ActPolyLine", "PolyLine", "Polygon1,ToolButton1,PolyLine1", u"PolyLineTool"},
-    {"ActPolygon", "Polygon", "Polygon2,ToolButton2,Polygon3", u"PolygonTool"},
-    {"ActZoom", "Zoom", "TbtnZoom", u"ViewZoomTool"},
-    {"ActViewMove", "View Move", "TbtnViewMove", u"ViewMoveTool"},
+    {"ActSelectTool", u"SelectTool"},
+    {"ActLine", u"LineTool"},
+    {"ActRectangle", u"RectangleTool"},
+    {"ActEllipse", u"EllipseTool"},
+    {"ActTriangle", u"IsocelestriangleTool"},
+    {"ActArc", u"ArcTool"},
+    {"ActArrow", u"ArrowLineTool"},
+    {"ActText", u"TextTool"},
+    {"ActImage", u"ImageTool"},
+    {"ActConectionPoint", u"ConnectionPointTool"},
+    {"ActConnectLine", u"ConnectorLineTool"},
+    {"ActPolyLine", u"PolyLineTool"},
+    {"ActPolygon", u"PolygonTool"},
+    {"ActZoom", u"ViewZoomTool"},
+    {"ActViewMove", u"ViewMoveTool"},
 };
 
 } // namespace
@@ -67,14 +66,11 @@ void TEditCommands::CheckSelectTool() {
 void TEditCommands::CreateToolCommands() {
     for (std::size_t i = 0; i < std::size(kTools); ++i) {
         TCommand& tool = Command(kTools[i].name);
-        tool.Caption = QString::fromLatin1(kTools[i].caption);
         tool.Tag = static_cast<int>(i);
         tool.GroupIndex = 1;
         tool.OnExecute = [this, &tool] { ActSelectToolExecute(tool); };
-        LinkItems(tool, kTools[i].items);
     }
     Command("ActSelectTool").SetChecked(true);
-    Command("ActConectionPoint").SetVisible(false);
     // A new or newly active drawing window draws with the select tool, and
     // the checked tool says so.
     connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {

@@ -20,43 +20,37 @@ namespace {
 
 // Each percentage item with its own scale.
 struct TZoomItem {
-    const char* item;
+    const char* name;
     double scale;
 };
-constexpr TZoomItem kZoomItems[] = {{"NZoom50", 0.5},  {"NZoom75", 0.75}, {"NZoom100", 1.0},
-                                    {"NZoom200", 2.0}, {"NZoom400", 4.0}, {"NZoom800", 8.0}};
+constexpr TZoomItem kZoomItems[] = {{"ActZoom50", 0.5},  {"ActZoom75", 0.75}, {"ActZoom100", 1.0},
+                                    {"ActZoom200", 2.0}, {"ActZoom400", 4.0}, {"ActZoom800", 8.0}};
 
-// A view setting of CAD.ini: its command, item and the setting's reader and writer.
+// A view setting of CAD.ini: its command and the setting's reader and writer.
 struct TViewSetting {
     const char* name;
-    const char* caption;
-    const char* items;
     bool (TCADInfo::*get)() const;
     void (TCADInfo::*set)(bool);
 };
 constexpr TViewSetting kViewSettings[] = {
-    {"actRuler", "Ruler", "NRuler", &TCADInfo::GetShowRuler, &TCADInfo::SetShowRuler},
-    {"actGrid", "Grid", "NGrid", &TCADInfo::GetShowGrid, &TCADInfo::SetShowGrid},
-    {"ActSnapToRuler", "Snap To Ruler", "TbtnSnapToRuler", &TCADInfo::GetSnapToRuler, &TCADInfo::SetSnapToRuler},
-    {"ActSnapToGrid", "Snap To Grid", "TbtnSnapToGrid", &TCADInfo::GetSnapToGrid, &TCADInfo::SetSnapToGrid},
-    {"ActSnapToShare", "Snap To Shape", "TbtnSnapToShare", &TCADInfo::GetSnapToShare, &TCADInfo::SetSnapToShare},
-    {"ActSnapToShapeVertex", "Snap To Shape Vertex", "TbtnSnapToShapeVertex", &TCADInfo::GetSnapToShapeVertex,
-     &TCADInfo::SetSnapToShapeVertex},
+    {"actRuler", &TCADInfo::GetShowRuler, &TCADInfo::SetShowRuler},
+    {"actGrid", &TCADInfo::GetShowGrid, &TCADInfo::SetShowGrid},
+    {"ActSnapToRuler", &TCADInfo::GetSnapToRuler, &TCADInfo::SetSnapToRuler},
+    {"ActSnapToGrid", &TCADInfo::GetSnapToGrid, &TCADInfo::SetSnapToGrid},
+    {"ActSnapToShare", &TCADInfo::GetSnapToShare, &TCADInfo::SetSnapToShare},
+    {"ActSnapToShapeVertex", &TCADInfo::GetSnapToShapeVertex, &TCADInfo::SetSnapToShapeVertex},
 };
 
 } // namespace
 
 void TEditCommands::CreateViewCommands() {
     for (const TZoomItem& entry : kZoomItems)
-        connect(Item(QString::fromLatin1(entry.item)), &QAction::triggered, this, [this, scale = entry.scale] {
-            Guarded([&] {
-                if (IVecdraft* control = CurrentControl())
-                    Check(control->put_DisplayScale(scale));
-            });
-        });
+        Command(entry.name).OnExecute = [this, scale = entry.scale] {
+            if (IVecdraft* control = CurrentControl())
+                Check(control->put_DisplayScale(scale));
+        };
     for (const TViewSetting& entry : kViewSettings) {
         TCommand& command = Command(entry.name);
-        command.Caption = QString::fromLatin1(entry.caption);
         const bool snap = QLatin1StringView(entry.name).startsWith(QLatin1StringView("ActSnap"));
         command.OnExecute = [this, entry, &command] {
             TCADInfo cad(main_.DataFolder());
@@ -69,25 +63,19 @@ void TEditCommands::CreateViewCommands() {
             command.OnUpdate = [this, get = entry.get](TCommand& self) {
                 self.Checked = (TCADInfo(main_.DataFolder()).*get)();
             };
-        command.Checked = (TCADInfo(main_.DataFolder()).*entry.get)();
-        LinkItems(command, entry.items);
+        command.SetChecked((TCADInfo(main_.DataFolder()).*entry.get)());
     }
 
-    TCommand& partsList = Command("ActShowPartsList");
-    partsList.Caption = QStringLiteral("Parts List");
-    partsList.OnExecute = [this] {
+    Command("ActShowPartsList").OnExecute = [this] {
         if (IVecdraft* control = CurrentControl()) {
             com::VARIANT_BOOL visible = com::VARIANT_FALSE;
             Check(control->get_ElementListGridVisible(&visible));
             Check(control->put_ElementListGridVisible(visible ? com::VARIANT_FALSE : com::VARIANT_TRUE));
         }
     };
-    LinkItems(partsList, "NAccessList");
 
     TCommand& cross = Command("ActCross");
-    cross.Caption = QStringLiteral("Cross");
     TCommand& roundness = Command("ActRoundness");
-    roundness.Caption = QStringLiteral("Roundness");
     for (TCommand* command : {&cross, &roundness}) {
         const int type = command == &roundness ? 1 : 0;
         command->OnExecute = [this, type] {
@@ -96,11 +84,9 @@ void TEditCommands::CreateViewCommands() {
             ApplySpanLineType();
         };
     }
-    LinkItems(cross, "TbnCross");
-    LinkItems(roundness, "TbnRoundness");
     UpdateSpanLineButtons();
 
-    // Hidden, yet its shortcut works: the window holds it, not the item.
+    // The window holds its key, not its hidden item.
     TCommand& fdd = Command("fdd1");
     fdd.OnExecute = [this] {
         IVecdraft* control = CurrentControl();
@@ -114,7 +100,6 @@ void TEditCommands::CreateViewCommands() {
         Check(first->put_LockHeight(com::VARIANT_TRUE));
         Check(first->put_ShowInDetailList(com::VARIANT_TRUE));
     };
-    LinkItems(fdd, "fdd1");
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &main_);
     connect(shortcut, &QShortcut::activated, &fdd, [&fdd] { fdd.Execute(); });
 }
@@ -127,15 +112,9 @@ void TEditCommands::UpdateSpanLineButtons() {
 
 void TEditCommands::CreateWindowCommands() {
     QMdiArea* mdi = main_.MdiArea();
-    const auto add = [this](const char* name, const char* caption, const char* items, std::function<void()> run) {
-        TCommand& command = Command(name);
-        command.Caption = QString::fromLatin1(caption);
-        command.OnExecute = std::move(run);
-        LinkItems(command, items);
-    };
-    add("actTileHorizontally", "Tile Horizontally", "NHorizontal", [mdi] { TileDrawingWindows(*mdi, Qt::Horizontal); });
-    add("actTileVertically", "Tile Vertically", "NVertical", [mdi] { TileDrawingWindows(*mdi, Qt::Vertical); });
-    add("actCascade", "Cascade", "NCascade", [mdi] { mdi->cascadeSubWindows(); });
+    Command("actTileHorizontally").OnExecute = [mdi] { TileDrawingWindows(*mdi, Qt::Horizontal); };
+    Command("actTileVertically").OnExecute = [mdi] { TileDrawingWindows(*mdi, Qt::Vertical); };
+    Command("actCascade").OnExecute = [mdi] { mdi->cascadeSubWindows(); };
 }
 
 } // namespace zor::app

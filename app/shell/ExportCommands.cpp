@@ -1,6 +1,6 @@
 #include "ExportCommands.h"
 
-#include "CommandLinks.h"
+#include "Commands.h"
 #include "DxfLineTypes.h"
 #include "FileDialogs.h"
 #include "FrmMain.h"
@@ -24,24 +24,23 @@ using vecdraft::IVecdraft;
 
 namespace {
 
-// An export item: the command, its items, the format word and the type the
-// control or the parts list takes.
+// An export command, the format word and the type the control or the parts
+// list takes.
 struct TExport {
     const char* name;
-    std::initializer_list<const char*> items;
     const char* word;
     int type;
 };
 const TExport kPictures[] = {
-    {"IFF1", {"IFF1", "NTiff2"}, "tiff", vecdraft::stTIFF},
-    {"JPEG1", {"JPEG1", "NJPEG2"}, "jpg", vecdraft::stJPG},
-    {"BMP1", {"BMP1", "NBmp2"}, "bmp", vecdraft::stBMP},
-    {"WMF1", {"WMF1", "NWMF2"}, "wmf", vecdraft::stWMF},
+    {"IFF1", "tiff", vecdraft::stTIFF},
+    {"JPEG1", "jpg", vecdraft::stJPG},
+    {"BMP1", "bmp", vecdraft::stBMP},
+    {"WMF1", "wmf", vecdraft::stWMF},
 };
 const TExport kTables[] = {
-    {"CSV1", {"CSV1", "CSV2"}, "csv", vecdraft::gstCSV},
-    {"XT1", {"XT1", "XT2"}, "txt", vecdraft::gstTXT},
-    {"XLS1", {"XLS1", "XLS2"}, "xls", vecdraft::gstXLS},
+    {"CSV1", "csv", vecdraft::gstCSV},
+    {"XT1", "txt", vecdraft::gstTXT},
+    {"XLS1", "xls", vecdraft::gstXLS},
 };
 
 // The chooser's filter for a format word, in Qt's form.
@@ -54,17 +53,18 @@ QString Filter(const QString& word) {
 TExportCommands::TExportCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ExportCommands"));
     ResetDxfLineTypes();
+    TCommandList& commands = main_.Commands();
     for (const TExport& entry : kPictures)
-        LinkCommand(main_, entry.name, entry.items, [this, entry] {
+        commands.Handle(entry.name, [this, entry] {
             ExportPicture(QString::fromLatin1(entry.word), static_cast<vecdraft::TxSaveType>(entry.type));
         });
-    LinkCommand(main_, "DXF1", {"DXF1", "NDXF2"}, [this] { ExportDxf(); });
+    commands.Handle("DXF1", [this] { ExportDxf(); });
     for (const TExport& entry : kTables)
-        LinkCommand(main_, entry.name, entry.items, [this, entry] {
+        commands.Handle(entry.name, [this, entry] {
             ExportPartsList(QString::fromLatin1(entry.word), static_cast<vecdraft::TxGridSaveType>(entry.type));
         });
-    LinkCommand(main_, "ActDXFFile", {"NDXFfile"}, [this] { ImportDxf(); });
-    LinkCommand(main_, "ActPartsList", {"NPartsList"}, [this] { InsertPartsList(); });
+    commands.Handle("ActDXFFile", [this] { ImportDxf(); });
+    commands.Handle("ActPartsList", [this] { InsertPartsList(); });
 }
 
 QString TExportCommands::WithExtension(const QString& name, const QString& word) {

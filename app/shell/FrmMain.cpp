@@ -46,9 +46,6 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     CreateDocumentCommands();
     CreatePropertyCommand();
     if (frame_) {
-        QAction* item = frame_->Action(QStringLiteral("Update1"));
-        item->setEnabled(update.Enabled);
-        connect(item, &QAction::triggered, &update, [&update] { update.Execute(); });
         // A drawing window's maximising and retitling are seen when the loop is idle.
         commands_->Add(QStringLiteral("MdiCaptionButtons")).OnUpdate = [this](TCommand&) { UpdateTitle(); };
     }

@@ -27,39 +27,19 @@ const QString kDrawingFilter = QStringLiteral("ZOR Drawing Files(*.zord)");
 } // namespace
 
 void TFrmMain::CreateDocumentCommands() {
-    struct Row {
-        const char* command;
-        std::function<void()> execute;
-        std::initializer_list<const char*> items;
-    };
-    const Row rows[] = {
-        {"ActNew", [this] { ActNewExecute(); }, {"NNew", "TbtnNew"}},
-        {"ActOpen",
-         [this] {
-             const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
-             if (!path.isEmpty())
-                 OpenDrawing(path);
-         },
-         {"NOpen", "TbtnOpen"}},
-        {"ActSave", [this] { ActSaveExecute(); }, {"NSave", "TbtnSave"}},
-        {"ActSaveAs",
-         [this] {
-             if (TFrmDrawCAD* window = ActiveDrawingWindow())
-                 SaveDrawing(*window, {}, true);
-         },
-         {"NSaveAS"}},
-        {"ActClose", [this] { ActCloseExecute(); }, {"NClose", "TbtnClosePreview"}},
-        {"ActExit", [this] { close(); }, {"NExit"}},
-    };
-    for (const Row& row : rows) {
-        TCommand& command = commands_->Add(QString::fromLatin1(row.command));
-        command.OnExecute = row.execute;
-        if (!frame_)
-            continue;
-        for (const char* item : row.items)
-            connect(frame_->Action(QString::fromLatin1(item)), &QAction::triggered, &command,
-                    [&command] { command.Execute(); });
-    }
+    commands_->Handle("ActNew", [this] { ActNewExecute(); });
+    commands_->Handle("ActOpen", [this] {
+        const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
+        if (!path.isEmpty())
+            OpenDrawing(path);
+    });
+    commands_->Handle("ActSave", [this] { ActSaveExecute(); });
+    commands_->Handle("ActSaveAs", [this] {
+        if (TFrmDrawCAD* window = ActiveDrawingWindow())
+            SaveDrawing(*window, {}, true);
+    });
+    commands_->Handle("ActClose", [this] { ActCloseExecute(); });
+    commands_->Handle("ActExit", [this] { close(); });
 }
 
 void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {

@@ -1,6 +1,6 @@
 #include "PrintCommands.h"
 
-#include "CommandLinks.h"
+#include "Commands.h"
 #include "EditCommands.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
@@ -56,9 +56,9 @@ com::Variant DeviceModeVariant(const TFrmPrintDialog& dialog) {
 
 TPrintCommands::TPrintCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("PrintCommands"));
-    LinkCommand(main_, "ActPageSet", {"NPageSetup"}, [this] { ActPageSetExecute(); });
-    LinkCommand(main_, "ActPreview", {"NPrintPre", "TbtnPrintPreview"}, [this] { ActPreviewExecute(); });
-    LinkCommand(main_, "ActPrint", {"NPrint", "TbtnPrint", "TbnPrintPer_Print"}, [this] { ActPrintExecute(); });
+    main_.Commands().Handle("ActPageSet", [this] { ActPageSetExecute(); });
+    main_.Commands().Handle("ActPreview", [this] { ActPreviewExecute(); });
+    main_.Commands().Handle("ActPrint", [this] { ActPrintExecute(); });
 }
 
 const QString& TPrintCommands::CurrentPrinterName() {

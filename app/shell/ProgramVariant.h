@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // What differs between the drawing program and the symbol tool, defined once
 // per program in its own files.
 namespace zor::app::variant {
@@ -18,5 +20,7 @@ bool KeepsFileHistory();
 bool ConnectorTakesAddedNames();
 // Whether another program's user-library change rebuilds this one's tree.
 bool FollowsUserLibChanges();
+// The program's bit among a command row's programs.
+std::uint8_t CommandProgram();
 
 } // namespace zor::app::variant

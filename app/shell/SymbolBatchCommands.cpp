@@ -1,6 +1,5 @@
 #include "SymbolBatchCommands.h"
 
-#include "CommandLinks.h"
 #include "Commands.h"
 #include "ElementAccess.h"
 #include "FileDialogs.h"
@@ -53,9 +52,7 @@ TSymbolBatchCommands::TSymbolBatchCommands(TFrmMain& main) : QObject(&main), mai
     for (const auto& [name, execute] : {std::pair{"N92", &TSymbolBatchCommands::N92Click},
                                         std::pair{"N3", &TSymbolBatchCommands::N3Click},
                                         std::pair{"N4", &TSymbolBatchCommands::N4Click}}) {
-        TCommand& command = main_.Commands().Add(QString::fromLatin1(name));
-        command.Visible = false;
-        LinkCommand(main_, name, {name}, [this, execute] { (this->*execute)(); });
+        main_.Commands().Handle(name, [this, execute] { (this->*execute)(); });
     }
 }
 

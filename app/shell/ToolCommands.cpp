@@ -1,6 +1,6 @@
 #include "ToolCommands.h"
 
-#include "CommandLinks.h"
+#include "Commands.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "LayerCommand.h"
@@ -59,29 +59,26 @@ void CannotOpen(const QString& path) {
 
 TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("ToolCommands"));
-    LinkCommand(main_, "ActCheckCircuit", {"NCheckcircuit", "TbtnCheck"}, [this] { ActCheckCircuitExecute(); });
-    LinkCommand(main_, "ActLayerSet", {"NLayerSet"}, [this] { ActLayerSetExecute(main_, layers_); });
-    LinkCommand(main_, "ActOption", {"NOption"}, [this] { ActOptionExecute(main_); });
-    LinkCommand(main_, "ActOriginSet", {"NOriginSet"}, [this] {
+    main_.Commands().Handle("ActCheckCircuit", [this] { ActCheckCircuitExecute(); });
+    main_.Commands().Handle("ActLayerSet", [this] { ActLayerSetExecute(main_, layers_); });
+    main_.Commands().Handle("ActOption", [this] { ActOptionExecute(main_); });
+    main_.Commands().Handle("ActOriginSet", [this] {
         const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_));
         ModalDialogRunner().Run(*origin);
     });
-    LinkCommand(main_, "ActGridSet", {"NGridSet"}, [this] { ActGridSetExecute(); });
-    LinkCommand(main_, "actHelpF1", {"NHelpTopics"}, [this] { OpenDocument(QStringLiteral("Help")); });
-    LinkCommand(main_, "ActGuide", {"NGuide"}, [this] { OpenDocument(QStringLiteral("Guide")); });
-    LinkCommand(main_, "ActSymbolTool", {"NSymbolTool"}, [this] { ActSymbolToolExecute(); });
-    LinkCommand(main_, "ActAbout", {"NVersionInfo"}, [this] { ActAboutExecute(); });
-    LinkCommand(main_, "ActLanguageset", {"NLanguageset"}, [this] { ActLanguagesetExecute(); });
+    main_.Commands().Handle("ActGridSet", [this] { ActGridSetExecute(); });
+    main_.Commands().Handle("actHelpF1", [this] { OpenDocument(QStringLiteral("Help")); });
+    main_.Commands().Handle("ActGuide", [this] { OpenDocument(QStringLiteral("Guide")); });
+    main_.Commands().Handle("ActSymbolTool", [this] { ActSymbolToolExecute(); });
+    main_.Commands().Handle("ActAbout", [this] { ActAboutExecute(); });
+    main_.Commands().Handle("ActLanguageset", [this] { ActLanguagesetExecute(); });
     // The editor is offered only where the creation showed its item (the symbol
-    // tool, by its setting), the maintenance item nowhere: each runs only where
-    // its item is shown.
+    // tool, by its setting): it runs only where its item is shown.
     TCommand& editor = main_.Commands().Add(QStringLiteral("actEditor"));
     const QAction* editorItem = main_.Frame() ? main_.Frame()->Action(QStringLiteral("mniEditor")) : nullptr;
     editor.Visible = editorItem && editorItem->isVisible();
-    LinkCommand(main_, "actEditor", {"mniEditor"}, [this, &editor] { actEditorExecute(editor); });
-    TCommand& maintenance = main_.Commands().Add(QStringLiteral("N14"));
-    maintenance.Visible = false;
-    LinkCommand(main_, "N14", {"N14"}, [this] { N14Click(); });
+    main_.Commands().Handle("actEditor", [this, &editor] { actEditorExecute(editor); });
+    main_.Commands().Handle("N14", [this] { N14Click(); });
 }
 
 void TToolCommands::ActCheckCircuitExecute() {

@@ -73,16 +73,6 @@ void TFrmMain::FormShow() {
     // The tool offers what drawing a symbol needs, and no files of its own.
     frame_->Label(QStringLiteral("labMainTitle"))->hide();
     frame_->PlRight()->hide();
-    commands_->Find(QStringLiteral("ActSave"))->SetVisible(false);
-    for (const char* name : {"NSave", "TbtnSave", "NNew", "NClose", "NSaveAS", "NPrintPre", "NPrint", "TbtnNew",
-                             "TbtnOpen", "TbtnPrintPreview", "TbtnPrint", "ToolButton6", "TbtnCheck"})
-        if (QAction* item = frame_->Action(QString::fromLatin1(name)))
-            item->setVisible(false);
-    frame_->Menu(QStringLiteral("NExportDiagram"))->menuAction()->setVisible(false);
-    frame_->Action(QStringLiteral("NOpen"))->setVisible(true);
-    for (const char* name : {"ActCheckCircuit", "ActSymbolTool", "ActLayerSet"})
-        if (TCommand* command = commands_->Find(QString::fromLatin1(name)))
-            command->SetVisible(false);
     // The drawing tools close up to the shortened standard bar; the zoom bar starts its row.
     PlaceToolBar(*this, frame_->ToolBar(QStringLiteral("TbStandard")), *frame_->ToolBar(QStringLiteral("TbDrawing")), 180);
     PlaceToolBar(*this, nullptr, *frame_->ToolBar(QStringLiteral("TbZoom")), 200);

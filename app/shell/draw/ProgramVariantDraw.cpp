@@ -1,5 +1,7 @@
 #include "ProgramVariant.h"
 
+#include "CommandTable.h"
+
 namespace zor::app::variant {
 
 QString ApplicationTitle(const QString& productTitle) {
@@ -24,6 +26,10 @@ bool ConnectorTakesAddedNames() {
 
 bool FollowsUserLibChanges() {
     return true;
+}
+
+std::uint8_t CommandProgram() {
+    return cpDrawing;
 }
 
 } // namespace zor::app::variant

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class QAction;
+
+namespace zor::app {
+
+class TCommandList;
+
+// The programs a command appears in, as bits.
+enum TCommandPrograms : std::uint8_t {
+    cpNone = 0,
+    cpDrawing = 1,
+    cpSymbolTool = 2,
+    cpBoth = cpDrawing | cpSymbolTool,
+};
+
+// What a command needs to be enabled, as bits; cnNone leaves its state to
+// the code that keeps it.
+enum TCommandNeeds : std::uint8_t {
+    cnNone = 0,
+    cnDrawing = 1,  // a drawing open, not previewed
+    cnTwo = 2,      // two elements selected or more
+    cnThree = 4,    // three or more
+    cnUngroup = 8,  // a selection this program takes apart
+    cnPicture = 16, // a picture on the clipboard
+};
+
+// What the rules are tested against, found once per update.
+struct TCommandState {
+    bool drawing = false;
+    std::int32_t selected = 0;
+    bool ungroup = false;
+    bool picture = false;
+};
+
+// One command of the main window: everything about it but its handler, which
+// the command's own file sets by id. Items are menu items, buttons and
+// context items, comma-separated; the first one there carries the keys
+// (semicolon-separated; the first is the command's own, the others the
+// platform's usual ones). Needs is its enabled rule. A program the command does not appear in hides it
+// with all its items; drawingItems are items that only the drawing program
+// shows, of a command both programs have.
+struct TCommandRow {
+    const char* id;
+    const char* caption = "";
+    const char* keys = "";
+    const char* items = "";
+    std::uint8_t needs = cnNone;
+    std::uint8_t programs = cpBoth;
+    const char* drawingItems = "";
+};
+
+// Every command, in no particular order; ids are unique.
+std::span<const TCommandRow> CommandRows();
+
+// Makes every row's command in commands, links the items that item finds
+// (an item it does not find is passed over) and shows the row in program's
+// way. The one place where items are bound to commands.
+void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const QString&)>& item, std::uint8_t program);
+
+// Whether a command with those needs is enabled in that state.
+bool Allows(std::uint8_t needs, const TCommandState& state);
+
+// Enables each ruled row's command, and every item linked to it, by what the
+// state allows.
+void ApplyCommandRules(TCommandList& commands, const TCommandState& state);
+
+} // namespace zor::app
