@@ -10,6 +10,7 @@
 #include "settings/Version.h"
 #include "skin/ChildrenOfType.h"
 #include "skin/SkinButton.h"
+#include "skin/WideMessageDlg.h"
 
 #include "ini/IniFile.h"
 

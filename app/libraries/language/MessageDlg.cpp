@@ -16,7 +16,9 @@ namespace {
 class TRealRunner final : public IMessageBoxRunner {
 public:
     QAbstractButton* Run(QMessageBox& box) override {
-        box.exec();
+        // A box held in a frame of the program's own runs as that frame.
+        if (auto* window = qobject_cast<QDialog*>(box.window()))
+            window->exec();
         return box.clickedButton();
     }
 };
@@ -58,42 +60,6 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
-int RunMessageDlg(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
-                  TMsgDlgButtons buttons, bool wide) {
-    QMessageBox box(IconOf(type), caption, message);
-    // "All" and "Yes to all" share Qt's button; mbAll keeps its own as a plain button.
-    std::vector<std::pair<QAbstractButton*, TModalResult>> results;
-    for (const TButtonKind& kind : kButtons) {
-        if (!(buttons & kind.flag))
-            continue;
-        QAbstractButton* button = kind.flag == mbAll ? box.addButton(QMessageBox::tr("All"), QMessageBox::YesRole)
-                                                     : box.button(kind.standard) ? nullptr
-                                                                                 : box.addButton(kind.standard);
-        if (button)
-            results.emplace_back(button, kind.result);
-    }
-    if (!buttonTexts.isEmpty()) {
-        const std::array<QMessageBox::StandardButton, 4> named = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
-                                                                  QMessageBox::Cancel};
-        for (int i = 0; i < 4; ++i) {
-            const QString text = GetDelimitedField(buttonTexts, u';', i + 1);
-            if (QAbstractButton* button = box.button(named[i]); button && !text.isEmpty())
-                button->setText(text);
-        }
-    }
-    if (wide) {
-        for (QMessageBox::StandardButton standard : {QMessageBox::Yes, QMessageBox::No})
-            if (QAbstractButton* button = box.button(standard))
-                button->setMinimumWidth(button->sizeHint().width() + 20);
-        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    }
-    QAbstractButton* pressed = MessageBoxRunner().Run(box);
-    for (const auto& [button, result] : results)
-        if (button == pressed)
-            return result;
-    return buttons & mbCancel ? mrCancel : mrNone;
-}
-
 } // namespace
 
 IMessageBoxRunner& MessageBoxRunner() {
@@ -110,12 +76,47 @@ TMessageBoxRunnerScope::~TMessageBoxRunnerScope() {
 
 int LangMessageDlg(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
                    TMsgDlgButtons buttons) {
-    return RunMessageDlg(message, caption, type, buttonTexts, buttons, false);
+    return TMessageDlg(message, caption, type, buttonTexts, buttons).Run();
 }
 
-int LangMessageDlgWide(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
-                       TMsgDlgButtons buttons) {
-    return RunMessageDlg(message, caption, type, buttonTexts, buttons, true);
+TMessageDlg::TMessageDlg(const QString& message, const QString& caption, TMsgDlgType type,
+                         const QString& buttonTexts, TMsgDlgButtons buttons)
+    : box_(new QMessageBox(IconOf(type), caption, message)), buttons_(buttons) {
+    // "All" and "Yes to all" share Qt's button; mbAll keeps its own as a plain button.
+    for (const TButtonKind& kind : kButtons) {
+        if (!(buttons & kind.flag))
+            continue;
+        QAbstractButton* button = kind.flag == mbAll ? box_->addButton(QMessageBox::tr("All"), QMessageBox::YesRole)
+                                                     : box_->button(kind.standard) ? nullptr
+                                                                                   : box_->addButton(kind.standard);
+        if (button)
+            results_.emplace_back(button, kind.result);
+    }
+    if (!buttonTexts.isEmpty()) {
+        const std::array<QMessageBox::StandardButton, 4> named = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok,
+                                                                  QMessageBox::Cancel};
+        for (int i = 0; i < 4; ++i) {
+            const QString text = GetDelimitedField(buttonTexts, u';', i + 1);
+            if (QAbstractButton* button = box_->button(named[i]); button && !text.isEmpty())
+                button->setText(text);
+        }
+    }
+}
+
+TMessageDlg::~TMessageDlg() {
+    delete box_.data();
+}
+
+QMessageBox& TMessageDlg::Box() const {
+    return *box_;
+}
+
+int TMessageDlg::Run() const {
+    QAbstractButton* pressed = MessageBoxRunner().Run(*box_);
+    for (const auto& [button, result] : results_)
+        if (button == pressed)
+            return result;
+    return buttons_ & mbCancel ? mrCancel : mrNone;
 }
 
 } // namespace zor::app

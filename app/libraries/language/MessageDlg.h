@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QMessageBox;
@@ -68,9 +72,26 @@ private:
 // box otherwise answers Cancel when there is one, else mrNone.
 int LangMessageDlg(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
                    TMsgDlgButtons buttons);
-// As LangMessageDlg, with wider Yes and No buttons for longer captions and
-// no close or system buttons in the title bar.
-int LangMessageDlgWide(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
-                       TMsgDlgButtons buttons);
+
+// The box LangMessageDlg runs, made apart from its running so that a frame of
+// the program's own can hold it. The box is deleted with this unless a frame
+// that took it has deleted it first.
+class TMessageDlg {
+public:
+    TMessageDlg(const QString& message, const QString& caption, TMsgDlgType type, const QString& buttonTexts,
+                TMsgDlgButtons buttons);
+    ~TMessageDlg();
+    TMessageDlg(const TMessageDlg&) = delete;
+    TMessageDlg& operator=(const TMessageDlg&) = delete;
+
+    QMessageBox& Box() const;
+    // Runs the box through the message-box seam and answers the modal result.
+    int Run() const;
+
+private:
+    QPointer<QMessageBox> box_;
+    std::vector<std::pair<QAbstractButton*, TModalResult>> results_;
+    TMsgDlgButtons buttons_;
+};
 
 } // namespace zor::app

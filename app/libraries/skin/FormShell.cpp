@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -136,6 +138,23 @@ void TfrmShell::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (closeButton_)
         RoundWindow();
+}
+
+void TfrmShell::showEvent(QShowEvent* event) {
+    const bool placed = testAttribute(Qt::WA_Moved);
+    QDialog::showEvent(event);
+    if (event->spontaneous() || placed)
+        return;
+    // Qt places a dialog leaving room for a frame of the window system's, which
+    // this one lacks: centred on its owner, or on the screen, exactly, and kept
+    // on the screen as Qt keeps it.
+    const QRect screenArea = screen()->availableGeometry();
+    QRect frame = geometry();
+    frame.moveCenter(parentWidget() ? parentWidget()->window()->geometry().center() : screenArea.center());
+    frame.moveLeft(std::max(std::min(frame.left(), screenArea.right() + 1 - frame.width()), screenArea.left()));
+    frame.moveTop(std::max(std::min(frame.top(), screenArea.bottom() + 1 - frame.height()), screenArea.top()));
+    move(frame.topLeft());
+    setAttribute(Qt::WA_Moved, false);
 }
 
 bool TfrmShell::eventFilter(QObject* watched, QEvent* event) {

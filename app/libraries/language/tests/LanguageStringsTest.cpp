@@ -5,6 +5,7 @@
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "language/SafeFormat.h"
+#include "skin/WideMessageDlg.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -129,7 +130,7 @@ public:
     Qt::WindowFlags flags;
     QAbstractButton* Run(QMessageBox& box) override {
         seen.clear();
-        flags = box.windowFlags();
+        flags = box.window()->windowFlags();
         QAbstractButton* press = nullptr;
         for (QAbstractButton* button : box.buttons()) {
             seen << button->text();
@@ -165,8 +166,7 @@ TEST(LanguageStringsTest, MessageDialogTakesTheButtonTextsAndAnswersModalResults
 
     runner.pressText = "Show";
     EXPECT_EQ(LangMessageDlgWide("m", "c", TMsgDlgType::mtInformation, "Show;Hide", mbYes | mbNo), mrYes);
-    EXPECT_FALSE(runner.flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_FALSE(runner.flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(runner.flags.testFlag(Qt::FramelessWindowHint)) << "no buttons of the window system's";
 }
 
 // Every key the programs look up is in every shipped language file.

@@ -5,7 +5,9 @@
 #include "skin/FormShell.h"
 #include "skin/SkinButton.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
@@ -76,6 +78,27 @@ TEST(FormShellTest, TheFrameAndTheCloseButton) {
     QTest::mouseClick(close, Qt::LeftButton, {}, {6, 6});
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST(FormShellTest, ShowsCentredOnItsOwnerOrTheScreenAndStaysOnTheScreen) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(40, 50, 500, 420);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), &owner}) {
+        const std::unique_ptr<SampleDialog> dialog(CreateForm<SampleDialog>());
+        dialog->setParent(parent, dialog->windowFlags());
+        dialog->show();
+        const QRectF over = parent ? owner.geometry() : screen;
+        EXPECT_LE((QRectF(dialog->geometry()).center() - over.center()).manhattanLength(), 1.0)
+            << (parent ? "over its owner" : "on the screen") << " at " << dialog->x() << "," << dialog->y();
+    }
+    owner.move(screen.right() - 100, screen.bottom() - 100);
+    const std::unique_ptr<SampleDialog> dialog(CreateForm<SampleDialog>());
+    dialog->setParent(&owner, dialog->windowFlags());
+    dialog->show();
+    EXPECT_TRUE(screen.contains(dialog->geometry())) << "kept on the screen";
 }
 
 TEST(FormShellTest, DraggingTheBarMovesTheWindow) {
