@@ -446,15 +446,21 @@ void BM_OpenFile(benchmark::State& state) {
     Drawing& drawing = DrawingOf(state.range(0));
     WarmUp(drawing);
     std::vector<double> times;
+    TSpans opens, copies;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<TCADViewData>();
         state.ResumeTiming();
         const auto start = Clock::now();
-        io::FileStream file(drawing.path, io::FileStream::Mode::Read);
-        document->LoadFromStream(file);
+        const TSpanStart span;
+        {
+            io::FileStream file(drawing.path, io::FileStream::Mode::Read);
+            document->LoadFromStream(file);
+        }
         times.push_back(Seconds(start));
+        opens.Add(span);
         state.PauseTiming();
+        TimeMemcpy(drawing.bytes, copies);
         if (document->GetElements().Count() != drawing.elements)
             state.SkipWithError("the drawing did not load whole");
         document.reset();
@@ -464,6 +470,8 @@ void BM_OpenFile(benchmark::State& state) {
     row.open = Median(times);
     row.openRatio = row.load > 0 ? row.open / row.load : 0;
     state.counters["x_load"] = row.openRatio;
+    opens.Report(state, "open");
+    opens.ReportAgainst(state, copies, "memcpy_interleaved");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(drawing.bytes.size()));
     state.SetItemsProcessed(state.iterations() * drawing.elements);
 }
