@@ -109,7 +109,6 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(!printing);
-    painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
     TPaintOrder printOrder;
@@ -131,7 +130,6 @@ void TDocumentRenderer::PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPor
     UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(true);
-    painter->SetArcShapes(&arcShapes_);
     // Only within the canvas, as a whole paint: what it leaves out must not
     // reach into the area here either.
     const gdi::Rect device = DeviceArea(canvas);
