@@ -96,7 +96,6 @@ public:
         None
     };
     void SetMembersLeftOut(TMembersLeftOut members) { membersLeftOut_ = members; }
-    // Arcs' polylines kept by whoever paints again and again; not owned.
     // The canvas's pixels that show, in its untransformed coordinates: shapes
     // wholly outside are left out before any work (a text is not even laid
     // out). A bitmap's painter starts with the bitmap's rectangle; none draws
