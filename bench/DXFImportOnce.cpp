@@ -57,8 +57,9 @@ void EngineImport(const char* path) {
 
 void ControlImport(const char* path) {
     const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
-    // Laid out as a host's window is before the import.
+    // Laid out and shown as a host's window is before the import.
     control->View().resize(1280, 800);
+    control->View().show();
     if (control->View().grab().isNull())
         throw std::runtime_error("The control's view did not paint");
     Timed([&] {

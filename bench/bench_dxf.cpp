@@ -339,8 +339,9 @@ void BM_ControlImportDXF(benchmark::State& state, FileOf fileOf) {
             add("engine", clock);
         }
         const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
-        // Laid out as a host's window is before the import.
+        // Laid out and shown as a host's window is before the import.
         control->View().resize(1280, 800);
+        control->View().show();
         benchmark::DoNotOptimize(control->View().grab());
         const bench::TCpuWallClock importing;
         if (control->ImportDXF(fileName) != com::S_OK)

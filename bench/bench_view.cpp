@@ -10,7 +10,6 @@
 
 #include "gdi/ImageCanvas.h"
 #include "view/CADView.h"
-#include "view/render/ArcShapes.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/CADViewPort.h"
 #include "view/render/DocumentRenderer.h"
@@ -65,8 +64,7 @@ double ThreadSeconds() {
 }
 
 // The floor: each group and connector painted once onto the same buffer,
-// without page, grid, sorting or visibility tests; the polylines of the
-// connectors' hops kept from paint to paint, as the view keeps them.
+// without page, grid, sorting or visibility tests.
 class OnePaint {
 public:
     explicit OnePaint(TCADView& view) : view_(view) {}
@@ -74,7 +72,6 @@ public:
         QImage& buffer = view_.BackBuffer();
         buffer.fill(Qt::white);
         auto painter = TDrawGeometry::CreateForBitmap(buffer, view_.GetViewPort(), dmNormal);
-        painter->SetArcShapes(&arcs_);
         TCADViewData* document = view_.GetDocument();
         for (TElement* element : document->GetElements().Items())
             if (!element->GetParent())
@@ -85,7 +82,6 @@ public:
 
 private:
     TCADView& view_;
-    TArcShapes arcs_;
 };
 
 // The sheets of state.range(0) elements, fitted into the window whole.

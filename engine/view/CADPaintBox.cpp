@@ -176,6 +176,7 @@ void TCADPaintBox::PaintNow() {
 void TCADPaintBox::PaintWindow() {
     const TFlagScope scope(painting_);
     Buffers();
+    PaintDeferred(true);
     windowInvalid_ = false;
     const QRect clip = ClientRect();
     Notify(BeforePaint, clip);

@@ -114,9 +114,9 @@ public:
     void Paste();
 
 protected:
-    // A back buffer paint put off while the window was hidden, done now;
-    // true when there was one. For the window's own paint, a repaint that
-    // runs between events is left to run.
+    // A back buffer paint put off until the window paints or the buffer is
+    // read, done now; true when there was one. For the window's own paint, a
+    // repaint that runs between events is left to run.
     virtual bool PaintDeferred(bool forWindow) {
         (void)forWindow;
         return false;

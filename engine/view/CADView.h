@@ -295,9 +295,13 @@ private:
     // What the back buffer's last whole paint was made with; a whole
     // repaint held back or another view makes it out of date.
     bool bufferCurrent_ = false;
-    // A hidden view paints its back buffer when it is shown or the buffer is
-    // asked for: the programs keep controls that are never shown.
+    // A whole paint asked for and not yet done: it is done at the window's
+    // next paint or when the buffer is asked for (the programs keep controls
+    // that are never shown, and a host's calls in a row need one paint).
     bool paintPending_ = false;
+    // Device rectangles of edits to repaint, the same way; a whole paint
+    // covers them.
+    std::vector<QRect> areasPending_;
     // The top row of the next band while a banded repaint runs, else -1; a
     // whole paint or another zoom step ends it.
     int bandRow_ = -1;

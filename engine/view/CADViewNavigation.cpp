@@ -113,8 +113,10 @@ void TCADView::Zoom(bool zoomOut) {
 bool TCADView::ZoomFromPicture(bool zoomOut) {
     // A frame: a paint within it needs no picture in between.
     constexpr double kFrameSeconds = 0.016;
+    // With a whole paint still to come there is no picture to scale: that
+    // paint is made at the new zoom instead.
     if (lastPaintSeconds_ < kFrameSeconds || updateCount_ > 0 || GetRotation() != 0 || !isVisible() ||
-        !(bandRow_ >= 0 || BufferIsCurrent()))
+        paintPending_ || !(bandRow_ >= 0 || BufferIsCurrent()))
         return false;
     // The picture there is, whole or part repainted, shows the view port now.
     const int row = std::exchange(bandRow_, -1);

@@ -42,9 +42,10 @@ void TCADView::Refresh(bool refreshAll) {
     if (refreshAll) {
         bufferCurrent_ = false;
         bandRow_ = -1;
-        paintPending_ = !isVisible();
-        if (!paintPending_)
-            PaintBuffer();
+        // Painted at the window's next paint, or when the buffer is read:
+        // an edit, a fit and a zoom in a row before the events get a turn
+        // cost one paint, not one each.
+        paintPending_ = true;
         if (!GetDocument())
             return;
     }
@@ -55,6 +56,7 @@ void TCADView::Refresh(bool refreshAll) {
 
 void TCADView::PaintBuffer() {
     paintPending_ = false;
+    areasPending_.clear();
     bandRow_ = -1;
     QImage& buffer = BackBuffer();
     if (buffer.isNull())
@@ -77,10 +79,19 @@ void TCADView::PaintBuffer() {
 }
 
 bool TCADView::PaintDeferred(bool forWindow) {
-    if (!paintPending_ && (forWindow || bandRow_ < 0))
+    // A held view keeps its picture until the last EndUpdate: the drawing
+    // may be half edited.
+    if (updateCount_ > 0)
         return false;
     // Whoever reads the buffer gets the finished picture.
-    PaintBuffer();
+    if (paintPending_ || (!forWindow && bandRow_ >= 0)) {
+        PaintBuffer();
+        return true;
+    }
+    if (areasPending_.empty())
+        return false;
+    RepaintBufferAreas(std::exchange(areasPending_, {}));
+    BackBufferChanged();
     return true;
 }
 
@@ -169,9 +180,9 @@ void TCADView::EndUpdate(const std::vector<TCADRect>& changed) {
         if (!area.isEmpty())
             areas.push_back(area);
     }
-    if (!areas.empty())
-        RepaintBufferAreas(areas);
-    BackBufferChanged();
+    // Painted with the window's next paint or when the buffer is read, after
+    // any other edits before then.
+    areasPending_.insert(areasPending_.end(), areas.begin(), areas.end());
     Refresh(false);
 }
 

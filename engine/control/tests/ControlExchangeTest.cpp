@@ -267,5 +267,29 @@ TEST_F(ControlExchange, DXFExportWritesTheSelectionOrElseTheWholeDrawing) {
     EXPECT_NE(control->ImportDXF(Path("missing.dxf")), S_OK);
 }
 
+// A host imports a drawing and fits the view to it: the shown control paints
+// the result once, at its next paint, and whoever reads the buffer first gets
+// the finished picture, the same as a whole paint of it.
+TEST_F(ControlExchange, ImportAndFitPaintOnceWhenThePictureIsWanted) {
+    TCADView& view = control->View();
+    ASSERT_FALSE(view.grab().isNull());
+    const QImage before = view.BackBuffer().copy();
+    int paints = 0;
+    view.BufferChanged = [&paints](QImage&) { ++paints; };
+    ASSERT_EQ(control->ImportDXF(QStringLiteral(ZOR_FIXTURES_DIR "/dxf/coloured_inserts.dxf").toStdU16String()), S_OK)
+        << LastError();
+    ASSERT_EQ(control->FitTo(vecdraft::faAll), S_OK) << LastError();
+    EXPECT_EQ(paints, 0);
+
+    const QImage read = view.BackBuffer().copy();
+    EXPECT_EQ(paints, 1);
+    view.grab();
+    EXPECT_EQ(paints, 1);
+    view.BufferChanged = nullptr;
+    view.Refresh(true);
+    EXPECT_TRUE(read == view.BackBuffer());
+    EXPECT_FALSE(read == before) << "the imported drawing is not in the picture";
+}
+
 } // namespace
 } // namespace zor

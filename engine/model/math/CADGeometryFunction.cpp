@@ -125,82 +125,95 @@ void ArcCenterRadius(const TCADArrayPoint& arc, TCADPoint& center, double& radiu
     }
 }
 
+TArcSteps::TArcSteps(const TCADArrayPoint& arc, double step) : s(arc.size() > 0 ? arc[0] : TCADPoint{}) {
+    RequirePoints(arc, 3, "arc");
+    if (!(step > 0))
+        throw std::invalid_argument("arc step must be positive");
+    if (std::fabs(arc[1].X - arc[2].X) < 1e-10 && std::fabs(arc[1].Y - arc[2].Y) < 1e-10)
+        return;
+    const TCADPoint m = PointAdd(s, arc[1]);
+    e = PointAdd(s, arc[2]);
+    TCircleThrough3 circle; // all 0 for collinear points: the straight segment S-E
+    CircleFrom3Points(s, m, e, circle);
+    center = MakeCADPoint(circle.Center.X, circle.Center.Y);
+    radius = circle.Radius;
+    sa = circle.StartAngle;
+    Real ea = circle.EndAngle;
+    const Real ma = circle.MidAngle;
+    if (std::min(sa, ea) <= ma && ma <= std::max(sa, ea)) {
+        counterClockwise = sa <= ea;
+    } else if (ea > sa) {
+        sa += 2 * kPi; // clockwise through angle 0
+    } else {
+        counterClockwise = true;
+        ea += 2 * kPi;
+    }
+    stepRadians = step * kPi / 180;
+    k = StepCount(std::fabs(ea - sa), stepRadians);
+    // The quick point's sine and cosine are within an ulp, each operation
+    // after them rounds to half an ulp of the largest value in play, and the
+    // stored form's subtraction and addition add two more: well under
+    // sixteen ulps of the sum of the magnitudes; four times that.
+    tolerance_ = 64 * std::numeric_limits<double>::epsilon() *
+                 (std::fabs(center.X) + std::fabs(center.Y) + std::fabs(s.X) + std::fabs(s.Y) + 2 * radius);
+}
+
+double TArcSteps::Angle(int j) const {
+    const Real t = counterClockwise ? sa + j * stepRadians : sa - j * stepRadians;
+    return static_cast<double>(t);
+}
+
+TCADPoint TArcSteps::At(int j) const {
+    return PolarPoint(center, radius, Angle(j));
+}
+
+TCADPoint TArcSteps::ReadBack(const TCADPoint& p) const {
+    return {s.X + (p.X - s.X), s.Y + (p.Y - s.Y), p.Z};
+}
+
+TCADPoint TArcSteps::Exact(int i) const {
+    if (i == 0)
+        return s;
+    return ReadBack(i == Count() - 1 ? e : At(i));
+}
+
+TCADPoint TArcSteps::Quick(int i) const {
+    if (i == 0 || i == Count() - 1)
+        return Exact(i);
+    const double a = Angle(i);
+    return ReadBack({center.X + radius * std::cos(a), center.Y + radius * std::sin(a), center.Z});
+}
+
 namespace {
 
-// The points of an arc's polyline: its start, the whole steps from the start
-// angle towards the end, and its end.
-struct TArcSteps {
-    TCADPoint s;
-    TCADPoint e;
-    TCADPoint center;
-    double radius = 0;
-    Real sa = 0;
-    Real stepRadians = 0;
-    bool counterClockwise = false;
-    // The steps between start and end; -1 for an arc of its start alone.
-    int k = -1;
-
-    TArcSteps(const TCADArrayPoint& arc, double step) : s(arc.size() > 0 ? arc[0] : TCADPoint{}) {
-        RequirePoints(arc, 3, "arc");
-        if (!(step > 0))
-            throw std::invalid_argument("arc step must be positive");
-        if (std::fabs(arc[1].X - arc[2].X) < 1e-10 && std::fabs(arc[1].Y - arc[2].Y) < 1e-10)
-            return;
-        const TCADPoint m = PointAdd(s, arc[1]);
-        e = PointAdd(s, arc[2]);
-        TCircleThrough3 circle; // all 0 for collinear points: the straight segment S-E
-        CircleFrom3Points(s, m, e, circle);
-        center = MakeCADPoint(circle.Center.X, circle.Center.Y);
-        radius = circle.Radius;
-        sa = circle.StartAngle;
-        Real ea = circle.EndAngle;
-        const Real ma = circle.MidAngle;
-        if (std::min(sa, ea) <= ma && ma <= std::max(sa, ea)) {
-            counterClockwise = sa <= ea;
-        } else if (ea > sa) {
-            sa += 2 * kPi; // clockwise through angle 0
-        } else {
-            counterClockwise = true;
-            ea += 2 * kPi;
-        }
-        stepRadians = step * kPi / 180;
-        k = StepCount(std::fabs(ea - sa), stepRadians);
+// The steps whose point can lie furthest along an axis: those nearest the
+// four axis directions and the two outermost. Along the circle a coordinate
+// rises to one peak and falls to one trough, so over the steps (less than
+// one turn) it peaks at the steps nearest the peak's direction or at an end.
+template <class Visit>
+void ForEachOuterStep(const TArcSteps& steps, Visit&& visit) {
+    const int k = steps.k;
+    if (k <= 0)
+        return;
+    visit(1);
+    if (k > 1)
+        visit(k);
+    const Real turn = 2 * kPi / steps.stepRadians;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const Real direction = quarter * kPi / 2;
+        Real d = std::fmod((steps.counterClockwise ? direction - steps.sa : steps.sa - direction) / steps.stepRadians,
+                           turn);
+        if (d < 0)
+            d += turn;
+        const Real nearest = std::round(d);
+        if (!(nearest <= k + 2))
+            continue;
+        const int from = std::max(2, static_cast<int>(nearest) - 2);
+        const int to = std::min(k - 1, static_cast<int>(nearest) + 2);
+        for (int j = from; j <= to; ++j)
+            visit(j);
     }
-
-    // Step j, 1 <= j <= k.
-    TCADPoint At(int j) const {
-        const Real t = counterClockwise ? sa + j * stepRadians : sa - j * stepRadians;
-        return PolarPoint(center, radius, static_cast<double>(t));
-    }
-
-    // The steps whose point can lie furthest along an axis: those nearest the
-    // four axis directions and the two outermost. Along the circle a
-    // coordinate rises to one peak and falls to one trough, so over the steps
-    // (less than one turn) it peaks at the steps nearest the peak's direction
-    // or at an end.
-    template <class Visit>
-    void ForEachOuterStep(Visit&& visit) const {
-        if (k <= 0)
-            return;
-        visit(1);
-        if (k > 1)
-            visit(k);
-        const Real turn = 2 * kPi / stepRadians;
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const Real direction = quarter * kPi / 2;
-            Real d = std::fmod((counterClockwise ? direction - sa : sa - direction) / stepRadians, turn);
-            if (d < 0)
-                d += turn;
-            const Real nearest = std::round(d);
-            if (!(nearest <= k + 2))
-                continue;
-            const int from = std::max(2, static_cast<int>(nearest) - 2);
-            const int to = std::min(k - 1, static_cast<int>(nearest) + 2);
-            for (int j = from; j <= to; ++j)
-                visit(j);
-        }
-    }
-};
+}
 
 } // namespace
 
@@ -221,7 +234,7 @@ TCADArrayPoint ArcToPolyLineOuterPoints(const TCADArrayPoint& arc, double step) 
     if (steps.k < 0)
         return {steps.s};
     TCADArrayPoint points{steps.s};
-    steps.ForEachOuterStep([&](int j) { points.push_back(steps.At(j)); });
+    ForEachOuterStep(steps, [&](int j) { points.push_back(steps.At(j)); });
     points.push_back(steps.e);
     return ToStored(points);
 }

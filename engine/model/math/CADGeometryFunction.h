@@ -23,6 +23,38 @@ TCADArrayPoint RectangleToPolyLine(const TCADArrayPoint& rectangle);
 void ArcCenterRadius(const TCADArrayPoint& arc, TCADPoint& center, double& radius);
 // Step in degrees, > 0.
 TCADArrayPoint ArcToPolyLine(const TCADArrayPoint& arc, double step);
+
+// The points of that polyline one at a time: its start, the whole steps from
+// the start angle towards the end, and its end.
+struct TArcSteps {
+    TArcSteps(const TCADArrayPoint& arc, double step);
+
+    int Count() const { return k < 0 ? 1 : k + 2; }
+    // Point i of the polyline as its stored form reads back, to the last bit.
+    TCADPoint Exact(int i) const;
+    // Within Tolerance() of Exact(i) on each axis, from the sine and cosine
+    // of a double: those of a long double take ten times as long, and a
+    // painter needs the exact point only where the two could round apart.
+    TCADPoint Quick(int i) const;
+    double Tolerance() const { return tolerance_; }
+    // Step j, 1 <= j <= k, before it is stored.
+    TCADPoint At(int j) const;
+
+    TCADPoint s;
+    TCADPoint e;
+    TCADPoint center;
+    double radius = 0;
+    long double sa = 0;
+    long double stepRadians = 0;
+    bool counterClockwise = false;
+    // The steps between start and end; -1 for an arc of its start alone.
+    int k = -1;
+
+private:
+    double Angle(int j) const;
+    TCADPoint ReadBack(const TCADPoint& p) const;
+    double tolerance_ = 0;
+};
 // The points of that polyline that can lie outermost, so that its extent
 // comes out to the last bit without making the whole of it.
 TCADArrayPoint ArcToPolyLineOuterPoints(const TCADArrayPoint& arc, double step);

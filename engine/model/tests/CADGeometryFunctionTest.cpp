@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 
 using namespace zor;
@@ -77,6 +78,44 @@ TEST(CADGeometryFunction, ArcToPolyLine) {
     ArcCenterRadius(Stored({P(1, 1), P(2, 2), P(3, 3)}), center, radius);
     EXPECT_EQ(center.X, 1);
     EXPECT_EQ(radius, 0);
+}
+
+// The arc's points one at a time are the stored polyline's, read back to the
+// last bit; the quick ones stay within the tolerance the painter relies on,
+// near the origin and far out, for tiny and large arcs.
+TEST(CADGeometryFunction, ArcStepsMatchThePolyline) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> exponent(-3, 4);
+    for (const double far : {0.0, 4000.0, 1e6}) {
+        for (int n = 0; n < 300; ++n) {
+            const TCADPoint c = P(far * unit(random), far * unit(random));
+            const double r = std::pow(10, exponent(random));
+            const double a = 3.2 * unit(random);
+            const double b = a + 6.3 * unit(random);
+            const TCADPoint start = PolarPoint(c, r, a);
+            const TCADArrayPoint arc =
+                Stored({start, PolarPoint(c, r, (a + b) / 2), PolarPoint(c, r, b)});
+            for (const double step : {1.0, 7.0}) {
+                const TCADArrayPoint stored = ArcToPolyLine(arc, step);
+                const TArcSteps steps(arc, step);
+                ASSERT_EQ(steps.Count(), static_cast<int>(stored.size()));
+                EXPECT_LT(steps.Tolerance(), 1e-9 * (far + r + 1));
+                for (int i = 0; i < steps.Count(); ++i) {
+                    const TCADPoint& relative = stored[static_cast<std::size_t>(i)];
+                    const TCADPoint read = i == 0 ? stored[0]
+                                                  : TCADPoint{stored[0].X + relative.X, stored[0].Y + relative.Y,
+                                                              relative.Z};
+                    const TCADPoint exact = steps.Exact(i);
+                    ASSERT_TRUE(exact.X == read.X && exact.Y == read.Y && exact.Z == read.Z) << n << " " << i;
+                    const TCADPoint quick = steps.Quick(i);
+                    ASSERT_LE(std::fabs(quick.X - exact.X), steps.Tolerance()) << n << " " << i;
+                    ASSERT_LE(std::fabs(quick.Y - exact.Y), steps.Tolerance()) << n << " " << i;
+                    ASSERT_EQ(quick.Z, exact.Z);
+                }
+            }
+        }
+    }
 }
 
 TEST(CADGeometryFunction, EllipseToPolygon) {

@@ -7,6 +7,7 @@
 #include "gdi/PainterCanvas.h"
 #include "model/connectors/ConnectorElement.h"
 #include "model/elements/Element.h"
+#include "model/math/CADGeometryFunction.h"
 #include "model/math/DeviceRounding.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
@@ -397,6 +398,37 @@ bool TDrawGeometry::HiddenStroke(std::span<const gdi::Point> points) const {
 gdi::Point TDrawGeometry::ToDevice(const TCADPoint& point) const {
     const TPoint p = viewPort_.WorldToWindow(point);
     return {p.X, p.Y};
+}
+
+namespace {
+
+// Whether a device coordinate found within margin of the exact one may round
+// otherwise than it: near a half, or far out where rounding clamps.
+bool MayRoundOtherwise(double value, double margin) {
+    return !(std::fabs(value) < 1e9) || std::fabs(value - std::floor(value) - 0.5) <= margin;
+}
+
+} // namespace
+
+const std::vector<gdi::Point>& TDrawGeometry::ArcToDevice(const TCADArrayPoint& arc) {
+    const TArcSteps steps(arc, TGeometryVisitor::kArcStepDegrees);
+    const auto& m = viewPort_.GetWorldToDeviceMatrix().M;
+    // How far a quick point's device coordinates can be from the exact
+    // point's, twice over; and the rounding of the transform itself.
+    const double spread = 2 * steps.Tolerance() *
+                          (std::fabs(m[0][0]) + std::fabs(m[1][0]) + std::fabs(m[0][1]) + std::fabs(m[1][1]));
+    constexpr double kRounding = 4 * std::numeric_limits<double>::epsilon();
+    devicePoints_.resize(static_cast<std::size_t>(steps.Count()));
+    for (int i = 0; i < steps.Count(); ++i) {
+        const TCADPoint quick = steps.Quick(i);
+        const TCADPoint d = viewPort_.WorldToDevice(quick.X, quick.Y, quick.Z);
+        const double margin = spread + kRounding * (std::fabs(d.X) + std::fabs(d.Y) + 1);
+        devicePoints_[static_cast<std::size_t>(i)] =
+            MayRoundOtherwise(d.X, margin) || MayRoundOtherwise(d.Y, margin)
+                ? ToDevice(steps.Exact(i))
+                : gdi::Point{RoundToDevice(d.X), RoundToDevice(d.Y)};
+    }
+    return devicePoints_;
 }
 
 const std::vector<gdi::Point>& TDrawGeometry::ToDevice(const TCADArrayPoint& stored) {

@@ -23,7 +23,6 @@ namespace gdi {
 class PainterCanvas;
 } // namespace gdi
 
-class TArcShapes;
 class TCADViewPort;
 class TElement;
 class TGeometry;
@@ -97,8 +96,6 @@ public:
         None
     };
     void SetMembersLeftOut(TMembersLeftOut members) { membersLeftOut_ = members; }
-    // Arcs' polylines kept by whoever paints again and again; not owned.
-    void SetArcShapes(TArcShapes* shapes) { arcShapes_ = shapes; }
     // The canvas's pixels that show, in its untransformed coordinates: shapes
     // wholly outside are left out before any work (a text is not even laid
     // out). A bitmap's painter starts with the bitmap's rectangle; none draws
@@ -155,6 +152,9 @@ private:
     gdi::Point ToDevice(const TCADPoint& point) const;
     // The stored points (point 0 absolute, the rest relative) in device pixels.
     const std::vector<gdi::Point>& ToDevice(const TCADArrayPoint& stored);
+    // The device points of the arc's polyline of whole steps, the same as
+    // ToDevice gives for the polyline the geometry visitor makes.
+    const std::vector<gdi::Point>& ArcToDevice(const TCADArrayPoint& arc);
     // The four corners of a rectangle geometry in device pixels.
     bool RectangleCorners(const TRectangleGeometry& geometry, gdi::Point (&corners)[4]) const;
     // The arc as one canvas arc; false where it is left to its polyline.
@@ -184,7 +184,6 @@ private:
     bool drawConnectionPoints_ = true;
     TSkipMember skipMember_;
     TMembersLeftOut membersLeftOut_ = TMembersLeftOut::Asked;
-    TArcShapes* arcShapes_ = nullptr;
     std::optional<gdi::Rect> visibleArea_;
 
     gdi::Pen pen_;

@@ -9,7 +9,6 @@
 #include "model/math/DeviceRounding.h"
 #include "model/styles/AreaStyle.h"
 #include "model/styles/ComplexStyle.h"
-#include "view/render/ArcShapes.h"
 #include "view/render/CADViewPort.h"
 #include "view/render/PaintedExtent.h"
 
@@ -206,10 +205,16 @@ void TDrawGeometry::VisitArc(TArcGeometry& geometry) {
     // it would be a hundred lines and more in the print file.
     if (viewPort_.IsPrinting() && DrawArcAsCurve(geometry))
         return;
-    if (TPolyLineGeometry* line = arcShapes_ ? arcShapes_->Find(geometry) : nullptr)
-        VisitPolyLine(*line);
-    else
+    // Damaged arcs of other than three points go the visitor's way.
+    if (geometry.GetPointArray().size() != 3) {
         TGeometryVisitor::VisitArc(geometry);
+        return;
+    }
+    const std::vector<gdi::Point>& points = ArcToDevice(geometry.GetPointArray());
+    if (points.size() < 2 || HiddenStroke(points))
+        return;
+    Realize();
+    canvas_->Polyline(points);
 }
 
 void TDrawGeometry::VisitStyleGeometry(TStyleGeometry& geometry) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,7 +110,6 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(!printing);
-    painter->SetArcShapes(&arcShapes_);
 
     const gdi::Rect area = DeviceArea(canvas);
     TPaintOrder printOrder;
@@ -131,7 +131,6 @@ void TDocumentRenderer::PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPor
     UpdateCrossings();
     const std::unique_ptr<TDrawGeometry> painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
     painter->SetDrawConnectionPoints(true);
-    painter->SetArcShapes(&arcShapes_);
     // Only within the canvas, as a whole paint: what it leaves out must not
     // reach into the area here either.
     const gdi::Rect device = DeviceArea(canvas);
@@ -247,7 +246,16 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
 
     order.placed.clear();
     order.ranks.Clear();
-    std::vector<std::pair<std::pair<int, int>, std::size_t>> keys;
+    // What is placed goes with its key, so that the sorted order is made
+    // without a second list of the drawing's size.
+    struct TKey {
+        int rank;
+        int place;
+        std::size_t seen;
+        TElement* element;
+        TLayer* layer;
+    };
+    std::vector<TKey> keys;
     if (looked)
         looked->clear();
     for (TElement* element : candidates) {
@@ -271,18 +279,18 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         }
         if (rank < 0)
             place = index.PlaceIn(elements, *element);
-        keys.push_back({{rank, place}, order.placed.size()});
-        order.placed.push_back({element, layer});
+        keys.push_back({rank, place, keys.size(), element, layer});
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<TPlaced> sorted;
-    sorted.reserve(keys.size());
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
+    });
+    order.placed.reserve(keys.size());
     order.ranks.Reserve(keys.size());
-    for (const auto& key : keys) {
-        sorted.push_back(order.placed[key.second]);
-        order.ranks.Insert(sorted.back().element, static_cast<int>(sorted.size()));
+    for (const TKey& key : keys) {
+        order.placed.push_back({key.element, key.layer});
+        order.ranks.Insert(key.element, static_cast<int>(order.placed.size()));
     }
-    order.placed.swap(sorted);
+    std::vector<TKey>().swap(keys);
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
         TPlaced& placed = order.placed[i];
         // Groups are not nested beyond the limit, but a damaged chain must not loop.
@@ -418,8 +426,9 @@ bool TDocumentRenderer::IsElementVisible(const gdi::Canvas& canvas, const TEleme
 
 bool TDocumentRenderer::IsElementVisible(const gdi::Rect& area, const TElement& element) const {
     // Always the screen's view port: whoever paints through another one paints
-    // for printing and skips this test.
-    const TCADRect extent = element.GetRect();
+    // for printing and skips this test. The index keeps the extents of the
+    // document's elements: an arc's is measured from its outermost steps.
+    const TCADRect extent = document_ ? document_->GetElementIndex().Extent(element) : element.GetRect();
     const TPoint a = screen_.WorldToWindow(MakeCADPoint(extent.Left, extent.Top));
     const TPoint b = screen_.WorldToWindow(MakeCADPoint(extent.Right, extent.Bottom));
     // The extent's pixels inclusive, so that a level or upright line (a

@@ -4,7 +4,6 @@
 #include "gdi/Geometry.h"
 #include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
-#include "view/render/ArcShapes.h"
 #include "view/render/CADDrawGeometry.h"
 #include "view/render/PrintFrame.h"
 #include "view/render/ViewPictures.h"
@@ -163,7 +162,6 @@ private:
     const TCADViewData* sortedDocument_ = nullptr;
     std::uint64_t sortedStamp_ = 0;
     TLayerStamps sortedLayers_;
-    TArcShapes arcShapes_;
     bool screenOrderKept_ = false;
     TOrderSource screenOrderSource_;
     TPaintOrder screenOrder_;

@@ -247,33 +247,34 @@ TEST_F(ViewPaintTest, RefreshPaintsTheDocumentOnlyWithLayers) {
     int refreshes = 0;
     view.OnViewAfterRefresh = [&refreshes](TCADView*) { ++refreshes; };
     const QPoint at(view.WorldToWindow(0, 0).X, view.WorldToWindow(0, 0).Y);
-    const QImage& back = view.BackBuffer();
+    const auto pixel = [&] { return view.BackBuffer().pixelColor(at); };
 
     // No layers: nothing of the document, but a refresh.
     TElement* line =
         drawing.Add(Element(Shape<TPolyLineGeometry>({{-10, 0, 0}, {20, 0, 0}}), LineStyle(0x0000FF, 3)), nullptr);
     view.Refresh(true);
     EXPECT_EQ(refreshes, 1);
-    EXPECT_NE(back.pixelColor(at), QColor(255, 0, 0));
+    EXPECT_NE(pixel(), QColor(255, 0, 0));
 
     TLayer* layer = drawing.AddLayer("0");
     drawing.document.InsertElement(drawing.document.DetachElement(line), {.layer = layer, .keepID = true});
     view.Refresh(true);
-    EXPECT_EQ(back.pixelColor(at), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(), QColor(255, 0, 0));
 
     // Without a document: the page only, and no refresh notice.
     view.SetViewData(nullptr);
     view.Refresh(true);
     EXPECT_EQ(refreshes, 2);
-    EXPECT_NE(back.pixelColor(at), QColor(255, 0, 0));
+    EXPECT_NE(pixel(), QColor(255, 0, 0));
     view.SetViewData(&drawing.document);
 
     // Refresh(false) shows the buffer again without repainting it.
     view.Refresh(true);
+    ASSERT_EQ(pixel(), QColor(255, 0, 0));
     line->SetVisible(false);
     view.Refresh(false);
     EXPECT_EQ(refreshes, 4);
-    EXPECT_EQ(back.pixelColor(at), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(), QColor(255, 0, 0));
 }
 
 } // namespace

@@ -301,17 +301,16 @@ TEST_F(ViewTest, ViewChangedRemembersOnlyWhatWasReported) {
 }
 
 TEST_F(ViewTest, UpdatesHeldUntilTheLastEndUpdate) {
-    QImage& back = view.BackBuffer();
     view.BeginUpdate();
     view.BeginUpdate();
     view.SetBackgroundColor(gdi::Rgb(255, 0, 0));
     EXPECT_EQ(refreshes, 0);
-    EXPECT_NE(back.pixelColor(1, 1), QColor(255, 0, 0));
+    EXPECT_NE(view.BackBuffer().pixelColor(1, 1), QColor(255, 0, 0));
     view.EndUpdate();
     EXPECT_EQ(refreshes, 0);
     view.EndUpdate();
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(back.pixelColor(1, 1), QColor(255, 0, 0));
+    EXPECT_EQ(view.BackBuffer().pixelColor(1, 1), QColor(255, 0, 0));
     // Unbalanced calls do not hold the view for ever.
     view.EndUpdate();
     EXPECT_EQ(view.GetUpdateCount(), 0);

@@ -18,6 +18,8 @@ protected:
         view.SetDisplayScale(1);
         view.SetCenter(MakeCADPoint(240, 135));
         view.Refresh(true);
+        // The picture there is, as the window's first paint makes it.
+        view.grab();
     }
 
     // The pixels of the finished repaint, checked against a whole paint at

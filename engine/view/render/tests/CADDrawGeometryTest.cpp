@@ -9,6 +9,8 @@
 #include "model/connectors/ConnectorElement.h"
 #include "model/connectors/ConnectorSocketElement.h"
 #include "model/elements/LabelElement.h"
+#include "model/math/CADGeometryFunction.h"
+#include "model/math/CADMath.h"
 #include "model/math/CADMatrix.h"
 #include "model/ole/OleElement.h"
 #include "view/render/CADViewPort.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,38 @@ TEST(DrawGeometry, CurvesArriveAsPolylinesAndPolygons) {
     ASSERT_EQ(p.Output().size(), 1u);
     EXPECT_TRUE(StartsWith(p.Output()[0], "Polyline (240,150)"));
     EXPECT_GT(PointCount(p.Output()[0]), 100u);
+}
+
+// An arc is painted at the device points of the polyline it stands for, at
+// any scale and turn, the arc's points near a half pixel or not.
+TEST(DrawGeometry, ArcsPaintAsTheirPolylines) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const double rotation : {0.0, 0.5}) {
+        for (const double scale : {0.01, 0.37, 1.0, 25.0}) {
+            Painting p;
+            p.viewPort.SetRotation(rotation);
+            p.viewPort.SetDisplayScale(scale);
+            for (int n = 0; n < 200; ++n) {
+                // Every other arc on a grid of eighth pixels, so that steps land on halves.
+                const double grid = n % 2 == 0 ? 0.125 / (4 * scale) : 0;
+                const auto at = [&](double v) { return grid > 0 ? std::round(v / grid) * grid : v; };
+                const TCADPoint c = MakeCADPoint(at(40 / scale * unit(random)), at(30 / scale * unit(random)));
+                const double r = at(std::fabs(20 / scale * unit(random))) + (grid > 0 ? grid : 1e-3);
+                const double a = n % 4 == 0 ? 0 : 3.2 * unit(random);
+                const double b = n % 4 == 0 ? std::numbers::pi : a + 6.3 * unit(random);
+                TCADArrayPoint points{PolarPoint(c, r, a), PolarPoint(c, r, (a + b) / 2), PolarPoint(c, r, b)};
+                PointsToRelative(points);
+                auto arc = Element(Shape<TArcGeometry>(points), LineStyle(kRed));
+                auto line = Element(Shape<TPolyLineGeometry>(ArcToPolyLine(points, TGeometryVisitor::kArcStepDegrees)),
+                                    LineStyle(kRed));
+                p.Draw(line);
+                const std::vector<std::string> asLine = p.Output();
+                p.Draw(arc);
+                EXPECT_EQ(p.Output(), asLine) << rotation << " " << scale << " " << n;
+            }
+        }
+    }
 }
 
 TEST(DrawGeometry, PointsFollowTheScale) {
