@@ -278,6 +278,7 @@ class FirstRun(Run):
         self.warm_start()
         self.symbol_tool()
         self.bad_input()
+        self.quit_before_the_main_window()
         self.quit_by_signal()
         self.check_program_folder()
         self.report()
@@ -620,6 +621,34 @@ class FirstRun(Run):
         window_named("Confirm")
         key("Return")
         click(self.p.find("widget", "BtnStart"))
+
+    def quit_before_the_main_window(self):
+        """SIGTERM or SIGHUP while the agreement, its question or the splash is
+        open: the program ends at once with code 0, as declining does. Nothing
+        in the data folder changes before the agreement is answered, and the
+        agreement is shown again at the next start."""
+        for where, number in (("agreement", signal.SIGTERM), ("question", signal.SIGHUP),
+                              ("splash", signal.SIGTERM)):
+            before = snapshot(self.p.home)
+            self.p.start(f"first_run_quit_at_{where}.log")
+            agree = self.p.find("widget", "skbAgree")
+            if where != "agreement":
+                click(agree)
+                window_named("Confirm")
+            if where == "splash":
+                key("Return")  # Yes: show it again next time
+                self.p.find("widget", "BtnStart")
+            time.sleep(0.3)
+            self.shot(f"quit_at_{where}")
+            self.p.process.send_signal(number)
+            code = self.p.wait_exit()
+            if code != 0:
+                raise Failure(f"{signal.Signals(number).name} at the {where} ended the program with code {code}")
+            if where != "splash" and snapshot(self.p.home) != before:
+                changed = sorted(set(snapshot(self.p.home).items()) ^ set(before.items()))
+                raise Failure(f"{signal.Signals(number).name} at the {where} wrote the data folder: {changed[:5]}")
+            if any(e["kind"] == "sheet" for e in self.p.entries()):
+                raise Failure(f"the main window came up after {signal.Signals(number).name} at the {where}")
 
     def quit_by_signal(self):
         """Asked to quit by SIGTERM, as at a logout, with a changed drawing: the
