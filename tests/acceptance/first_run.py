@@ -140,6 +140,19 @@ class Program:
             time.sleep(poll)
         raise Failure(f"no {kind} {name!r} on the screen")
 
+    def settled(self, seconds=10, still=0.6):
+        """Waits until the program's windows stop moving: a window shows before its last layout."""
+        deadline = time.monotonic() + seconds
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.entries()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= still:
+                return
+            time.sleep(0.05)
+        raise Failure("the windows did not settle")
+
     def gone(self, kind, name, seconds=10):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -166,6 +179,17 @@ def drag(a, b, steps=12):
     for i in range(1, steps + 1):
         xdotool("mousemove", a[0] + (b[0] - a[0]) * i // steps, a[1] + (b[1] - a[1]) * i // steps, "sleep", 0.04)
     xdotool("sleep", 0.2, "mouseup", 1)
+    time.sleep(0.3)
+
+
+def slow_drag(a, b):
+    """Held still a moment before moving, as a hand starts a drag out of a list."""
+    xdotool("mousemove", a[0], a[1], "sleep", 0.3, "mousedown", 1, "sleep", 0.3)
+    drag_steps = 30
+    for i in range(1, drag_steps + 1):
+        xdotool("mousemove", a[0] + (b[0] - a[0]) * i // drag_steps, a[1] + (b[1] - a[1]) * i // drag_steps,
+                "sleep", 0.05)
+    xdotool("sleep", 0.5, "mouseup", 1)
     time.sleep(0.3)
 
 
@@ -277,6 +301,7 @@ class FirstRun(Run):
         self.step("10_exit", self.exit)
         self.warm_start()
         self.symbol_tool()
+        self.user_library_and_language()
         self.bad_input()
         self.quit_before_the_main_window()
         self.quit_by_signal()
@@ -494,9 +519,7 @@ class FirstRun(Run):
         self.p.start("first_run_warm.log")
         self.p.find("widget", "skbAgree", poll=0.005)
         self.figures["warm: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         self.figures["warm: Start click to the main window usable (s)"] = self.start_from_splash()
         self.current_sheet = "Diagram1-Diagram"
         self.refused_files()
@@ -506,15 +529,119 @@ class FirstRun(Run):
     def symbol_tool(self):
         """The symbol tool from the same program folder, in the same user's data folder."""
         self.p.start("first_run_symbol_tool.log", "ZORDrawSymbol")
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         window_named("^Tool$", 30)
         self.shot("symbol_tool")
         self.menu("File", "NExit")
         code = self.p.wait_exit()
         if code != 0:
             raise Failure(f"the symbol tool's exit code {code}")
+
+    def user_library_and_language(self):
+        """The rest of a working day: a shape drawn in the symbol tool kept in
+        the user library and German chosen there; both still there after a
+        restart of the tool, and in the drawing program, which draws with the
+        entry and goes back to English for good."""
+        self.keep_in_user_library("first_run_user_library.log")
+        self.choose_language("Tool", "German", "Datei")
+        self.menu("Datei", "NExit")
+        if self.p.wait_exit() != 0:
+            raise Failure("the symbol tool did not end with code 0 after the language was chosen")
+
+        self.p.start("first_run_user_library_again.log", "ZORDrawSymbol")
+        self.agree()
+        self.p.find("menu", "Datei", seconds=30)
+        self.p.find("row", "Userlib")
+        self.p.settled()
+        click(self.p.find("row", "Userlib"))
+        self.user_library_listed("library_2_after_restart")
+        self.menu("Datei", "NExit")
+        self.p.wait_exit()
+
+        self.start_past_splash("first_run_user_library_drawing.log")
+        self.p.find("menu", "Datei", seconds=30)
+        entry = self.user_library_in_drawing_program("library_3_in_drawing_program")
+        sheet = self.p.find("sheet", "Diagram1-Diagram")
+        before = self.shot("library_4_before_use")
+        slow_drag(centre(entry), (sheet[0] + sheet[2] // 3, sheet[1] + sheet[3] // 3))
+        time.sleep(0.5)
+        from PIL import Image
+        after = self.shot("library_5_used")
+        if sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), sheet) < 200:
+            raise Failure("the user library's entry did not land in the drawing")
+        click(self.p.find("widget", "TbtnSave"))
+        self.choose_file(os.path.join(self.out, "FromLibrary.zord"))
+        self.choose_language("Extras", "Englisch", "File")  # named in the language shown
+        self.menu("File", "NExit")
+        if self.p.wait_exit() != 0:
+            raise Failure("the drawing program did not end with code 0 after the language was chosen")
+        self.start_past_splash("first_run_language_again.log")
+        self.p.find("menu", "File", seconds=30)
+        self.shot("library_6_english_again")
+        self.menu("File", "NExit")
+        self.p.wait_exit()
+        self.check_program_folder()
+
+    def keep_in_user_library(self, log_name):
+        """In the symbol tool, left running: a rectangle drawn and dragged onto the user library's list."""
+        self.p.start(log_name, "ZORDrawSymbol")
+        self.agree()
+        window_named("^Tool$", 30)
+        self.p.find("row", "Userlib")
+        self.p.settled()
+        x, y, w, h = self.p.find("widget", "SymbolToolVecdraft")
+        left, top = x + w * 2 // 5, y + h // 3
+        click(self.p.find("widget", "TbtnRectangle"))
+        drag((left, top), (left + 120, top + 100))
+        time.sleep(0.3)
+        # Pressed on its outline (where the grid put it), the selection is
+        # dragged out onto the list.
+        from PIL import Image
+        picture = Image.open(self.shot("library_0_drawn")).convert("RGB")
+        edge = next(((px, top + 50) for px in range(left - 20, left + 21)
+                     if max(picture.getpixel((px, top + 50))) < 80), None)
+        if edge is None:
+            raise Failure("no rectangle drawn")
+        click(self.p.find("row", "Userlib"))  # the folder it goes into
+        drag(edge, centre(self.p.find("widget", "LvUserLib")), steps=20)
+        self.user_library_listed("library_1_kept")
+
+    def user_library_in_drawing_program(self, shot, entries=1):
+        """The drawing program's user library page, its folder chosen; the row of its one entry."""
+        self.p.settled()
+        click(self.p.find("widget", "BtnSelect7"))
+        self.p.find("row", "Userlib")
+        self.p.settled()
+        click(self.p.find("row", "Userlib"))
+        return self.user_library_listed(shot, entries)
+
+    def agree(self):
+        click(self.p.find("widget", "skbAgree"))
+        window_named("Confirm")
+        key("Return")  # Yes: show it again next time
+
+    def user_library_listed(self, shot, entries=1):
+        """The entries kept (one, or none), on the screen and on disk; the first one's row."""
+        deadline = time.monotonic() + (10 if entries else 2)
+        while True:
+            rows = [e["rect"] for e in self.p.entries() if e["kind"] == "row" and e["owner"] == "LvUserLib"]
+            if len(rows) == entries or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.shot(shot)
+        kept = [n for n in os.listdir(os.path.join(self.p.home, "Userlib")) if n.endswith(".dat")]
+        if len(rows) != entries or len(kept) != entries:
+            raise Failure(f"{shot}: the user library lists {len(rows)} entries and holds {kept}")
+        return rows[0] if rows else None
+
+    def choose_language(self, menu, language, file_menu):
+        """Tool > Language Set: the language for this program and, ticked, the next start."""
+        self.menu(menu, "NLanguageset")
+        click(self.p.find("row", language))
+        x, y, w, h = self.p.find("widget", "cbDefault")
+        click((x + 8, y + h // 2))  # on its box: the rest of its width is no part of it
+        click(self.p.find("widget", "btnOk"))
+        self.p.find("menu", file_menu)
 
     def refused_files(self):
         """A truncated drawing opened and a save where nothing can be written: one
@@ -598,9 +725,7 @@ class FirstRun(Run):
         with open(library, "wb") as f:
             f.write(b"not a database")
         self.p.start("first_run_damaged.log")
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         click(self.p.find("widget", "BtnStart"))
         self.message_box()
         time.sleep(0.5)
@@ -617,9 +742,7 @@ class FirstRun(Run):
 
     def start_past_splash(self, log_name):
         self.p.start(log_name)
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         click(self.p.find("widget", "BtnStart"))
 
     def quit_before_the_main_window(self):
