@@ -16,6 +16,7 @@ artefact folder. Exit code 0: passed; 1: failed; 77: skipped (a tool is missing)
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -69,7 +70,7 @@ class Program:
         # The data folder the program makes for a user without ZORDRAW_HOME or XDG_DATA_HOME.
         self.home = os.path.join(self.user, ".local", "share", "ZORDraw")
         self.geometry_file = os.path.join(work, "geometry.json")
-        self.via_script = via_script
+        self.via_script = via_script and os.path.abspath(via_script)
         self.process = None
         self.started = None
         self.peak_kb = 0
@@ -97,7 +98,9 @@ class Program:
             command = [os.path.join(self.folder, program)]
         self.log = open(os.path.join(self.artefacts, log_name), "w")
         self.started = time.monotonic()
-        self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT)
+        # From the work folder: a file named without a folder lands there, not in the caller's.
+        self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT,
+                                        cwd=self.work)
 
     def sample_memory(self):
         try:
@@ -201,6 +204,19 @@ def key(*keys):
 def type_text(text):
     xdotool("type", "--delay", 10, text)
     time.sleep(0.1)
+
+
+def focused(title, seconds=10):
+    """Waits until the window of that title has the keyboard: a window is shown
+    before the X server maps it and gives it the focus, and keys typed meanwhile
+    go elsewhere."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ids = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$").split()
+        if xdotool("getwindowfocus", "-f") in ids:
+            return
+        time.sleep(0.05)
+    raise Failure(f"the window {title!r} did not get the keyboard")
 
 
 def window_named(name, seconds=10):
@@ -321,20 +337,23 @@ class FirstRun(Run):
                 time.sleep(0.4)
 
     # Types a path into Qt's file chooser and confirms it.
-    def choose_file(self, path):
+    def choose_file(self, path, then_gone=True):
         edit = self.p.find("widget", "fileNameEdit")
+        title = next(e["window"] for e in self.p.entries() if e["kind"] == "widget" and e["name"] == "fileNameEdit")
+        focused(title)
         click(edit)
         key("ctrl+a")
         type_text(path)
         key("Return")
-        self.p.gone("widget", "fileNameEdit")
+        if then_gone:
+            self.p.gone("widget", "fileNameEdit")
 
     def start(self):
         # Through scripts/run.sh the build is checked first.
         agree = self.p.find("widget", "skbAgree", poll=0.005, seconds=120 if self.p.via_script else 10)
         self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(agree)
-        window_named("Confirm")
+        focused("Confirm")
         key("Return")  # Yes: show it again next time
         self.figures["cold: Start click to the main window usable (s)"] = self.start_from_splash()
         window_named("^ZORDraw.*Diagram1-Diagram")
@@ -447,8 +466,7 @@ class FirstRun(Run):
             raise Failure(f"a question at the close of a saved drawing: {windows}")
 
     def reopen(self):
-        click(self.p.find("menu", "File"))
-        history = [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+        history = self.recent_files_shown()
         if not history:
             raise Failure("no recent files in the File menu")
         click(history[0]["rect"])
@@ -470,6 +488,17 @@ class FirstRun(Run):
             if a.read() != b.read():
                 raise Failure("a copy of the reopened drawing differs from the saved file")
         self.current_sheet = copy
+
+    def recent_files_shown(self):
+        """The File menu opened (again, should a busy program miss the click); its recent files' items."""
+        for _ in range(3):
+            click(self.p.find("menu", "File"))
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:  # the menu's items are reported once it is shown
+                if any(e["kind"] == "item" and e["name"] == "NExit" for e in self.p.entries()):
+                    return [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+                time.sleep(0.1)
+        raise Failure("the File menu did not open")
 
     def export(self):
         self.menu("File", "Export Diagram", "DXF1")
@@ -551,9 +580,7 @@ class FirstRun(Run):
         self.p.start("first_run_user_library_again.log", "ZORDrawSymbol")
         self.agree()
         self.p.find("menu", "Datei", seconds=30)
-        self.p.find("row", "Userlib")
-        self.p.settled()
-        click(self.p.find("row", "Userlib"))
+        self.choose_row("Userlib")
         self.user_library_listed("library_2_after_restart")
         self.menu("Datei", "NExit")
         self.p.wait_exit()
@@ -602,22 +629,39 @@ class FirstRun(Run):
                      if max(picture.getpixel((px, top + 50))) < 80), None)
         if edge is None:
             raise Failure("no rectangle drawn")
-        click(self.p.find("row", "Userlib"))  # the folder it goes into
+        self.choose_row("Userlib")  # the folder it goes into
         drag(edge, centre(self.p.find("widget", "LvUserLib")), steps=20)
         self.user_library_listed("library_1_kept")
 
     def user_library_in_drawing_program(self, shot, entries=1):
         """The drawing program's user library page, its folder chosen; the row of its one entry."""
-        self.p.settled()
-        click(self.p.find("widget", "BtnSelect7"))
-        self.p.find("row", "Userlib")
-        self.p.settled()
-        click(self.p.find("row", "Userlib"))
+        for _ in range(5):
+            # Read anew each time: the buttons move while the window takes its last layout.
+            self.p.settled()
+            click(self.p.find("widget", "BtnSelect7"))
+            try:
+                self.p.find("row", "Userlib", seconds=3)
+                break
+            except Failure:
+                pass
+        self.choose_row("Userlib")
         return self.user_library_listed(shot, entries)
+
+    def choose_row(self, name, tries=5):
+        """Clicks a tree's row until it shows chosen: a program busy after its start may miss a click."""
+        from PIL import Image
+        for _ in range(tries):
+            x, y, w, h = self.p.find("row", name)
+            click((x, y, w, h))
+            time.sleep(0.3)
+            r, g, b = Image.open(self.shot("chosen_row")).convert("RGB").getpixel((x + w - 5, y + h // 2))
+            if b > 150 and r < 120:
+                return
+        raise Failure(f"the row {name!r} does not show chosen")
 
     def agree(self):
         click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
+        focused("Confirm")
         key("Return")  # Yes: show it again next time
 
     def user_library_listed(self, shot, entries=1):
@@ -678,11 +722,7 @@ class FirstRun(Run):
             previous = current
         for name, item, path in (("bad_2_truncated", "NOpen", truncated), ("bad_3_unwritable", "NSaveAS", unwritable)):
             self.menu("File", item)
-            edit = self.p.find("widget", "fileNameEdit")
-            click(edit)
-            key("ctrl+a")
-            type_text(path)
-            key("Return")
+            self.choose_file(path, then_gone=False)
             window_named("^(Error|ZORDraw)$")
             time.sleep(0.3)
             self.shot(name)
@@ -757,7 +797,7 @@ class FirstRun(Run):
             agree = self.p.find("widget", "skbAgree")
             if where != "agreement":
                 click(agree)
-                window_named("Confirm")
+                focused("Confirm")
             if where == "splash":
                 key("Return")  # Yes: show it again next time
                 self.p.find("widget", "BtnStart")

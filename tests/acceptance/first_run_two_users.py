@@ -49,9 +49,7 @@ class Day(FirstRun):
 
     def recent_files(self):
         """The File menu's recent files, as their items; the menu closed again."""
-        click(self.p.find("menu", "File"))
-        self.p.settled()
-        items = [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+        items = self.recent_files_shown()
         key("Escape")
         return items
 
