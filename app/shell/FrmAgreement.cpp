@@ -144,7 +144,10 @@ void TFrmAgreement::skbAgreeClick() {
     const int answer = LangMessageDlgWide(Message1_->text() + QStringLiteral("\r\n") + Message2_->text(),
                                           Confirme_->text(), TMsgDlgType::mtInformation,
                                           Display_->text() + u';' + UnDisplay_->text(), mbYes | mbNo);
-    if (answer != mrYes)
+    // Ended without an answer (the program asked to quit): nothing agreed.
+    if (answer != mrYes && answer != mrNo)
+        return;
+    if (answer == mrNo)
         ClearDisplayAgree(dataFolder_);
     agreed_ = true;
     accept();

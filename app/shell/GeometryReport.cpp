@@ -35,6 +35,14 @@ QJsonObject Entry(const QString& kind, const QString& name, const QWidget& owner
             {QStringLiteral("rect"), Rect(screen)}};
 }
 
+// A row by its first text: a leading column may hold only a picture.
+QString RowText(const QTreeWidgetItem& item) {
+    for (int column = 0; column < item.columnCount(); ++column)
+        if (!item.text(column).isEmpty())
+            return item.text(column);
+    return {};
+}
+
 // Items by their caption (menus without the accelerator's ampersand).
 void AddItems(const QWidget& widget, QJsonArray& entries) {
     if (const auto* bar = qobject_cast<const QMenuBar*>(&widget)) {
@@ -57,7 +65,7 @@ void AddItems(const QWidget& widget, QJsonArray& entries) {
     } else if (const auto* tree = qobject_cast<const QTreeWidget*>(&widget)) {
         for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
             if (const QRect r = tree->visualItemRect(*it); r.isValid() && r.intersects(tree->viewport()->rect()))
-                entries.append(Entry(QStringLiteral("row"), (*it)->text(0), widget, OnScreen(*tree->viewport(), r)));
+                entries.append(Entry(QStringLiteral("row"), RowText(**it), widget, OnScreen(*tree->viewport(), r)));
     }
 }
 

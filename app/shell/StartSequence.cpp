@@ -95,7 +95,7 @@ std::optional<int> TStartSequence::Steps() {
     if (GDisplayAgree) {
         const std::unique_ptr<TFrmAgreement> agreement(CreateForm<TFrmAgreement>(folder));
         ModalDialogRunner().Run(*agreement);
-        if (!agreement->Agreed())
+        if (!agreement->Agreed() || quitRequested_)
             return 0;
     }
     if (variant::KeepsFileHistory())
@@ -146,6 +146,8 @@ std::optional<int> TStartSequence::Steps() {
         }
     }
     QApplication::processEvents();
+    if (quitRequested_)
+        return 0;
 
     Step(QStringLiteral("form FrmMain"));
     main_ = std::make_unique<TFrmMain>(
@@ -181,23 +183,35 @@ std::optional<int> TStartSequence::Steps() {
     }
     splashHold_.stop();
     splash_->close();
-    if (terminate_)
+    if (terminate_ || quitRequested_)
         return 0;
     Step(QStringLiteral("running"));
+    running_ = true;
     main_->show();
     return std::nullopt;
 }
 
 int TStartSequence::Run() {
+    // From before the first dialog: a logout during the agreement ends the
+    // program as declining does.
+    const TQuitSignals quitSignals([this] { Quit(); });
     if (const std::optional<int> code = Start())
         return *code;
-    const TQuitSignals quitSignals([this] {
-        if (main_)
-            main_->EndWithoutQuestions();
-    });
     const int code = QApplication::exec();
     Shutdown();
     return code;
+}
+
+void TStartSequence::Quit() {
+    if (running_) {
+        main_->EndWithoutQuestions();
+        return;
+    }
+    // Every dialog of the start ends unanswered; the steps stop at the next check.
+    quitRequested_ = true;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+            dialog->reject();
 }
 
 void TStartSequence::Shutdown() {

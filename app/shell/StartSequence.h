@@ -74,11 +74,16 @@ private:
     void Step(const QString& name) const;
     int Fail(const QString& text) const;
     std::optional<int> Steps();
+    // SIGTERM or SIGHUP: the main window ends without questions; before it
+    // runs, the start ends as the user declining it would.
+    void Quit();
 
     TOptions options_;
     QString title_;
     bool settings_ = false;
     bool terminate_ = false;
+    bool quitRequested_ = false;
+    bool running_ = false;
     QTimer splashHold_;
     std::unique_ptr<TFrmSplash> splash_;
     std::unique_ptr<TFrmMain> main_;

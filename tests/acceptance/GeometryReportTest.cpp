@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,6 +47,11 @@ TEST(GeometryReportTest, NamedWidgetsMenusAndRowsAreWrittenWhereTheScreenShowsTh
     auto* list = new QListWidget(&window);
     list->addItems({QStringLiteral("first"), QStringLiteral("second")});
     layout->addWidget(list);
+    // A leading column with only a picture: the row goes by its text.
+    auto* tree = new QTreeWidget(&window);
+    tree->setColumnCount(2);
+    auto* flagged = new QTreeWidgetItem(tree, {QString(), QStringLiteral("German")});
+    layout->addWidget(tree);
     auto* hidden = new QPushButton(&window);
     hidden->setObjectName(QStringLiteral("Hidden"));
     hidden->hide();
@@ -62,6 +68,9 @@ TEST(GeometryReportTest, NamedWidgetsMenusAndRowsAreWrittenWhereTheScreenShowsTh
     const QRect row = list->visualItemRect(list->item(1));
     EXPECT_EQ(RectOf(now, QStringLiteral("row"), QStringLiteral("second")),
               QRect(list->viewport()->mapToGlobal(row.topLeft()), row.size()));
+    const QRect flaggedRow = tree->visualItemRect(flagged);
+    EXPECT_EQ(RectOf(now, QStringLiteral("row"), QStringLiteral("German")),
+              QRect(tree->viewport()->mapToGlobal(flaggedRow.topLeft()), flaggedRow.size()));
     EXPECT_TRUE(RectOf(now, QStringLiteral("widget"), QStringLiteral("Hidden")).isEmpty()) << "hidden";
 
     // Written at idle, whole, and again only after something moved.

@@ -16,6 +16,7 @@ artefact folder. Exit code 0: passed; 1: failed; 77: skipped (a tool is missing)
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -69,7 +70,7 @@ class Program:
         # The data folder the program makes for a user without ZORDRAW_HOME or XDG_DATA_HOME.
         self.home = os.path.join(self.user, ".local", "share", "ZORDraw")
         self.geometry_file = os.path.join(work, "geometry.json")
-        self.via_script = via_script
+        self.via_script = via_script and os.path.abspath(via_script)
         self.process = None
         self.started = None
         self.peak_kb = 0
@@ -97,7 +98,9 @@ class Program:
             command = [os.path.join(self.folder, program)]
         self.log = open(os.path.join(self.artefacts, log_name), "w")
         self.started = time.monotonic()
-        self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT)
+        # From the work folder: a file named without a folder lands there, not in the caller's.
+        self.process = subprocess.Popen(command, env=self.environment(), stdout=self.log, stderr=subprocess.STDOUT,
+                                        cwd=self.work)
 
     def sample_memory(self):
         try:
@@ -140,6 +143,19 @@ class Program:
             time.sleep(poll)
         raise Failure(f"no {kind} {name!r} on the screen")
 
+    def settled(self, seconds=10, still=0.6):
+        """Waits until the program's windows stop moving: a window shows before its last layout."""
+        deadline = time.monotonic() + seconds
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            now = self.entries()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= still:
+                return
+            time.sleep(0.05)
+        raise Failure("the windows did not settle")
+
     def gone(self, kind, name, seconds=10):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -169,6 +185,17 @@ def drag(a, b, steps=12):
     time.sleep(0.3)
 
 
+def slow_drag(a, b):
+    """Held still a moment before moving, as a hand starts a drag out of a list."""
+    xdotool("mousemove", a[0], a[1], "sleep", 0.3, "mousedown", 1, "sleep", 0.3)
+    drag_steps = 30
+    for i in range(1, drag_steps + 1):
+        xdotool("mousemove", a[0] + (b[0] - a[0]) * i // drag_steps, a[1] + (b[1] - a[1]) * i // drag_steps,
+                "sleep", 0.05)
+    xdotool("sleep", 0.5, "mouseup", 1)
+    time.sleep(0.3)
+
+
 def key(*keys):
     xdotool("key", "--clearmodifiers", *keys)
     time.sleep(0.15)
@@ -177,6 +204,19 @@ def key(*keys):
 def type_text(text):
     xdotool("type", "--delay", 10, text)
     time.sleep(0.1)
+
+
+def focused(title, seconds=10):
+    """Waits until the window of that title has the keyboard: a window is shown
+    before the X server maps it and gives it the focus, and keys typed meanwhile
+    go elsewhere."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ids = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$").split()
+        if xdotool("getwindowfocus", "-f") in ids:
+            return
+        time.sleep(0.05)
+    raise Failure(f"the window {title!r} did not get the keyboard")
 
 
 def window_named(name, seconds=10):
@@ -277,7 +317,9 @@ class FirstRun(Run):
         self.step("10_exit", self.exit)
         self.warm_start()
         self.symbol_tool()
+        self.user_library_and_language()
         self.bad_input()
+        self.quit_before_the_main_window()
         self.quit_by_signal()
         self.check_program_folder()
         self.report()
@@ -295,20 +337,23 @@ class FirstRun(Run):
                 time.sleep(0.4)
 
     # Types a path into Qt's file chooser and confirms it.
-    def choose_file(self, path):
+    def choose_file(self, path, then_gone=True):
         edit = self.p.find("widget", "fileNameEdit")
+        title = next(e["window"] for e in self.p.entries() if e["kind"] == "widget" and e["name"] == "fileNameEdit")
+        focused(title)
         click(edit)
         key("ctrl+a")
         type_text(path)
         key("Return")
-        self.p.gone("widget", "fileNameEdit")
+        if then_gone:
+            self.p.gone("widget", "fileNameEdit")
 
     def start(self):
         # Through scripts/run.sh the build is checked first.
         agree = self.p.find("widget", "skbAgree", poll=0.005, seconds=120 if self.p.via_script else 10)
         self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(agree)
-        window_named("Confirm")
+        focused("Confirm")
         key("Return")  # Yes: show it again next time
         self.figures["cold: Start click to the main window usable (s)"] = self.start_from_splash()
         window_named("^ZORDraw.*Diagram1-Diagram")
@@ -421,8 +466,7 @@ class FirstRun(Run):
             raise Failure(f"a question at the close of a saved drawing: {windows}")
 
     def reopen(self):
-        click(self.p.find("menu", "File"))
-        history = [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+        history = self.recent_files_shown()
         if not history:
             raise Failure("no recent files in the File menu")
         click(history[0]["rect"])
@@ -444,6 +488,17 @@ class FirstRun(Run):
             if a.read() != b.read():
                 raise Failure("a copy of the reopened drawing differs from the saved file")
         self.current_sheet = copy
+
+    def recent_files_shown(self):
+        """The File menu opened (again, should a busy program miss the click); its recent files' items."""
+        for _ in range(3):
+            click(self.p.find("menu", "File"))
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:  # the menu's items are reported once it is shown
+                if any(e["kind"] == "item" and e["name"] == "NExit" for e in self.p.entries()):
+                    return [e for e in self.p.entries() if e["kind"] == "item" and e["name"].startswith("NHistory")]
+                time.sleep(0.1)
+        raise Failure("the File menu did not open")
 
     def export(self):
         self.menu("File", "Export Diagram", "DXF1")
@@ -493,9 +548,7 @@ class FirstRun(Run):
         self.p.start("first_run_warm.log")
         self.p.find("widget", "skbAgree", poll=0.005)
         self.figures["warm: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         self.figures["warm: Start click to the main window usable (s)"] = self.start_from_splash()
         self.current_sheet = "Diagram1-Diagram"
         self.refused_files()
@@ -505,15 +558,134 @@ class FirstRun(Run):
     def symbol_tool(self):
         """The symbol tool from the same program folder, in the same user's data folder."""
         self.p.start("first_run_symbol_tool.log", "ZORDrawSymbol")
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         window_named("^Tool$", 30)
         self.shot("symbol_tool")
         self.menu("File", "NExit")
         code = self.p.wait_exit()
         if code != 0:
             raise Failure(f"the symbol tool's exit code {code}")
+
+    def user_library_and_language(self):
+        """The rest of a working day: a shape drawn in the symbol tool kept in
+        the user library and German chosen there; both still there after a
+        restart of the tool, and in the drawing program, which draws with the
+        entry and goes back to English for good."""
+        self.keep_in_user_library("first_run_user_library.log")
+        self.choose_language("Tool", "German", "Datei")
+        self.menu("Datei", "NExit")
+        if self.p.wait_exit() != 0:
+            raise Failure("the symbol tool did not end with code 0 after the language was chosen")
+
+        self.p.start("first_run_user_library_again.log", "ZORDrawSymbol")
+        self.agree()
+        self.p.find("menu", "Datei", seconds=30)
+        self.choose_row("Userlib")
+        self.user_library_listed("library_2_after_restart")
+        self.menu("Datei", "NExit")
+        self.p.wait_exit()
+
+        self.start_past_splash("first_run_user_library_drawing.log")
+        self.p.find("menu", "Datei", seconds=30)
+        entry = self.user_library_in_drawing_program("library_3_in_drawing_program")
+        sheet = self.p.find("sheet", "Diagram1-Diagram")
+        before = self.shot("library_4_before_use")
+        slow_drag(centre(entry), (sheet[0] + sheet[2] // 3, sheet[1] + sheet[3] // 3))
+        time.sleep(0.5)
+        from PIL import Image
+        after = self.shot("library_5_used")
+        if sheet_differs(Image.open(before).convert("RGB"), Image.open(after).convert("RGB"), sheet) < 200:
+            raise Failure("the user library's entry did not land in the drawing")
+        click(self.p.find("widget", "TbtnSave"))
+        self.choose_file(os.path.join(self.out, "FromLibrary.zord"))
+        self.choose_language("Extras", "Englisch", "File")  # named in the language shown
+        self.menu("File", "NExit")
+        if self.p.wait_exit() != 0:
+            raise Failure("the drawing program did not end with code 0 after the language was chosen")
+        self.start_past_splash("first_run_language_again.log")
+        self.p.find("menu", "File", seconds=30)
+        self.shot("library_6_english_again")
+        self.menu("File", "NExit")
+        self.p.wait_exit()
+        self.check_program_folder()
+
+    def keep_in_user_library(self, log_name):
+        """In the symbol tool, left running: a rectangle drawn and dragged onto the user library's list."""
+        self.p.start(log_name, "ZORDrawSymbol")
+        self.agree()
+        window_named("^Tool$", 30)
+        self.p.find("row", "Userlib")
+        self.p.settled()
+        x, y, w, h = self.p.find("widget", "SymbolToolVecdraft")
+        left, top = x + w * 2 // 5, y + h // 3
+        click(self.p.find("widget", "TbtnRectangle"))
+        drag((left, top), (left + 120, top + 100))
+        time.sleep(0.3)
+        # Pressed on its outline (where the grid put it), the selection is
+        # dragged out onto the list.
+        from PIL import Image
+        picture = Image.open(self.shot("library_0_drawn")).convert("RGB")
+        edge = next(((px, top + 50) for px in range(left - 20, left + 21)
+                     if max(picture.getpixel((px, top + 50))) < 80), None)
+        if edge is None:
+            raise Failure("no rectangle drawn")
+        self.choose_row("Userlib")  # the folder it goes into
+        drag(edge, centre(self.p.find("widget", "LvUserLib")), steps=20)
+        self.user_library_listed("library_1_kept")
+
+    def user_library_in_drawing_program(self, shot, entries=1):
+        """The drawing program's user library page, its folder chosen; the row of its one entry."""
+        for _ in range(5):
+            # Read anew each time: the buttons move while the window takes its last layout.
+            self.p.settled()
+            click(self.p.find("widget", "BtnSelect7"))
+            try:
+                self.p.find("row", "Userlib", seconds=3)
+                break
+            except Failure:
+                pass
+        self.choose_row("Userlib")
+        return self.user_library_listed(shot, entries)
+
+    def choose_row(self, name, tries=5):
+        """Clicks a tree's row until it shows chosen: a program busy after its start may miss a click."""
+        from PIL import Image
+        for _ in range(tries):
+            x, y, w, h = self.p.find("row", name)
+            click((x, y, w, h))
+            time.sleep(0.3)
+            r, g, b = Image.open(self.shot("chosen_row")).convert("RGB").getpixel((x + w - 5, y + h // 2))
+            if b > 150 and r < 120:
+                return
+        raise Failure(f"the row {name!r} does not show chosen")
+
+    def agree(self):
+        click(self.p.find("widget", "skbAgree"))
+        focused("Confirm")
+        key("Return")  # Yes: show it again next time
+
+    def user_library_listed(self, shot, entries=1):
+        """The entries kept (one, or none), on the screen and on disk; the first one's row."""
+        deadline = time.monotonic() + (10 if entries else 2)
+        while True:
+            rows = [e["rect"] for e in self.p.entries() if e["kind"] == "row" and e["owner"] == "LvUserLib"]
+            if len(rows) == entries or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        self.shot(shot)
+        kept = [n for n in os.listdir(os.path.join(self.p.home, "Userlib")) if n.endswith(".dat")]
+        if len(rows) != entries or len(kept) != entries:
+            raise Failure(f"{shot}: the user library lists {len(rows)} entries and holds {kept}")
+        return rows[0] if rows else None
+
+    def choose_language(self, menu, language, file_menu):
+        """Tool > Language Set: the language for this program and, ticked, the next start."""
+        self.menu(menu, "NLanguageset")
+        click(self.p.find("row", language))
+        x, y, w, h = self.p.find("widget", "cbDefault")
+        click((x + 8, y + h // 2))  # on its box: the rest of its width is no part of it
+        click(self.p.find("widget", "btnOk"))
+        self.p.find("menu", file_menu)
 
     def refused_files(self):
         """A truncated drawing opened and a save where nothing can be written: one
@@ -550,11 +722,7 @@ class FirstRun(Run):
             previous = current
         for name, item, path in (("bad_2_truncated", "NOpen", truncated), ("bad_3_unwritable", "NSaveAS", unwritable)):
             self.menu("File", item)
-            edit = self.p.find("widget", "fileNameEdit")
-            click(edit)
-            key("ctrl+a")
-            type_text(path)
-            key("Return")
+            self.choose_file(path, then_gone=False)
             window_named("^(Error|ZORDraw)$")
             time.sleep(0.3)
             self.shot(name)
@@ -597,9 +765,7 @@ class FirstRun(Run):
         with open(library, "wb") as f:
             f.write(b"not a database")
         self.p.start("first_run_damaged.log")
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         click(self.p.find("widget", "BtnStart"))
         self.message_box()
         time.sleep(0.5)
@@ -616,10 +782,36 @@ class FirstRun(Run):
 
     def start_past_splash(self, log_name):
         self.p.start(log_name)
-        click(self.p.find("widget", "skbAgree"))
-        window_named("Confirm")
-        key("Return")
+        self.agree()
         click(self.p.find("widget", "BtnStart"))
+
+    def quit_before_the_main_window(self):
+        """SIGTERM or SIGHUP while the agreement, its question or the splash is
+        open: the program ends at once with code 0, as declining does. Nothing
+        in the data folder changes before the agreement is answered, and the
+        agreement is shown again at the next start."""
+        for where, number in (("agreement", signal.SIGTERM), ("question", signal.SIGHUP),
+                              ("splash", signal.SIGTERM)):
+            before = snapshot(self.p.home)
+            self.p.start(f"first_run_quit_at_{where}.log")
+            agree = self.p.find("widget", "skbAgree")
+            if where != "agreement":
+                click(agree)
+                focused("Confirm")
+            if where == "splash":
+                key("Return")  # Yes: show it again next time
+                self.p.find("widget", "BtnStart")
+            time.sleep(0.3)
+            self.shot(f"quit_at_{where}")
+            self.p.process.send_signal(number)
+            code = self.p.wait_exit()
+            if code != 0:
+                raise Failure(f"{signal.Signals(number).name} at the {where} ended the program with code {code}")
+            if where != "splash" and snapshot(self.p.home) != before:
+                changed = sorted(set(snapshot(self.p.home).items()) ^ set(before.items()))
+                raise Failure(f"{signal.Signals(number).name} at the {where} wrote the data folder: {changed[:5]}")
+            if any(e["kind"] == "sheet" for e in self.p.entries()):
+                raise Failure(f"the main window came up after {signal.Signals(number).name} at the {where}")
 
     def quit_by_signal(self):
         """Asked to quit by SIGTERM, as at a logout, with a changed drawing: the
