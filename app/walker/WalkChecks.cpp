@@ -249,6 +249,11 @@ TWalkChecks::TBefore TWalkChecks::Before(TFrmMain& main) {
     for (const TWalkDrawing& drawing : Drawings(main))
         before.bytes[drawing.view] = DrawingBytes(*drawing.control, scratch_ / "before.zord");
     before.state = State(main);
+    // What the last command left, once the checks' own undo and redo and the
+    // idle moment after it have passed: they may end a text being typed.
+    if (!ranLast_.isEmpty())
+        leftAs_[ranLast_] = Fingerprint(before.bytes, before.state);
+    ranLast_.clear();
     return before;
 }
 
@@ -277,7 +282,7 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
         if (!events.Any() && after == before.bytes && state == before.state && !again &&
             WhyQuietIsRight(main, item).isEmpty() && !ShownAlready(main, step))
             return QStringLiteral("the command did nothing and said nothing (%1)").arg(ViewStates(main));
-        leftAs_[item] = Fingerprint(after, state);
+        ranLast_ = item;
     }
     const bool direct = (events.confirmed && !events.dialogs.isEmpty()) || IsDirect(item);
     for (const TWalkDrawing& drawing : Drawings(main)) {

@@ -67,6 +67,8 @@ private:
     // What each command left the program as, the last time it ran: run
     // again on that, it has nothing left to do.
     std::map<QString, QByteArray> leftAs_;
+    // The command the last step ran, noted in leftAs_ before the next step.
+    QString ranLast_;
     std::unique_ptr<QWidget> reopenContainer_;
     std::unique_ptr<TDrawingHost> reopen_;
 };
