@@ -54,6 +54,8 @@ private:
     QPointer<QWidget> window_;
 };
 
+constexpr qint64 kLargestFileOpened = 1 << 20;
+
 // Tells of every window shown.
 class TShownFilter final : public QObject {
 public:
@@ -177,7 +179,14 @@ QStringList TWalkSeams::FilesFor(const QString& filter) const {
     folder.setNameFilters(patterns);
     folder.setFilter(QDir::Files);
     folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    return folder.entryList();
+    // A picture the walk exported at a page's size is megabytes: placed and
+    // pasted again and again, it made each step's checks copy tens of
+    // megabytes and a walk crawl. Large files are left out of the walk's choice.
+    QStringList files;
+    for (const QFileInfo& file : folder.entryInfoList())
+        if (file.size() <= kLargestFileOpened)
+            files << file.fileName();
+    return files;
 }
 
 QString TWalkSeams::PathOf(const QString& name) const {
