@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zor::app::walk {
 
@@ -346,10 +347,12 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     // Undone, the step's change goes; a step may have made a few undo steps.
     int undos = 0;
     QByteArray undone;
+    std::vector<QByteArray> undoneEach;
     do {
         Check(control.Undo());
         ++undos;
         undone = DrawingBytes(control, scratch_ / "probe.zord");
+        undoneEach.push_back(undone);
     } while (!SameButCounter(undone, was) && undos < kUndosAStep && CanUndo(control));
     bool reached = SameButCounter(undone, was);
     for (int i = 0; i < undos && CanRedo(control); ++i)
@@ -365,7 +368,9 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
         if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
             return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
     }
-    if (reached || SameLaidOut(undone, was))
+    // Undo lays the parts lists out afresh: one of the undos may have reached
+    // the step's start but for that layout.
+    if (reached || std::any_of(undoneEach.begin(), undoneEach.end(), [&](const QByteArray& each) { return SameLaidOut(each, was); }))
         return {};
     // A step that changed only what a layout of the parts lists redoes (a
     // list's current row, shown as the pointer passes) made no undo step:
