@@ -73,6 +73,13 @@ const TFoundOnce kFoundInDraw[] = {
 };
 
 const TFoundOnce kFoundInSymbol[] = {
+    {"the text properties of a text whose style has no font crashed", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "drag W 102.0 107.0 57.5 147.0\n"
+     "drag W 0.2 2.6 -23.5 -10.0\n"
+     "drag W 1.6 0.0 -18.0 -10.0\n"
+     "button TbtnProperty\n"},
     {"align again on what the checks' undo and redo had left was taken for a command that did nothing", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "button TbtnArc\n"
