@@ -37,6 +37,8 @@ while [ $SECONDS -lt $deadline ]; do
   if [ $((round % 2)) -eq 1 ]; then program=ZORDraw walker=draw_walker; else program=ZORDrawSymbol walker=symbol_walker; fi
   left=$((deadline - SECONDS))
   if [ $((round % 4)) -eq 2 ]; then
+    # Those rounds are even: the programs take turns by their own count.
+    if [ $((round / 4 % 2)) -eq 0 ]; then program=ZORDraw; else program=ZORDrawSymbol; fi
     stretch=$(( left < 180 ? left : 180 ))
     [ "$stretch" -ge 20 ] || continue
     if scripts/soak_under_x.sh "$build/app" "$out" "$program" "$stretch" "$seed" > "$out/x-$round.log" 2>&1; then

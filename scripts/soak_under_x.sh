@@ -9,6 +9,25 @@
 under_x_tools="openbox"
 # shellcheck source-path=SCRIPTDIR source=../app/shell/tests/under_x.sh
 . "$(dirname "$0")/../app/shell/tests/under_x.sh"
+# Random clicks reach the file dialogs, which make, rename and delete files
+# and folders: the program starts in a folder of its own, and where the soak
+# runs as root, as a user who can write nowhere else that matters.
+folder=$(cd "$folder" && pwd)
+export HOME="$work/home"
+cd "$work"
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
+  if [ -n "${XAUTHORITY:-}" ]; then
+    cp "$XAUTHORITY" "$work/xauthority"
+    export XAUTHORITY="$work/xauthority"
+  fi
+  chown -R nobody "$work"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+start_program() {
+  "${as_user[@]}" "$folder/$1" > "$work/program.log" 2>&1 &
+  program=$!
+}
 name=$3
 seconds=$4
 seed=$5

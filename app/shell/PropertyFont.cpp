@@ -76,6 +76,10 @@ void TFontFields::Fill(IStyle& style, const TControls& controls) {
         controls.vertical->setCurrentIndex(vertical_);
     }
     const auto font = FontOf(style);
+    // A style without text properties (a damaged file's text) has no font:
+    // its fields stay empty, and nothing is written to it.
+    if (!font)
+        return;
     com::BString name;
     Check(font->get_Name(&name));
     const QString fontName = QString::fromStdU16String(name);
@@ -114,6 +118,8 @@ void TFontFields::Write(IStyle& style) const {
         controls_.vertical->currentIndex() >= 0)
         Check(style.put_TextVerticalAlign(static_cast<TxTextVerticalAlign>(controls_.vertical->currentIndex())));
     const auto font = FontOf(style);
+    if (!font)
+        return;
     if (controls_.name->isEnabled() && controls_.name->currentIndex() != nameIndex_ && controls_.name->currentIndex() >= 0)
         Check(font->put_Name(controls_.name->currentText().toStdU16String()));
     if (controls_.size->isEnabled() && controls_.size->value() != size_)

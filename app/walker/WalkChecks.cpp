@@ -30,7 +30,10 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zor::app::walk {
 
@@ -119,11 +122,41 @@ void Keep(const QString& name, const QByteArray& bytes) {
 constexpr qsizetype kCounterAt = 20;
 constexpr qsizetype kCounterSize = 4;
 
-// The same drawing but for its element counter.
+// The bytes differ at `at` within a stored number that differs in its last
+// bits alone; then `at` moves past it.
+bool WithinRounding(const QByteArray& a, const QByteArray& b, qsizetype& at) {
+    for (qsizetype start = std::max<qsizetype>(0, at - 7); start <= at; ++start) {
+        if (start + 8 > a.size())
+            break;
+        double x = 0;
+        double y = 0;
+        std::memcpy(&x, a.constData() + start, sizeof x);
+        std::memcpy(&y, b.constData() + start, sizeof y);
+        if (std::isfinite(x) && std::isfinite(y) && x != y && std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(x))) {
+            at = start + 8;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same drawing but for its element counter, and for coordinates that a
+// layout done twice (a parts list's, moved and moved back) rounds otherwise
+// in their last bits.
 bool SameButCounter(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size() || a.size() < kCounterAt + kCounterSize)
         return a == b;
-    return a.left(kCounterAt) == b.left(kCounterAt) && a.mid(kCounterAt + kCounterSize) == b.mid(kCounterAt + kCounterSize);
+    if (a.left(kCounterAt) == b.left(kCounterAt) && a.mid(kCounterAt + kCounterSize) == b.mid(kCounterAt + kCounterSize))
+        return true;
+    if (a.left(kCounterAt) != b.left(kCounterAt))
+        return false;
+    for (qsizetype at = kCounterAt + kCounterSize; at < a.size();) {
+        if (a[at] == b[at])
+            ++at;
+        else if (!WithinRounding(a, b, at))
+            return false;
+    }
+    return true;
 }
 
 // Every difference is a stored layer index (0 to 7) that reads back as none (-1).
@@ -249,6 +282,11 @@ TWalkChecks::TBefore TWalkChecks::Before(TFrmMain& main) {
     for (const TWalkDrawing& drawing : Drawings(main))
         before.bytes[drawing.view] = DrawingBytes(*drawing.control, scratch_ / "before.zord");
     before.state = State(main);
+    // What the last command left, once the checks' own undo and redo and the
+    // idle moment after it have passed: they may end a text being typed.
+    if (!ranLast_.isEmpty())
+        leftAs_[ranLast_] = Fingerprint(before.bytes, before.state);
+    ranLast_.clear();
     return before;
 }
 
@@ -277,7 +315,7 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
         if (!events.Any() && after == before.bytes && state == before.state && !again &&
             WhyQuietIsRight(main, item).isEmpty() && !ShownAlready(main, step))
             return QStringLiteral("the command did nothing and said nothing (%1)").arg(ViewStates(main));
-        leftAs_[item] = Fingerprint(after, state);
+        ranLast_ = item;
     }
     const bool direct = (events.confirmed && !events.dialogs.isEmpty()) || IsDirect(item);
     for (const TWalkDrawing& drawing : Drawings(main)) {
@@ -292,24 +330,29 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
             starts_[drawing.view] = {drawing.view, QByteArray()};
             continue;
         }
-        if (QString fault = ProbeUndo(drawing, was->second, after[drawing.view]); !fault.isEmpty())
+        const auto start = starts_.find(drawing.view);
+        const bool inPlace = start != starts_.end() && start->second.bytes.isEmpty();
+        if (QString fault = ProbeUndo(drawing, was->second, after[drawing.view], inPlace); !fault.isEmpty())
             return fault;
     }
     FollowHistories(main);
     return {};
 }
 
-QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now) {
+QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now,
+                               bool changedInPlace) {
     vecdraft::IVecdraft& control = *drawing.control;
     if (!CanUndo(control) || !IsEditable(control))
         return {};
     // Undone, the step's change goes; a step may have made a few undo steps.
     int undos = 0;
     QByteArray undone;
+    std::vector<QByteArray> undoneEach;
     do {
         Check(control.Undo());
         ++undos;
         undone = DrawingBytes(control, scratch_ / "probe.zord");
+        undoneEach.push_back(undone);
     } while (!SameButCounter(undone, was) && undos < kUndosAStep && CanUndo(control));
     bool reached = SameButCounter(undone, was);
     for (int i = 0; i < undos && CanRedo(control); ++i)
@@ -317,19 +360,27 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
         return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
     // A step that undid something is taken back by Redo.
-    if (!reached && CanRedo(control)) {
+    const bool undidSomething = !reached && CanRedo(control);
+    if (undidSomething) {
         Check(control.Redo());
         reached = SameButCounter(DrawingBytes(control, scratch_ / "probe.zord"), was);
         Check(control.Undo());
         if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
             return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
     }
-    if (reached || SameLaidOut(undone, was))
+    // Undo lays the parts lists out afresh: one of the undos may have reached
+    // the step's start but for that layout.
+    if (reached || std::any_of(undoneEach.begin(), undoneEach.end(), [&](const QByteArray& each) { return SameLaidOut(each, was); }))
         return {};
     // A step that changed only what a layout of the parts lists redoes (a
     // list's current row, shown as the pointer passes) made no undo step:
     // Undo took back the one before.
     if (SameLaidOut(was, now))
+        return {};
+    // Redo gives back the elements the history keeps, as they were when the
+    // undone step made them: a change a dialog made in place since then
+    // (outside the history) goes with the Undo and does not come back.
+    if (undidSomething && changedInPlace)
         return {};
     Keep(drawing.name + QStringLiteral("-was.zord"), was);
     Keep(drawing.name + QStringLiteral("-now.zord"), now);

@@ -50,8 +50,9 @@ private:
     QString State(TFrmMain& main) const;
     // Notes where each drawing's undo history starts now.
     void FollowHistories(TFrmMain& main);
-    // Undo and Redo of the step's change to the drawing, from was to now.
-    QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now);
+    // Undo and Redo of the step's change to the drawing, from was to now;
+    // changedInPlace: the drawing's history has a change made outside it.
+    QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now, bool changedInPlace);
     QString SaveAndReopen(const QString& name, const QByteArray& bytes);
     // The bytes with their parts lists laid out again, as the first change
     // to a drawing does: a file from elsewhere may hold an older layout,
@@ -67,6 +68,8 @@ private:
     // What each command left the program as, the last time it ran: run
     // again on that, it has nothing left to do.
     std::map<QString, QByteArray> leftAs_;
+    // The command the last step ran, noted in leftAs_ before the next step.
+    QString ranLast_;
     std::unique_ptr<QWidget> reopenContainer_;
     std::unique_ptr<TDrawingHost> reopen_;
 };

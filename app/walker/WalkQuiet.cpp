@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zor::app::walk {
 
@@ -108,6 +109,55 @@ bool OnlySelected(vecdraft::IVecdraft& control, std::initializer_list<vecdraft::
             return false;
     }
     return true;
+}
+
+// Each align command's edge or centre: 0 top, 1 bottom, 2 left, 3 right,
+// 4 the centres across, 5 the centres up and down; -1 another command.
+int AlignEdge(const QString& item) {
+    static const char* const kEdges[] = {"top", "bottom", "left", "right", "center", "middle"};
+    for (const QString& prefix : {QStringLiteral("NAlign"), QStringLiteral("TbtnAlign")})
+        if (item.startsWith(prefix))
+            for (int edge = 0; edge < 6; ++edge)
+                if (item.mid(prefix.size()) == QLatin1StringView(kEdges[edge]))
+                    return edge;
+    return -1;
+}
+
+double EdgeOf(const vecdraft::TxCADRect& r, int edge) {
+    switch (edge) {
+    case 0: return r.LeftTop.y;
+    case 1: return r.RightBottom.y;
+    case 2: return r.LeftTop.x;
+    case 3: return r.RightBottom.x;
+    case 4: return (r.LeftTop.x + r.RightBottom.x) / 2;
+    default: return (r.LeftTop.y + r.RightBottom.y) / 2;
+    }
+}
+
+// Align moves each selected element to the selection's edge (or centre):
+// where every one that moves is there already, it has nothing to do. A
+// connector is not moved but follows its ends.
+bool AlignedAlready(vecdraft::IVecdraft& control, int edge) {
+    const auto selection = SelectionOf(control);
+    std::vector<vecdraft::TxCADRect> rects;
+    vecdraft::TxCADRect bounds{};
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
+        const auto element = ItemOf(*selection.Get(), i);
+        vecdraft::TxCADRect r{};
+        Check(element.Get()->get_Rect(&r));
+        // The drawing's y grows upwards: a top above its bottom.
+        if (i == 0)
+            bounds = r;
+        bounds.LeftTop.x = std::min(bounds.LeftTop.x, r.LeftTop.x);
+        bounds.LeftTop.y = std::max(bounds.LeftTop.y, r.LeftTop.y);
+        bounds.RightBottom.x = std::max(bounds.RightBottom.x, r.RightBottom.x);
+        bounds.RightBottom.y = std::min(bounds.RightBottom.y, r.RightBottom.y);
+        if (KindOf(*element.Get()) != vecdraft::etConnector)
+            rects.push_back(r);
+    }
+    return std::all_of(rects.begin(), rects.end(), [&](const vecdraft::TxCADRect& r) {
+        return std::abs(EdgeOf(r, edge) - EdgeOf(bounds, edge)) < 1e-6;
+    });
 }
 
 bool TypingInto(TFrmMain& main) {
@@ -229,6 +279,8 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
                                      "TbtnAligncenter", "TbtnAlignright", "NAligntop", "NAlignmiddle", "NAlignbottom",
                                      "NAlignleft", "NAligncenter", "NAlignright"}))
         return QStringLiteral("fewer than two selected");
+    if (const int edge = AlignEdge(item); edge >= 0 && AlignedAlready(*control, edge))
+        return QStringLiteral("aligned already");
     if (selected < 2 && Among(item, {"NRightMenuSamewidth", "NRightMenuSameheight", "NRightMenuSamesize"}))
         return QStringLiteral("fewer than two selected");
     if (selected < 3 && Among(item, {"TbtnSpaceAcross", "TbtnSpaceDown"}))

@@ -7,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cxxabi.h>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -52,6 +54,25 @@ private:
     QPointer<QWidget> window_;
 };
 
+constexpr qint64 kLargestFileOpened = 1 << 20;
+
+// Tells of every window shown.
+class TShownFilter final : public QObject {
+public:
+    explicit TShownFilter(std::function<void(QWidget&)> shown) : shown_(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
+                shown_(*widget);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget&)> shown_;
+};
+
 } // namespace
 
 TWalkSeams::TWalkSeams(TWalkAnswers& answers, std::filesystem::path documents)
@@ -60,6 +81,8 @@ TWalkSeams::TWalkSeams(TWalkAnswers& answers, std::filesystem::path documents)
     watch_.setInterval(20);
     QObject::connect(&watch_, &QTimer::timeout, [this] { WatchForeignModals(); });
     watch_.start();
+    shownFilter_ = std::make_unique<TShownFilter>([this](QWidget& window) { OnShown(window); });
+    QApplication::instance()->installEventFilter(shownFilter_.get());
 }
 
 TWalkSeams::~TWalkSeams() = default;
@@ -156,7 +179,14 @@ QStringList TWalkSeams::FilesFor(const QString& filter) const {
     folder.setNameFilters(patterns);
     folder.setFilter(QDir::Files);
     folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    return folder.entryList();
+    // A picture the walk exported at a page's size is megabytes: placed and
+    // pasted again and again, it made each step's checks copy tens of
+    // megabytes and a walk crawl. Large files are left out of the walk's choice.
+    QStringList files;
+    for (const QFileInfo& file : folder.entryInfoList())
+        if (file.size() <= kLargestFileOpened)
+            files << file.fileName();
+    return files;
 }
 
 QString TWalkSeams::PathOf(const QString& name) const {
@@ -291,7 +321,20 @@ void TWalkSeams::WatchForeignModals() {
         popup->close();
         return;
     }
-    QWidget* modal = QApplication::activeModalWidget();
+    AnswerForeign(QApplication::activeModalWidget());
+}
+
+void TWalkSeams::OnShown(QWidget& window) {
+    if (!qobject_cast<QDialog*>(&window) || !window.isModal() || open_.contains(&window))
+        return;
+    const QPointer<QWidget> shown(&window);
+    QTimer::singleShot(0, &window, [this, shown] {
+        if (shown && shown->isVisible() && shown == QApplication::activeModalWidget())
+            AnswerForeign(shown);
+    });
+}
+
+void TWalkSeams::AnswerForeign(QWidget* modal) {
     if (!modal || open_.contains(modal))
         return;
     const TOpenWindow open(open_, modal);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 class QWidget;
 
@@ -81,6 +82,10 @@ private:
     QStringList FilesFor(const QString& filter) const;
     QString PathOf(const QString& name) const;
     void WatchForeignModals();
+    // A modal window shown outside the seams, answered from inside its own
+    // loop as soon as it shows, so that a seed repeats its walk exactly.
+    void OnShown(QWidget& window);
+    void AnswerForeign(QWidget* modal);
 
     TWalkAnswers& answers_;
     std::filesystem::path documents_;
@@ -91,6 +96,7 @@ private:
     int popupTicks_ = 0;
     int saved_ = 0;
     QTimer watch_;
+    std::unique_ptr<QObject> shownFilter_;
     TModalDialogRunnerScope dialogScope_{*this};
     TMessageBoxRunnerScope messageScope_{*this};
     TFileDialogsScope fileScope_{*this};

@@ -72,6 +72,73 @@ const TFoundOnce kFoundInDraw[] = {
      "click D1 150.0 136.0\n"},
 };
 
+const TFoundOnce kFoundInSymbol[] = {
+    {"the text properties of a text whose style has no font crashed", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "drag W 102.0 107.0 57.5 147.0\n"
+     "drag W 0.2 2.6 -23.5 -10.0\n"
+     "drag W 1.6 0.0 -18.0 -10.0\n"
+     "button TbtnProperty\n"},
+    {"align again on what the checks' undo and redo had left was taken for a command that did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "button TbtnArc\n"
+     "drag W 149.0 80.5 177.0 53.5\n"
+     "skin BtnSelect9\n"
+     "popup W 98.3 110.3\n"
+     "click W 64.5 132.0\n"
+     "drop parts 0 10 W 105.0 156.8\n"
+     "button TbtnText\n"
+     "menu NSelectAll\n"
+     "popup W 105.3 157.0\n"
+     "menu NAlignbottom\n"
+     "menu NAlignbottom\n"},
+    {"align on elements aligned already was taken for a command that did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "menu NText\n"
+     "skin BtnSelect8\n"
+     "popup W 44.3 110.7\n"
+     "menu NLanguageset | dialog FrmLanguageSet ok\n"
+     "drop circuit 5 10 W 149.3 139.0\n"
+     "button TbtnPaste\n"
+     "drag W 169.3 149.0 159.3 157.2\n"
+     "drop circuit 1 11 W 140.0 161.2\n"
+     "popup W 72.8 158.7\n"
+     "button TbtnPaste\n"
+     "menu NText\n"
+     "button TbtnTriangle\n"
+     "button ToolButton1\n"
+     "skin BtnSelect10\n"
+     "drag W 109.8 221.5 140.3 212.7\n"
+     "menu NEllipse\n"
+     "click W 105.3 104.4 shift\n"
+     "popup W 166.5 211.2\n"
+     "key W Ctrl+A\n"
+     "key W Ctrl+C\n"
+     "menu NZoomToFit\n"
+     "menu NRotate180\n"
+     "button TbtnArc\n"
+     "menu NHorizontal\n"
+     "menu NAlignmiddle\n"
+     "menu NZoom50\n"
+     "key - Delete\n"
+     "menu NHelpTopics | message Ok\n"
+     "drag W 4.0 0.0 -23.0 -14.5 shift\n"
+     "menu NHorizontal\n"
+     "menu Alignment1\n"
+     "skin BtnMax\n"
+     "menu Layout1\n"
+     "menu Zoom1\n"
+     "key - Ctrl+Up\n"
+     "skin BtnSelect10\n"
+     "drag W 4.0 0.0 -4.6 51.6\n"
+     "button TbtnPaste\n"
+     "drag W 15.4 23.4 -44.1 24.8\n"
+     "menu NAlignmiddle\n"
+     "skin BtnSelect9\n"
+     "menu NAlignmiddle\n"},
+};
+
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
     for (const TFoundOnce& walk : walks) {
         SCOPED_TRACE(walk.fault);
@@ -141,6 +208,8 @@ void RunFoundOnce(const char* program, std::span<const TFoundOnce> own) {
     RunWalks(program, kFoundInEither);
     if (std::string_view(program) == "ZORDraw")
         RunWalks(program, kFoundInDraw);
+    else
+        RunWalks(program, kFoundInSymbol);
     RunWalks(program, own);
 }
 
