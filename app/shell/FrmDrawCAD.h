@@ -3,6 +3,8 @@
 #include "DrawingHost.h"
 #include "ElementCode.h"
 
+#include "workspace/IDrawing.h"
+
 #include "language/ElementNameList.h"
 #include "language/PropertyNames.h"
 
@@ -19,7 +21,7 @@ class TFrmMain;
 // A drawing window: one control in the main window's drawing area. It gives
 // each element added to its drawing its code and standard properties, asks
 // to save changes when closed, and leaves print preview instead of closing.
-class TFrmDrawCAD : public QMdiSubWindow {
+class TFrmDrawCAD : public QMdiSubWindow, public IDrawing {
 public:
     // Raises THostError when the control cannot be made. main null: a
     // window of its own, as tests make one.
@@ -28,14 +30,14 @@ public:
     ~TFrmDrawCAD() override;
 
     TDrawingHost& Host() { return host_; }
-    vecdraft::IVecdraft& Control() const { return host_.Checked(); }
-    const QString& FileName() const { return fileName_; }
+    vecdraft::IVecdraft& Control() const override { return host_.Checked(); }
+    const QString& FileName() const override { return fileName_; }
     void SetFileName(const QString& name) { fileName_ = name; }
     // After the drawing was read from or written to path: its name and caption.
     void Named(const QString& path);
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
-    bool IsChanged() const;
+    bool IsChanged() const override;
     // The drawing was read from a backup that a program left behind: it
     // counts as changed, and keptCopy, that backup put aside (empty when it
     // could not be), stays until the drawing is saved or closed unsaved.
@@ -43,17 +45,17 @@ public:
     // The drawing was saved, or closing it keeps nothing: the kept copy goes.
     void DropRecoveredCopy();
     // This drawing's own property names and the names of its elements.
-    TPropertyNameLists& PropertyNames() { return propertyNames_; }
+    TPropertyNameLists& PropertyNames() override { return propertyNames_; }
     const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
-    TElementNameList& ElementNames() { return elementNames_; }
+    TElementNameList& ElementNames() override { return elementNames_; }
 
     // Set while the window shows print preview.
-    bool Preview() const { return preview_; }
+    bool Preview() const override { return preview_; }
     void SetPreview(bool preview) { preview_ = preview; }
     // Ends print preview and gives editing back.
     void LeavePreview();
     // Set once the window agreed to close; it goes when the loop is idle.
-    bool Destroying() const { return destroying_; }
+    bool Destroying() const override { return destroying_; }
 
     // While one lives, the codes the window gives added elements come from one
     // reading of the drawing that every added element keeps up to date, so a

@@ -78,6 +78,23 @@ QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
     return windows;
 }
 
+IDrawing* TFrmMain::ActiveDrawing() const {
+    return ActiveDrawingWindow();
+}
+
+QList<IDrawing*> TFrmMain::Drawings() const {
+    QList<IDrawing*> drawings;
+    for (TFrmDrawCAD* window : DrawingWindows())
+        drawings.push_back(window);
+    return drawings;
+}
+
+void TFrmMain::SetStatusText(const QString& field, const QString& text) {
+    if (frame_)
+        if (QLabel* label = frame_->Label(field))
+            label->setText(text);
+}
+
 TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
     ++windowCounter_;
     auto window = std::make_unique<TFrmDrawCAD>(options_.registry, nullptr, this);

@@ -5,6 +5,8 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include "workspace/IWorkspace.h"
+
 #include "dialogs/LanguageSwitchHost.h"
 #include "dialogs/OptionHost.h"
 
@@ -39,7 +41,7 @@ class TUserLibPane;
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes. The option and language
 // dialogs reach it through their host interfaces.
-class TFrmMain : public QMainWindow, public IOptionHost, public ILanguageSwitchHost {
+class TFrmMain : public QMainWindow, public IWorkspace, public IOptionHost, public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -52,8 +54,11 @@ public:
     ~TFrmMain() override;
 
     TFrmDrawCAD* ActiveDrawingWindow() const;
-    // The control that commands act on, or null.
-    vecdraft::IVecdraft* CurrentDrawingControl() const;
+    vecdraft::IVecdraft* CurrentDrawingControl() const override;
+    IDrawing* ActiveDrawing() const override;
+    QList<IDrawing*> Drawings() const override;
+    void SetStatusText(const QString& field, const QString& text) override;
+    QWidget& Window() override { return *this; }
     // Creates a drawing window; its caption is name + "-Diagram", or
     // "Diagram<n>-Diagram" without a name.
     TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
@@ -86,9 +91,8 @@ public:
     void UpdateRecentFilesMenu();
     void RecentFileClick(int index);
     const QList<QAction*>& RecentFileItems() const { return historyItems_; }
-    QString ApplicationTitle() const;
-    // The library database module, once the start opened it.
-    TDMSymbol* DMSymbol() const { return dmSymbol_; }
+    QString ApplicationTitle() const override;
+    TDMSymbol* DMSymbol() const override { return dmSymbol_; }
     void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
     // The name after the current drawing's renames; name itself without them.
@@ -133,12 +137,12 @@ public:
     void UpdateCommandStates(bool noDrawing);
     // The editing, view and tool commands; null in the symbol tool.
     TEditCommands* EditCommands() const { return editCommands_; }
-    const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
+    const std::filesystem::path& DataFolder() const override { return options_.dataFolder; }
     // The installed, read-only folder of the programs' documents.
     std::filesystem::path ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
-    TCommandList& Commands() { return *commands_; }
+    TCommandList& Commands() override { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
     // The clipboard page's control; null in the symbol tool.
