@@ -4,6 +4,8 @@
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
+#include "ProgramVariant.h"
+#include "ProgramWindow.h"
 #include "UserLibDragDrop.h"
 #include "UserLibPane.h"
 
@@ -28,8 +30,10 @@
 namespace zor::app {
 
 TFrmMain::TFrmMain(TOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), mdi_(new QMdiArea(this)),
+    : QMainWindow(parent), options_(std::move(options)),
+      program_(options_.program ? *options_.program : variant::LinkedProgram()), mdi_(new QMdiArea(this)),
       commands_(new TCommandList(this)) {
+    programWindow_ = program_.MakeWindow(*this);
     setObjectName(QStringLiteral("FrmMain"));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
@@ -41,7 +45,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
         UpdateTitle();
         CheckWindowMenu();
     });
-    FormCreate();
+    programWindow_->FormCreate();
     CreateToolCommands();
     CreateDocumentCommands();
     CreatePropertyCommand();
@@ -193,7 +197,7 @@ void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Guarded([this] { FormShow(); });
+        Guarded([this] { programWindow_->FormShow(); });
     }
 }
 
@@ -224,7 +228,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    Guarded([this] { FormClose(); });
+    Guarded([this] { programWindow_->FormClose(); });
     event->accept();
     if (OnClosed)
         OnClosed();

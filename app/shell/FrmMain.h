@@ -25,6 +25,8 @@ class QMdiArea;
 
 namespace zor::app {
 
+class IProgram;
+class IProgramWindow;
 class TAutoBackup;
 class TAutoSave;
 class TDMSymbol;
@@ -49,9 +51,14 @@ public:
         const com::UserRegistry* registry = nullptr; // null: the user's own
         QString title{};                 // the program's title, captioning its messages
         std::filesystem::path programFolder{}; // Help/ and Guide/; empty: the code folder
+        const IProgram* program = nullptr; // null: the program this build is linked as
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
+
+    // Which program this window is, and its own part of the window.
+    const IProgram& Program() const { return program_; }
+    IProgramWindow& ProgramWindow() const { return *programWindow_; }
 
     TFrmDrawCAD* ActiveDrawingWindow() const;
     vecdraft::IVecdraft* CurrentDrawingControl() const override;
@@ -113,9 +120,8 @@ public:
         const TPropertyNameLists* names;
     };
     std::vector<TDropTarget> LibraryDropTargets() const;
-    // The symbol tool's print preview, set when its drawing is previewed.
-    bool Preview() const { return preview_; }
-    void SetPreview(bool preview) { preview_ = preview; }
+    // Whether the drawing that commands act on shows print preview.
+    bool Preview() const;
     // The next free code like code in the current control's drawing, its
     // codes read under the active drawing window's name for them.
     QString NextElementCode(const QString& code) const;
@@ -135,7 +141,7 @@ public:
     // Enables and shows the commands by whether a drawing is open
     // (noDrawing false) and what the current control has selected.
     void UpdateCommandStates(bool noDrawing);
-    // The editing, view and tool commands; null in the symbol tool.
+    // The editing, view and tool commands.
     TEditCommands* EditCommands() const { return editCommands_; }
     const std::filesystem::path& DataFolder() const override { return options_.dataFolder; }
     // The installed, read-only folder of the programs' documents.
@@ -145,9 +151,9 @@ public:
     TCommandList& Commands() override { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
-    // The clipboard page's control; null in the symbol tool.
+    // The clipboard page's control.
     TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
-    // The skinned frame; null in the symbol tool, which has none.
+    // The skinned frame.
     TMainFrame* Frame() const { return frame_; }
     // The window's layout in FormInfo.ini of the data folder: read at show
     // when the file exists, written at close. A value that cannot be used
@@ -208,14 +214,33 @@ public:
     // The page set-up's last orientation (2 until it sets one).
     int PageOrientation() const { return pageOrientation_; }
     void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
-    // The user library's drag and drop; null in the symbol tool until it binds one.
+    // The user library's drag and drop.
     TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
-    // The library panel's pages; null in the symbol tool.
+    // The library panel's pages: from creation in the drawing program, from
+    // show in the symbol tool; null before.
     TLibraryPanes* LibraryPanes() const { return libraryPanes_; }
-    // The hidden control that drawings make a round trip through; null in the symbol tool.
+    void SetLibraryPanes(TLibraryPanes* panes) { libraryPanes_ = panes; }
+    // The hidden control that drawings make a round trip through.
     TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
     // The element size palette, which the show places near the bottom left.
     void SetShapInfo(QWidget* palette) { shapInfo_ = palette; }
+    QWidget* ShapInfo() const { return shapInfo_; }
+    const QStringList& Arguments() const { return options_.arguments; }
+    const QString& Title() const { return options_.title; }
+    // Set once the window ends without questions.
+    bool EndingWithoutQuestions() const { return withoutQuestions_; }
+
+    // Steps of creation and show, which each program's part runs in its order.
+    void CreateMainForm(bool editorVisible);
+    void SetUpClipboardPage();
+    void SetSymbolClassIcons();
+    void FillSeriesList();
+    void ArrangeLibraryLists();
+    void LoadLibraryTrees();
+    void SizeModelGrids();
+    void StartAutoSaveTimer();
+    void OfferCrashRecovery();
+    void StartAutoBackup();
 
     // The auto-save and the backup of the active drawing, from show on; null
     // before and in the symbol tool.
@@ -249,15 +274,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Per program.
-    void CreateMainForm(bool editorVisible);
-    void SetUpClipboardPage();
-    void FormCreate();
-    // The symbol tool's work-area drawing.
-    void SymbolToolVecdraftElementAfterAdd(vecdraft::IElement& element);
-    void RestoreToolBars();
-    void FormShow();
-    void FormClose();
     void UpdateTitle();
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
@@ -265,18 +281,9 @@ private:
     void CreatePropertyCommand();
     void RestoreToolBars(const TLayoutFile& file);
     void LoadClipboardPage();
-    // Steps of the show that the library panes, the auto-save and the user
-    // library fill.
-    void SetSymbolClassIcons();
-    void FillSeriesList();
-    void ArrangeLibraryLists();
-    void LoadLibraryTrees();
-    void SizeModelGrids();
-    void StartAutoSaveTimer();
-    void OfferCrashRecovery();
-    void StartAutoBackup();
 
     TOptions options_;
+    const IProgram& program_;
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
@@ -308,12 +315,10 @@ private:
     bool withoutQuestions_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
-    // The symbol tool's own lists for its one drawing.
-    std::unique_ptr<TPropertyNameLists> globalNames_;
-    std::unique_ptr<TElementNameList> globalElementNames_;
-    bool preview_ = false;
     bool userLibEditable_ = false;
     std::filesystem::path messageSocket_;
+    // The program's own part, with the state only that program keeps.
+    std::unique_ptr<IProgramWindow> programWindow_;
     // Last, so it goes first: an edit the window's end commits finds no pane.
     std::unique_ptr<TUserLibPane> userLib_;
 };
