@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
-#include "workspace/IWorkspace.h"
+#include "LibraryWorkspace.h"
 
 #include "dialogs/LanguageSwitchHost.h"
 #include "dialogs/OptionHost.h"
@@ -43,7 +43,7 @@ class TUserLibPane;
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes. The option and language
 // dialogs reach it through their host interfaces.
-class TFrmMain : public QMainWindow, public IWorkspace, public IOptionHost, public ILanguageSwitchHost {
+class TFrmMain : public QMainWindow, public ILibraryWorkspace, public IOptionHost, public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -111,15 +111,10 @@ public:
     TElementNameList* CurrentElementNames() const;
     // Whether a library drag may start: never during print preview, and in
     // the drawing program only with a drawing window open.
-    bool LibraryDragAllowed() const;
-    // The drawings a library drag may land on, the one that must take it
-    // first: the drawing windows (the active one first) in the drawing
-    // program, the work-area drawing in the symbol tool.
-    struct TDropTarget {
-        vecdraft::IVecdraft* control;
-        const TPropertyNameLists* names;
-    };
-    std::vector<TDropTarget> LibraryDropTargets() const;
+    bool LibraryDragAllowed() const override;
+    // The drawing windows (the active one first) in the drawing program, the
+    // work-area drawing in the symbol tool.
+    std::vector<TDropTarget> LibraryDropTargets() const override;
     // Whether the drawing that commands act on shows print preview.
     bool Preview() const;
     // The next free code like code in the current control's drawing, its
@@ -150,7 +145,7 @@ public:
     QMdiArea* MdiArea() const { return mdi_; }
     TCommandList& Commands() override { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
-    TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
+    TDrawingHost* SymbolToolVecdraft() const override { return toolHost_.get(); }
     // The clipboard page's control.
     TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
     // The skinned frame.
@@ -198,8 +193,7 @@ public:
     // Takes the messages other programs broadcast, for WndProc; a program
     // without the channel runs on alone.
     void ListenForMessages();
-    // This program's socket on the channel, which its own broadcasts skip; empty when it does not listen.
-    const std::filesystem::path& MessageSocket() const { return messageSocket_; }
+    const std::filesystem::path& MessageSocket() const override { return messageSocket_; }
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
@@ -215,7 +209,7 @@ public:
     int PageOrientation() const { return pageOrientation_; }
     void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
     // The user library's drag and drop.
-    TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
+    TUserLibDragDrop* UserLibDragDrop() const override { return userLibDragDrop_.get(); }
     // The library panel's pages: from creation in the drawing program, from
     // show in the symbol tool; null before.
     TLibraryPanes* LibraryPanes() const { return libraryPanes_; }
