@@ -9,17 +9,15 @@
 #include "language/SafeFormat.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QToolBar>
 
 #include <algorithm>
-#include <utility>
 
 namespace zor::app {
 
 TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFrmMain* main)
-    : QMdiSubWindow(parent), container_(new QWidget), main_(main) {
+    : QMdiSubWindow(parent), container_(new QWidget), main_(main), document_(host_) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window draws the buttons of a maximised drawing window itself.
@@ -49,7 +47,7 @@ TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFr
         if (button == vecdraft::mbLeft)
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { ViewMouseDBClick(); }); }, Qt::QueuedConnection);
     };
-    FormCreate();
+    document_.SetUp();
 }
 
 TFrmDrawCAD::~TFrmDrawCAD() {
@@ -58,66 +56,21 @@ TFrmDrawCAD::~TFrmDrawCAD() {
     delete container_;
 }
 
-namespace {
-
-bool Flag(vecdraft::IVecdraft& control, com::HRESULT (vecdraft::IVecdraft::*get)(com::VARIANT_BOOL*)) {
-    com::VARIANT_BOOL on = com::VARIANT_FALSE;
-    Check((control.*get)(&on));
-    return on != com::VARIANT_FALSE;
-}
-
-} // namespace
-
-void TFrmDrawCAD::FormCreate() {
-    vecdraft::IVecdraft& control = Control();
-    const bool changed = Flag(control, &vecdraft::IVecdraft::get_IsChange);
-    Check(control.put_AutoConnector(com::VARIANT_FALSE));
-    std::int32_t layers = 0;
-    Check(control.get_LayerCount(&layers));
-    for (std::int32_t i = 0; i < layers; ++i) {
-        com::ComPtr<vecdraft::ILayer> layer;
-        Check(control.get_Layers(i, layer.Put()));
-        // A flag put marks the drawing changed: only those that are off.
-        using TGet = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL*);
-        using TPut = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL);
-        const std::pair<TGet, TPut> flags[] = {{&vecdraft::ILayer::get_Visible, &vecdraft::ILayer::put_Visible},
-                                               {&vecdraft::ILayer::get_Printed, &vecdraft::ILayer::put_Printed},
-                                               {&vecdraft::ILayer::get_Capture, &vecdraft::ILayer::put_Capture}};
-        for (const auto& [get, put] : flags) {
-            com::VARIANT_BOOL on = com::VARIANT_FALSE;
-            Check((layer.Get()->*get)(&on));
-            if (on == com::VARIANT_FALSE)
-                Check((layer.Get()->*put)(com::VARIANT_TRUE));
-        }
-    }
-    // The control counts layer settings as changes, which the user did not make.
-    setupChanged_ = !changed && Flag(control, &vecdraft::IVecdraft::get_IsChange);
-}
-
 void TFrmDrawCAD::Named(const QString& path) {
-    fileName_ = path;
+    document_.Named(path);
     setWindowTitle(path);
-    setupChanged_ = false;
 }
 
-bool TFrmDrawCAD::IsChanged() const {
-    vecdraft::IVecdraft& control = Control();
-    if (!Flag(control, &vecdraft::IVecdraft::get_IsChange))
+void TFrmDrawCAD::Open(const QString& path) {
+    document_.Open(path);
+    setWindowTitle(path);
+}
+
+bool TFrmDrawCAD::Save(const QString& path) {
+    if (!document_.Save(path))
         return false;
-    // Until something is done that can be undone, only the setup changed.
-    return !setupChanged_ || Flag(control, &vecdraft::IVecdraft::get_EnableUndo);
-}
-
-void TFrmDrawCAD::Recovered(const QString& keptCopy) {
-    Check(Control().put_IsChange(com::VARIANT_TRUE));
-    // What the drawing holds came from the backup, not from this window's setup.
-    setupChanged_ = false;
-    recoveredCopy_ = keptCopy;
-}
-
-void TFrmDrawCAD::DropRecoveredCopy() {
-    if (!recoveredCopy_.isEmpty())
-        QFile::remove(std::exchange(recoveredCopy_, {}));
+    setWindowTitle(path);
+    return true;
 }
 
 void TFrmDrawCAD::LeavePreview() {
@@ -163,11 +116,11 @@ bool TFrmDrawCAD::FormCloseQuery() {
     if (!IsChanged())
         return true;
     const QString title = main_ ? main_->ApplicationTitle() : QString();
-    switch (LangMessageDlg(SaveChangeText(fileName_.isEmpty() ? windowTitle() : fileName_), title,
+    switch (LangMessageDlg(SaveChangeText(FileName().isEmpty() ? windowTitle() : FileName()), title,
                            TMsgDlgType::mtConfirmation, {}, mbYes | mbNo | mbCancel)) {
     case mrYes:
         // A cancelled or failed save keeps the window and its drawing.
-        return main_ && main_->SaveDrawing(*this, fileName_, fileName_.isEmpty());
+        return main_ && main_->SaveDrawing(*this, FileName(), FileName().isEmpty());
     case mrNo:
         DropRecoveredCopy();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrawingDocument.h"
 #include "DrawingHost.h"
 #include "ElementCode.h"
 
@@ -31,19 +32,20 @@ public:
 
     TDrawingHost& Host() { return host_; }
     vecdraft::IVecdraft& Control() const override { return host_.Checked(); }
-    const QString& FileName() const override { return fileName_; }
-    void SetFileName(const QString& name) { fileName_ = name; }
+    // The window's drawing, which reads and writes its file.
+    TDrawingDocument& Document() { return document_; }
+    const QString& FileName() const override { return document_.FileName(); }
+    void SetFileName(const QString& name) { document_.SetFileName(name); }
     // After the drawing was read from or written to path: its name and caption.
     void Named(const QString& path);
+    // The document's open and save, the caption following its name.
+    void Open(const QString& path);
+    bool Save(const QString& path);
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
-    bool IsChanged() const override;
-    // The drawing was read from a backup that a program left behind: it
-    // counts as changed, and keptCopy, that backup put aside (empty when it
-    // could not be), stays until the drawing is saved or closed unsaved.
-    void Recovered(const QString& keptCopy);
-    // The drawing was saved, or closing it keeps nothing: the kept copy goes.
-    void DropRecoveredCopy();
+    bool IsChanged() const override { return document_.IsChanged(); }
+    void Recovered(const QString& keptCopy) { document_.Recovered(keptCopy); }
+    void DropRecoveredCopy() { document_.DropRecoveredCopy(); }
     // This drawing's own property names and the names of its elements.
     TPropertyNameLists& PropertyNames() override { return propertyNames_; }
     const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
@@ -77,7 +79,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
     bool FormCloseQuery();
     void ElementAfterAdd(vecdraft::IElement& element);
     void ViewMouseMove(double worldX, double worldY);
@@ -87,13 +88,11 @@ private:
     QWidget* container_;
     TDrawingHost host_;
     TFrmMain* main_;
-    QString fileName_;
+    TDrawingDocument document_;
     TPropertyNameLists propertyNames_;
     TElementNameList elementNames_;
     bool preview_ = false;
     bool destroying_ = false;
-    bool setupChanged_ = false;
-    QString recoveredCopy_;
     int codeBatches_ = 0;
     std::optional<TElementCodes> batchCodes_;
 };
