@@ -1,6 +1,6 @@
 #include "ElementDefaults.h"
 #include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "DrawingWorkspace.h"
 #include "ProgramVariant.h"
 
 namespace zor::app {

@@ -1,22 +1,20 @@
 #include "FrmDrawCAD.h"
 
+#include "Commands.h"
+#include "DrawingWorkspace.h"
 #include "ElementAccess.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "language/SafeFormat.h"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QToolBar>
 
 #include <algorithm>
 
 namespace zor::app {
 
-TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFrmMain* main)
+TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, IDrawingWorkspace* main)
     : QMdiSubWindow(parent), container_(new QWidget), main_(main), document_(host_) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -77,11 +75,9 @@ void TFrmDrawCAD::LeavePreview() {
     // The orientation counts only when preview starts.
     Check(Control().PrintPreview(com::VARIANT_FALSE, 0));
     preview_ = false;
-    if (main_ && main_->Frame())
-        main_->Frame()->ToolBar(QStringLiteral("TbPrintPer"))->hide();
     Check(Control().put_EnabledEdit(com::VARIANT_TRUE));
     if (main_)
-        main_->UpdateCommandStates(false);
+        main_->DrawingLeftPreview();
 }
 
 void TFrmDrawCAD::closeEvent(QCloseEvent* event) {
@@ -130,9 +126,8 @@ bool TFrmDrawCAD::FormCloseQuery() {
 }
 
 void TFrmDrawCAD::ViewMouseMove(double worldX, double worldY) {
-    if (!main_ || !main_->Frame())
-        return;
-    main_->Frame()->Label(QStringLiteral("lblCoordinate"))->setText(QString::asprintf("X:%f, Y:%f", worldX, worldY));
+    if (main_)
+        main_->SetStatusText(QStringLiteral("lblCoordinate"), QString::asprintf("X:%f, Y:%f", worldX, worldY));
 }
 
 void TFrmDrawCAD::ViewMouseDown(vecdraft::TxMouseButton button, double worldX, double worldY) {

@@ -17,7 +17,7 @@
 
 namespace zor::app {
 
-class TFrmMain;
+class IDrawingWorkspace;
 
 // A drawing window: one control in the main window's drawing area. It gives
 // each element added to its drawing its code and standard properties, asks
@@ -27,7 +27,7 @@ public:
     // Raises THostError when the control cannot be made. main null: a
     // window of its own, as tests make one.
     explicit TFrmDrawCAD(const com::UserRegistry* registry = nullptr, QWidget* parent = nullptr,
-                         TFrmMain* main = nullptr);
+                         IDrawingWorkspace* main = nullptr);
     ~TFrmDrawCAD() override;
 
     TDrawingHost& Host() { return host_; }
@@ -87,7 +87,7 @@ private:
 
     QWidget* container_;
     TDrawingHost host_;
-    TFrmMain* main_;
+    IDrawingWorkspace* main_;
     TDrawingDocument document_;
     TPropertyNameLists propertyNames_;
     TElementNameList elementNames_;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
 
 #include <cmath>
 #include <QMdiArea>
@@ -97,6 +98,12 @@ void TFrmMain::SetStatusText(const QString& field, const QString& text) {
     if (frame_)
         if (QLabel* label = frame_->Label(field))
             label->setText(text);
+}
+
+void TFrmMain::DrawingLeftPreview() {
+    if (frame_)
+        frame_->ToolBar(QStringLiteral("TbPrintPer"))->hide();
+    UpdateCommandStates(false);
 }
 
 TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {

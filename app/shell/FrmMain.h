@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include "DrawingWorkspace.h"
 #include "LibraryWorkspace.h"
 
 #include "dialogs/LanguageSwitchHost.h"
@@ -43,7 +44,7 @@ class TUserLibPane;
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes. The option and language
 // dialogs reach it through their host interfaces.
-class TFrmMain : public QMainWindow, public ILibraryWorkspace, public IOptionHost, public ILanguageSwitchHost {
+class TFrmMain : public QMainWindow, public ILibraryWorkspace, public IDrawingWorkspace, public IOptionHost, public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -57,7 +58,7 @@ public:
     ~TFrmMain() override;
 
     // Which program this window is, and its own part of the window.
-    const IProgram& Program() const { return program_; }
+    const IProgram& Program() const override { return program_; }
     IProgramWindow& ProgramWindow() const { return *programWindow_; }
 
     TFrmDrawCAD* ActiveDrawingWindow() const;
@@ -92,7 +93,7 @@ public:
     // Saves window's drawing under name, or under the name the save dialog
     // asks for. False when nothing was saved: the dialog was cancelled, or the
     // control's error was shown and the window keeps its name.
-    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask);
+    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) override;
     // The File menu's recent files: made once at show, as many as the list may hold.
     void BuildRecentFilesMenu();
     void UpdateRecentFilesMenu();
@@ -170,7 +171,7 @@ public:
     // tool comes back unless the user chose the tool with Shift held, or
     // the connector line is drawn and "KeepConnectLineTool" keeps it. A
     // direct call, so the select tool is current before the caller goes on.
-    void ReturnSelectTool();
+    void ReturnSelectTool() override;
     bool KeepTool() const { return keepTool_; }
 
     // A message from another running program, by its registered identifier
@@ -201,7 +202,8 @@ public:
     // The status line's scale, scale 1 being 100 %.
     void ShowScale(double scale);
     // The same for a control's own display scale.
-    void ShowScaleOf(vecdraft::IVecdraft& control);
+    void ShowScaleOf(vecdraft::IVecdraft& control) override;
+    void DrawingLeftPreview() override;
     // The status line's auto-save state.
     void ShowAutoSaveState() override;
 

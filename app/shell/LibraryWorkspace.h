@@ -14,7 +14,7 @@ class TUserLibDragDrop;
 // What the library panes need of the workspace beyond what every part does:
 // where their drags may go, the control the parts list is read through, and
 // the user library's drags and messages.
-class ILibraryWorkspace : public IWorkspace {
+class ILibraryWorkspace : public virtual IWorkspace {
 public:
     // Whether a library drag may start.
     virtual bool LibraryDragAllowed() const = 0;
