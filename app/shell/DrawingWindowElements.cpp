@@ -1,6 +1,6 @@
 #include "ElementDefaults.h"
 #include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "DrawingWorkspace.h"
 #include "ProgramVariant.h"
 
 namespace zor::app {
@@ -13,7 +13,7 @@ void TFrmDrawCAD::ElementAfterAdd(vecdraft::IElement& element) {
                                                      .elementNames = elementNames_,
                                                      .control = Control(),
                                                      .library = main_ ? main_->DMSymbol() : nullptr,
-                                                     .connectorTakesAddedNames = variant::ConnectorTakesAddedNames(),
+                                                     .connectorTakesAddedNames = (main_ ? main_->Program() : variant::LinkedProgram()).ConnectorTakesAddedNames(),
                                                      .codes = batchCodes_ ? &*batchCodes_ : nullptr});
     if (done && main_)
         main_->ReturnSelectTool();

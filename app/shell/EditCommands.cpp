@@ -109,7 +109,7 @@ constexpr TNudge kNudges[] = {
 TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
     setObjectName(QStringLiteral("EditCommands"));
     CreateContextMenus();
-    LinkCommandRows(main_.Commands(), [this](const QString& name) { return Item(name); }, variant::CommandProgram());
+    LinkCommandRows(main_.Commands(), [this](const QString& name) { return Item(name); }, main_.Program().CommandProgram());
     CreateOneMemberCommands();
     CreateToolCommands();
     CreateLabelCommands();

@@ -1,25 +1,21 @@
 #include "FrmDrawCAD.h"
 
+#include "Commands.h"
+#include "DrawingWorkspace.h"
 #include "ElementAccess.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "language/SafeFormat.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QLabel>
-#include <QToolBar>
 
 #include <algorithm>
-#include <utility>
 
 namespace zor::app {
 
-TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFrmMain* main)
-    : QMdiSubWindow(parent), container_(new QWidget), main_(main) {
+TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, IDrawingWorkspace* main)
+    : QMdiSubWindow(parent), container_(new QWidget), main_(main), document_(host_) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window draws the buttons of a maximised drawing window itself.
@@ -49,7 +45,7 @@ TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, TFr
         if (button == vecdraft::mbLeft)
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { ViewMouseDBClick(); }); }, Qt::QueuedConnection);
     };
-    FormCreate();
+    document_.SetUp();
 }
 
 TFrmDrawCAD::~TFrmDrawCAD() {
@@ -58,77 +54,30 @@ TFrmDrawCAD::~TFrmDrawCAD() {
     delete container_;
 }
 
-namespace {
-
-bool Flag(vecdraft::IVecdraft& control, com::HRESULT (vecdraft::IVecdraft::*get)(com::VARIANT_BOOL*)) {
-    com::VARIANT_BOOL on = com::VARIANT_FALSE;
-    Check((control.*get)(&on));
-    return on != com::VARIANT_FALSE;
-}
-
-} // namespace
-
-void TFrmDrawCAD::FormCreate() {
-    vecdraft::IVecdraft& control = Control();
-    const bool changed = Flag(control, &vecdraft::IVecdraft::get_IsChange);
-    Check(control.put_AutoConnector(com::VARIANT_FALSE));
-    std::int32_t layers = 0;
-    Check(control.get_LayerCount(&layers));
-    for (std::int32_t i = 0; i < layers; ++i) {
-        com::ComPtr<vecdraft::ILayer> layer;
-        Check(control.get_Layers(i, layer.Put()));
-        // A flag put marks the drawing changed: only those that are off.
-        using TGet = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL*);
-        using TPut = com::HRESULT (vecdraft::ILayer::*)(com::VARIANT_BOOL);
-        const std::pair<TGet, TPut> flags[] = {{&vecdraft::ILayer::get_Visible, &vecdraft::ILayer::put_Visible},
-                                               {&vecdraft::ILayer::get_Printed, &vecdraft::ILayer::put_Printed},
-                                               {&vecdraft::ILayer::get_Capture, &vecdraft::ILayer::put_Capture}};
-        for (const auto& [get, put] : flags) {
-            com::VARIANT_BOOL on = com::VARIANT_FALSE;
-            Check((layer.Get()->*get)(&on));
-            if (on == com::VARIANT_FALSE)
-                Check((layer.Get()->*put)(com::VARIANT_TRUE));
-        }
-    }
-    // The control counts layer settings as changes, which the user did not make.
-    setupChanged_ = !changed && Flag(control, &vecdraft::IVecdraft::get_IsChange);
-}
-
 void TFrmDrawCAD::Named(const QString& path) {
-    fileName_ = path;
+    document_.Named(path);
     setWindowTitle(path);
-    setupChanged_ = false;
 }
 
-bool TFrmDrawCAD::IsChanged() const {
-    vecdraft::IVecdraft& control = Control();
-    if (!Flag(control, &vecdraft::IVecdraft::get_IsChange))
+void TFrmDrawCAD::Open(const QString& path) {
+    document_.Open(path);
+    setWindowTitle(path);
+}
+
+bool TFrmDrawCAD::Save(const QString& path) {
+    if (!document_.Save(path))
         return false;
-    // Until something is done that can be undone, only the setup changed.
-    return !setupChanged_ || Flag(control, &vecdraft::IVecdraft::get_EnableUndo);
-}
-
-void TFrmDrawCAD::Recovered(const QString& keptCopy) {
-    Check(Control().put_IsChange(com::VARIANT_TRUE));
-    // What the drawing holds came from the backup, not from this window's setup.
-    setupChanged_ = false;
-    recoveredCopy_ = keptCopy;
-}
-
-void TFrmDrawCAD::DropRecoveredCopy() {
-    if (!recoveredCopy_.isEmpty())
-        QFile::remove(std::exchange(recoveredCopy_, {}));
+    setWindowTitle(path);
+    return true;
 }
 
 void TFrmDrawCAD::LeavePreview() {
     // The orientation counts only when preview starts.
     Check(Control().PrintPreview(com::VARIANT_FALSE, 0));
     preview_ = false;
-    if (main_ && main_->Frame())
-        main_->Frame()->ToolBar(QStringLiteral("TbPrintPer"))->hide();
     Check(Control().put_EnabledEdit(com::VARIANT_TRUE));
     if (main_)
-        main_->UpdateCommandStates(false);
+        main_->DrawingLeftPreview();
 }
 
 void TFrmDrawCAD::closeEvent(QCloseEvent* event) {
@@ -163,11 +112,11 @@ bool TFrmDrawCAD::FormCloseQuery() {
     if (!IsChanged())
         return true;
     const QString title = main_ ? main_->ApplicationTitle() : QString();
-    switch (LangMessageDlg(SaveChangeText(fileName_.isEmpty() ? windowTitle() : fileName_), title,
+    switch (LangMessageDlg(SaveChangeText(FileName().isEmpty() ? windowTitle() : FileName()), title,
                            TMsgDlgType::mtConfirmation, {}, mbYes | mbNo | mbCancel)) {
     case mrYes:
         // A cancelled or failed save keeps the window and its drawing.
-        return main_ && main_->SaveDrawing(*this, fileName_, fileName_.isEmpty());
+        return main_ && main_->SaveDrawing(*this, FileName(), FileName().isEmpty());
     case mrNo:
         DropRecoveredCopy();
         return true;
@@ -177,9 +126,8 @@ bool TFrmDrawCAD::FormCloseQuery() {
 }
 
 void TFrmDrawCAD::ViewMouseMove(double worldX, double worldY) {
-    if (!main_ || !main_->Frame())
-        return;
-    main_->Frame()->Label(QStringLiteral("lblCoordinate"))->setText(QString::asprintf("X:%f, Y:%f", worldX, worldY));
+    if (main_)
+        main_->SetStatusText(QStringLiteral("lblCoordinate"), QString::asprintf("X:%f, Y:%f", worldX, worldY));
 }
 
 void TFrmDrawCAD::ViewMouseDown(vecdraft::TxMouseButton button, double worldX, double worldY) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DrawingDocument.h"
 #include "DrawingHost.h"
 #include "ElementCode.h"
+
+#include "workspace/IDrawing.h"
 
 #include "language/ElementNameList.h"
 #include "language/PropertyNames.h"
@@ -14,46 +17,47 @@
 
 namespace zor::app {
 
-class TFrmMain;
+class IDrawingWorkspace;
 
 // A drawing window: one control in the main window's drawing area. It gives
 // each element added to its drawing its code and standard properties, asks
 // to save changes when closed, and leaves print preview instead of closing.
-class TFrmDrawCAD : public QMdiSubWindow {
+class TFrmDrawCAD : public QMdiSubWindow, public IDrawing {
 public:
     // Raises THostError when the control cannot be made. main null: a
     // window of its own, as tests make one.
     explicit TFrmDrawCAD(const com::UserRegistry* registry = nullptr, QWidget* parent = nullptr,
-                         TFrmMain* main = nullptr);
+                         IDrawingWorkspace* main = nullptr);
     ~TFrmDrawCAD() override;
 
     TDrawingHost& Host() { return host_; }
-    vecdraft::IVecdraft& Control() const { return host_.Checked(); }
-    const QString& FileName() const { return fileName_; }
-    void SetFileName(const QString& name) { fileName_ = name; }
+    vecdraft::IVecdraft& Control() const override { return host_.Checked(); }
+    // The window's drawing, which reads and writes its file.
+    TDrawingDocument& Document() { return document_; }
+    const QString& FileName() const override { return document_.FileName(); }
+    void SetFileName(const QString& name) { document_.SetFileName(name); }
     // After the drawing was read from or written to path: its name and caption.
     void Named(const QString& path);
+    // The document's open and save, the caption following its name.
+    void Open(const QString& path);
+    bool Save(const QString& path);
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
-    bool IsChanged() const;
-    // The drawing was read from a backup that a program left behind: it
-    // counts as changed, and keptCopy, that backup put aside (empty when it
-    // could not be), stays until the drawing is saved or closed unsaved.
-    void Recovered(const QString& keptCopy);
-    // The drawing was saved, or closing it keeps nothing: the kept copy goes.
-    void DropRecoveredCopy();
+    bool IsChanged() const override { return document_.IsChanged(); }
+    void Recovered(const QString& keptCopy) { document_.Recovered(keptCopy); }
+    void DropRecoveredCopy() { document_.DropRecoveredCopy(); }
     // This drawing's own property names and the names of its elements.
-    TPropertyNameLists& PropertyNames() { return propertyNames_; }
+    TPropertyNameLists& PropertyNames() override { return propertyNames_; }
     const TPropertyNameLists& PropertyNames() const { return propertyNames_; }
-    TElementNameList& ElementNames() { return elementNames_; }
+    TElementNameList& ElementNames() override { return elementNames_; }
 
     // Set while the window shows print preview.
-    bool Preview() const { return preview_; }
+    bool Preview() const override { return preview_; }
     void SetPreview(bool preview) { preview_ = preview; }
     // Ends print preview and gives editing back.
     void LeavePreview();
     // Set once the window agreed to close; it goes when the loop is idle.
-    bool Destroying() const { return destroying_; }
+    bool Destroying() const override { return destroying_; }
 
     // While one lives, the codes the window gives added elements come from one
     // reading of the drawing that every added element keeps up to date, so a
@@ -75,7 +79,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
     bool FormCloseQuery();
     void ElementAfterAdd(vecdraft::IElement& element);
     void ViewMouseMove(double worldX, double worldY);
@@ -84,14 +87,12 @@ private:
 
     QWidget* container_;
     TDrawingHost host_;
-    TFrmMain* main_;
-    QString fileName_;
+    IDrawingWorkspace* main_;
+    TDrawingDocument document_;
     TPropertyNameLists propertyNames_;
     TElementNameList elementNames_;
     bool preview_ = false;
     bool destroying_ = false;
-    bool setupChanged_ = false;
-    QString recoveredCopy_;
     int codeBatches_ = 0;
     std::optional<TElementCodes> batchCodes_;
 };

@@ -4,6 +4,8 @@
 
 #include "FrmDrawCAD.h"
 #include "MainFrame.h"
+#include "ProgramVariant.h"
+#include "ProgramWindow.h"
 #include "UserLibDragDrop.h"
 #include "UserLibPane.h"
 
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolBar>
 
 #include <cmath>
 #include <QMdiArea>
@@ -28,8 +31,10 @@
 namespace zor::app {
 
 TFrmMain::TFrmMain(TOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), mdi_(new QMdiArea(this)),
+    : QMainWindow(parent), options_(std::move(options)),
+      program_(options_.program ? *options_.program : variant::LinkedProgram()), mdi_(new QMdiArea(this)),
       commands_(new TCommandList(this)) {
+    programWindow_ = program_.MakeWindow(*this);
     setObjectName(QStringLiteral("FrmMain"));
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
@@ -41,7 +46,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
         UpdateTitle();
         CheckWindowMenu();
     });
-    FormCreate();
+    programWindow_->FormCreate();
     CreateToolCommands();
     CreateDocumentCommands();
     CreatePropertyCommand();
@@ -73,6 +78,29 @@ QList<TFrmDrawCAD*> TFrmMain::DrawingWindows() const {
         if (auto* drawing = dynamic_cast<TFrmDrawCAD*>(window))
             windows.push_back(drawing);
     return windows;
+}
+
+IDrawing* TFrmMain::ActiveDrawing() const {
+    return ActiveDrawingWindow();
+}
+
+QList<IDrawing*> TFrmMain::Drawings() const {
+    QList<IDrawing*> drawings;
+    for (TFrmDrawCAD* window : DrawingWindows())
+        drawings.push_back(window);
+    return drawings;
+}
+
+void TFrmMain::SetStatusText(const QString& field, const QString& text) {
+    if (frame_)
+        if (QLabel* label = frame_->Label(field))
+            label->setText(text);
+}
+
+void TFrmMain::DrawingLeftPreview() {
+    if (frame_)
+        frame_->ToolBar(QStringLiteral("TbPrintPer"))->hide();
+    UpdateCommandStates(false);
 }
 
 TFrmDrawCAD* TFrmMain::NewDrawingWindow(const QString& name) {
@@ -173,7 +201,7 @@ void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Guarded([this] { FormShow(); });
+        Guarded([this] { programWindow_->FormShow(); });
     }
 }
 
@@ -204,7 +232,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    Guarded([this] { FormClose(); });
+    Guarded([this] { programWindow_->FormClose(); });
     event->accept();
     if (OnClosed)
         OnClosed();

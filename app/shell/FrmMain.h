@@ -5,6 +5,9 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include "DrawingWorkspace.h"
+#include "LibraryWorkspace.h"
+
 #include "dialogs/LanguageSwitchHost.h"
 #include "dialogs/OptionHost.h"
 
@@ -23,6 +26,8 @@ class QMdiArea;
 
 namespace zor::app {
 
+class IProgram;
+class IProgramWindow;
 class TAutoBackup;
 class TAutoSave;
 class TDMSymbol;
@@ -39,7 +44,7 @@ class TUserLibPane;
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes. The option and language
 // dialogs reach it through their host interfaces.
-class TFrmMain : public QMainWindow, public IOptionHost, public ILanguageSwitchHost {
+class TFrmMain : public QMainWindow, public ILibraryWorkspace, public IDrawingWorkspace, public IOptionHost, public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -47,13 +52,21 @@ public:
         const com::UserRegistry* registry = nullptr; // null: the user's own
         QString title{};                 // the program's title, captioning its messages
         std::filesystem::path programFolder{}; // Help/ and Guide/; empty: the code folder
+        const IProgram* program = nullptr; // null: the program this build is linked as
     };
     explicit TFrmMain(TOptions options, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
+    // Which program this window is, and its own part of the window.
+    const IProgram& Program() const override { return program_; }
+    IProgramWindow& ProgramWindow() const { return *programWindow_; }
+
     TFrmDrawCAD* ActiveDrawingWindow() const;
-    // The control that commands act on, or null.
-    vecdraft::IVecdraft* CurrentDrawingControl() const;
+    vecdraft::IVecdraft* CurrentDrawingControl() const override;
+    IDrawing* ActiveDrawing() const override;
+    QList<IDrawing*> Drawings() const override;
+    void SetStatusText(const QString& field, const QString& text) override;
+    QWidget& Window() override { return *this; }
     // Creates a drawing window; its caption is name + "-Diagram", or
     // "Diagram<n>-Diagram" without a name.
     TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
@@ -80,15 +93,14 @@ public:
     // Saves window's drawing under name, or under the name the save dialog
     // asks for. False when nothing was saved: the dialog was cancelled, or the
     // control's error was shown and the window keeps its name.
-    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask);
+    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) override;
     // The File menu's recent files: made once at show, as many as the list may hold.
     void BuildRecentFilesMenu();
     void UpdateRecentFilesMenu();
     void RecentFileClick(int index);
     const QList<QAction*>& RecentFileItems() const { return historyItems_; }
-    QString ApplicationTitle() const;
-    // The library database module, once the start opened it.
-    TDMSymbol* DMSymbol() const { return dmSymbol_; }
+    QString ApplicationTitle() const override;
+    TDMSymbol* DMSymbol() const override { return dmSymbol_; }
     void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
     // The name after the current drawing's renames; name itself without them.
@@ -100,18 +112,12 @@ public:
     TElementNameList* CurrentElementNames() const;
     // Whether a library drag may start: never during print preview, and in
     // the drawing program only with a drawing window open.
-    bool LibraryDragAllowed() const;
-    // The drawings a library drag may land on, the one that must take it
-    // first: the drawing windows (the active one first) in the drawing
-    // program, the work-area drawing in the symbol tool.
-    struct TDropTarget {
-        vecdraft::IVecdraft* control;
-        const TPropertyNameLists* names;
-    };
-    std::vector<TDropTarget> LibraryDropTargets() const;
-    // The symbol tool's print preview, set when its drawing is previewed.
-    bool Preview() const { return preview_; }
-    void SetPreview(bool preview) { preview_ = preview; }
+    bool LibraryDragAllowed() const override;
+    // The drawing windows (the active one first) in the drawing program, the
+    // work-area drawing in the symbol tool.
+    std::vector<TDropTarget> LibraryDropTargets() const override;
+    // Whether the drawing that commands act on shows print preview.
+    bool Preview() const;
     // The next free code like code in the current control's drawing, its
     // codes read under the active drawing window's name for them.
     QString NextElementCode(const QString& code) const;
@@ -131,19 +137,19 @@ public:
     // Enables and shows the commands by whether a drawing is open
     // (noDrawing false) and what the current control has selected.
     void UpdateCommandStates(bool noDrawing);
-    // The editing, view and tool commands; null in the symbol tool.
+    // The editing, view and tool commands.
     TEditCommands* EditCommands() const { return editCommands_; }
-    const std::filesystem::path& DataFolder() const { return options_.dataFolder; }
+    const std::filesystem::path& DataFolder() const override { return options_.dataFolder; }
     // The installed, read-only folder of the programs' documents.
     std::filesystem::path ProgramFolder() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
-    TCommandList& Commands() { return *commands_; }
+    TCommandList& Commands() override { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
-    TDrawingHost* SymbolToolVecdraft() const { return toolHost_.get(); }
-    // The clipboard page's control; null in the symbol tool.
+    TDrawingHost* SymbolToolVecdraft() const override { return toolHost_.get(); }
+    // The clipboard page's control.
     TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
-    // The skinned frame; null in the symbol tool, which has none.
+    // The skinned frame.
     TMainFrame* Frame() const { return frame_; }
     // The window's layout in FormInfo.ini of the data folder: read at show
     // when the file exists, written at close. A value that cannot be used
@@ -165,7 +171,7 @@ public:
     // tool comes back unless the user chose the tool with Shift held, or
     // the connector line is drawn and "KeepConnectLineTool" keeps it. A
     // direct call, so the select tool is current before the caller goes on.
-    void ReturnSelectTool();
+    void ReturnSelectTool() override;
     bool KeepTool() const { return keepTool_; }
 
     // A message from another running program, by its registered identifier
@@ -188,8 +194,7 @@ public:
     // Takes the messages other programs broadcast, for WndProc; a program
     // without the channel runs on alone.
     void ListenForMessages();
-    // This program's socket on the channel, which its own broadcasts skip; empty when it does not listen.
-    const std::filesystem::path& MessageSocket() const { return messageSocket_; }
+    const std::filesystem::path& MessageSocket() const override { return messageSocket_; }
 
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
@@ -197,21 +202,41 @@ public:
     // The status line's scale, scale 1 being 100 %.
     void ShowScale(double scale);
     // The same for a control's own display scale.
-    void ShowScaleOf(vecdraft::IVecdraft& control);
+    void ShowScaleOf(vecdraft::IVecdraft& control) override;
+    void DrawingLeftPreview() override;
     // The status line's auto-save state.
     void ShowAutoSaveState() override;
 
     // The page set-up's last orientation (2 until it sets one).
     int PageOrientation() const { return pageOrientation_; }
     void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
-    // The user library's drag and drop; null in the symbol tool until it binds one.
-    TUserLibDragDrop* UserLibDragDrop() const { return userLibDragDrop_.get(); }
-    // The library panel's pages; null in the symbol tool.
+    // The user library's drag and drop.
+    TUserLibDragDrop* UserLibDragDrop() const override { return userLibDragDrop_.get(); }
+    // The library panel's pages: from creation in the drawing program, from
+    // show in the symbol tool; null before.
     TLibraryPanes* LibraryPanes() const { return libraryPanes_; }
-    // The hidden control that drawings make a round trip through; null in the symbol tool.
+    void SetLibraryPanes(TLibraryPanes* panes) { libraryPanes_ = panes; }
+    // The hidden control that drawings make a round trip through.
     TDrawingHost* VecdraftBak() const { return bakHost_.get(); }
     // The element size palette, which the show places near the bottom left.
     void SetShapInfo(QWidget* palette) { shapInfo_ = palette; }
+    QWidget* ShapInfo() const { return shapInfo_; }
+    const QStringList& Arguments() const { return options_.arguments; }
+    const QString& Title() const { return options_.title; }
+    // Set once the window ends without questions.
+    bool EndingWithoutQuestions() const { return withoutQuestions_; }
+
+    // Steps of creation and show, which each program's part runs in its order.
+    void CreateMainForm(bool editorVisible);
+    void SetUpClipboardPage();
+    void SetSymbolClassIcons();
+    void FillSeriesList();
+    void ArrangeLibraryLists();
+    void LoadLibraryTrees();
+    void SizeModelGrids();
+    void StartAutoSaveTimer();
+    void OfferCrashRecovery();
+    void StartAutoBackup();
 
     // The auto-save and the backup of the active drawing, from show on; null
     // before and in the symbol tool.
@@ -245,15 +270,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Per program.
-    void CreateMainForm(bool editorVisible);
-    void SetUpClipboardPage();
-    void FormCreate();
-    // The symbol tool's work-area drawing.
-    void SymbolToolVecdraftElementAfterAdd(vecdraft::IElement& element);
-    void RestoreToolBars();
-    void FormShow();
-    void FormClose();
     void UpdateTitle();
     void AddWindowMenuItem(TFrmDrawCAD* window);
     void CreateToolCommands();
@@ -261,18 +277,9 @@ private:
     void CreatePropertyCommand();
     void RestoreToolBars(const TLayoutFile& file);
     void LoadClipboardPage();
-    // Steps of the show that the library panes, the auto-save and the user
-    // library fill.
-    void SetSymbolClassIcons();
-    void FillSeriesList();
-    void ArrangeLibraryLists();
-    void LoadLibraryTrees();
-    void SizeModelGrids();
-    void StartAutoSaveTimer();
-    void OfferCrashRecovery();
-    void StartAutoBackup();
 
     TOptions options_;
+    const IProgram& program_;
     QMdiArea* mdi_;
     QWidget* toolArea_ = nullptr;
     std::unique_ptr<TDrawingHost> toolHost_;
@@ -304,12 +311,10 @@ private:
     bool withoutQuestions_ = false;
     std::unique_ptr<TAutoSave> autoSave_;
     std::unique_ptr<TAutoBackup> autoBackup_;
-    // The symbol tool's own lists for its one drawing.
-    std::unique_ptr<TPropertyNameLists> globalNames_;
-    std::unique_ptr<TElementNameList> globalElementNames_;
-    bool preview_ = false;
     bool userLibEditable_ = false;
     std::filesystem::path messageSocket_;
+    // The program's own part, with the state only that program keeps.
+    std::unique_ptr<IProgramWindow> programWindow_;
     // Last, so it goes first: an edit the window's end commits finds no pane.
     std::unique_ptr<TUserLibPane> userLib_;
 };

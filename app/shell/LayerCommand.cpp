@@ -1,8 +1,8 @@
 #include "LayerCommand.h"
 
 #include "DrawingHost.h"
-#include "FrmMain.h"
 #include "ModalRunner.h"
+#include "workspace/IWorkspace.h"
 
 #include "dialogs/LayerAndBackground.h"
 #include "grid/StringGrid.h"
@@ -43,11 +43,11 @@ void PutFlag(ILayer& layer, const QString& cell, com::HRESULT (ILayer::*get)(com
 
 } // namespace
 
-void ActLayerSetExecute(TFrmMain& main, QPointer<TfrmLayerAndBackground>& kept) {
+void ActLayerSetExecute(IWorkspace& main, QPointer<TfrmLayerAndBackground>& kept) {
     vecdraft::IVecdraft* control = main.CurrentDrawingControl();
     if (!control)
         return;
-    TfrmLayerAndBackground* dialog = &KeptForm(kept, &main);
+    TfrmLayerAndBackground* dialog = &KeptForm(kept, &main.Window());
     std::int32_t count = 0;
     Check(control->get_LayerCount(&count));
     count = std::min(count, dialog->SgLayer->RowCount() - 1);

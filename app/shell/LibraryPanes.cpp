@@ -3,9 +3,9 @@
 #include "ElementAccess.h"
 #include "ElementDefaults.h"
 #include "ElementsDataObject.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "workspace/IDrawing.h"
 #include "LibraryElementDragDrop.h"
+#include "LibraryWorkspace.h"
 #include "MainFrame.h"
 #include "SelectionAccess.h"
 #include "TempletPicture.h"
@@ -82,7 +82,8 @@ QIcon Thumbnail(const QImage& image) {
 
 } // namespace
 
-TLibraryPanes::TLibraryPanes(TFrmMain& main, TMainFrame& frame) : QObject(&main), main_(main), frame_(frame) {
+TLibraryPanes::TLibraryPanes(ILibraryWorkspace& main, TMainFrame& frame)
+    : QObject(&main.Window()), main_(main), frame_(frame) {
     QStackedWidget* pages = frame_.Notebook1();
     BuildTreePage(pages->widget(0), TreeView1, "TreeView1", ListView1, "ListView1", kThumbnail);
     EdtModelNo = new QLineEdit;
@@ -189,7 +190,7 @@ void TLibraryPanes::BuildSearchPage(QWidget* page, QWidget* input, TSearchPane& 
 void TLibraryPanes::ArrangeLists() {
     const QSize symbolCell(72, 92);
     for (QListView* list : {static_cast<QListView*>(ListView1), lvParts,
-                            main_.findChild<QListView*>(QStringLiteral("LvUserLib"))}) {
+                            main_.Window().findChild<QListView*>(QStringLiteral("LvUserLib"))}) {
         if (!list)
             continue;
         list->setResizeMode(QListView::Adjust);
@@ -456,8 +457,8 @@ void TLibraryPanes::OkClick(TSearchPane& pane) {
         choice.model = pane.grid->Cell(0, row);
         choice.literalIdNames = &pane == &SeriesPane;
     }
-    const TFrmDrawCAD* window = main_.ActiveDrawingWindow();
-    const auto properties = SymbolProperties(choice, control, window ? &window->PropertyNames() : nullptr);
+    IDrawing* drawing = main_.ActiveDrawing();
+    const auto properties = SymbolProperties(choice, control, drawing ? &drawing->PropertyNames() : nullptr);
     PlaceSymbolAtViewCentre(symbolId, properties.Get());
 }
 
@@ -493,7 +494,7 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
     // templet with its own names and next code, the first, whose refusal
     // stops the drag, before the others.
     bool first = true;
-    for (const TFrmMain::TDropTarget& target : main_.LibraryDropTargets()) {
+    for (const ILibraryWorkspace::TDropTarget& target : main_.LibraryDropTargets()) {
         const auto properties = SymbolProperties(choice, target.control, target.names);
         if (target.control->SetTempletElement(record, properties.Get(), vecdraft::etElement) != com::S_OK && first) {
             Status(UnreadableItemText(LanguageKey::LibrarySymbolUnreadable, item->text()));
@@ -502,7 +503,7 @@ bool TLibraryPanes::ListView1Drag(QListWidgetItem* item) {
         first = false;
     }
     Drag(Bytes(data), dragdrop::CFTempletElement());
-    for (const TFrmMain::TDropTarget& target : main_.LibraryDropTargets())
+    for (const ILibraryWorkspace::TDropTarget& target : main_.LibraryDropTargets())
         SendFrameBack(*target.control, choice.symbolId);
     return true;
 }

@@ -32,7 +32,7 @@ class QTreeWidgetItem;
 namespace zor::app {
 
 class TDMSymbol;
-class TFrmMain;
+class ILibraryWorkspace;
 class TMainFrame;
 class TStringGrid;
 struct TLanguageKey;
@@ -53,7 +53,7 @@ struct TSearchPane {
 // with a page's OK button, or dragged from the lists onto any drawing window.
 class TLibraryPanes : public QObject {
 public:
-    TLibraryPanes(TFrmMain& main, TMainFrame& frame);
+    TLibraryPanes(ILibraryWorkspace& main, TMainFrame& frame);
     ~TLibraryPanes() override;
 
     // Page 0.
@@ -133,7 +133,7 @@ private:
     void Status(const QString& text);
     void WatchPress(QWidget* viewport);
 
-    TFrmMain& main_;
+    ILibraryWorkspace& main_;
     TMainFrame& frame_;
     TRememberedTreeNode remembered_;
     bool pictureFailed_ = false; // the last picture's data could not be drawn

@@ -1,15 +1,11 @@
 #include "FileDialogs.h"
-#include "ElementAccess.h"
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
-#include "OpenFailure.h"
 
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 #include "settings/SettingsGlobals.h"
-
-#include "com/WideString.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -43,8 +39,7 @@ void TFrmMain::CreateDocumentCommands() {
 }
 
 void TFrmMain::OpenDrawing(TFrmDrawCAD& window, const QString& path) {
-    CheckOpened(window.Control().LoadFromFile(Wide(path)), path);
-    window.Named(path);
+    window.Open(path);
     UpdateTitle();
     commands_->Find(QStringLiteral("ActSelectTool"))->Execute();
     if (GFileHistory) {
@@ -94,10 +89,8 @@ bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
     if (target.isEmpty())
         return false;
     // A failed save keeps the window's name and the recent files as they were.
-    if (!Guarded([&] { Check(window.Control().SaveToFile(Wide(target))); }))
+    if (!window.Save(target))
         return false;
-    window.Named(target);
-    window.DropRecoveredCopy();
     UpdateTitle();
     if (GFileHistory) {
         GFileHistory->AddFile(target);

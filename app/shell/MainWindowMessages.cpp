@@ -1,6 +1,6 @@
 #include "FrmMain.h"
 #include "MainFrame.h"
-#include "ProgramVariant.h"
+#include "Program.h"
 
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
@@ -17,7 +17,7 @@ namespace zor::app {
 bool TFrmMain::WndProc(unsigned message) {
     // Zero is never a registered identifier: a program that registered
     // nothing handles nothing.
-    if (message == 0 || message != wmUpdateLib_ || !variant::FollowsUserLibChanges())
+    if (message == 0 || message != wmUpdateLib_ || !program_.FollowsUserLibChanges())
         return false;
     RebuildUserLibTree();
     return true;

@@ -98,7 +98,8 @@ std::optional<int> TStartSequence::Steps() {
         if (!agreement->Agreed() || quitRequested_)
             return 0;
     }
-    if (variant::KeepsFileHistory())
+    const IProgram& program = options_.program ? *options_.program : variant::LinkedProgram();
+    if (program.KeepsFileHistory())
         CreateFileHistory(folder);
 
     Step(QStringLiteral("staged updates"));
@@ -116,8 +117,8 @@ std::optional<int> TStartSequence::Steps() {
 
     Step(QStringLiteral("title"));
     ReadAboutVersion(folder);
-    title_ = variant::ApplicationTitle(GAboutVersion.isEmpty() ? QStringLiteral("ZORDraw")
-                                                               : QStringLiteral("ZORDraw ") + GAboutVersion);
+    title_ = program.ApplicationTitle(GAboutVersion.isEmpty() ? QStringLiteral("ZORDraw")
+                                                             : QStringLiteral("ZORDraw ") + GAboutVersion);
     Step(QStringLiteral("language"));
     GLanguageName = GVersion->GetDefaultLanguageName();
 
@@ -133,7 +134,7 @@ std::optional<int> TStartSequence::Steps() {
     };
     splash_->FormCreate();
     splash_->setWindowTitle(title_);
-    if (variant::ShowsSplash()) {
+    if (program.ShowsSplash()) {
         if (GVersion->GetSplashShowSet()) {
             Step(QStringLiteral("splash modal"));
             ModalDialogRunner().Run(*splash_);
@@ -152,7 +153,7 @@ std::optional<int> TStartSequence::Steps() {
     Step(QStringLiteral("form FrmMain"));
     main_ = std::make_unique<TFrmMain>(
         TFrmMain::TOptions{.dataFolder = folder, .arguments = options_.arguments, .registry = options_.registry,
-                           .title = title_});
+                           .title = title_, .program = &program});
     main_->OnClosed = [] { QCoreApplication::quit(); };
     Step(QStringLiteral("form FrmPrintAgree"));
     printAgree_ = std::make_unique<TFrmPrintAgree>(folder, nullptr);
@@ -163,7 +164,7 @@ std::optional<int> TStartSequence::Steps() {
     agreement_.reset(CreateForm<TFrmAgreement>(folder));
     Step(QStringLiteral("form FrmAgreement_Japen"));
     agreementJapen_.reset(CreateForm<TFrmAgreement_Japen>(folder));
-    main_->SetCaption(variant::MainCaption());
+    main_->SetCaption(program.MainCaption());
     Step(QStringLiteral("DMSymbol"));
     if (options_.openDatabase)
         database_ = options_.openDatabase(folder);

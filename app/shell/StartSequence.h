@@ -17,6 +17,7 @@
 
 namespace zor::app {
 
+class IProgram;
 class TFrmAgreement;
 class TFrmAgreement_Japen;
 class TFrmMain;
@@ -41,6 +42,8 @@ public:
         // How long the splash shown without buttons stays at least, while
         // the forms are made; none: it goes as soon as they are.
         std::chrono::milliseconds splashShown{0};
+        // Which program starts; null: the one this build is linked as.
+        const IProgram* program = nullptr;
     };
     // The program's: about two seconds.
     static constexpr std::chrono::milliseconds kSplashShown{2000};

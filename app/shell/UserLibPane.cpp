@@ -1,13 +1,12 @@
 #include "UserLibPane.h"
 
 #include "ElementsDataObject.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
+#include "LibraryWorkspace.h"
 #include "Shell.h"
 #include "TempletPicture.h"
 #include "UserLibDragDrop.h"
 #include "WindowMessages.h"
+#include "workspace/IDrawing.h"
 
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
@@ -139,7 +138,7 @@ bool IsFolderName(const QString& name) {
     return true;
 }
 
-TUserLibPane::TUserLibPane(TFrmMain& main, QWidget* page, TRememberedTreeNode* remembered)
+TUserLibPane::TUserLibPane(ILibraryWorkspace& main, QWidget* page, TRememberedTreeNode* remembered)
     : main_(main), remembered_(remembered ? *remembered : own_) {
     auto* split = new QSplitter(Qt::Vertical, page);
     TvUserLib = new QTreeWidget(split);
@@ -406,7 +405,7 @@ void TUserLibPane::actUserLibDeleteExecute() {
     deletePath_ = NodePath(node) + node->text(0);
     QMessageBox box(QMessageBox::Question, main_.ApplicationTitle(),
                     FormatLanguageText(ReadLanguageString(GLanguageName, LanguageKey::DirectoryDelete), {deletePath_}),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &main_);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &main_.Window());
     box.setDefaultButton(QMessageBox::No);
     QAbstractButton* answer = MessageBoxRunner().Run(box);
     if (!answer || box.standardButton(answer) != QMessageBox::Yes)
@@ -444,9 +443,7 @@ void TUserLibPane::Broadcast() {
 }
 
 void TUserLibPane::Status(const QString& text) {
-    if (TMainFrame* frame = main_.Frame())
-        if (QLabel* hint = frame->Label(QStringLiteral("labHint")))
-            hint->setText(text);
+    main_.SetStatusText(QStringLiteral("labHint"), text);
 }
 
 void TUserLibPane::Error(const QString& text) {
@@ -454,7 +451,7 @@ void TUserLibPane::Error(const QString& text) {
 }
 
 bool TUserLibPane::LvUserLibDrag(QListWidgetItem* item) {
-    const TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    const IDrawing* window = main_.ActiveDrawing();
     TUserLibDragDrop* drag = main_.UserLibDragDrop();
     const TUserLibData* entry = Entry(item);
     if (!window || window->Preview() || !drag || LvUserLib->count() == 0 || !entry || !item->isSelected())

@@ -20,7 +20,7 @@ class QTreeWidgetItem;
 
 namespace zor::app {
 
-class TFrmMain;
+class ILibraryWorkspace;
 class TUserLibDragDrop;
 
 // Where a listed entry came from and where its file lies.
@@ -42,7 +42,7 @@ class TUserLibPane : public QObject {
 public:
     // Owned by main; its widgets are page's.
     // remembered: the library trees' highlighted node; null: the pane's own.
-    TUserLibPane(TFrmMain& main, QWidget* page, TRememberedTreeNode* remembered);
+    TUserLibPane(ILibraryWorkspace& main, QWidget* page, TRememberedTreeNode* remembered);
     ~TUserLibPane() override;
 
     QTreeWidget* TvUserLib = nullptr;
@@ -105,7 +105,7 @@ private:
     void Error(const QString& text);
     QTreeWidgetItem* NodeOfFolder(const QString& folder) const;
 
-    TFrmMain& main_;
+    ILibraryWorkspace& main_;
     TRememberedTreeNode own_;
     TRememberedTreeNode& remembered_;
     std::vector<TUserLibData> entries_;

@@ -1,5 +1,6 @@
 #include "GeometryReport.h"
 #include "StartSequence.h"
+#include "SymbolProgram.h"
 
 #include <QApplication>
 
@@ -7,7 +8,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // For a driver outside the program; nothing without ZOR_TEST_GEOMETRY.
     const auto geometry = zor::app::TGeometryReport::FromEnvironment();
+    const zor::app::TSymbolProgram program;
     // The tool reads no drawing from its command line.
-    zor::app::TStartSequence start(zor::app::TStartSequence::ProgramOptions({}));
+    auto options = zor::app::TStartSequence::ProgramOptions({});
+    options.program = &program;
+    zor::app::TStartSequence start(std::move(options));
     return start.Run();
 }

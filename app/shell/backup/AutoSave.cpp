@@ -1,8 +1,7 @@
 #include "AutoSave.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
+#include "workspace/IDrawing.h"
+#include "workspace/IWorkspace.h"
 
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
@@ -11,7 +10,6 @@
 
 #include "com/WideString.h"
 
-#include <QLabel>
 
 #include <algorithm>
 
@@ -30,7 +28,7 @@ void SetUpTimer(QTimer& timer, bool on, int minutes) {
         timer.stop();
 }
 
-TAutoSave::TAutoSave(TFrmMain& main, std::filesystem::path dataFolder)
+TAutoSave::TAutoSave(IWorkspace& main, std::filesystem::path dataFolder)
     : main_(main), dataFolder_(std::move(dataFolder)) {
     timer_.setObjectName(QStringLiteral("TimAutoSave"));
     connect(&timer_, &QTimer::timeout, this, [this] { TimAutoSaveTimer(); });
@@ -44,17 +42,18 @@ void TAutoSave::Start() {
 void TAutoSave::TimAutoSaveTimer() {
     if (Busy() || !TVersion(dataFolder_).GetAutoSave())
         return;
-    for (TFrmDrawCAD* window : main_.DrawingWindows())
-        if (!window->FileName().isEmpty())
-            queue_ << window;
+    for (IDrawing* drawing : main_.Drawings())
+        if (!drawing->FileName().isEmpty())
+            queue_.push_back({drawing, dynamic_cast<QObject*>(drawing)});
     SaveNext();
 }
 
 void TAutoSave::SaveNext() {
     while (!queue_.isEmpty()) {
-        const QPointer<TFrmDrawCAD> window = queue_.takeFirst();
-        if (!window)
+        const TQueued queued = queue_.takeFirst();
+        if (!queued.window)
             continue;
+        IDrawing* window = queued.drawing;
         // The file is replaced only once the whole drawing is written, and
         // the drawing counts as saved only then. Its undo history stays: a
         // timer must not take away what the user may still want to undo.
@@ -87,8 +86,7 @@ QString TAutoSave::StateText() const {
 }
 
 void TAutoSave::ShowAutoSaveState() {
-    if (TMainFrame* frame = main_.Frame())
-        frame->Label(QStringLiteral("LblAutoSave"))->setText(StateText());
+    main_.SetStatusText(QStringLiteral("LblAutoSave"), StateText());
 }
 
 } // namespace zor::app

@@ -8,12 +8,10 @@
 
 #include <filesystem>
 
-class QLabel;
-
 namespace zor::app {
 
-class TFrmDrawCAD;
-class TFrmMain;
+class IDrawing;
+class IWorkspace;
 
 // A timer's interval in milliseconds for a setting in minutes: 0 (the timer
 // stays off) for 0 or less, at most a day.
@@ -28,7 +26,7 @@ void SetUpTimer(QTimer& timer, bool on, int minutes);
 // label; a timer never opens a message box.
 class TAutoSave : public QObject {
 public:
-    TAutoSave(TFrmMain& main, std::filesystem::path dataFolder);
+    TAutoSave(IWorkspace& main, std::filesystem::path dataFolder);
 
     // Reads "AutoSave" and "AutoSaveInterval"; changes later take effect at
     // the next start.
@@ -45,10 +43,15 @@ public:
 private:
     void SaveNext();
 
-    TFrmMain& main_;
+    IWorkspace& main_;
     std::filesystem::path dataFolder_;
     QTimer timer_;
-    QList<QPointer<TFrmDrawCAD>> queue_;
+    // A drawing waiting for its turn, and its window, which may go before it.
+    struct TQueued {
+        IDrawing* drawing;
+        QPointer<QObject> window;
+    };
+    QList<TQueued> queue_;
     QString failed_; // the file of the last save that failed, until one succeeds
 };
 

@@ -24,7 +24,7 @@ namespace {
 // More slots than programs a user runs at once; past it nothing is backed up.
 constexpr int kMaxSlots = 64;
 
-QString Text(const std::filesystem::path& path) {
+QString PathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
@@ -61,7 +61,7 @@ TBackupSlot::TBackupSlot(std::filesystem::path folder) : folder_(std::move(folde
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error) {
-        problem_ = QStringLiteral("Cannot create the folder %1: %2").arg(Text(folder_), ErrorText(error.value()));
+        problem_ = QStringLiteral("Cannot create the folder %1: %2").arg(PathText(folder_), ErrorText(error.value()));
         return;
     }
     Take(false);
@@ -83,12 +83,12 @@ void TBackupSlot::Take(bool withoutBackup) {
         // Names no backup, so nothing writes or removes one by mistake.
         slot_ = 0;
         if (problem_.isEmpty())
-            problem_ = QStringLiteral("No backup slot in %1 is free").arg(Text(folder_));
+            problem_ = QStringLiteral("No backup slot in %1 is free").arg(PathText(folder_));
         return;
     }
     problem_.clear();
     // What a program of this slot was writing when it was killed; its backup stays.
-    const QDir bak(Text(folder_));
+    const QDir bak(PathText(folder_));
     const QString base = QFileInfo(BackupPath()).completeBaseName();
     for (const QString& file : bak.entryList({base + QStringLiteral(".zord.*.tmp"), base + QStringLiteral(".temp.zord"),
                                               base + QStringLiteral(".temp.zord.*.tmp")},
@@ -113,15 +113,15 @@ TBackupSlot::~TBackupSlot() {
 
 QString TBackupSlot::SlotFile(int slot, const char* extension) const {
     const QString base = slot == 1 ? QStringLiteral("Bak") : QStringLiteral("Bak-%1").arg(slot);
-    return Text(folder_ / (base + QLatin1StringView(extension)).toStdString());
+    return PathText(folder_ / (base + QLatin1StringView(extension)).toStdString());
 }
 
 QString TBackupSlot::FolderProblem() const {
-    QByteArray probe = QFile::encodeName(Text(folder_ / "probe.XXXXXX"));
+    QByteArray probe = QFile::encodeName(PathText(folder_ / "probe.XXXXXX"));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         const int error = errno;
-        return QStringLiteral("Cannot write in the folder %1: %2").arg(Text(folder_), ErrorText(error));
+        return QStringLiteral("Cannot write in the folder %1: %2").arg(PathText(folder_), ErrorText(error));
     }
     ::close(fd);
     ::unlink(probe.constData());
@@ -142,7 +142,7 @@ QStringList TBackupSlot::LeftBehind() const {
     if (!Held())
         return left;
     static const QRegularExpression name(QStringLiteral("^Bak(?:-([0-9]+))?\\.zord$"));
-    const QDir folder(Text(folder_));
+    const QDir folder(PathText(folder_));
     for (const QString& file : folder.entryList({QStringLiteral("Bak*.zord")}, QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch match = name.match(file);
         if (!match.hasMatch())
@@ -167,7 +167,7 @@ QString TBackupSlot::KeepAsRecovered(const QString& backup) const {
 }
 
 QStringList TBackupSlot::RecoveredCopies() const {
-    const QDir folder(Text(folder_));
+    const QDir folder(PathText(folder_));
     QFileInfoList copies = folder.entryInfoList({QStringLiteral("Recovered *.zord")}, QDir::Files);
     // A copy keeps the time of the backup it was, which is when its drawing was last seen.
     std::ranges::sort(copies, [](const QFileInfo& a, const QFileInfo& b) {

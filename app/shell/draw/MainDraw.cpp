@@ -1,3 +1,4 @@
+#include "DrawProgram.h"
 #include "GeometryReport.h"
 #include "StartSequence.h"
 
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // For a driver outside the program; nothing without ZOR_TEST_GEOMETRY.
     const auto geometry = zor::app::TGeometryReport::FromEnvironment();
-    zor::app::TStartSequence start(zor::app::TStartSequence::ProgramOptions(application.arguments().mid(1)));
+    const zor::app::TDrawProgram program;
+    auto options = zor::app::TStartSequence::ProgramOptions(application.arguments().mid(1));
+    options.program = &program;
+    zor::app::TStartSequence start(std::move(options));
     return start.Run();
 }

@@ -146,7 +146,7 @@ TEST_F(MenuStatesTest, EveryItemShowsAsRecordedFromAFreshWindowThroughAPreview) 
 
     const std::filesystem::path path =
         std::filesystem::path(ZOR_FIXTURES_DIR) / "menu_states" /
-        (variant::MainCaption() == QLatin1StringView("Tool") ? "symbol.txt" : "draw.txt");
+        (variant::LinkedProgram().MainCaption() == QLatin1StringView("Tool") ? "symbol.txt" : "draw.txt");
     if (qEnvironmentVariableIntValue("ZOR_WRITE_MENU_STATES") == 1) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << Joined(lines);

@@ -1,35 +1,37 @@
 #include "EditCommands.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "PrintCommands.h"
+#include "Program.h"
+#include "ProgramWindow.h"
 #include "SelectionAccess.h"
 
 #include "settings/CADInfo.h"
 
+// The commands' steps that differ between the programs, asked of the main
+// window's program.
 namespace zor::app {
 
 void TEditCommands::SetCurrentTool(int index) {
-    const std::u16string name = GetToolName(index);
-    for (TFrmDrawCAD* window : main_.DrawingWindows())
-        Check(window->Control().SetCurrTool(name));
+    main_.ProgramWindow().SetCurrentTool(GetToolName(index));
 }
 
 void TEditCommands::ApplySpanLineType() {
     const auto type = TCADInfo(main_.DataFolder()).GetSpanLineType() == 1 ? vecdraft::tslRoundness : vecdraft::tslCross;
-    if (TFrmDrawCAD* window = main_.ActiveDrawingWindow())
-        Check(window->Control().put_SpanLineType(type));
-    if (TDrawingHost* clipboard = main_.Vecdraft1(); clipboard && clipboard->Control())
-        Check(clipboard->Control()->put_SpanLineType(type));
+    main_.ProgramWindow().ApplySpanLineType(type);
 }
 
 bool TEditCommands::PreviewShown() const {
-    const TFrmDrawCAD* window = main_.ActiveDrawingWindow();
-    return window && window->Preview();
+    return main_.Preview();
 }
 
 bool TEditCommands::UngroupEnabled(vecdraft::IVecdraft* control) const {
     const std::int32_t count = SelectionCount(control);
-    // A symbol is one piece.
+    if (!main_.Program().SymbolIsOnePiece())
+        return count > 0;
     return count == 1 ? KindOf(*ItemOf(*SelectionOf(*control).Get(), 0).Get()) != vecdraft::etElement : count > 1;
+}
+
+void TPrintCommands::ActPreviewExecute() {
+    main_.ProgramWindow().ActPreviewExecute();
 }
 
 } // namespace zor::app

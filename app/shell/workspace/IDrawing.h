@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace zor::vecdraft {
+class IVecdraft;
+}
+
+namespace zor::app {
+
+class TElementNameList;
+class TPropertyNameLists;
+
+// One open drawing as the rest of the shell sees it: its control, its file
+// and its own name lists. The drawing window implements it.
+class IDrawing {
+public:
+    virtual vecdraft::IVecdraft& Control() const = 0;
+    // Empty while the drawing has never been saved or read.
+    virtual const QString& FileName() const = 0;
+    // Whether closing would ask to save.
+    virtual bool IsChanged() const = 0;
+    virtual TPropertyNameLists& PropertyNames() = 0;
+    virtual TElementNameList& ElementNames() = 0;
+    // Set while the drawing shows print preview.
+    virtual bool Preview() const = 0;
+    // Set once the drawing agreed to close.
+    virtual bool Destroying() const = 0;
+
+protected:
+    ~IDrawing() = default;
+};
+
+} // namespace zor::app
