@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,29 +35,6 @@ FileStream::FileStream(const std::string& path, Mode mode) : path_(path), writab
         throw StreamError("Cannot open file \"" + path + "\": " + std::strerror(error));
     }
     size_ = status.st_size;
-    if (mode == Mode::Read && S_ISREG(status.st_mode))
-        Map();
-}
-
-void FileStream::Map() {
-    if (size_ <= 0)
-        return;
-    // Populated at once: one call instead of a fault for every few pages.
-    void* at = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
-    if (at == MAP_FAILED)
-        return;
-    mapped_ = static_cast<std::uint8_t*>(at);
-    PlaceInMapping(0);
-}
-
-void FileStream::PlaceInMapping(std::int64_t position) {
-    if (position > size_) {
-        CloseWindow();
-        position_ = position;
-        return;
-    }
-    // Nothing to write into: the write end lies at the start.
-    SetWindow(0, mapped_, mapped_ + position, mapped_ + size_, mapped_, true);
 }
 
 FileStream::~FileStream() {
@@ -67,8 +43,6 @@ FileStream::~FileStream() {
     } catch (const StreamError&) {
         // Reported only to a caller of Flush.
     }
-    if (mapped_)
-        ::munmap(mapped_, static_cast<std::size_t>(size_));
     ::close(fd_);
 }
 
@@ -152,15 +126,6 @@ void FileStream::StartWriting() {
 
 std::size_t FileStream::Read(void* buffer, std::size_t n) {
     auto* out = static_cast<std::uint8_t*>(buffer);
-    if (mapped_) {
-        const std::int64_t position = Position();
-        const std::size_t got =
-            position < size_ ? std::min(n, static_cast<std::size_t>(size_ - position)) : std::size_t{0};
-        if (got > 0)
-            std::memcpy(out, mapped_ + position, got);
-        PlaceInMapping(position + static_cast<std::int64_t>(got));
-        return got;
-    }
     std::size_t got = 0;
     if (buffered_ != Buffered::Nothing && readEnd_ > cursor_) {
         got = std::min(n, static_cast<std::size_t>(readEnd_ - cursor_));
@@ -205,10 +170,6 @@ void FileStream::Write(const void* buffer, std::size_t n) {
 void FileStream::Seek(std::int64_t position) {
     if (position < 0)
         throw StreamError("Seek failed in \"" + path_ + "\"");
-    if (mapped_) {
-        PlaceInMapping(position);
-        return;
-    }
     if (buffered_ != Buffered::Nothing) {
         // Within what is buffered, only the cursor moves; a written buffer
         // keeps no gap.

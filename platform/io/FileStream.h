@@ -12,13 +12,6 @@ namespace zor::io {
 // Reads and writes go through a buffer of its own, which it lends as the
 // window. The size is taken when the file is opened and kept by the stream:
 // changes that others make to the file meanwhile are not seen.
-//
-// A regular file opened for reading is mapped instead, and the whole mapping
-// is the window: a drawing is read straight from the system's cache of the
-// file, with no copy. Where it cannot be mapped, it is read through the buffer.
-// (A file cut short by another program while it is read would stop this one:
-// the stream lives for one read of a file, and the programs replace files
-// rather than cut them.)
 class FileStream final : public Stream {
 public:
     enum class Mode {
@@ -53,11 +46,6 @@ private:
         Written
     };
 
-    // The file's bytes in memory, when it could be mapped.
-    void Map();
-    // The position in the mapping; past the end there is no window.
-    void PlaceInMapping(std::int64_t position);
-
     void FillBuffer();
     // The buffer is made on first use.
     void MakeBuffer();
@@ -69,7 +57,6 @@ private:
     std::string path_;
     bool writable_ = false;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint8_t* mapped_ = nullptr;
     Buffered buffered_ = Buffered::Nothing;
     std::int64_t bufferStart_ = 0;
     // The position while nothing is buffered.
