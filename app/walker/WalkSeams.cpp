@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -55,6 +56,7 @@ private:
 };
 
 constexpr qint64 kLargestFileOpened = 1 << 20;
+constexpr qint64 kLargestPicture = 1000 * 1000;
 
 // Tells of every window shown.
 class TShownFilter final : public QObject {
@@ -179,13 +181,16 @@ QStringList TWalkSeams::FilesFor(const QString& filter) const {
     folder.setNameFilters(patterns);
     folder.setFilter(QDir::Files);
     folder.setSorting(QDir::Name | QDir::IgnoreCase);
-    // A picture the walk exported at a page's size is megabytes: placed and
-    // pasted again and again, it made each step's checks copy tens of
-    // megabytes and a walk crawl. Large files are left out of the walk's choice.
+    // A picture the walk exported at a page's size is megabytes once placed
+    // (a drawing keeps it as a bitmap): placed and pasted again and again, it
+    // made each step's checks copy tens of megabytes and a walk crawl. Large
+    // files and large pictures are left out of the walk's choice.
     QStringList files;
-    for (const QFileInfo& file : folder.entryInfoList())
-        if (file.size() <= kLargestFileOpened)
+    for (const QFileInfo& file : folder.entryInfoList()) {
+        const QSize picture = QImageReader(file.filePath()).size();
+        if (file.size() <= kLargestFileOpened && qint64(picture.width()) * picture.height() <= kLargestPicture)
             files << file.fileName();
+    }
     return files;
 }
 

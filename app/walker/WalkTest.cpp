@@ -155,21 +155,21 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
     }
 }
 
-// The history, whole-drawing and silent-command checks still find things on
-// some seeds that are not yet settled (a parts list laid out afresh after
-// undo, a redo that lays a list out otherwise, commands that act on a text
-// being typed).
-// Until they are, a fresh-seed walk reports them and passes; crashes, Qt's
-// caught errors, wrong dialogs and cancelled dialogs that change a drawing
-// still fail it.
+// The undo probe and the silent-command check still find things on some
+// seeds that are not yet settled (Undo after a drop into a drawing read from
+// a damaged file, Undo offered with nothing left to take back, spacing that
+// has nothing to do). Until they are, a fresh-seed walk reports them and
+// passes; crashes, Qt's caught errors, wrong dialogs, cancelled dialogs that
+// change a drawing, undos back to the start, redos, saving and reading back
+// and the parts lists still fail it.
 // ZOR_WALK_STRICT=1 fails on every finding, as the soak does.
 bool AnOpenFinding(const QString& failure) {
     if (qgetenv("ZOR_WALK_STRICT") == "1")
         return false;
-    static const char* const kOpen[] = {"Undo", "Redo", "undos", "redos", "read back",
-                                       "did nothing and said nothing"};
+    static const char* const kOpen[] = {"Undo does not take the step's change back", "Undo, then Redo, does not",
+                                       "Redo, then Undo, does not", "did nothing and said nothing"};
     return std::any_of(std::begin(kOpen), std::end(kOpen), [&](const char* open) {
-        return failure.contains(QString::fromLatin1(open), Qt::CaseInsensitive);
+        return failure.contains(QString::fromLatin1(open));
     });
 }
 
