@@ -137,7 +137,6 @@ void TSymbolWindow::ElementAfterAdd(vecdraft::IElement& element) {
 
 void TSymbolWindow::FormShow() {
     TMainFrame& frame = *main_.Frame();
-    TCommandList& commands = main_.Commands();
     // The user library is kept in this program: folders and entries are edited here.
     main_.SetUserLibEditable(true);
     main_.RebuildUserLibTree();
