@@ -73,6 +73,26 @@ const TFoundOnce kFoundInDraw[] = {
 };
 
 const TFoundOnce kFoundInSymbol[] = {
+    {"a flat group's grip moved across it made an undo step that changed nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NZoom75\n"
+     "menu NRuler\n"
+     "dclick W 44.6 40.7\n"
+     "button TbtnZoomOut\n"
+     "button TbtnZoomOut\n"
+     "menu NZoom400\n"
+     "button TbtnZoomIn\n"
+     "dclick W -58.0 134.6 shift\n"
+     "menu NZoom100\n"
+     "button TbtnZoomIn\n"
+     "button TbtnZoomIn\n"
+     "button TbtnZoom\n"
+     "drag W 12.5 141.5 13.6 137.8\n"
+     "dclick W -20.6 -6.1\n"
+     "dclick W -10.8 -14.1\n"
+     "menu NDXFfile | files open insert.dxf layers.dxf\n"
+     "drag W -3.1 -6.2 -5.0 -3.2 shift\n"
+     "button BtnUnDo\n"},
     {"the text properties of a text whose style has no font crashed", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"

@@ -390,7 +390,8 @@ void TSelectTool::Resize(const TCADPoint& offset, TShiftState shift) {
     if (gripCapture_.Kind != ckCorner && gripCapture_.Kind != ckSide)
         return;
     double sx = 1, sy = 1;
-    if (!ScaleFactors(offset, shift, sx, sy))
+    // A flat selection moved across itself scales by one both ways: no change, no undo step.
+    if (!ScaleFactors(offset, shift, sx, sy) || (sx == 1 && sy == 1))
         return;
     TEditService& service = *GetEditService();
     service.ChangePicWH(sx, sy, false);

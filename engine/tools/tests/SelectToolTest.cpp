@@ -122,6 +122,11 @@ TEST_F(SelectGestures, AGripResizesAboutTheOppositeCornerAndAZeroFactorChangesNo
     // of the far sides, whichever vertex comes first.
     TElement* triangle = Put(Plain(Shape<TPolygonGeometry>({P(20, 20), P(40, 20), P(30, 36)})));
     TElement* house = Put(Plain(Shape<TPolygonGeometry>({P(45, 20), P(70, 20), P(70, 35), P(57.5, 45), P(45, 35)})));
+    // Lines along one line, grouped, as a drawing exchange file may bring them.
+    auto lines = std::make_unique<TElement>();
+    lines->AddChild(Plain(Shape<TPolyLineGeometry>({P(80, -20), P(90, -20)})));
+    lines->AddChild(Plain(Shape<TPolyLineGeometry>({P(90, -20), P(100, -20)})));
+    TElement* flat = Put(std::move(lines));
     struct Row {
         const char* name;
         TElement* element;
@@ -146,6 +151,9 @@ TEST_F(SelectGestures, AGripResizesAboutTheOppositeCornerAndAZeroFactorChangesNo
         {"triangle's right side", triangle, P(40, 28), P(50, 28), {}, true, {20, 36, 50, 20}, we},
         {"polygon's corner on point 0", house, P(45, 20), P(35, 15), {}, true, {35, 45, 70, 15}, nesw},
         {"polygon's top side", house, P(57.5, 45), P(57.5, 50), {}, true, {45, 50, 70, 20}, ns},
+        // A flat group has no height to scale: its corner moved across it
+        // scales by one both ways, which changes nothing and is no undo step.
+        {"flat group's corner moved across it", flat, P(100, -20), P(100, -10), {}, false, {80, -20, 100, -20}, we},
     };
     // In window pixels: what the user sees of the extent.
     const auto window = [this](const TCADRect& r) {
