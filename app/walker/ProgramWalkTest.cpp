@@ -14,6 +14,10 @@ TEST(ZOR_WALK_SUITE, WalksThatOnceFoundAFault) {
     RunFoundOnce(ZOR_WALK_PROGRAM);
 }
 
+TEST(ZOR_WALK_SUITE, FailsWhereTheProgramCannotStart) {
+    RunUnstartable(ZOR_WALK_PROGRAM);
+}
+
 TEST(ZOR_WALK_SUITE, FromAFreshSeed) {
     // Bounded for CI: a few hundred steps, at most two minutes.
     RunRandomWalk(ZOR_WALK_PROGRAM, 400, 120);

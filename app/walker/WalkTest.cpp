@@ -224,6 +224,19 @@ void RunRandomWalk(const char* program, int defaultSteps, int defaultSeconds) {
     EXPECT_TRUE(report.passed) << report.Text(options.program, options.seed).toStdString();
 }
 
+void RunUnstartable(const char* program) {
+    const zor::test::TempFolder folder("zor_walk");
+    // The settings the start reads are a folder, not a file.
+    std::filesystem::create_directories(folder.Path() / "home" / "Version.ini");
+    TWalkOptions options;
+    options.program = QString::fromLatin1(program);
+    options.steps = 5;
+    options.folder = folder.Path();
+    const TWalkReport report = Walk(options);
+    EXPECT_FALSE(report.passed);
+    EXPECT_TRUE(report.failure.contains(QStringLiteral("did not start"))) << report.failure.toStdString();
+}
+
 void RunFoundOnce(const char* program, std::span<const TFoundOnce> own) {
     RunWalks(program, kFoundInEither);
     if (std::string_view(program) == "ZORDraw")

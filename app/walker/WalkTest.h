@@ -26,5 +26,7 @@ struct TFoundOnce {
 void RunRandomWalk(const char* program, int defaultSteps, int defaultSeconds);
 // The walks found in either program, then the program's own.
 void RunFoundOnce(const char* program, std::span<const TFoundOnce> own = {});
+// A program that cannot start fails the walk, which otherwise walks nothing.
+void RunUnstartable(const char* program);
 
 } // namespace zor::app::walk::test

@@ -133,8 +133,13 @@ bool TWalk::StartProgram(TWalkStep& step) {
     const bool started = program_.Start();
     Idle();
     step.answers = answers_.Take();
-    seams_.TakeEvents();
+    const TWalkEvents events = seams_.TakeEvents();
+    report_.dialogs += int(events.dialogs.size());
     Record(step);
+    // A program that cannot start would have the walk start it again at
+    // every step, and pass having walked nothing.
+    if (!started && !events.errors.isEmpty())
+        Fail(QStringLiteral("the program did not start: %1").arg(events.errors.join(QStringLiteral(" / "))));
     if (started)
         if (const QString fault = Checked([&] {
                 checks_.Started(*program_.Main());
