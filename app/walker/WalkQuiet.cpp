@@ -160,6 +160,36 @@ bool AlignedAlready(vecdraft::IVecdraft& control, int edge) {
     });
 }
 
+// Spacing keeps the first and the last (across from the left, down from the
+// lowest) and shares the room between them out evenly: where every one
+// between is where it would go, it has nothing to do.
+bool SpacedAlready(vecdraft::IVecdraft& control, bool across) {
+    const auto selection = SelectionOf(control);
+    std::vector<vecdraft::TxCADRect> rects;
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
+        vecdraft::TxCADRect r{};
+        Check(ItemOf(*selection.Get(), i).Get()->get_Rect(&r));
+        rects.push_back(r);
+    }
+    if (rects.size() < 3)
+        return false;
+    const auto low = [across](const vecdraft::TxCADRect& r) { return across ? r.LeftTop.x : r.RightBottom.y; };
+    const auto high = [across](const vecdraft::TxCADRect& r) { return across ? r.RightBottom.x : r.LeftTop.y; };
+    std::stable_sort(rects.begin(), rects.end(), [&](const auto& a, const auto& b) { return low(a) < low(b); });
+    double inner = 0;
+    for (std::size_t i = 1; i + 1 < rects.size(); ++i)
+        inner += high(rects[i]) - low(rects[i]);
+    const double gap = (low(rects.back()) - high(rects.front()) - inner) / double(rects.size() - 1);
+    double at = high(rects.front());
+    for (std::size_t i = 1; i + 1 < rects.size(); ++i) {
+        at += gap;
+        if (std::abs(at - low(rects[i])) > 1e-6)
+            return false;
+        at += high(rects[i]) - low(rects[i]);
+    }
+    return true;
+}
+
 bool TypingInto(TFrmMain& main) {
     for (const TWalkDrawing& drawing : Drawings(main))
         for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
@@ -285,6 +315,8 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
         return QStringLiteral("fewer than two selected");
     if (selected < 3 && Among(item, {"TbtnSpaceAcross", "TbtnSpaceDown"}))
         return QStringLiteral("fewer than three selected");
+    if (Among(item, {"TbtnSpaceAcross", "TbtnSpaceDown"}) && SpacedAlready(*control, item == u"TbtnSpaceAcross"))
+        return QStringLiteral("spaced evenly already");
     // A text being typed takes copy and cut, of what is marked in it, and
     // delete, of what follows the cursor.
     if (TypingInto(main) && Among(item, {"NCopy", "TbtnCopy", "NRightMenuCopy", "NCut", "TbtnCut", "NRightMenuCut",

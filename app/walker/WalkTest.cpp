@@ -62,6 +62,13 @@ const TFoundOnce kFoundInEither[] = {
 
 // Found in one program, walked in it alone.
 const TFoundOnce kFoundInDraw[] = {
+    {"spacing what is spaced evenly already was taken for a command that did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 100.0\n"
+     "drop symbol 3 5 D1 100.0 100.0\n"
+     "drop symbol 3 5 D1 150.0 100.0\n"
+     "menu NSelectAll\n"
+     "button TbtnSpaceAcross\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"
@@ -176,12 +183,13 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 }
 
 // The undo probe and the silent-command check still find things on some
-// seeds that are not yet settled (Undo after a drop into a drawing read from
-// a damaged file, Undo offered with nothing left to take back, spacing that
-// has nothing to do). Until they are, a fresh-seed walk reports them and
-// passes; crashes, Qt's caught errors, wrong dialogs, cancelled dialogs that
-// change a drawing, undos back to the start, redos, saving and reading back
-// and the parts lists still fail it.
+// seeds that are not yet settled (a drop into a drawing pasted into that
+// leaves it smaller, Undo offered with nothing left to take back after a
+// send to back, Undo then Redo that does not give a drawing back). Until
+// they are, a fresh-seed walk reports them and passes; crashes, Qt's caught
+// errors, wrong dialogs, cancelled dialogs that change a drawing, undos back
+// to the start, redos, saving and reading back and the parts lists still
+// fail it.
 // ZOR_WALK_STRICT=1 fails on every finding, as the soak does.
 bool AnOpenFinding(const QString& failure) {
     if (qgetenv("ZOR_WALK_STRICT") == "1")
