@@ -15,9 +15,11 @@ constexpr TCommandRow kRows[] = {
     {"ActOpen", "", "", "NOpen,TbtnOpen", cnNone, cpBoth, "TbtnOpen"},
     {"ActSave", "", "", "NSave,TbtnSave", cnNone, cpDrawing},
     {"ActSaveAs", "", "", "NSaveAS", cnNone, cpDrawing},
-    {"ActClose", "", "", "NClose,TbtnClosePreview", cnNone, cpBoth, "NClose"},
+    {"ActClose", "", "", "NClose", cnNone, cpBoth, "NClose"},
+    {"ActClosePreview", "", "", "TbtnClosePreview", cnNone, cpBoth, "", "ActClose"},
     {"ActPageSet", "", "", "NPageSetup"},
-    {"ActPrint", "", "", "NPrint,TbtnPrint,TbnPrintPer_Print", cnNone, cpBoth, "NPrint,TbtnPrint"},
+    {"ActPrint", "", "", "NPrint,TbtnPrint", cnNone, cpBoth, "NPrint,TbtnPrint"},
+    {"ActPrintPreviewed", "", "", "TbnPrintPer_Print", cnNone, cpBoth, "", "ActPrint"},
     {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", cnNone, cpDrawing},
     {"actExportDiagram", "", "", "NExportDiagram", cnNone, cpDrawing},
     {"IFF1", "", "", "IFF1,NTiff2"},
@@ -36,13 +38,20 @@ constexpr TCommandRow kRows[] = {
     {"ActExit", "", "", "NExit"},
 
     // Edit; undo and redo answer the platform's usual keys beside their own.
-    {"ActUndo", "Undo", "Ctrl+U; Ctrl+Z", "NUndo,BtnUnDo"},
-    {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo,BtnReDo"},
-    {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut,NRightMenuCut,Cut1"},
-    {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy,NRightMenuCopy,Copy1"},
+    {"ActUndo", "Undo", "Ctrl+U; Ctrl+Z", "NUndo"},
+    {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo"},
+    // Their buttons rest while the drawing is previewed.
+    {"ActUndoButton", "", "", "BtnUnDo", cnNone, cpBoth, "", "ActUndo"},
+    {"ActRedoButton", "", "", "BtnReDo", cnNone, cpBoth, "", "ActRedo"},
+    {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut,NRightMenuCut"},
+    {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy,NRightMenuCopy"},
     {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", cnDrawing | cnPicture},
     {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste"},
-    {"ActDel", "Del", "Delete", "NDelete,NRightMenuDelete,Delete3"},
+    {"ActDel", "Del", "Delete", "NDelete,NRightMenuDelete"},
+    // The clipboard page's context items follow that page's selection.
+    {"ActClipboardCut", "", "", "Cut1", cnNone, cpBoth, "", "ActCut"},
+    {"ActClipboardCopy", "", "", "Copy1", cnNone, cpBoth, "", "ActCopy"},
+    {"ActClipboardDelete", "", "", "Delete3", cnNone, cpBoth, "", "ActDel"},
     {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll"},
     {"ActDuplication", "Duplication", "", "NDuplication"},
     {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90"},
@@ -76,21 +85,31 @@ constexpr TCommandRow kRows[] = {
 
     // Insert: the drawing tools, in tag order.
     {"ActSelectTool", "Select Tool", "", "TbtnSelect,Select1"},
-    {"ActLine", "Line", "", "NLine,TbtnLine,Line1"},
-    {"ActRectangle", "Rectangle", "", "NRectangle,TbtnRectangle,Rectangle1"},
-    {"ActEllipse", "Ellipse", "", "NEllipse,TbtnEllipse,Ellipse1"},
-    {"ActTriangle", "Triangle", "", "NTriangle,TbtnTriangle,Triangle1"},
-    {"ActArc", "Arc", "", "NArc,TbtnArc,Arc1"},
-    {"ActArrow", "Arrow", "", "NArrow,TbtnArrow,Arrow1"},
-    {"ActText", "Text", "", "NText,TbtnText,Text1"},
+    {"ActLine", "Line", "", "NLine,TbtnLine"},
+    {"ActRectangle", "Rectangle", "", "NRectangle,TbtnRectangle"},
+    {"ActEllipse", "Ellipse", "", "NEllipse,TbtnEllipse"},
+    {"ActTriangle", "Triangle", "", "NTriangle,TbtnTriangle"},
+    {"ActArc", "Arc", "", "NArc,TbtnArc"},
+    {"ActArrow", "Arrow", "", "NArrow,TbtnArrow"},
+    {"ActText", "Text", "", "NText,TbtnText"},
     {"ActImage", "Image", "", "NImage,TbtnImage"},
     {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", cnNone, cpSymbolTool},
     {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine,ConnectLine1"},
-    {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1,PolyLine1"},
-    {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2,Polygon3"},
+    {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1"},
+    {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2"},
     {"ActZoom", "Zoom", "", "TbtnZoom"},
     {"ActViewMove", "View Move", "", "TbtnViewMove"},
     {"ActDXFFile", "", "", "NDXFfile"},
+    // The context menu's Insert items stay offered while the drawing is previewed.
+    {"ActInsertLine", "", "", "Line1", cnNone, cpBoth, "", "ActLine"},
+    {"ActInsertRectangle", "", "", "Rectangle1", cnNone, cpBoth, "", "ActRectangle"},
+    {"ActInsertEllipse", "", "", "Ellipse1", cnNone, cpBoth, "", "ActEllipse"},
+    {"ActInsertTriangle", "", "", "Triangle1", cnNone, cpBoth, "", "ActTriangle"},
+    {"ActInsertArc", "", "", "Arc1", cnNone, cpBoth, "", "ActArc"},
+    {"ActInsertArrow", "", "", "Arrow1", cnNone, cpBoth, "", "ActArrow"},
+    {"ActInsertText", "", "", "Text1", cnNone, cpBoth, "", "ActText"},
+    {"ActInsertPolyLine", "", "", "PolyLine1", cnNone, cpBoth, "", "ActPolyLine"},
+    {"ActInsertPolygon", "", "", "Polygon3", cnNone, cpBoth, "", "ActPolygon"},
 
     // Tool
     {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", cnNone, cpDrawing},
@@ -214,6 +233,11 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
         command.SecondaryShortCuts = keys;
         if (!(row.programs & program))
             command.Visible = false;
+        if (*row.runs)
+            command.OnExecute = [&commands, runs = QString::fromLatin1(row.runs)] {
+                if (TCommand* other = commands.Find(runs))
+                    other->Execute();
+            };
         const QStringList own = program == cpDrawing ? QStringList() : Names(row.drawingItems);
         bool first = true;
         for (const QString& name : Names(row.items)) {

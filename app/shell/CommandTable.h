@@ -45,7 +45,9 @@ struct TCommandState {
 // (semicolon-separated; the first is the command's own, the others the
 // platform's usual ones). Needs is its enabled rule. A program the command does not appear in hides it
 // with all its items; drawingItems are items that only the drawing program
-// shows, of a command both programs have.
+// shows, of a command both programs have. Runs names the command whose
+// handler this one runs: items that act as that command's do, under a
+// rule of their own.
 struct TCommandRow {
     const char* id;
     const char* caption = "";
@@ -54,6 +56,7 @@ struct TCommandRow {
     std::uint8_t needs = cnNone;
     std::uint8_t programs = cpBoth;
     const char* drawingItems = "";
+    const char* runs = "";
 };
 
 // Every command, in no particular order; ids are unique.

@@ -139,17 +139,20 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
 }
 
 void TEditCommands::CreateUpdateHandlers() {
-    // Undo and redo follow the control; their buttons rest while the drawing is previewed.
+    // Undo and redo follow the control; their buttons rest while the drawing
+    // is previewed, and take that state each time, as the tool bar's own
+    // state may have been set since.
     const auto history = [this](const char* name, const char* button, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
-        Command(name).OnUpdate = [this, button, get](TCommand& self) {
-            IVecdraft* control = CurrentControl();
-            self.Enabled = ControlFlag(control, get);
-            self.Apply();
-            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !PreviewShown());
+        Command(name).OnUpdate = [this, get](TCommand& self) { self.Enabled = ControlFlag(CurrentControl(), get); };
+        Command(button).OnUpdate = [this, get](TCommand& self) {
+            self.SetEnabled(ControlFlag(CurrentControl(), get) && !PreviewShown());
+            for (QAction* item : self.Items())
+                if (item)
+                    item->setEnabled(self.Enabled);
         };
     };
-    history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
-    history("ActRedo", "BtnReDo", &IVecdraft::get_EnableRedo);
+    history("ActUndo", "ActUndoButton", &IVecdraft::get_EnableUndo);
+    history("ActRedo", "ActRedoButton", &IVecdraft::get_EnableRedo);
     // The table's rules at idle read the state found once before them; the
     // clipboard is read when it changes, not here.
     main_.Commands().OnUpdateRules = [this] { FindState(CurrentControl() && !PreviewShown()); };

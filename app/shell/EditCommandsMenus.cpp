@@ -201,8 +201,8 @@ void TEditCommands::FindState(bool drawing) {
 void TEditCommands::PopupMenu2Popup() {
     TDrawingHost* clipboard = main_.Vecdraft1();
     const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
-    for (const char* name : {"Cut1", "Copy1", "Delete3"})
-        Item(QString::fromLatin1(name))->setEnabled(selected);
+    for (const char* name : {"ActClipboardCut", "ActClipboardCopy", "ActClipboardDelete"})
+        Command(name).SetEnabled(selected);
     UpdateRuledStates(true);
 }
 
