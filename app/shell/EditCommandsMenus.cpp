@@ -187,17 +187,6 @@ void TEditCommands::UpdateRuledStates(bool drawing) {
     ApplyCommandRules(main_.Commands(), state_);
 }
 
-void TEditCommands::FindState(bool drawing) {
-    state_ = {.drawing = drawing, .picture = picture_};
-    // A failing control counts as nothing selected.
-    try {
-        vecdraft::IVecdraft* control = CurrentControl();
-        state_.selected = SelectionCount(control);
-        state_.ungroup = UngroupEnabled(control);
-    } catch (const std::exception&) {
-    }
-}
-
 void TEditCommands::PopupMenu2Popup() {
     TDrawingHost* clipboard = main_.Vecdraft1();
     const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
