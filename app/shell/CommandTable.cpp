@@ -177,6 +177,10 @@ constexpr TCommandRow kRows[] = {
     {"ActSamewidth", "Same width", "", "NRightMenuSamewidth"},
     {"ActSameheight", "Same height", "", "NRightMenuSameheight"},
     {"ActSamesize", "Same size", "", "NRightMenuSamesize"},
+    {"ActPreviousTool", "", "", "NPrevAction"},
+    {"ActLabelName", "", "", "NLabelName"},
+    {"ActLabelModel", "", "", "NLabelModel"},
+    {"ActLabelCode", "", "", "NLabelCode"},
     {"ActSetConnectorCode", "ConnectorCode", "", "NLabelConnectorCode"},
     {"actLabels", "", "", "NRightMenuLables", cnSelected},
 

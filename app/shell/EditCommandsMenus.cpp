@@ -138,10 +138,10 @@ void TEditCommands::CreateContextMenus() {
                 [this, view](const QPoint& pos) { popupMenu2_->popup(view->mapToGlobal(pos)); });
     }
     // The previous tool's item runs whichever tool it stands for when clicked.
-    connect(Item(QStringLiteral("NPrevAction")), &QAction::triggered, this, [this] {
+    Command("ActPreviousTool").OnExecute = [this] {
         if (previousTool_)
             previousTool_->Execute();
-    });
+    };
 }
 
 void TEditCommands::AttachDrawingWindow(TFrmDrawCAD& window) {
