@@ -130,6 +130,17 @@ constexpr TCommandRow kRows[] = {
     {"ActOption", "", "", "NOption", cnOpen},
     {"actEditor", "", "", "mniEditor"},
 
+    // View > ToolBar: each shows or hides its bar.
+    {"actToolBarStandard", "", "", "Standard1"},
+    {"actToolBarDrawing", "", "", "Drawing1"},
+    {"actToolBarZoom", "", "", "Zoom1"},
+    {"actToolBarRotate", "", "", "Rotate1"},
+    {"actToolBarAlignment", "", "", "Alignment1"},
+    {"actToolBarNudge", "", "", "Nudge1"},
+    {"actToolBarLayout", "", "", "Layout1"},
+    {"actToolBarStruceure", "", "", "Struceure1"},
+    {"actToolBarSnap", "", "", "Snap1"},
+
     // Window
     {"actCascade", "Cascade", "", "NCascade", cnOpen},
     {"actTileHorizontally", "Tile Horizontally", "", "NHorizontal", cnOpen},
