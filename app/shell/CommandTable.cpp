@@ -13,13 +13,15 @@ constexpr TCommandRow kRows[] = {
     // File
     {"ActNew", "", "", "NNew,TbtnNew", cnNone, cpDrawing},
     {"ActOpen", "", "", "NOpen,TbtnOpen", cnNone, cpBoth, "TbtnOpen"},
-    {"ActSave", "", "", "NSave,TbtnSave", cnNone, cpDrawing},
-    {"ActSaveAs", "", "", "NSaveAS", cnNone, cpDrawing},
-    {"ActClose", "", "", "NClose,TbtnClosePreview", cnNone, cpBoth, "NClose"},
-    {"ActPageSet", "", "", "NPageSetup"},
-    {"ActPrint", "", "", "NPrint,TbtnPrint,TbnPrintPer_Print", cnNone, cpBoth, "NPrint,TbtnPrint"},
-    {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", cnNone, cpDrawing},
-    {"actExportDiagram", "", "", "NExportDiagram", cnNone, cpDrawing},
+    {"ActSave", "", "", "NSave,TbtnSave", cnOpen, cpDrawing},
+    {"ActSaveAs", "", "", "NSaveAS", cnOpen, cpDrawing},
+    {"ActClose", "", "", "NClose", cnOpen, cpBoth, "NClose"},
+    {"ActClosePreview", "", "", "TbtnClosePreview", cnNone, cpBoth, "", "ActClose"},
+    {"ActPageSet", "", "", "NPageSetup", cnOpen},
+    {"ActPrint", "", "", "NPrint,TbtnPrint", cnOpen, cpBoth, "NPrint,TbtnPrint"},
+    {"ActPrintPreviewed", "", "", "TbnPrintPer_Print", cnNone, cpBoth, "", "ActPrint"},
+    {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", cnOpen, cpDrawing},
+    {"actExportDiagram", "", "", "NExportDiagram", cnOpen, cpDrawing},
     {"IFF1", "", "", "IFF1,NTiff2"},
     {"JPEG1", "", "", "JPEG1,NJPEG2"},
     {"BMP1", "", "", "BMP1,NBmp2"},
@@ -36,76 +38,113 @@ constexpr TCommandRow kRows[] = {
     {"ActExit", "", "", "NExit"},
 
     // Edit; undo and redo answer the platform's usual keys beside their own.
-    {"ActUndo", "Undo", "Ctrl+U; Ctrl+Z", "NUndo,BtnUnDo"},
-    {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo,BtnReDo"},
-    {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut,NRightMenuCut,Cut1"},
-    {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy,NRightMenuCopy,Copy1"},
+    {"ActUndo", "Undo", "Ctrl+U; Ctrl+Z", "NUndo", cnOpen | cnUndo},
+    {"ActRedo", "Redo", "Ctrl+R; Ctrl+Y; Ctrl+Shift+Z", "NRedo", cnOpen | cnRedo},
+    // Their buttons rest while the drawing is previewed.
+    {"ActUndoButton", "", "", "BtnUnDo", cnDrawing | cnUndo, cpBoth, "", "ActUndo"},
+    {"ActRedoButton", "", "", "BtnReDo", cnDrawing | cnRedo, cpBoth, "", "ActRedo"},
+    {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut", cnOpen | cnSelected},
+    // The context menu's items show only on a drawing, and are left alone without one.
+    {"ActContextCut", "", "", "NRightMenuCut", cnSelected, cpBoth, "", "ActCut"},
+    {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy", cnOpen | cnSelected},
+    {"ActContextCopy", "", "", "NRightMenuCopy", cnSelected, cpBoth, "", "ActCopy"},
     {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", cnDrawing | cnPicture},
-    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste"},
-    {"ActDel", "Del", "Delete", "NDelete,NRightMenuDelete,Delete3"},
-    {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll"},
-    {"ActDuplication", "Duplication", "", "NDuplication"},
+    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", cnOpen},
+    {"ActDel", "Del", "Delete", "NDelete", cnOpen | cnSelected},
+    {"ActContextDelete", "", "", "NRightMenuDelete", cnSelected, cpBoth, "", "ActDel"},
+    // The clipboard page's context items follow that page's selection.
+    {"ActClipboardCut", "", "", "Cut1", cnNone, cpBoth, "", "ActCut"},
+    {"ActClipboardCopy", "", "", "Copy1", cnNone, cpBoth, "", "ActCopy"},
+    {"ActClipboardDelete", "", "", "Delete3", cnNone, cpBoth, "", "ActDel"},
+    {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll", cnOpen},
+    {"ActDuplication", "Duplication", "", "NDuplication", cnOpen | cnSelected},
     {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90"},
     {"ActRotate180", "180", "", "NRotate180,NRightMenuRotate180"},
     {"ActRotate270", "270", "", "NRotate270,NRightMenuRotate270"},
     // The context menu's mirror items are crossed over.
-    {"ActFilpVertical", "Vertical Mirror", "", "NMirrorVertical,TbtnFilpVertical,NRightMenuFilpHorizontal"},
-    {"ActFilpHorizontal", "Horizontal Mirror", "", "NMirrorHorizontal,TbtnFilpHorizontal,NRightMenuFilpvertical"},
+    {"ActFilpVertical", "Vertical Mirror", "", "NMirrorVertical,NRightMenuFilpHorizontal"},
+    {"ActFilpVerticalButton", "", "", "TbtnFilpVertical", cnOpen | cnSelected, cpBoth, "", "ActFilpVertical"},
+    {"ActFilpHorizontal", "Horizontal Mirror", "", "NMirrorHorizontal,NRightMenuFilpvertical"},
+    {"ActFilpHorizontalButton", "", "", "TbtnFilpHorizontal", cnOpen | cnSelected, cpBoth, "", "ActFilpHorizontal"},
     {"ActAligntop", "Align top", "", "NAligntop,TbtnAligntop", cnTwo},
     {"ActAlignmiddle", "Align middle", "", "NAlignmiddle,TbtnAlignmiddle", cnTwo},
     {"ActAlignbottom", "Align bottom", "", "NAlignbottom,TbtnAlignbottom", cnTwo},
     {"ActAlignleft", "Align left", "", "NAlignleft,TbtnAlignleft", cnTwo},
     {"ActAligncenter", "Align center", "", "NAligncenter,TbtnAligncenter", cnTwo},
     {"ActAlignright", "Align right", "", "NAlignright,TbtnAlignright", cnTwo},
-    {"ActProperty", "Property", "", "NProperty,TbtnProperty,NRightMenuProperties"},
+    {"ActProperty", "Property", "", "NProperty,TbtnProperty,NRightMenuProperties", cnOpen | cnSelected},
 
     // View
-    {"ActZoomToFit", "Zoom To Fit", "", "NFittoWindow,TbtnZoomToFit"},
-    {"ActZoomToPageWidth", "Zoom To Page Width", "", "NFittoPageWidth"},
-    {"ActZoomToSelection", "Zoom To Selection", "", "NZoomToFit"},
+    {"ActZoomToFit", "Zoom To Fit", "", "NFittoWindow", cnOpen},
+    {"ActZoomToFitButton", "", "", "TbtnZoomToFit", cnOpen | cnPreviewed, cpBoth, "", "ActZoomToFit"},
+    {"ActZoomToPageWidth", "Zoom To Page Width", "", "NFittoPageWidth", cnOpen},
+    {"ActZoomToSelection", "Zoom To Selection", "", "NZoomToFit", cnOpen},
     {"ActZoom50", "", "", "NZoom50"},
     {"ActZoom75", "", "", "NZoom75"},
     {"ActZoom100", "", "", "NZoom100"},
     {"ActZoom200", "", "", "NZoom200"},
     {"ActZoom400", "", "", "NZoom400"},
     {"ActZoom800", "", "", "NZoom800"},
-    {"actRuler", "Ruler", "", "NRuler"},
-    {"actGrid", "Grid", "", "NGrid"},
-    {"ActShowPartsList", "Parts List", "", "NAccessList"},
-    {"ActPartsList", "", "", "NPartsList"},
+    {"actRuler", "Ruler", "", "NRuler", cnOpen},
+    {"actGrid", "Grid", "", "NGrid", cnOpen},
+    {"ActShowPartsList", "Parts List", "", "NAccessList", cnOpen},
+    {"ActPartsList", "", "", "NPartsList", cnOpen},
 
     // Insert: the drawing tools, in tag order.
-    {"ActSelectTool", "Select Tool", "", "TbtnSelect,Select1"},
-    {"ActLine", "Line", "", "NLine,TbtnLine,Line1"},
-    {"ActRectangle", "Rectangle", "", "NRectangle,TbtnRectangle,Rectangle1"},
-    {"ActEllipse", "Ellipse", "", "NEllipse,TbtnEllipse,Ellipse1"},
-    {"ActTriangle", "Triangle", "", "NTriangle,TbtnTriangle,Triangle1"},
-    {"ActArc", "Arc", "", "NArc,TbtnArc,Arc1"},
-    {"ActArrow", "Arrow", "", "NArrow,TbtnArrow,Arrow1"},
-    {"ActText", "Text", "", "NText,TbtnText,Text1"},
-    {"ActImage", "Image", "", "NImage,TbtnImage"},
-    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", cnNone, cpSymbolTool},
-    {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine,ConnectLine1"},
-    {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1,PolyLine1"},
-    {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2,Polygon3"},
-    {"ActZoom", "Zoom", "", "TbtnZoom"},
-    {"ActViewMove", "View Move", "", "TbtnViewMove"},
-    {"ActDXFFile", "", "", "NDXFfile"},
+    {"ActSelectTool", "Select Tool", "", "TbtnSelect", cnOpen},
+    {"ActContextSelectTool", "", "", "Select1", cnNone, cpBoth, "", "ActSelectTool"},
+    {"ActLine", "Line", "", "NLine,TbtnLine", cnOpen},
+    {"ActRectangle", "Rectangle", "", "NRectangle,TbtnRectangle", cnOpen},
+    {"ActEllipse", "Ellipse", "", "NEllipse,TbtnEllipse", cnOpen},
+    {"ActTriangle", "Triangle", "", "NTriangle,TbtnTriangle", cnOpen},
+    {"ActArc", "Arc", "", "NArc,TbtnArc", cnOpen},
+    {"ActArrow", "Arrow", "", "NArrow,TbtnArrow", cnOpen},
+    {"ActText", "Text", "", "NText,TbtnText", cnOpen},
+    {"ActImage", "Image", "", "NImage,TbtnImage", cnOpen},
+    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", cnOpen, cpSymbolTool},
+    {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine", cnOpen},
+    {"ActContextConnectLine", "", "", "ConnectLine1", cnNone, cpBoth, "", "ActConnectLine"},
+    {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1", cnOpen},
+    {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2", cnOpen},
+    {"ActZoom", "Zoom", "", "TbtnZoom", cnOpen | cnPreviewed},
+    {"ActViewMove", "View Move", "", "TbtnViewMove", cnOpen | cnPreviewed},
+    {"ActDXFFile", "", "", "NDXFfile", cnOpen},
+    // The context menu's Insert items stay offered while the drawing is previewed.
+    {"ActInsertLine", "", "", "Line1", cnNone, cpBoth, "", "ActLine"},
+    {"ActInsertRectangle", "", "", "Rectangle1", cnNone, cpBoth, "", "ActRectangle"},
+    {"ActInsertEllipse", "", "", "Ellipse1", cnNone, cpBoth, "", "ActEllipse"},
+    {"ActInsertTriangle", "", "", "Triangle1", cnNone, cpBoth, "", "ActTriangle"},
+    {"ActInsertArc", "", "", "Arc1", cnNone, cpBoth, "", "ActArc"},
+    {"ActInsertArrow", "", "", "Arrow1", cnNone, cpBoth, "", "ActArrow"},
+    {"ActInsertText", "", "", "Text1", cnNone, cpBoth, "", "ActText"},
+    {"ActInsertPolyLine", "", "", "PolyLine1", cnNone, cpBoth, "", "ActPolyLine"},
+    {"ActInsertPolygon", "", "", "Polygon3", cnNone, cpBoth, "", "ActPolygon"},
 
     // Tool
-    {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", cnNone, cpDrawing},
-    {"ActSymbolTool", "", "", "NSymbolTool", cnNone, cpDrawing},
-    {"ActGridSet", "", "", "NGridSet"},
-    {"ActOriginSet", "", "", "NOriginSet"},
-    {"ActLayerSet", "", "", "NLayerSet", cnNone, cpDrawing},
-    {"ActLanguageset", "", "", "NLanguageset"},
-    {"ActOption", "", "", "NOption"},
+    {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", cnOpen, cpDrawing},
+    {"ActSymbolTool", "", "", "NSymbolTool", cnOpen, cpDrawing},
+    {"ActGridSet", "", "", "NGridSet", cnOpen},
+    {"ActOriginSet", "", "", "NOriginSet", cnOpen},
+    {"ActLayerSet", "", "", "NLayerSet", cnOpen, cpDrawing},
+    {"ActLanguageset", "", "", "NLanguageset", cnOpen},
+    {"ActOption", "", "", "NOption", cnOpen},
     {"actEditor", "", "", "mniEditor"},
 
+    // View > ToolBar: each shows or hides its bar.
+    {"actToolBarStandard", "", "", "Standard1"},
+    {"actToolBarDrawing", "", "", "Drawing1"},
+    {"actToolBarZoom", "", "", "Zoom1"},
+    {"actToolBarRotate", "", "", "Rotate1"},
+    {"actToolBarAlignment", "", "", "Alignment1"},
+    {"actToolBarNudge", "", "", "Nudge1"},
+    {"actToolBarLayout", "", "", "Layout1"},
+    {"actToolBarStruceure", "", "", "Struceure1"},
+    {"actToolBarSnap", "", "", "Snap1"},
+
     // Window
-    {"actCascade", "Cascade", "", "NCascade"},
-    {"actTileHorizontally", "Tile Horizontally", "", "NHorizontal"},
-    {"actTileVertically", "Tile Vertically", "", "NVertical"},
+    {"actCascade", "Cascade", "", "NCascade", cnOpen},
+    {"actTileHorizontally", "Tile Horizontally", "", "NHorizontal", cnOpen},
+    {"actTileVertically", "Tile Vertically", "", "NVertical", cnOpen},
 
     // Help
     {"actHelpF1", "", "", "NHelpTopics"},
@@ -117,27 +156,31 @@ constexpr TCommandRow kRows[] = {
     {"fdd1", "", "", "fdd1"},
 
     // Buttons only
-    {"ActZoomIn", "Zoom In", "", "TbtnZoomIn"},
-    {"ActZoomOut", "Zoom Out", "", "TbtnZoomOut"},
-    {"ActZoomTo100", "1:1", "", "TbtnZoomTo100"},
-    {"ActRotateLeft", "Rotate Left", "", "TbtnRotateLeft"},
-    {"ActRotateRight", "Rotate Right", "", "TbtnRotateRight"},
+    {"ActZoomIn", "Zoom In", "", "TbtnZoomIn", cnOpen | cnPreviewed},
+    {"ActZoomOut", "Zoom Out", "", "TbtnZoomOut", cnOpen | cnPreviewed},
+    {"ActZoomTo100", "1:1", "", "TbtnZoomTo100", cnOpen | cnPreviewed},
+    {"ActRotateLeft", "Rotate Left", "", "TbtnRotateLeft", cnOpen | cnSelected},
+    {"ActRotateRight", "Rotate Right", "", "TbtnRotateRight", cnOpen | cnSelected},
     {"ActSpaceequallyH", "Space equally across", "", "TbtnSpaceAcross", cnThree},
     {"ActSpaceequallyV", "Space equally down", "", "TbtnSpaceDown", cnThree},
-    {"ActNudgeup", "Nudge up", "", "TbtnNudgeUp"},
-    {"ActNudgedown", "Nudge down", "", "TbtnNudgeDown"},
-    {"ActNudgeleft", "Nudge left", "", "TbtnNudgeLeft"},
-    {"ActNudgeRight", "Nudge right", "", "TbtnNudgeRigth"},
-    {"ActFront", "Bring to Front", "", "TbtnFront,NRightMenuFront"},
-    {"ActBack", "Send to Back", "", "TbtnBack,NRightMenuBack"},
-    {"ActForward", "Bring Forward", "", "TbtnForward,NRightMenuForward"},
-    {"ActBackward", "Send Backward", "", "TbtnBackward,NRightMenuBackward"},
+    {"ActNudgeup", "Nudge up", "", "TbtnNudgeUp", cnOpen | cnSelected},
+    {"ActNudgedown", "Nudge down", "", "TbtnNudgeDown", cnOpen | cnSelected},
+    {"ActNudgeleft", "Nudge left", "", "TbtnNudgeLeft", cnOpen | cnSelected},
+    {"ActNudgeRight", "Nudge right", "", "TbtnNudgeRigth", cnOpen | cnSelected},
+    {"ActFront", "Bring to Front", "", "TbtnFront", cnOpen | cnSelected},
+    {"ActContextFront", "", "", "NRightMenuFront", cnNone, cpBoth, "", "ActFront"},
+    {"ActBack", "Send to Back", "", "TbtnBack", cnOpen | cnSelected},
+    {"ActContextBack", "", "", "NRightMenuBack", cnNone, cpBoth, "", "ActBack"},
+    {"ActForward", "Bring Forward", "", "TbtnForward", cnOpen | cnSelected},
+    {"ActContextForward", "", "", "NRightMenuForward", cnNone, cpBoth, "", "ActForward"},
+    {"ActBackward", "Send Backward", "", "TbtnBackward", cnOpen | cnSelected},
+    {"ActContextBackward", "", "", "NRightMenuBackward", cnNone, cpBoth, "", "ActBackward"},
     {"ActGroup", "Group", "", "TbtnGroup,Group1", cnDrawing | cnTwo},
     {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", cnDrawing | cnUngroup},
-    {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler"},
-    {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid"},
-    {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare"},
-    {"ActSnapToShapeVertex", "Snap To Shape Vertex", "", "TbtnSnapToShapeVertex"},
+    {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler", cnOpen},
+    {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid", cnOpen},
+    {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare", cnOpen},
+    {"ActSnapToShapeVertex", "Snap To Shape Vertex", "", "TbtnSnapToShapeVertex", cnOpen},
     {"ActCross", "Cross", "", "TbnCross"},
     {"ActRoundness", "Roundness", "", "TbnRoundness"},
 
@@ -145,8 +188,12 @@ constexpr TCommandRow kRows[] = {
     {"ActSamewidth", "Same width", "", "NRightMenuSamewidth"},
     {"ActSameheight", "Same height", "", "NRightMenuSameheight"},
     {"ActSamesize", "Same size", "", "NRightMenuSamesize"},
+    {"ActPreviousTool", "", "", "NPrevAction"},
+    {"ActLabelName", "", "", "NLabelName"},
+    {"ActLabelModel", "", "", "NLabelModel"},
+    {"ActLabelCode", "", "", "NLabelCode"},
     {"ActSetConnectorCode", "ConnectorCode", "", "NLabelConnectorCode"},
-    {"actLabels"},
+    {"actLabels", "", "", "NRightMenuLables", cnSelected},
 
     // Menu and submenu headings: they run nothing.
     {"actFile"},
@@ -156,14 +203,14 @@ constexpr TCommandRow kRows[] = {
     {"actTool"},
     {"actWindow"},
     {"actHelp"},
-    {"actRotate"},
-    {"actMirror"},
-    {"actAlign"},
+    {"actRotate", "", "", "NRotate", cnOpen | cnSelected},
+    {"actMirror", "", "", "NMirror", cnOpen | cnSelected},
+    {"actAlign", "", "", "NAlign", cnOpen | cnSelected},
     {"actAlignHorizontal"},
     {"actAlignVertical"},
-    {"actZoomTo"},
+    {"actZoomTo", "", "", "NZoom", cnOpen},
     {"actToolBar"},
-    {"actShape"},
+    {"actShape", "", "", "NRightMenuShpae", cnSelected},
 };
 
 QStringList Names(const char* list) {
@@ -192,10 +239,18 @@ void SetShortCuts(QAction& item, const TCommand& command) {
 
 } // namespace
 
-bool Allows(std::uint8_t needs, const TCommandState& state) {
+std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state) {
+    if (needs & cnOnChange) {
+        if (!(needs & cnOpen) && !state.open)
+            return std::nullopt;
+        const bool open = state.open || ((needs & cnPreviewed) && state.previewed);
+        return open && (!(needs & cnSelected) || state.selected > 0) && (!(needs & cnUndo) || state.undo) &&
+               (!(needs & cnRedo) || state.redo);
+    }
     return (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
            (!(needs & cnThree) || state.selected >= 3) && (!(needs & cnUngroup) || state.ungroup) &&
-           (!(needs & cnPicture) || state.picture);
+           (!(needs & cnPicture) || state.picture) && (!(needs & cnUndo) || state.undo) &&
+           (!(needs & cnRedo) || state.redo);
 }
 
 std::span<const TCommandRow> CommandRows() {
@@ -214,6 +269,11 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
         command.SecondaryShortCuts = keys;
         if (!(row.programs & program))
             command.Visible = false;
+        if (*row.runs)
+            command.OnExecute = [&commands, runs = QString::fromLatin1(row.runs)] {
+                if (TCommand* other = commands.Find(runs))
+                    other->Execute();
+            };
         const QStringList own = program == cpDrawing ? QStringList() : Names(row.drawingItems);
         bool first = true;
         for (const QString& name : Names(row.items)) {
@@ -231,19 +291,38 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
     }
 }
 
+namespace {
+
+// An item may have been set by itself since; it takes the rule's state again.
+void EnableItems(const TCommand& command, bool enabled) {
+    for (QAction* item : command.Items())
+        if (item)
+            item->setEnabled(enabled);
+}
+
+} // namespace
+
+void ApplyIdleRule(TCommand& command, std::uint16_t needs, const TCommandState& state) {
+    const bool enabled = *Allows(needs, state);
+    command.SetEnabled(enabled);
+    EnableItems(command, enabled);
+}
+
 void ApplyCommandRules(TCommandList& commands, const TCommandState& state) {
+    for (const TCommandRow& row : kRows)
+        if (row.needs != cnNone && !(row.needs & cnOnChange))
+            if (TCommand* command = commands.Find(QString::fromLatin1(row.id)))
+                ApplyIdleRule(*command, row.needs, state);
+}
+
+void ApplyChangeRules(TCommandList& commands, const TCommandState& state) {
     for (const TCommandRow& row : kRows) {
-        if (row.needs == cnNone)
+        if (!(row.needs & cnOnChange))
             continue;
-        TCommand* command = commands.Find(QString::fromLatin1(row.id));
-        if (!command)
-            continue;
-        const bool enabled = Allows(row.needs, state);
-        command->SetEnabled(enabled);
-        // An item may have been set by itself since; it takes the command's state again.
-        for (QAction* item : command->Items())
-            if (item)
-                item->setEnabled(enabled);
+        const TCommand* command = commands.Find(QString::fromLatin1(row.id));
+        const std::optional<bool> enabled = Allows(row.needs, state);
+        if (command && enabled)
+            EnableItems(*command, *enabled);
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 class QAction;
 
 namespace zor::app {
 
+class TCommand;
 class TCommandList;
 
 // The programs a command appears in, as bits.
@@ -22,21 +24,37 @@ enum TCommandPrograms : std::uint8_t {
 
 // What a command needs to be enabled, as bits; cnNone leaves its state to
 // the code that keeps it.
-enum TCommandNeeds : std::uint8_t {
+enum TCommandNeeds : std::uint16_t {
     cnNone = 0,
+    // Found at each idle update, for the command and all its items.
     cnDrawing = 1,  // a drawing open, not previewed
     cnTwo = 2,      // two elements selected or more
     cnThree = 4,    // three or more
     cnUngroup = 8,  // a selection this program takes apart
     cnPicture = 16, // a picture on the clipboard
+    cnUndo = 32,    // something to undo
+    cnRedo = 64,    // something to redo
+    // Found when a drawing opens, closes, is previewed or changes its
+    // selection, for the items only: the command itself stays free to run,
+    // as the preview's own buttons run Close and Print.
+    cnOpen = 128,       // a drawing window open, not previewed
+    cnPreviewed = 256,  // with cnOpen: or the drawing previewed
+    cnSelected = 512,   // an element selected or more; without cnOpen the
+                        // items, shown only on a drawing, rest while none is open
+    cnOnChange = cnOpen | cnPreviewed | cnSelected,
 };
 
-// What the rules are tested against, found once per update.
+// What the rules are tested against. The idle update finds the state of
+// the idle rules; each change finds all of it.
 struct TCommandState {
     bool drawing = false;
     std::int32_t selected = 0;
     bool ungroup = false;
     bool picture = false;
+    bool undo = false;
+    bool redo = false;
+    bool open = false;
+    bool previewed = false;
 };
 
 // One command of the main window: everything about it but its handler, which
@@ -45,15 +63,18 @@ struct TCommandState {
 // (semicolon-separated; the first is the command's own, the others the
 // platform's usual ones). Needs is its enabled rule. A program the command does not appear in hides it
 // with all its items; drawingItems are items that only the drawing program
-// shows, of a command both programs have.
+// shows, of a command both programs have. Runs names the command whose
+// handler this one runs: items that act as that command's do, under a
+// rule of their own.
 struct TCommandRow {
     const char* id;
     const char* caption = "";
     const char* keys = "";
     const char* items = "";
-    std::uint8_t needs = cnNone;
+    std::uint16_t needs = cnNone;
     std::uint8_t programs = cpBoth;
     const char* drawingItems = "";
+    const char* runs = "";
 };
 
 // Every command, in no particular order; ids are unique.
@@ -64,11 +85,17 @@ std::span<const TCommandRow> CommandRows();
 // way. The one place where items are bound to commands.
 void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const QString&)>& item, std::uint8_t program);
 
-// Whether a command with those needs is enabled in that state.
-bool Allows(std::uint8_t needs, const TCommandState& state);
+// Whether a command with those needs is enabled in that state; none when
+// the rule leaves it as it is.
+std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state);
 
-// Enables each ruled row's command, and every item linked to it, by what the
+// Enables a command ruled at idle, and every item linked to it, by what the
 // state allows.
+void ApplyIdleRule(TCommand& command, std::uint16_t needs, const TCommandState& state);
+// Enables each row ruled at idle, its command and every item linked to it,
+// by what the state allows.
 void ApplyCommandRules(TCommandList& commands, const TCommandState& state);
+// Enables the items of each row ruled on a change by what the state allows.
+void ApplyChangeRules(TCommandList& commands, const TCommandState& state);
 
 } // namespace zor::app

@@ -2,40 +2,17 @@
 
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
-#include "MainFrame.h"
 #include "SelectionAccess.h"
 
 #include "settings/CADInfo.h"
 
 #include <QAction>
-#include <QToolBar>
 
 namespace zor::app {
 
 using vecdraft::IVecdraft;
 
 namespace {
-
-constexpr const char* kFileItems[] = {"NNew",      "NOpen",  "NClose",    "NSave",         "NSaveAS",
-                                      "NPageSetup", "NPrint", "NPrintPre", "NExportDiagram"};
-// Items of the Edit, View and Insert menus that need a drawing; the actions
-// among them are named with their items.
-constexpr const char* kEditViewItems[] = {
-    "NCut",          "NCopy",        "NPaste",  "NSelectPaste",    "NDelete", "NSelectAll", "NDuplication",
-    "NRotate",       "NMirror",      "NAlign",  "NProperty",       "NFittoWindow", "NFittoPageWidth", "NZoomToFit",
-    "NZoom",         "NRuler",       "NGrid",   "NAccessList",     "NPartsList",   "NImage",     "NDXFfile",
-    "NText",         "NLine",        "Polygon1", "Polygon2"};
-constexpr const char* kInsertToolWindowItems[] = {
-    "NArrow", "NEllipse",   "NArc",      "NRectangle",   "NTriangle",  "NCheckcircuit", "NSymbolTool", "NGridSet",
-    "NOriginSet", "NLayerSet", "NLanguageset", "NOption", "NHorizontal", "NVertical",     "NCascade"};
-constexpr const char* kToolBars[] = {"TbStandard", "TbDrawing", "TbZoom", "TbRotate", "TbAlignment", "TbNudge", "TbLayout"};
-constexpr const char* kSelectionItems[] = {
-    "NCut",           "NCopy",           "NDelete",         "NDuplication",     "NRotate",           "NMirror",
-    "NAlign",         "NProperty",       "NRightMenuCopy",  "NRightMenuCut",    "NRightMenuDelete",  "NRightMenuShpae",
-    "NRightMenuLables", "NRightMenuProperties", "TbtnCut",  "TbtnCopy",         "TbtnRotateLeft",    "TbtnRotateRight",
-    "TbtnFilpVertical", "TbtnFilpHorizontal", "TbtnAligntop", "TbtnAlignmiddle", "TbtnAlignbottom", "TbtnAlignleft",
-    "TbtnAligncenter", "TbtnAlignright", "TbtnNudgeUp",     "TbtnNudgeDown",    "TbtnNudgeLeft",     "TbtnNudgeRigth",
-    "TbtnSpaceAcross", "TbtnSpaceDown",  "TbtnFront",       "TbtnBack",         "TbtnForward",       "TbtnBackward"};
 
 // The selection kinds the context menu shows its items by.
 enum TSelectionKind { skNone = 0, skOne = 1, skMany = 2, skGroup = 3, skGrid = 4 };
@@ -67,19 +44,7 @@ bool ControlFlag(IVecdraft* control, com::HRESULT (IVecdraft::*get)(com::VARIANT
 
 } // namespace
 
-void TEditCommands::SetToolBarEnabled(QToolBar* toolBar, bool enabled) {
-    for (QAction* button : toolBar->actions())
-        button->setEnabled(enabled);
-}
-
 void TEditCommands::UpdateCommandStates(bool noDrawing) {
-    TMainFrame& frame = *main_.Frame();
-    const auto set = [this](const auto& names, bool enabled) {
-        for (const char* name : names)
-            if (QAction* item = Item(QString::fromLatin1(name)))
-                item->setEnabled(enabled);
-    };
-    const auto command = [this](const char* name) -> TCommand& { return Command(name); };
     // The property command is the property dialogs' own; its state is set when it is there.
     const auto property = [this](bool enabled) {
         if (TCommand* found = main_.Commands().Find(QStringLiteral("ActProperty")))
@@ -88,30 +53,13 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
     IVecdraft* control = CurrentControl();
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
     try {
+        TCommandState state{.open = !noDrawing, .previewed = PreviewShown()};
         if (noDrawing) {
-            set(kFileItems, false);
-            set(std::initializer_list<const char*>{"NNew", "NOpen"}, true);
-            set(std::initializer_list<const char*>{"NUndo", "NRedo"}, false);
-            set(kEditViewItems, false);
             property(false);
-            command("actRuler").SetEnabled(false);
-            Item(QStringLiteral("NToolBar"))->setEnabled(true);
-            set(kInsertToolWindowItems, false);
-            for (const char* bar : kToolBars)
-                SetToolBarEnabled(frame.ToolBar(QString::fromLatin1(bar)), false);
-            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbStruceure")), false);
-            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbSnap")), false);
-            set(std::initializer_list<const char*>{"TbtnNew", "TbtnOpen"}, true);
+            Command("actRuler").SetEnabled(false);
         } else {
-            set(kFileItems, true);
-            set(kEditViewItems, true);
             property(true);
-            command("actRuler").SetEnabled(true);
-            Item(QStringLiteral("NToolBar"))->setEnabled(true);
-            set(kInsertToolWindowItems, true);
-            for (const char* bar : kToolBars)
-                SetToolBarEnabled(frame.ToolBar(QString::fromLatin1(bar)), true);
-            SetToolBarEnabled(frame.ToolBar(QStringLiteral("TbSnap")), true);
+            Command("actRuler").SetEnabled(true);
             const TSelectionKind kind = SelectionKind(control);
             const auto show = [this](std::initializer_list<const char*> names, bool visible) {
                 for (const char* name : names)
@@ -123,39 +71,47 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
             show({"NRightMenuLables", "NExportDiagram2"}, kind == skOne || kind == skMany || kind == skGroup);
             show({"Group1"}, kind == skMany);
             show({"UnGroup1"}, kind == skGroup);
-            command("ActExportPartsList").SetVisible(kind == skGrid);
+            Command("ActExportPartsList").SetVisible(kind == skGrid);
             Item(QStringLiteral("NLabelConnectorCode"))
                 ->setEnabled(TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0);
-            Item(QStringLiteral("NUndo"))->setEnabled(ControlFlag(control, &IVecdraft::get_EnableUndo));
-            Item(QStringLiteral("NRedo"))->setEnabled(ControlFlag(control, &IVecdraft::get_EnableRedo));
-            const bool selection = SelectionCount(control) > 0;
-            set(kSelectionItems, selection);
-            property(selection);
+            state.undo = ControlFlag(control, &IVecdraft::get_EnableUndo);
+            state.redo = ControlFlag(control, &IVecdraft::get_EnableRedo);
+            state.selected = SelectionCount(control);
+            property(state.selected > 0);
         }
+        ApplyChangeRules(main_.Commands(), state);
     } catch (const std::exception&) {
     }
-    // The rules of the table come last: the lists above set some of their items.
+    // The rules of the idle update come last: the change may have set some of their items.
     UpdateRuledStates(!noDrawing);
 }
 
+void TEditCommands::FindState(bool drawing) {
+    state_ = {.drawing = drawing, .picture = picture_};
+    // A failing control counts as nothing selected.
+    try {
+        IVecdraft* control = CurrentControl();
+        state_.selected = SelectionCount(control);
+        state_.ungroup = UngroupEnabled(control);
+        state_.undo = ControlFlag(control, &IVecdraft::get_EnableUndo);
+        state_.redo = ControlFlag(control, &IVecdraft::get_EnableRedo);
+    } catch (const std::exception&) {
+    }
+}
+
 void TEditCommands::CreateUpdateHandlers() {
-    // Undo and redo follow the control; their buttons rest while the drawing is previewed.
-    const auto history = [this](const char* name, const char* button, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
-        Command(name).OnUpdate = [this, button, get](TCommand& self) {
-            IVecdraft* control = CurrentControl();
-            self.Enabled = ControlFlag(control, get);
-            self.Apply();
-            Item(QString::fromLatin1(button))->setEnabled(self.Enabled && !PreviewShown());
-        };
+    // Undo and redo follow the control, their menu items on each change.
+    const auto history = [this](const char* name, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
+        Command(name).OnUpdate = [this, get](TCommand& self) { self.Enabled = ControlFlag(CurrentControl(), get); };
     };
-    history("ActUndo", "BtnUnDo", &IVecdraft::get_EnableUndo);
-    history("ActRedo", "BtnReDo", &IVecdraft::get_EnableRedo);
+    history("ActUndo", &IVecdraft::get_EnableUndo);
+    history("ActRedo", &IVecdraft::get_EnableRedo);
     // The table's rules at idle read the state found once before them; the
     // clipboard is read when it changes, not here.
     main_.Commands().OnUpdateRules = [this] { FindState(CurrentControl() && !PreviewShown()); };
     for (const TCommandRow& row : CommandRows())
-        if (row.needs != cnNone)
-            Command(row.id).OnUpdate = [this, needs = row.needs](TCommand& self) { self.Enabled = Allows(needs, state_); };
+        if (row.needs != cnNone && !(row.needs & cnOnChange))
+            Command(row.id).OnUpdate = [this, needs = row.needs](TCommand& self) { ApplyIdleRule(self, needs, state_); };
     Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
         IVecdraft* control = CurrentControl();
         if (!control)

@@ -14,7 +14,6 @@
 
 class QAction;
 class QMenu;
-class QToolBar;
 
 namespace zor::app {
 
@@ -43,7 +42,6 @@ public:
     // Enables and shows the commands by whether a drawing is open and what
     // the current control has selected.
     void UpdateCommandStates(bool noDrawing);
-    void SetToolBarEnabled(QToolBar* toolBar, bool enabled);
     // What the context menus do as they open.
     void PopupMenu1Popup();
     void PopupMenu2Popup();

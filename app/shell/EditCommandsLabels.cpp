@@ -21,12 +21,13 @@ namespace {
 // The Labels submenu's items and the standard property each shows.
 struct TLabelItem {
     const char* item;
+    const char* command;
     const QString* property;
 };
 const TLabelItem kLabelItems[] = {
-    {"NLabelName", &GPropertyName},
-    {"NLabelModel", &GPropertyModel},
-    {"NLabelCode", &GPropertyCode},
+    {"NLabelName", "ActLabelName", &GPropertyName},
+    {"NLabelModel", "ActLabelModel", &GPropertyModel},
+    {"NLabelCode", "ActLabelCode", &GPropertyCode},
 };
 
 } // namespace
@@ -122,11 +123,14 @@ void TEditCommands::ApplyConnectorCodeVisibility() {
 }
 
 void TEditCommands::CreateLabelCommands() {
+    // An item shows the first selected element's label, checked as the menu
+    // opens; a click turns every selected element's label to the item's new check.
     for (const TLabelItem& entry : kLabelItems) {
-        QAction* item = Item(QString::fromLatin1(entry.item));
-        connect(item, &QAction::triggered, this, [this, item, property = entry.property] {
-            Guarded([&] { SetSelectionLabels(main_.LookupChildKeyValue(*property), item->isChecked()); });
-        });
+        TCommand& label = Command(entry.command);
+        label.OnExecute = [this, &label, item = QString::fromLatin1(entry.item), property = entry.property] {
+            label.Checked = Item(item)->isChecked();
+            SetSelectionLabels(main_.LookupChildKeyValue(*property), label.Checked);
+        };
     }
     TCommand& labels = Command("actLabels");
     labels.OnExecute = [this] {

@@ -138,10 +138,10 @@ void TEditCommands::CreateContextMenus() {
                 [this, view](const QPoint& pos) { popupMenu2_->popup(view->mapToGlobal(pos)); });
     }
     // The previous tool's item runs whichever tool it stands for when clicked.
-    connect(Item(QStringLiteral("NPrevAction")), &QAction::triggered, this, [this] {
+    Command("ActPreviousTool").OnExecute = [this] {
         if (previousTool_)
             previousTool_->Execute();
-    });
+    };
 }
 
 void TEditCommands::AttachDrawingWindow(TFrmDrawCAD& window) {
@@ -187,22 +187,11 @@ void TEditCommands::UpdateRuledStates(bool drawing) {
     ApplyCommandRules(main_.Commands(), state_);
 }
 
-void TEditCommands::FindState(bool drawing) {
-    state_ = {.drawing = drawing, .picture = picture_};
-    // A failing control counts as nothing selected.
-    try {
-        vecdraft::IVecdraft* control = CurrentControl();
-        state_.selected = SelectionCount(control);
-        state_.ungroup = UngroupEnabled(control);
-    } catch (const std::exception&) {
-    }
-}
-
 void TEditCommands::PopupMenu2Popup() {
     TDrawingHost* clipboard = main_.Vecdraft1();
     const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
-    for (const char* name : {"Cut1", "Copy1", "Delete3"})
-        Item(QString::fromLatin1(name))->setEnabled(selected);
+    for (const char* name : {"ActClipboardCut", "ActClipboardCopy", "ActClipboardDelete"})
+        Command(name).SetEnabled(selected);
     UpdateRuledStates(true);
 }
 

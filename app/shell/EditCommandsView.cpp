@@ -3,6 +3,7 @@
 #include "FrmDrawCAD.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "MainMenuTable.h"
 #include "MdiTiling.h"
 #include "SelectionAccess.h"
 
@@ -64,6 +65,21 @@ void TEditCommands::CreateViewCommands() {
                 self.Checked = (TCADInfo(main_.DataFolder()).*get)();
             };
         command.SetChecked((TCADInfo(main_.DataFolder()).*entry.get)());
+    }
+
+    // A View > ToolBar item shows or hides its bar; its check follows the
+    // bar, however the bar was shown or hidden.
+    for (const TToolBarEntry& entry : ToolBarEntries()) {
+        if (!entry.action)
+            continue;
+        QAction* show = main_.Frame()->Action(QString::fromLatin1(entry.action));
+        TCommand& command = Command(entry.action);
+        command.OnExecute = [this, show, &command, item = QString::fromLatin1(entry.menuItem)] {
+            command.Checked = Item(item)->isChecked();
+            show->setChecked(command.Checked);
+        };
+        connect(show, &QAction::toggled, &command, &TCommand::SetChecked);
+        command.SetChecked(show->isChecked());
     }
 
     Command("ActShowPartsList").OnExecute = [this] {

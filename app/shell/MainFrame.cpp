@@ -252,19 +252,14 @@ void TMainFrame::BuildToolBars() {
         bar->toggleViewAction()->setVisible(entry.action && name != QLatin1StringView("TbSnap"));
         if (!entry.action)
             continue;
-        // The View > ToolBar item, its action and the bar's visibility follow each other.
+        // The action and the bar's visibility follow each other; the View >
+        // ToolBar item is its command's, which follows the action.
         auto* show = new QAction(QString::fromUtf8(entry.caption), &window_);
         show->setObjectName(QString::fromLatin1(entry.action));
         show->setCheckable(true);
         show->setChecked(true);
         actions_.insert(show->objectName(), show);
-        QAction* item = actions_.value(QString::fromLatin1(entry.menuItem));
-        item->setChecked(true);
-        connect(item, &QAction::triggered, show, [show](bool checked) { show->setChecked(checked); });
-        connect(show, &QAction::toggled, bar, [bar, item](bool checked) {
-            item->setChecked(checked);
-            bar->setVisible(checked);
-        });
+        connect(show, &QAction::toggled, bar, &QToolBar::setVisible);
         connect(bar, &QToolBar::visibilityChanged, show, [bar, show] { show->setChecked(!bar->isHidden()); });
     }
     for (const TMenuEntry& entry : ToolButtonEntries()) {

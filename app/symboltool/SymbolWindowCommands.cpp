@@ -85,7 +85,6 @@ void TSymbolWindow::ActPreviewExecute() {
     preview_ = true;
     Check(control.put_EnabledEdit(com::VARIANT_FALSE));
     main_.UpdateCommandStates(true);
-    main_.EditCommands()->SetToolBarEnabled(main_.Frame()->ToolBar(QStringLiteral("TbZoom")), true);
 }
 
 void TSymbolWindow::SetCurrentTool(const std::u16string& name) {

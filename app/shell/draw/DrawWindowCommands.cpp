@@ -105,8 +105,6 @@ void TDrawWindow::ActPreviewExecute() {
     window->SetPreview(true);
     Check(control.put_EnabledEdit(com::VARIANT_FALSE));
     main_.UpdateCommandStates(true);
-    if (TMainFrame* frame = main_.Frame())
-        main_.EditCommands()->SetToolBarEnabled(frame->ToolBar(QStringLiteral("TbZoom")), true);
 }
 
 // Every drawing window takes the tool.

@@ -8,6 +8,7 @@
 #include "com/ComObject.h"
 
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -208,6 +209,33 @@ TEST_F(CommandWiringTest, ShortcutsReachTheirCommands) {
         recorder_->calls.clear();
         QTest::keySequence(view, key);
         EXPECT_EQ(recorder_->calls.join(u' '), QString::fromLatin1(expected));
+    }
+}
+
+// A name mistyped in the table links nothing and fails nowhere else.
+TEST_F(CommandWiringTest, EachItemOfTheTableIsThereAndLinkedByOneRowUnderOneKindOfRule) {
+    QSet<QString> ids;
+    for (const TCommandRow& row : CommandRows()) {
+        EXPECT_FALSE(ids.contains(QString::fromLatin1(row.id))) << row.id << " twice";
+        ids.insert(QString::fromLatin1(row.id));
+    }
+    QSet<QString> seen;
+    for (const TCommandRow& row : CommandRows()) {
+        SCOPED_TRACE(row.id);
+        EXPECT_FALSE((row.needs & cnOnChange) && (row.needs & (cnDrawing | cnTwo | cnThree | cnUngroup | cnPicture)))
+            << "found both at idle and on a change";
+        if (*row.runs) {
+            EXPECT_TRUE(ids.contains(QString::fromLatin1(row.runs))) << row.runs;
+        }
+        const TCommand& command = Command(row.id);
+        for (const QString& name : QString::fromLatin1(row.items).split(u',', Qt::SkipEmptyParts)) {
+            QAction* item = Item(name.toLatin1().constData());
+            ASSERT_NE(item, nullptr) << name.toStdString();
+            EXPECT_FALSE(seen.contains(name)) << name.toStdString() << " in two rows";
+            seen.insert(name);
+            EXPECT_TRUE(std::ranges::any_of(command.Items(), [item](const QAction* linked) { return linked == item; }))
+                << name.toStdString();
+        }
     }
 }
 
