@@ -1,7 +1,7 @@
 #include "AutoSave.h"
 
-#include "workspace/IDrawing.h"
-#include "workspace/IWorkspace.h"
+#include "IDrawing.h"
+#include "IWorkspace.h"
 
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
@@ -9,6 +9,7 @@
 #include "settings/Version.h"
 
 #include "com/WideString.h"
+#include "typelib/VecdraftControl.h"
 
 
 #include <algorithm>

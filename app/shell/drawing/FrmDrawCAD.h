@@ -4,7 +4,7 @@
 #include "DrawingHost.h"
 #include "ElementCode.h"
 
-#include "workspace/IDrawing.h"
+#include "IDrawing.h"
 
 #include "language/ElementNameList.h"
 #include "language/PropertyNames.h"

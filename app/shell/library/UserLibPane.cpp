@@ -6,7 +6,7 @@
 #include "TempletPicture.h"
 #include "UserLibDragDrop.h"
 #include "WindowMessages.h"
-#include "workspace/IDrawing.h"
+#include "IDrawing.h"
 
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"

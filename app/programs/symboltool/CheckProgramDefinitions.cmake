@@ -3,7 +3,7 @@ cmake_policy(SET CMP0057 NEW)
 # declare: what differs between the programs goes through the program object,
 # so no member of a shared class is defined once per program.
 set(twice)
-foreach(folder app/shell/draw app/symboltool)
+foreach(folder app/programs/draw app/programs/symboltool)
   file(GLOB headers ${ROOT}/${folder}/*.h)
   set(own)
   foreach(header IN LISTS headers)

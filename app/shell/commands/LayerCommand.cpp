@@ -2,7 +2,7 @@
 
 #include "DrawingHost.h"
 #include "ModalRunner.h"
-#include "workspace/IWorkspace.h"
+#include "IWorkspace.h"
 
 #include "dialogs/LayerAndBackground.h"
 #include "grid/StringGrid.h"

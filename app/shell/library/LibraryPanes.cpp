@@ -3,7 +3,7 @@
 #include "ElementAccess.h"
 #include "ElementDefaults.h"
 #include "ElementsDataObject.h"
-#include "workspace/IDrawing.h"
+#include "IDrawing.h"
 #include "LibraryElementDragDrop.h"
 #include "LibraryWorkspace.h"
 #include "MainFrame.h"

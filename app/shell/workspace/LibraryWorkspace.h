@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/IWorkspace.h"
+#include "IWorkspace.h"
 
 #include <filesystem>
 #include <vector>

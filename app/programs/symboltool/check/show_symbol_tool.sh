@@ -3,7 +3,7 @@
 # its work area, a rectangle with connection points on it, the rectangle
 # dragged onto a user-library folder, the database editor docked below, and
 # the parts page.
-# bash app/symboltool/check/show_symbol_tool.sh [build folder] [picture folder]
+# bash app/programs/symboltool/check/show_symbol_tool.sh [build folder] [picture folder]
 set -euo pipefail
 build=$(realpath "${1:-build/release}")
 out=$(realpath -m "${2:-$build/symbol_tool_windows}")
