@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Prints the include graph between the layers of the code and what breaks their order.
 
-Three levels: the folders of engine/model, the engine's libraries, and the
-tiers platform, engine and app. Each level lists its layers bottom first; a
+Four levels: the folders of engine/model, the engine's libraries, the
+programs' shell (its concept folders under app/shell, then the programs in
+app/programs), and the tiers platform, engine and app. Each level lists its layers bottom first; a
 file may include its own layer and the layers below it. Layers on one rank
 are peers and include none of each other.
 
@@ -27,6 +28,51 @@ SKIPPED_FOLDERS = {'tests', 'check', 'build'}
 # Bottom first; a tuple is one rank of peers.
 MODEL_LAYERS = ['records', 'math', 'styles', 'geometry', 'elements', ('connectors', 'grid', 'ole'), 'document']
 ENGINE_LAYERS = ['model', 'view', 'editing', 'tools', 'exchange', 'control']
+# The shell's parts reach each other only through workspace/; only the main
+# window, the start and the programs see everything.
+SHELL_LAYERS = ['workspace', ('desktop', 'drawing', 'library', 'commands', 'properties', 'backup', 'frame'),
+                'mainwindow', 'start', 'programs']
+# Includes from below the main window that still reach up or across, until
+# each part takes the workspace instead; a new one fails the check, and so
+# does a line here whose include is gone.
+SHELL_NOT_YET_NARROWED = {
+    'app/shell/backup/AutoBackup.cpp -> FrmDrawCAD.h',
+    'app/shell/backup/AutoBackup.cpp -> FrmMain.h',
+    'app/shell/backup/AutoBackup.cpp -> Shell.h',
+    'app/shell/commands/EditCommandStates.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommandStates.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommands.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommands.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommands.cpp -> MainFrame.h',
+    'app/shell/commands/EditCommandsLabels.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommandsLabels.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommandsMenus.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommandsMenus.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommandsMenus.cpp -> MainFrame.h',
+    'app/shell/commands/EditCommandsTools.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommandsTools.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommandsTools.cpp -> MainFrame.h',
+    'app/shell/commands/EditCommandsView.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/EditCommandsView.cpp -> FrmMain.h',
+    'app/shell/commands/EditCommandsView.cpp -> MainFrame.h',
+    'app/shell/commands/EditCommandsView.cpp -> MainMenuTable.h',
+    'app/shell/commands/EditCommandsView.cpp -> MdiTiling.h',
+    'app/shell/commands/ExportCommands.cpp -> FrmMain.h',
+    'app/shell/commands/ExportCommands.cpp -> SheetFrame.h',
+    'app/shell/commands/OptionCommand.cpp -> FrmMain.h',
+    'app/shell/commands/PrintCommands.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/PrintCommands.cpp -> FrmMain.h',
+    'app/shell/commands/PrintCommands.cpp -> MainFrame.h',
+    'app/shell/commands/ProgramCommands.cpp -> ProgramWindow.h',
+    'app/shell/commands/SymbolBatchCommands.cpp -> FrmMain.h',
+    'app/shell/commands/ToolCommands.cpp -> FrmDrawCAD.h',
+    'app/shell/commands/ToolCommands.cpp -> FrmMain.h',
+    'app/shell/commands/ToolCommands.cpp -> MainFrame.h',
+    'app/shell/commands/ToolCommands.cpp -> Shell.h',
+    'app/shell/library/LibraryPanes.cpp -> MainFrame.h',
+    'app/shell/library/UserLibPane.cpp -> Shell.h',
+    'app/shell/library/UserLibPane.cpp -> WindowMessages.h',
+}
 TIERS = ['platform', 'engine', 'app']
 
 
@@ -94,6 +140,16 @@ def first_folder(relative):
     return parts[0] if len(parts) > 1 and not parts[0].startswith('..') else None
 
 
+def shell_layer(relative, rank):
+    """The shell level's layer of a path under app: a concept folder of shell/, or the programs."""
+    parts = os.path.normpath(relative).split(os.sep)
+    if len(parts) > 2 and parts[0] == 'shell' and parts[1] in rank:
+        return parts[1]
+    if len(parts) > 1 and parts[0] == 'programs':
+        return 'programs'
+    return None
+
+
 def tier_graph(root):
     roots = include_roots(root)
     edges = defaultdict(list)
@@ -106,6 +162,19 @@ def tier_graph(root):
                 if found and tier not in found and all(TIERS.index(t) > TIERS.index(tier) for t in found):
                     edges[(tier, found[0])].append(f'{os.path.relpath(path, root)} -> {target}')
     return edges
+
+
+def without_known(edges, known, root):
+    """The edges less the includes known to be still waiting, and the known lines whose file no longer has them."""
+    kept, seen = defaultdict(list), set()
+    for edge, files in edges.items():
+        for line in files:
+            if line in known:
+                seen.add(line)
+            else:
+                kept[edge].append(line)
+    gone = [line for line in set(known) - seen if os.path.exists(os.path.join(root, line.split(' -> ')[0]))]
+    return kept, sorted(gone)
 
 
 def cycles(edges):
@@ -146,8 +215,14 @@ def upward(edges, rank):
     return {edge: files for edge, files in edges.items() if rank.get(edge[1], -1) >= rank.get(edge[0], -1)}
 
 
-def report(title, edges, rank, check):
+def report(title, edges, rank, check, known=(), root=''):
     faults = 0
+    edges, gone = without_known(edges, known, root)
+    for line in gone:
+        print(f'{title}: no longer included, take off the waiting list: {line}')
+        faults += 1
+    if known and not check:
+        print(f'{title}: {len(known) - len(gone)} includes waiting to be narrowed')
     found = cycles(edges)
     up = upward(edges, rank) if rank else {}
     if not check:
@@ -184,6 +259,9 @@ def main():
     engine = os.path.join(root, 'engine')
     faults += report('engine', folder_graph(root, engine, lambda rel: first_folder(rel) if first_folder(rel)
                                             in engine_rank else None), engine_rank, args.check)
+    shell_rank = ranks(SHELL_LAYERS)
+    faults += report('shell', folder_graph(root, os.path.join(root, 'app'), lambda rel: shell_layer(rel, shell_rank)),
+                     shell_rank, args.check, SHELL_NOT_YET_NARROWED, root)
     faults += report('tiers', tier_graph(root), ranks(TIERS), args.check)
     return 1 if args.check and faults else 0
 

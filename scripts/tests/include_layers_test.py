@@ -17,7 +17,11 @@ CLEAN = {
     'engine/model/document/Document.h': '#include "model/elements/Element.h"\n',
     'engine/model/tests/AnyTest.cpp': '#include "model/document/Document.h"\n#include "view/View.h"\n',
     'engine/view/View.h': '#include "model/document/Document.h"\n',
-    'app/shell/Main.cpp': '#include "view/View.h"\n',
+    'app/shell/workspace/IWorkspace.h': '#include "view/View.h"\n',
+    'app/shell/drawing/Drawing.h': '#include "IWorkspace.h"\n',
+    'app/shell/mainwindow/Main.h': '#include "Drawing.h"\n',
+    'app/shell/mainwindow/tests/MainTest.cpp': '#include "Main.h"\n',
+    'app/programs/draw/Draw.cpp': '#include "Main.h"\n',
 }
 
 CASES = [
@@ -32,6 +36,14 @@ CASES = [
      'engine/model: upward ole -> grid'),
     ('engine library including upward', {'engine/model/elements/Paint.cpp': '#include "view/View.h"\n'},
      'engine: upward model -> view'),
+    ('shell part including the main window', {'app/shell/library/Pane.cpp': '#include "Main.h"\n'},
+     'shell: upward library -> mainwindow'),
+    ('shell parts including each other', {'app/shell/commands/Edit.cpp': '#include "Drawing.h"\n'},
+     'shell: upward commands -> drawing'),
+    ('a waiting include that was narrowed', {'app/shell/library/LibraryPanes.cpp': '#include "IWorkspace.h"\n'},
+     'shell: no longer included, take off the waiting list: app/shell/library/LibraryPanes.cpp -> MainFrame.h'),
+    ('the main window including a program', {'app/shell/mainwindow/Steps.cpp': '#include "Draw.cpp"\n'},
+     'shell: upward mainwindow -> programs'),
     ('platform including the engine', {'platform/io/Load.cpp': '#include "model/elements/Element.h"\n'},
      'tiers: upward platform -> engine'),
 ]
