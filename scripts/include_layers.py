@@ -69,7 +69,6 @@ SHELL_NOT_YET_NARROWED = {
     'app/shell/commands/ToolCommands.cpp -> FrmMain.h',
     'app/shell/commands/ToolCommands.cpp -> MainFrame.h',
     'app/shell/commands/ToolCommands.cpp -> Shell.h',
-    'app/shell/library/LibraryPanes.cpp -> MainFrame.h',
     'app/shell/library/UserLibPane.cpp -> Shell.h',
     'app/shell/library/UserLibPane.cpp -> WindowMessages.h',
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameParts.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -27,22 +29,22 @@ class TSkinButton;
 // buttons, the menus, the tool bars, the library panel and the status line
 // around the drawing area. The window keeps its own frame off and moves and
 // sizes itself from the skin's edges.
-class TMainFrame : public QObject {
+class TMainFrame : public QObject, public IFrameParts {
 public:
     TMainFrame(QMainWindow& window, QMdiArea& mdi);
     ~TMainFrame() override;
 
-    QAction* Action(const QString& name) const { return actions_.value(name); }
-    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    QAction* Action(const QString& name) const override { return actions_.value(name); }
+    QMenu* Menu(const QString& name) const override { return menus_.value(name); }
     QToolBar* ToolBar(const QString& name) const { return toolBars_.value(name); }
     QMenuBar* MainMenu1() const { return menuBar_; }
-    QLabel* Label(const QString& name) const;
+    QLabel* Label(const QString& name) const override;
     TSkinButton* CaptionButton(const QString& name) const;
     QWidget* PlRight() const { return plRight_; }
-    QStackedWidget* Notebook1() const { return notebook1_; }
+    QStackedWidget* Notebook1() const override { return notebook1_; }
     QWidget* ClipboardPage() const { return clipboardPage_; }
     QWidget* PlToolWorkArea() const { return toolWorkArea_; }
-    QStackedWidget* Notebook2() const { return notebook2_; }
+    QStackedWidget* Notebook2() const override { return notebook2_; }
     // The library page buttons: BtnSelect1 to BtnSelect7 (tags 1 to 7) show
     // Notebook1's page tag - 1, the work area's BtnSelect8 to BtnSelect11
     // (tags 0 to 3) Notebook2's page tag.

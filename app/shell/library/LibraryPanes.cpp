@@ -3,10 +3,10 @@
 #include "ElementAccess.h"
 #include "ElementDefaults.h"
 #include "ElementsDataObject.h"
+#include "FrameParts.h"
 #include "IDrawing.h"
 #include "LibraryElementDragDrop.h"
 #include "LibraryWorkspace.h"
-#include "MainFrame.h"
 #include "SelectionAccess.h"
 #include "TempletPicture.h"
 
@@ -82,7 +82,7 @@ QIcon Thumbnail(const QImage& image) {
 
 } // namespace
 
-TLibraryPanes::TLibraryPanes(ILibraryWorkspace& main, TMainFrame& frame)
+TLibraryPanes::TLibraryPanes(ILibraryWorkspace& main, IFrameParts& frame)
     : QObject(&main.Window()), main_(main), frame_(frame) {
     QStackedWidget* pages = frame_.Notebook1();
     BuildTreePage(pages->widget(0), TreeView1, "TreeView1", ListView1, "ListView1", kThumbnail);

@@ -33,7 +33,7 @@ namespace zor::app {
 
 class TDMSymbol;
 class ILibraryWorkspace;
-class TMainFrame;
+class IFrameParts;
 class TStringGrid;
 struct TLanguageKey;
 struct TModelRow;
@@ -53,7 +53,7 @@ struct TSearchPane {
 // with a page's OK button, or dragged from the lists onto any drawing window.
 class TLibraryPanes : public QObject {
 public:
-    TLibraryPanes(ILibraryWorkspace& main, TMainFrame& frame);
+    TLibraryPanes(ILibraryWorkspace& main, IFrameParts& frame);
     ~TLibraryPanes() override;
 
     // Page 0.
@@ -134,7 +134,7 @@ private:
     void WatchPress(QWidget* viewport);
 
     ILibraryWorkspace& main_;
-    TMainFrame& frame_;
+    IFrameParts& frame_;
     TRememberedTreeNode remembered_;
     bool pictureFailed_ = false; // the last picture's data could not be drawn
     std::shared_ptr<dragdrop::DragRunner> runner_;

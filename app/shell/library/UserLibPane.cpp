@@ -13,6 +13,7 @@
 #include "language/MessageDlg.h"
 #include "language/SafeFormat.h"
 #include "settings/SettingsGlobals.h"
+#include "skin/EventGuard.h"
 
 #include "dragdrop/DragDropConst.h"
 #include "dragdrop/DragPayload.h"

@@ -10,6 +10,7 @@
 #include "ProcessStateScope.h"
 
 #include "dialogs/LanguageSet.h"
+#include "language/LanguageStrings.h"
 #include "registration/RegisterControl.h"
 #include "skin/SkinButton.h"
 
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
