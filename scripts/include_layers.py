@@ -36,8 +36,6 @@ SHELL_LAYERS = ['workspace', ('desktop', 'drawing', 'library', 'commands', 'prop
 # each part takes the workspace instead; a new one fails the check, and so
 # does a line here whose include is gone.
 SHELL_NOT_YET_NARROWED = {
-    'app/shell/backup/AutoBackup.cpp -> FrmDrawCAD.h',
-    'app/shell/backup/AutoBackup.cpp -> FrmMain.h',
     'app/shell/backup/AutoBackup.cpp -> Shell.h',
     'app/shell/commands/EditCommandStates.cpp -> FrmDrawCAD.h',
     'app/shell/commands/EditCommandStates.cpp -> FrmMain.h',

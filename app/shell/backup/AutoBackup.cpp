@@ -4,8 +4,8 @@
 
 #include "DxfLineTypes.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "BackupWorkspace.h"
+#include "IDrawing.h"
 #include "FileDialogs.h"
 #include "Shell.h"
 
@@ -59,7 +59,7 @@ int CrashTestStop() {
 
 } // namespace
 
-TAutoBackup::TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader)
+TAutoBackup::TAutoBackup(IBackupWorkspace& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader)
     : main_(main), dataFolder_(dataFolder), reader_(reader), slot_(dataFolder / "Bak") {
     timer_.setObjectName(QStringLiteral("TimAutoBack"));
     connect(&timer_, &QTimer::timeout, this, [this] { TimAutoBackTimer(); });
@@ -117,15 +117,15 @@ void TAutoBackup::OfferRecovery() {
 }
 
 void TAutoBackup::OpenRecovered(const QString& file, const QString& kept) {
-    TFrmDrawCAD* window = nullptr;
+    IDrawing* window = nullptr;
     const bool opened = Guarded([&] {
-        window = main_.NewDrawingWindow();
+        window = main_.NewDrawing();
         // Untitled, so that Save asks for a name instead of writing into the backup.
         Check(window->Control().LoadFromFile(Wide(file)));
         window->Recovered(kept);
     });
     if (!opened && window)
-        delete window;
+        main_.DropDrawing(*window);
 }
 
 void TAutoBackup::Warn(const QString& cause, const QString& reason) {
@@ -158,7 +158,7 @@ void TAutoBackup::StartAutoBackup() {
 }
 
 bool TAutoBackup::WriteBackup() {
-    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    IDrawing* window = main_.ActiveDrawing();
     if (!window || !slot_.Held())
         return false;
     try {
@@ -195,11 +195,11 @@ void TAutoBackup::Discard() {
     QFile::remove(slot_.TemporaryPath());
 }
 
-bool TAutoBackup::CheckDrawingRoundTrip(TFrmDrawCAD& window) {
+bool TAutoBackup::CheckDrawingRoundTrip(IDrawing& window) {
     return WriteTemporary(window.Control()) && ReadBack();
 }
 
-bool TAutoBackup::AutoBackupStep(TFrmDrawCAD& window) {
+bool TAutoBackup::AutoBackupStep(IDrawing& window) {
     // The failure branch closes every window, whose saves come back here.
     if (ending_)
         return true;
@@ -215,11 +215,12 @@ bool TAutoBackup::AutoBackupStep(TFrmDrawCAD& window) {
 void TAutoBackup::TimAutoBackTimer() {
     if (slicing_ || ending_)
         return;
-    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    IDrawing* window = main_.ActiveDrawing();
     if (!window)
         return;
     slicing_ = true;
-    slicedWindow_ = window;
+    slicedWindow_ = dynamic_cast<QObject*>(window);
+    slicedDrawing_ = window;
     RunSlice(++generation_, 0);
 }
 
@@ -231,7 +232,7 @@ void TAutoBackup::RunSlice(int generation, int slice) {
     StopForCrashTest(slice);
     switch (slice) {
     case 0:
-        ok = slicedWindow_ && WriteTemporary(slicedWindow_->Control());
+        ok = slicedWindow_ && WriteTemporary(slicedDrawing_->Control());
         break;
     case 1:
         ok = ReadBack();
@@ -253,10 +254,10 @@ void TAutoBackup::RunSlice(int generation, int slice) {
     Discard();
     // A window closed meanwhile took its drawing with it: nothing to keep.
     if (slicedWindow_ && DrawingsFault())
-        FailureBranch(*slicedWindow_);
+        FailureBranch(*slicedDrawing_);
 }
 
-bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
+bool TAutoBackup::FailureBranch(IDrawing& window) {
     if (ending_)
         return true;
     const QString name =
@@ -280,7 +281,7 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     com::Variant lineTypes = DxfLineTypesVariant(DefaultDxfLineTypeNames());
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);
 
-    const QString chosen = FileDialogs().SaveFileName(&main_, QStringLiteral("ZOR Drawing Files(*.zord)"),
+    const QString chosen = FileDialogs().SaveFileName(&main_.Window(), QStringLiteral("ZOR Drawing Files(*.zord)"),
                                                        QStringLiteral("zord"), bak.filePath(name + QStringLiteral("_Bak.zord")));
     if (chosen.isEmpty())
         return true;
@@ -293,7 +294,7 @@ bool TAutoBackup::FailureBranch(TFrmDrawCAD& window) {
     ending_ = true;
     timer_.stop();
     // Every window asks about its unsaved work; one refusal keeps the program running.
-    if (!main_.close()) {
+    if (!main_.Window().close()) {
         ending_ = false;
         Guarded([&] { version.SetAutoBackError(false); });
         return true;

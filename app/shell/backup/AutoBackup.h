@@ -16,8 +16,8 @@ struct IVecdraft;
 
 namespace zor::app {
 
-class TFrmDrawCAD;
-class TFrmMain;
+class IBackupWorkspace;
+class IDrawing;
 
 // The backup of the active drawing. Before a copy becomes the backup it is
 // read back into a hidden control, so the backup is always bytes that read
@@ -28,7 +28,7 @@ class TAutoBackup : public QObject {
 public:
     // reader is the hidden control that reads copies back; it must outlive us.
     // Its painting is held from now on.
-    TAutoBackup(TFrmMain& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader);
+    TAutoBackup(IBackupWorkspace& main, const std::filesystem::path& dataFolder, vecdraft::IVecdraft& reader);
 
     const TBackupSlot& Slot() const { return slot_; }
     QTimer& TimAutoBack() { return timer_; }
@@ -45,13 +45,13 @@ public:
     bool WriteBackup();
     // Copies window's drawing to this program's temporary file and reads it
     // back; on success the temporary file is left for Commit.
-    bool CheckDrawingRoundTrip(TFrmDrawCAD& window);
+    bool CheckDrawingRoundTrip(IDrawing& window);
     // The step before a save, in one go: the proof, then the backup or the
     // failure branch. False when the program is ending and the caller's save
     // must not go on.
-    bool AutoBackupStep(TFrmDrawCAD& window);
+    bool AutoBackupStep(IDrawing& window);
     // What the hidden "Test Error" button runs. Same answer as AutoBackupStep.
-    bool FailureBranch(TFrmDrawCAD& window);
+    bool FailureBranch(IDrawing& window);
     // The timer's step, in slices on the event loop (copy; read back;
     // rename), so a large drawing does not hold up input.
     void TimAutoBackTimer();
@@ -77,12 +77,14 @@ private:
     // cannot be written at all, which the failure branch cannot help.
     bool DrawingsFault();
 
-    TFrmMain& main_;
+    IBackupWorkspace& main_;
     std::filesystem::path dataFolder_;
     vecdraft::IVecdraft& reader_;
     TBackupSlot slot_;
     QTimer timer_;
-    QPointer<TFrmDrawCAD> slicedWindow_;
+    // The window of the drawing a timer step copies, and that drawing.
+    QPointer<QObject> slicedWindow_;
+    IDrawing* slicedDrawing_ = nullptr;
     bool slicing_ = false; // while a timer step waits between slices
     int generation_ = 0;
     bool ending_ = false;

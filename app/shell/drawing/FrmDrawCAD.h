@@ -44,7 +44,7 @@ public:
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
     bool IsChanged() const override { return document_.IsChanged(); }
-    void Recovered(const QString& keptCopy) { document_.Recovered(keptCopy); }
+    void Recovered(const QString& keptCopy) override { document_.Recovered(keptCopy); }
     void DropRecoveredCopy() { document_.DropRecoveredCopy(); }
     // This drawing's own property names and the names of its elements.
     TPropertyNameLists& PropertyNames() override { return propertyNames_; }

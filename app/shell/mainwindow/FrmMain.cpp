@@ -84,6 +84,14 @@ IDrawing* TFrmMain::ActiveDrawing() const {
     return ActiveDrawingWindow();
 }
 
+IDrawing* TFrmMain::NewDrawing() {
+    return NewDrawingWindow();
+}
+
+void TFrmMain::DropDrawing(IDrawing& drawing) {
+    delete static_cast<TFrmDrawCAD*>(&drawing);
+}
+
 QList<IDrawing*> TFrmMain::Drawings() const {
     QList<IDrawing*> drawings;
     for (TFrmDrawCAD* window : DrawingWindows())

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "DrawingHost.h"
 
+#include "BackupWorkspace.h"
 #include "DrawingWorkspace.h"
 #include "LibraryWorkspace.h"
 
@@ -44,7 +45,12 @@ class TUserLibPane;
 // The main window: the drawing windows in its drawing area, the command
 // model, and what happens when it opens and closes. The option and language
 // dialogs reach it through their host interfaces.
-class TFrmMain : public QMainWindow, public ILibraryWorkspace, public IDrawingWorkspace, public IOptionHost, public ILanguageSwitchHost {
+class TFrmMain : public QMainWindow,
+                 public ILibraryWorkspace,
+                 public IDrawingWorkspace,
+                 public IBackupWorkspace,
+                 public IOptionHost,
+                 public ILanguageSwitchHost {
 public:
     struct TOptions {
         std::filesystem::path dataFolder;
@@ -70,6 +76,8 @@ public:
     // Creates a drawing window; its caption is name + "-Diagram", or
     // "Diagram<n>-Diagram" without a name.
     TFrmDrawCAD* NewDrawingWindow(const QString& name = {});
+    IDrawing* NewDrawing() override;
+    void DropDrawing(IDrawing& drawing) override;
     // The Window menu's entries, one per drawing window in creation order,
     // each bound to its window and retitled with it; the active one checked.
     const QList<QAction*>& WindowMenuItems() const { return windowItems_; }

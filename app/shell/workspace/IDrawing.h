@@ -26,6 +26,9 @@ public:
     virtual bool Preview() const = 0;
     // Set once the drawing agreed to close.
     virtual bool Destroying() const = 0;
+    // The drawing was read from a backup a program left behind; keptCopy is
+    // that backup put aside, which goes once the drawing is saved or closed.
+    virtual void Recovered(const QString& keptCopy) = 0;
 
 protected:
     ~IDrawing() = default;
