@@ -303,8 +303,11 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
     // A dialog cancelled, and nothing confirmed: the drawings stay as they were.
     if (!item.isEmpty() && events.declined && !events.confirmed && events.foreign == 0)
         for (const auto& [view, bytes] : before.bytes)
-            if (after.count(view) && after.at(view) != bytes)
+            if (after.count(view) && after.at(view) != bytes) {
+                Keep(names[view] + QStringLiteral("-before-cancel.zord"), bytes);
+                Keep(names[view] + QStringLiteral("-cancelled.zord"), after.at(view));
                 return QStringLiteral("a cancelled dialog changed drawing %1").arg(names[view]);
+            }
     // A command that was offered does something, or says why not; unless it
     // had nothing to do, or left things as it left them last time.
     if (!item.isEmpty()) {
