@@ -197,8 +197,7 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 
 // The undo probe and the silent-command check still find things on some
 // seeds that are not yet settled (a drop into a drawing pasted into that
-// leaves it smaller, Undo then Redo that does not give a drawing's list
-// back in its order). Until
+// leaves it smaller). Until
 // they are, a fresh-seed walk reports them and passes; crashes, Qt's caught
 // errors, wrong dialogs, cancelled dialogs that change a drawing, undos back
 // to the start, redos, saving and reading back and the parts lists still
