@@ -220,7 +220,7 @@ TWalkChecks::~TWalkChecks() {
 QString TWalkChecks::State(TFrmMain& main) const {
     QStringList state;
     for (const TWalkDrawing& drawing : Drawings(main))
-        state << ViewState(drawing);
+        state << ViewState(drawing) << DrawingOrder(*drawing.control);
     for (const QAction* action : main.findChildren<QAction*>())
         if (!action->objectName().isEmpty())
             state << QStringLiteral("%1 %2%3").arg(action->objectName()).arg(action->isChecked()).arg(action->isVisible());
@@ -303,8 +303,14 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
     // A dialog cancelled, and nothing confirmed: the drawings stay as they were.
     if (!item.isEmpty() && events.declined && !events.confirmed && events.foreign == 0)
         for (const auto& [view, bytes] : before.bytes)
-            if (after.count(view) && after.at(view) != bytes)
+            // A dialog's window may be the first to paint the drawing since
+            // its list went out of its layers' order, as a window off the
+            // screen leaves it: the paint orders it.
+            if (after.count(view) && after.at(view) != bytes && after.at(view) != PaintedAfresh(bytes)) {
+                Keep(names[view] + QStringLiteral("-before-cancel.zord"), bytes);
+                Keep(names[view] + QStringLiteral("-cancelled.zord"), after.at(view));
                 return QStringLiteral("a cancelled dialog changed drawing %1").arg(names[view]);
+            }
     // A command that was offered does something, or says why not; unless it
     // had nothing to do, or left things as it left them last time.
     if (!item.isEmpty()) {
@@ -402,6 +408,13 @@ QByteArray TWalkChecks::Reopened(const QByteArray& bytes) {
     file.close();
     Check(reopen_->Checked().LoadFromFile(com::Utf8ToUtf16(saved.string())));
     return DrawingBytes(reopen_->Checked(), scratch_ / "reopened.zord");
+}
+
+QByteArray TWalkChecks::PaintedAfresh(const QByteArray& bytes) {
+    Reopened(bytes);
+    Check(reopen_->Checked().Refresh(com::VARIANT_TRUE));
+    (void)reopenContainer_->grab();
+    return DrawingBytes(reopen_->Checked(), scratch_ / "painted.zord");
 }
 
 QByteArray TWalkChecks::LaidOutAfresh(const QByteArray& bytes) {

@@ -61,6 +61,9 @@ private:
     bool SameLaidOut(const QByteArray& a, const QByteArray& b);
     // The bytes read into a control of the walk's own and saved again.
     QByteArray Reopened(const QByteArray& bytes);
+    // The bytes as a paint leaves them: painting puts the drawing's list in
+    // its layers' order, which the file keeps.
+    QByteArray PaintedAfresh(const QByteArray& bytes);
 
     std::filesystem::path scratch_;
     TWalkSeams& seams_;

@@ -96,6 +96,26 @@ QString ViewState(const TWalkDrawing& drawing) {
         .arg(centre.y, 0, 'g', 10);
 }
 
+QString DrawingOrder(vecdraft::IVecdraft& control) {
+    QStringList layers;
+    std::int32_t count = 0;
+    Check(control.get_LayerCount(&count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        com::ComPtr<vecdraft::ILayer> layer;
+        Check(control.get_Layers(i, layer.Put()));
+        com::ComPtr<vecdraft::IElements> elements;
+        Check(layer->get_Elements(elements.Put()));
+        QStringList ids;
+        for (std::int32_t k = 0; k < CountOf(*elements.Get()); ++k) {
+            std::int32_t id = 0;
+            Check(ItemOf(*elements.Get(), k)->get_ID(&id));
+            ids << QString::number(id);
+        }
+        layers << ids.join(u',');
+    }
+    return layers.join(u';');
+}
+
 QPoint WindowPoint(vecdraft::IVecdraft& control, double x, double y) {
     std::int32_t wx = 0, wy = 0;
     Check(control.WorldToWindow(x, y, 0, &wx, &wy));

@@ -40,6 +40,10 @@ bool CanRedo(vecdraft::IVecdraft& control);
 // What the user sees of the drawing besides its bytes: the selection, the
 // tool, whether it takes edits (not in print preview), the zoom and the centre.
 QString ViewState(const TWalkDrawing& drawing);
+// The order each layer paints its elements in, by their IDs: a change of it
+// alone (Send to Back) does not show in the bytes, which keep the elements in
+// the drawing's own order.
+QString DrawingOrder(vecdraft::IVecdraft& control);
 // The window pixel of a world point.
 QPoint WindowPoint(vecdraft::IVecdraft& control, double x, double y);
 

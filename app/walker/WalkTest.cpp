@@ -80,6 +80,19 @@ const TFoundOnce kFoundInDraw[] = {
 };
 
 const TFoundOnce kFoundInSymbol[] = {
+    {"Undo of a Send to Back, which changes the drawing order the file does not keep, was taken for one that did nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NDXFfile | files open line.dxf\n"
+     "menu NRectangle\n"
+     "menu Nudge1\n"
+     "menu Layout1\n"
+     "drag W 102.0 150.0 118.6 141.5\n"
+     "menu Layout1\n"
+     "click W 119.0 150.0\n"
+     "menu Zoom1\n"
+     "button TbtnBack\n"
+     "menu NUndo\n"},
     {"a flat group's grip moved across it made an undo step that changed nothing", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NZoom75\n"
@@ -184,8 +197,7 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 
 // The undo probe and the silent-command check still find things on some
 // seeds that are not yet settled (a drop into a drawing pasted into that
-// leaves it smaller, Undo offered with nothing left to take back after a
-// send to back, Undo then Redo that does not give a drawing back). Until
+// leaves it smaller). Until
 // they are, a fresh-seed walk reports them and passes; crashes, Qt's caught
 // errors, wrong dialogs, cancelled dialogs that change a drawing, undos back
 // to the start, redos, saving and reading back and the parts lists still

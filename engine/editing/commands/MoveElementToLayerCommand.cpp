@@ -33,6 +33,7 @@ TMoveElementToLayerCommand::TMoveElementToLayerCommand(IEditContext& context, TE
 void TMoveElementToLayerCommand::Execute() {
     TLayer& from = LayerAt(context_, oldLayer_);
     oldPlace_ = from.GetElements().IndexOf(&element_);
+    oldListed_ = context_.Document().GetElements().IndexOf(&element_);
     element_.Changing();
     from.RemoveElement(&element_);
     LayerAt(context_, newLayer_).AddElement(&element_);
@@ -43,6 +44,12 @@ void TMoveElementToLayerCommand::Undo() {
     element_.Changing();
     LayerAt(context_, newLayer_).RemoveElement(&element_);
     LayerAt(context_, oldLayer_).InsertElement(oldPlace_, &element_);
+    // A paint since has put the drawing's list in its layers' order, the
+    // element after the new layer's: it goes back to its place there, which
+    // the file keeps.
+    TElements& listed = context_.Document().GetElements();
+    if (const int at = listed.IndexOf(&element_); at >= 0 && oldListed_ >= 0 && oldListed_ < listed.Count())
+        listed.Move(at, oldListed_);
     element_.Changed();
 }
 

@@ -29,6 +29,8 @@ private:
     int oldLayer_;
     // Place in the old layer's list when Execute took it from there.
     int oldPlace_ = -1;
+    // Its place in the drawing's list.
+    int oldListed_ = -1;
 };
 
 } // namespace zor

@@ -12,6 +12,7 @@
 #include "model/document/Layer.h"
 
 #include <algorithm>
+#include <map>
 
 namespace zor {
 
@@ -28,6 +29,7 @@ void TEditSession::AlignElement(TxAlignElement mode) {
         return;
     const TCADRect b = selection_.Bounds();
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Align));
+    bool moves = false;
     for (TElement* element : Selected()) {
         const TCADRect r = element->GetRect();
         double dx = 0;
@@ -40,9 +42,12 @@ void TEditSession::AlignElement(TxAlignElement mode) {
         case aeHorizontalClient: dx = RectCentre(b).X - RectCentre(r).X; break;
         case aeVerticalClient: dy = RectCentre(b).Y - RectCentre(r).Y; break;
         }
+        moves = moves || dx != 0 || dy != 0;
         group->Add(std::make_unique<TMoveElementCommand>(*this, *element, MakeCADPoint(dx, dy)));
     }
-    RunGroup(std::move(group));
+    // Where nothing moves, no undo step that changes nothing.
+    if (moves)
+        RunGroup(std::move(group));
 }
 
 void TEditSession::SameSize(TxSameSizeType mode) {
@@ -91,14 +96,18 @@ void TEditSession::SpaceElement(TxSpaceElementType mode) {
     const double gap = (span - inner) / static_cast<double>(items.size() - 1);
     double pos = horizontal ? first.Right : first.Top;
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::ChangeSpacing));
+    bool moves = false;
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
         pos += gap;
         const TCADRect& r = items[i].r;
         const TCADPoint offset = horizontal ? MakeCADPoint(pos - r.Left, 0) : MakeCADPoint(0, pos - r.Bottom);
+        moves = moves || offset.X != 0 || offset.Y != 0;
         group->Add(std::make_unique<TMoveElementCommand>(*this, *items[i].element, offset));
         pos += size(r);
     }
-    RunGroup(std::move(group));
+    // Where nothing moves, no undo step that changes nothing.
+    if (moves)
+        RunGroup(std::move(group));
 }
 
 void TEditSession::Rotate(double degrees) {
@@ -181,12 +190,8 @@ void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, b
         const int before = i - static_cast<int>(std::ranges::count_if(block, [&](TElement* e) {
                                return e != element && list.IndexOf(e) < i;
                            }));
-        int to = forward ? (toEnd ? others : std::min(before + 1, others)) : (toEnd ? 0 : std::max(before - 1, 0));
-        // Already there: the block lies together at that place.
-        const bool there = list.IndexOf(block.front()) == to &&
-                           list.IndexOf(block.back()) == to + static_cast<int>(block.size()) - 1;
-        if (!there)
-            moves.push_back({element, before, to});
+        const int to = forward ? (toEnd ? others : std::min(before + 1, others)) : (toEnd ? 0 : std::max(before - 1, 0));
+        moves.push_back({element, before, to});
     }
     if (moves.empty())
         return;
@@ -196,6 +201,41 @@ void TEditSession::Order(const std::vector<TElement*>& elements, bool forward, b
         const bool ascending = forward == toEnd;
         return ascending ? a.from < b.from : a.from > b.from;
     });
+    if (!grouped)
+        moves.erase(moves.begin() + 1, moves.end());
+    // The lists as the moves leave them. One step stops at the element moved
+    // before, which could go no further: none jumps over another. Elements
+    // that lie where they go already, in their order, change nothing and make
+    // no undo step.
+    struct TPlaced {
+        std::vector<TElement*> order;
+        const TElement* first = nullptr;
+        const TElement* last = nullptr;
+    };
+    std::map<TLayer*, TPlaced> after;
+    for (TMove& move : moves) {
+        TLayer* layer = move.element->GetLayer();
+        const TElements& list = layer->GetElements();
+        TPlaced& placed = after.try_emplace(layer, TPlaced{list.Items()}).first->second;
+        std::vector<TElement*>& order = placed.order;
+        const std::vector<TElement*> block = TMoveElementPositionCommand::Block(list, *move.element);
+        std::vector<TElement*> taken;
+        std::erase_if(order, [&](TElement* e) {
+            const bool in = std::ranges::find(block, e) != block.end();
+            if (in)
+                taken.push_back(e);
+            return in;
+        });
+        const auto at = [&](const TElement* e) { return static_cast<int>(std::ranges::find(order, e) - order.begin()); };
+        if (!toEnd && placed.first)
+            move.to = forward ? std::min(move.to, at(placed.first)) : std::max(move.to, at(placed.last) + 1);
+        move.to = std::clamp(move.to, 0, static_cast<int>(order.size()));
+        order.insert(order.begin() + move.to, taken.begin(), taken.end());
+        placed.first = taken.front();
+        placed.last = taken.back();
+    }
+    if (std::ranges::all_of(after, [](const auto& entry) { return entry.first->GetElements().Items() == entry.second.order; }))
+        return;
     if (!grouped) {
         const TMove& move = moves.front();
         Run(std::make_unique<TMoveElementPositionCommand>(*this, *move.element, move.from, move.to), false);

@@ -134,7 +134,9 @@ int TEditSession::ValidateConnections(bool show) {
     ClearFreeConnectionMarks();
     if (!show)
         return 0;
-    int count = 0;
+    // Marked once all are found: a mark repaints, and painting may reorder
+    // the document's list under the loop.
+    std::vector<TCADPoint> free;
     for (const TElement* element : document_.GetElements().Items()) {
         const TCADPoints& points = element->GetConnectionPoints();
         const int n = points.GetCount();
@@ -146,11 +148,12 @@ int TEditSession::ValidateConnections(bool show) {
                 continue;
             TCADPoint p;
             points.GetPoint(k, p);
-            MarkFreeConnection(MakeCADPoint(p.X + centre.X, p.Y + centre.Y));
-            ++count;
+            free.push_back(MakeCADPoint(p.X + centre.X, p.Y + centre.Y));
         }
     }
-    return count;
+    for (const TCADPoint& point : free)
+        MarkFreeConnection(point);
+    return static_cast<int>(free.size());
 }
 
 void TEditSession::SetElementListGridVisible(bool visible) {

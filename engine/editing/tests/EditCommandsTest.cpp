@@ -39,11 +39,15 @@ void ExpectAt(const TCADPoint& actual, const TCADPoint& expected) {
     ExpectPointNear(actual, expected, "", 1e-9);
 }
 
-IDs LayerIDs(TEditFixture& f, int layer) {
+IDs ListIDs(const TElements& list) {
     IDs ids;
-    for (const TElement* element : f.Layer(layer)->GetElements().Items())
+    for (const TElement* element : list.Items())
         ids.push_back(element->GetID());
     return ids;
+}
+
+IDs LayerIDs(TEditFixture& f, int layer) {
+    return ListIDs(f.Layer(layer)->GetElements());
 }
 
 } // namespace
@@ -123,11 +127,17 @@ TEST(EditCommands, ZOrderMovesEachItsOwnElementWhereverItStands) {
 TEST(EditCommands, MovingToALayerAndBackKeepsThePlaceInTheOldLayer) {
     TSampleDrawing d;
     const IDs before = LayerIDs(d.f, 0);
+    TElements& listed = d.f.Document().GetElements();
+    const IDs listedBefore = ListIDs(listed);
     d.f.Run(std::make_unique<TMoveElementToLayerCommand>(d.f, *d.text, 1));
     EXPECT_EQ(d.text->GetLayer(), d.f.Layer(1));
     EXPECT_EQ(LayerIDs(d.f, 1).back(), d.text->GetID());
+    // A paint puts the drawing's list, which the file keeps, in its layers'
+    // order: the text goes after the first layer's elements.
+    listed.Move(listed.IndexOf(d.text), listed.Count() - 1);
     d.f.history.Undo();
     EXPECT_EQ(LayerIDs(d.f, 0), before);
+    EXPECT_EQ(ListIDs(listed), listedBefore);
 
     EXPECT_THROW(TMoveElementToLayerCommand(d.f, *d.text, 3), std::invalid_argument) << "no such layer";
     EXPECT_THROW(TMoveElementToLayerCommand(d.f, *d.LabelOf(d.a), 1), std::invalid_argument) << "on no layer";

@@ -69,6 +69,8 @@ TEST_F(ArrangeTest, Align) {
         // Every selected element has its command, also one that stays.
         EXPECT_EQ(service->History().Command(0).GetCaption(), "对齐图形");
     }
+    // Aligned already: nothing moves, and no undo step changes nothing.
+    After({R(10, 0, 20, 10), R(10, 5, 14, 9)}, [&] { service->AlignElement(aeLeft); }, 0);
 }
 
 TEST_F(ArrangeTest, Spacing) {
@@ -78,6 +80,9 @@ TEST_F(ArrangeTest, Spacing) {
     // Vertically it stacks upwards from the lowest.
     ExpectRects(After({R(0, 0, 5, 10), R(0, 12, 5, 22), R(0, 50, 5, 60)}, [&] { service->SpaceElement(seVertical); }),
                 {R(0, 0, 5, 10), R(0, 25, 5, 35), R(0, 50, 5, 60)});
+    // Spaced evenly already: no undo step.
+    After(
+        {R(0, 0, 10, 5), R(25, 0, 35, 5), R(50, 0, 60, 5)}, [&] { service->SpaceElement(seHorizontal); }, 0);
     // Two elements give nothing to space.
     After(
         {R(0, 0, 5, 10), R(0, 12, 5, 22)}, [&] { service->SpaceElement(seHorizontal); }, 0);
@@ -138,6 +143,14 @@ TEST_F(ArrangeTest, DrawingOrderOfSeveralInOneLayer) {
         {"C and D to the back", false, true, {2, 3}, {2, 3, 0, 1}},
         {"C and D one step back", false, false, {2, 3}, {0, 2, 3, 1}},
         {"the last to the front: nothing", true, true, {3}, {0, 1, 2, 3}},
+        // One at its place already: the others do not jump over it.
+        {"A and C to the back", false, true, {0, 2}, {0, 2, 1, 3}},
+        {"B and D one step forward", true, false, {1, 3}, {0, 2, 1, 3}},
+        // Together where they go already: nothing.
+        {"A and B to the back: nothing", false, true, {1, 0}, {0, 1, 2, 3}},
+        {"C and D to the front: nothing", true, true, {2, 3}, {0, 1, 2, 3}},
+        {"A and B one step back: nothing", false, false, {0, 1}, {0, 1, 2, 3}},
+        {"C and D one step forward: nothing", true, false, {3, 2}, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

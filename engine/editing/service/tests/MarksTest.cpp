@@ -84,6 +84,17 @@ TEST_F(MarksTest, MarkHandlesNeverReachAnotherMark) {
     EXPECT_EQ(service->MarkCount(), 0);
 }
 
+TEST_F(MarksTest, TheConnectionCheckOutlastsTheRepaintOfItsMarks) {
+    // The later symbol on the earlier layer: the list is out of its layers'
+    // order, which the repaint the first mark makes puts right in a list of
+    // its own, while a whole picture is pending.
+    Put(Symbol(P(0, 0), "A"), 1);
+    Put(Symbol(P(40, 0), "B"), 0);
+    view.Refresh(true);
+    EXPECT_EQ(service->ValidateConnections(true), 4);
+    EXPECT_EQ(service->FreeConnectionMarkCount(), 4);
+}
+
 TEST_F(MarksTest, ScratchElementsByIndex) {
     service->AddScratchElement(Box(0, 0, 1, 1));
     TElement* element = nullptr;
