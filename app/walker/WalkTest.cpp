@@ -62,6 +62,16 @@ const TFoundOnce kFoundInEither[] = {
 
 // Found in one program, walked in it alone.
 const TFoundOnce kFoundInDraw[] = {
+    {"a parts list pasted into another drawing kept the first drawing's rows until a drop, whose Undo lost them", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "drop symbol 6 9 D1 60.0 100.0\n"
+     "menu NPartsList\n"
+     "click D1 108.0 146.5\n"
+     "menu NCopy\n"
+     "button TbtnNew\n"
+     "menu NPaste\n"
+     "drop symbol 3 5 D2 50.0 50.0\n"},
     {"spacing what is spaced evenly already was taken for a command that did nothing", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 100.0\n"

@@ -42,10 +42,13 @@ void TPartsListUpdater::Request() {
         UpdateNow();
 }
 
+// A grid that arrives (pasted, dropped, given back by Undo) brings the cells
+// of the drawing it was copied from: it is laid out for this one at once, so
+// the step that added it holds what the drawing shows.
 void TPartsListUpdater::ElementAdded(TElement& element) {
     if (element.GetKind() == etGrid)
         grids_.push_back(&element);
-    if (CanBePart(element))
+    if (element.GetKind() == etGrid || CanBePart(element))
         Request();
 }
 

@@ -10,9 +10,10 @@ class TCADViewData;
 class TElement;
 
 // Keeps the document's parts-list grids current: an element a grid could list
-// coming or going, or any element changing, rebuilds every grid's rows and
-// layout; while the notices are held, once when the hold ends. Knows the
-// document's grids from the notices, so no change scans the whole drawing.
+// coming or going, a grid coming, or any element changing, rebuilds every
+// grid's rows and layout; while the notices are held, once when the hold
+// ends. Knows the document's grids from the notices, so no change scans the
+// whole drawing.
 class TPartsListUpdater final : public IDocumentListener {
 public:
     explicit TPartsListUpdater(TCADViewData& document);

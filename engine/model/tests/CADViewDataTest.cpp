@@ -627,8 +627,11 @@ TEST_F(Grids, ListedKindsComingOrGoingRebuildTheGridsAndEveryElementsChangeDoes)
     TCADViewData document;
     document.SetEditService(&view);
     TLayer* layer = AddLayer(document, "0");
+    // A grid coming is laid out for this drawing at once: it may bring another's cells.
     AddToDocument(document, layer, ElementFactory().CreateElement(etGrid, &document));
-    EXPECT_EQ(TCountingGrid::rows, 0);
+    EXPECT_EQ(TCountingGrid::rows, 1);
+    EXPECT_EQ(TCountingGrid::layouts, 1);
+    TCountingGrid::rows = TCountingGrid::layouts = 0;
 
     TElement* shape = AddToDocument(document, layer, std::make_unique<TElement>(&document));
     EXPECT_EQ(TCountingGrid::rows, 1);

@@ -492,3 +492,52 @@ TEST_F(ServiceTest, ADraggedTempletIsReadOnceAndLeavesTheHostsTemplet) {
     EXPECT_EQ(hostDrop->GetKind(), etKey);
     EXPECT_EQ(service->History().Count(), 2);
 }
+
+namespace {
+
+// The drawing's elements as stored, without the document's ID counter, which
+// Undo does not take back.
+ByteVec ElementBytes(const TCADViewData& document) {
+    io::MemoryStream stream;
+    SaveElementsToStream(stream, document.GetElements());
+    return stream.TakeBytes();
+}
+
+} // namespace
+
+// A parts list copied from a drawing holds the cells of that drawing's parts.
+// Pasted where those parts are not, it lists what is there from the paste on,
+// so a symbol dropped after it and then taken back by Undo leaves the drawing
+// as the paste made it.
+TEST_F(ServiceTest, APastedPartsListListsItsNewDrawingSoADropIsUndoneExactly) {
+    service->GetSnapService().SetMode(0);
+    for (int i = 0; i < 4; ++i)
+        Put(Symbol(P(20.0 * i, 0), "A"))->GetProperties().SetValue("Name", com::Variant::FromString(u"Valve"));
+    TElement* grid = service->DrawElementListGrid(P(100, 50));
+    ASSERT_NE(grid, nullptr);
+    Select({grid});
+    service->Copy();
+
+    Restart();
+    const ByteVec empty = ElementBytes(document);
+    service->Paste();
+    ASSERT_EQ(service->Selection().Count(), 1);
+    ASSERT_EQ(service->Selection().GetItem(0)->GetKind(), etGrid);
+    const ByteVec pasted = ElementBytes(document);
+    EXPECT_NE(pasted, empty);
+    // Laid out again, the list shows what it showed: nothing it brought is stale.
+    document.UpdateGrids();
+    EXPECT_EQ(ElementBytes(document), pasted);
+
+    auto symbol = Symbol(P(0, 0), "S");
+    symbol->GetProperties().SetValue("Name", com::Variant::FromString(u"Cylinder"));
+    const TPoint pixel = view.WorldToWindow(-60, -40);
+    ASSERT_TRUE(service->DropElements({TempletBytes(*symbol), dragdrop::CFTempletElement(), {}}, pixel.X, pixel.Y));
+    EXPECT_NE(ElementBytes(document), pasted);
+    service->History().Undo();
+    EXPECT_EQ(ElementBytes(document), pasted);
+    service->History().Redo();
+    service->History().Undo();
+    service->History().Undo();
+    EXPECT_EQ(ElementBytes(document), empty);
+}
