@@ -178,6 +178,7 @@ std::int64_t TElementIndex::Cell(double v) const {
 
 void TElementIndex::Build() const {
     pending_.clear();
+    added_.clear();
     entries_.clear();
     entryOf_.Clear();
     cells_.clear();
@@ -324,7 +325,25 @@ void TElementIndex::Update(TElement& element) const {
     pending_.insert(&element);
 }
 
+void TElementIndex::TakeAdded() const {
+    if (added_.empty())
+        return;
+    // More new elements than indexed ones: building anew costs less than
+    // growing every list step by step, and gives the same index.
+    if (added_.size() > entries_.size()) {
+        Build();
+        return;
+    }
+    if (const std::size_t wanted = entries_.size() + added_.size(); wanted > entries_.capacity())
+        entries_.reserve(std::max(wanted, entries_.capacity() * 2));
+    for (TElement* element : added_)
+        if (!entryOf_.Get(element))
+            Insert(*element);
+    added_.clear();
+}
+
 void TElementIndex::Settle() const {
+    TakeAdded();
     if (pending_.empty())
         return;
     std::unordered_set<TElement*> targets;
@@ -359,24 +378,28 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
         Build();
     Settle();
     std::vector<TElement*> found;
+    const auto overlaps = [&box](const TCADRect& r) {
+        return r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top;
+    };
     const auto consider = [&](TElement* element) {
-        const TCADRect& r = EntryOf(*element)->reach;
-        if (r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top)
+        if (overlaps(EntryOf(*element)->reach))
             found.push_back(element);
     };
-    for (TElement* element : everywhere_)
-        consider(element);
     const std::int64_t left = Cell(box.Left);
     const std::int64_t right = Cell(box.Right);
     const std::int64_t bottom = Cell(box.Bottom);
     const std::int64_t top = Cell(box.Top);
     const bool manyCells = (right - left + 1) * (top - bottom + 1) > static_cast<std::int64_t>(cells_.size());
     if (manyCells) {
-        // A query wider than the drawing: every filled cell is looked at once.
-        for (const std::vector<TElement*>& list : cells_)
-            for (TElement* element : list)
-                consider(element);
+        // A query wider than the drawing: every entry is looked at once,
+        // those in cells and those everywhere alike.
+        found.reserve(entries_.size());
+        for (const TEntry& entry : entries_)
+            if (overlaps(entry.reach))
+                found.push_back(entry.element);
     } else {
+        for (TElement* element : everywhere_)
+            consider(element);
         for (std::int64_t x = left; x <= right; ++x)
             for (std::int64_t y = bottom; y <= top; ++y)
                 if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
@@ -482,15 +505,16 @@ void TElementIndex::DocumentReplaced() {
     NoteChange();
     built_ = false;
     pending_.clear();
+    added_.clear();
     // Layers may have gone, and their lists with them.
     positions_.clear();
 }
 
 void TElementIndex::ElementAdded(TElement& element) {
     NoteChange();
-    if (!built_ || entryOf_.Get(&element))
+    if (!built_)
         return;
-    Insert(element);
+    added_.push_back(&element);
     if (TElement* parent = element.GetParent())
         Update(*parent);
 }
@@ -499,6 +523,7 @@ void TElementIndex::ElementRemoved(TElement& element) {
     NoteChange();
     if (!built_)
         return;
+    TakeAdded();
     Erase(element);
     pending_.erase(&element);
     if (TElement* parent = element.GetParent())

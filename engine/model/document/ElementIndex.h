@@ -81,6 +81,9 @@ private:
     // thousands of members measures each group once.
     void Update(TElement& element) const;
     void Settle() const;
+    // The elements added since the last question, in the order they came:
+    // a large batch (an import, a paste) is indexed at once, not one by one.
+    void TakeAdded() const;
     std::int64_t Cell(double v) const;
     static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 
@@ -100,6 +103,7 @@ private:
     // Elements too large (or too damaged) for cells: always candidates.
     mutable std::vector<TElement*> everywhere_;
     mutable std::unordered_set<TElement*> pending_;
+    mutable std::vector<TElement*> added_;
 
     // The places of one list's elements as of its order stamp, in an open
     // table: a drawing's list is sorted anew by every repaint, and a map of
