@@ -114,8 +114,11 @@ TCADRect TCADViewData::GetRect() const {
     for (const TLayer* layer : layers_.Items()) {
         if (!layer->GetVisible())
             continue;
-        for (const TElement* element : layer->GetElements().Items())
-            UnionCADRect(rect, rect, elementIndex_ ? elementIndex_->Extent(*element) : element->GetRect());
+        if (elementIndex_)
+            rect = elementIndex_->JoinedExtent(layer->GetElements().Items(), rect);
+        else
+            for (const TElement* element : layer->GetElements().Items())
+                UnionCADRect(rect, rect, element->GetRect());
     }
     return rect;
 }

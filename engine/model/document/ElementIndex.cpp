@@ -164,6 +164,10 @@ TElementIndex::~TElementIndex() {
     document_.Notices().Unsubscribe(*this);
 }
 
+std::int32_t TElementIndex::CellOf(double v) const {
+    return static_cast<std::int32_t>(Cell(v));
+}
+
 std::int64_t TElementIndex::Cell(double v) const {
     // A huge or non-finite coordinate (of a damaged element, or a query
     // around one) takes the outermost cell; NaN takes cell 0, as its
@@ -178,7 +182,8 @@ std::int64_t TElementIndex::Cell(double v) const {
 
 void TElementIndex::Build() const {
     pending_.clear();
-    added_.clear();
+    // Built after a large batch: its list is not kept.
+    std::vector<TElement*>().swap(added_);
     entries_.clear();
     entryOf_.Clear();
     cells_.clear();
@@ -247,10 +252,10 @@ void TElementIndex::Build() const {
 void TElementIndex::Place(TEntry& entry) const {
     if (Finite(entry.reach) && std::fabs(entry.reach.Left) < 1e12 && std::fabs(entry.reach.Right) < 1e12 &&
         std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
-        entry.cells = {Cell(entry.reach.Left), Cell(entry.reach.Bottom), Cell(entry.reach.Right),
-                       Cell(entry.reach.Top)};
-        const std::int64_t width = entry.cells.right - entry.cells.left + 1;
-        const std::int64_t height = entry.cells.top - entry.cells.bottom + 1;
+        entry.cells = {CellOf(entry.reach.Left), CellOf(entry.reach.Bottom), CellOf(entry.reach.Right),
+                       CellOf(entry.reach.Top)};
+        const std::int64_t width = std::int64_t{entry.cells.right} - entry.cells.left + 1;
+        const std::int64_t height = std::int64_t{entry.cells.top} - entry.cells.bottom + 1;
         entry.everywhere = width > kMaxCells || height > kMaxCells || width * height > kMaxCells;
     } else {
         entry.everywhere = true;
@@ -422,6 +427,28 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
 TCADRect TElementIndex::Extent(const TElement& element) const {
     const TCADRect* kept = KeptExtent(element);
     return kept ? *kept : element.GetRect();
+}
+
+TCADRect TElementIndex::JoinedExtent(const std::vector<TElement*>& elements, TCADRect rect) const {
+    if (!built_)
+        Build();
+    Settle();
+    // A drawing's elements lie all over memory: their slots are asked for
+    // some elements ahead, their entries a few ahead.
+    constexpr std::size_t kSlotsAhead = 16;
+    constexpr std::size_t kEntriesAhead = 8;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i + kSlotsAhead < elements.size())
+            entryOf_.Prefetch(elements[i + kSlotsAhead]);
+        if (i + kEntriesAhead < elements.size())
+            if (const TEntry* ahead = EntryOf(*elements[i + kEntriesAhead])) {
+                __builtin_prefetch(&ahead->extent);
+                __builtin_prefetch(&ahead->sizesItself);
+            }
+        const TEntry* entry = EntryOf(*elements[i]);
+        UnionCADRect(rect, rect, entry && !entry->sizesItself ? entry->extent : elements[i]->GetRect());
+    }
+    return rect;
 }
 
 const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
