@@ -4,8 +4,10 @@
 //
 //   bench_dxf_import_once FILE.dxf            the engine's import into a
 //       detached group of a drawing of 8 layers, as the programs read it
-//   bench_dxf_import_once --control FILE.dxf  the control's, as a host calls
-//       it: ImportDXF, FitTo all and a paint of its view
+//   bench_dxf_import_once --control FILE.dxf [COPY]  the control's, as a
+//       host calls it: ImportDXF, FitTo all and a paint of its view; with
+//       COPY, the drawing is saved there afterwards and the paint beside it
+//       as COPY.png, so that two builds can be compared byte for byte
 
 #include "CpuWallClock.h"
 
@@ -55,7 +57,7 @@ void EngineImport(const char* path) {
     });
 }
 
-void ControlImport(const char* path) {
+void ControlImport(const char* path, const char* copy) {
     const com::ComPtr<TVecdraft> control = com::MakeObject<TVecdraft>();
     // Laid out and shown as a host's window is before the import.
     control->View().resize(1280, 800);
@@ -70,6 +72,11 @@ void ControlImport(const char* path) {
             throw std::runtime_error("The control's view did not paint");
         return static_cast<std::int64_t>(control->Document().GetElements().Count());
     });
+    if (!copy)
+        return;
+    if (control->SaveCopyToFile(QString::fromLocal8Bit(copy).toStdU16String()) != com::S_OK ||
+        !control->View().grab().save(QString::fromLocal8Bit(copy) + ".png"))
+        throw std::runtime_error("The control did not save its copy");
 }
 
 } // namespace
@@ -78,14 +85,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool control = argc == 3 && std::strcmp(argv[1], "--control") == 0;
+    const bool control = (argc == 3 || argc == 4) && std::strcmp(argv[1], "--control") == 0;
     if (argc != 2 && !control) {
-        std::fprintf(stderr, "usage: %s [--control] FILE.dxf\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE.dxf | --control FILE.dxf [COPY]\n", argv[0]);
         return 2;
     }
     try {
         if (control)
-            ControlImport(argv[2]);
+            ControlImport(argv[2], argc == 4 ? argv[3] : nullptr);
         else
             EngineImport(argv[1]);
     } catch (const std::exception& e) {

@@ -54,6 +54,12 @@ public:
                 return slot.value;
         }
     }
+    // Asks the processor to fetch the key's home slot, for a Get a little
+    // later: a walk over many keys waits for memory once, not at each key.
+    void Prefetch(Key key) const {
+        if (slots_)
+            __builtin_prefetch(&slots_[Home(key)]);
+    }
     // Stores the value unless the key has one already; false then, and
     // nothing changes.
     bool Insert(Key key, Value value) { return Store(key, value, false); }

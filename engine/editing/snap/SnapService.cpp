@@ -175,9 +175,14 @@ bool TSnapService::SnapPoint(TSnapedRecord& record, const TCADPoint& point) {
 bool TSnapService::SnapElements(TSnapedRecord& record, TCADPoint& offset, const std::vector<TElement*>& elements) {
     TCADRect extent{};
     TCADArrayPoint probes;
+    // A centre is measured only for an element with ports: a group of
+    // many members would measure each.
     const auto addPorts = [&](const TElement& element) {
+        const TCADArrayPoint& ports = element.GetConnectionPoints().GetPointArray();
+        if (ports.empty())
+            return;
         const TCADPoint centre = element.GetCenter();
-        for (const TCADPoint& p : element.GetConnectionPoints().GetPointArray())
+        for (const TCADPoint& p : ports)
             probes.push_back(MakeCADPoint(p.X + centre.X + offset.X, p.Y + centre.Y + offset.Y));
     };
     for (std::size_t i = 0; i < elements.size(); ++i) {

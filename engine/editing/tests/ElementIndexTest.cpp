@@ -227,6 +227,24 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
                  f.Run(std::make_unique<TAddElementCommand>(f, std::move(group), "", true));
              }
          }},
+        // More new elements than indexed ones are indexed at once.
+        {"a group larger than the drawing added",
+         [&] {
+             auto group = std::make_unique<TElement>();
+             group->SetKind(etElement);
+             for (int i = 0; i < 1000; ++i) {
+                 const TCADPoint at = P(i % 40 * 5.0, i / 40 * 4.0);
+                 group->AddChild(Plain(Shape<TPolyLineGeometry>({at, P(at.X + 3, at.Y + 1)})));
+             }
+             f.Run(std::make_unique<TAddElementCommand>(f, std::move(group), "", true));
+         }},
+        {"added and deleted before any question",
+         [&] {
+             auto add = std::make_unique<TAddElementCommand>(f, Symbol(P(-40, 44), "D"), "", true);
+             TElement& added = add->Element();
+             f.Run(std::move(add));
+             f.Run(std::make_unique<TDelElementCommand>(f, added));
+         }},
         {"a member of a member moved far",
          [&] { f.Run(std::make_unique<TMoveElementCommand>(f, *deepMember(), P(-250, 90))); }},
         {"undone", [&] { f.history.Undo(); }},

@@ -80,6 +80,16 @@ TCADViewData::~TCADViewData() {
 }
 
 namespace {
+// The elements a listing with members lists at most: room for them is made at once.
+std::size_t TreeCount(const TElement& element, int depth) {
+    std::size_t count = 1;
+    if (depth < kMaxElementNesting)
+        for (const TElement* child : element.GetChildren().Items())
+            if (child->GetParent() == &element)
+                count += TreeCount(*child, depth + 1);
+    return count;
+}
+
 // IDs run on from the largest back to 1 rather than overflow.
 std::int32_t IDAfter(std::int32_t id) {
     return id == std::numeric_limits<std::int32_t>::max() ? 1 : id + 1;
@@ -104,8 +114,11 @@ TCADRect TCADViewData::GetRect() const {
     for (const TLayer* layer : layers_.Items()) {
         if (!layer->GetVisible())
             continue;
-        for (const TElement* element : layer->GetElements().Items())
-            UnionCADRect(rect, rect, elementIndex_ ? elementIndex_->Extent(*element) : element->GetRect());
+        if (elementIndex_)
+            rect = elementIndex_->JoinedExtent(layer->GetElements().Items(), rect);
+        else
+            for (const TElement* element : layer->GetElements().Items())
+                UnionCADRect(rect, rect, element->GetRect());
     }
     return rect;
 }
@@ -167,6 +180,12 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
         element->SetParent(place.parent);
     } else {
         element->SetParent(nullptr);
+    }
+    if (place.withMembers) {
+        const std::size_t count = TreeCount(*element, 0);
+        elements_.Reserve(count);
+        if (place.layer)
+            place.layer->GetElements().Reserve(count);
     }
     int index = place.index < 0 || place.index > elements_.Count() ? -1 : place.index;
     int layerIndex = place.layerIndex;

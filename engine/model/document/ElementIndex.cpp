@@ -164,6 +164,10 @@ TElementIndex::~TElementIndex() {
     document_.Notices().Unsubscribe(*this);
 }
 
+std::int32_t TElementIndex::CellOf(double v) const {
+    return static_cast<std::int32_t>(Cell(v));
+}
+
 std::int64_t TElementIndex::Cell(double v) const {
     // A huge or non-finite coordinate (of a damaged element, or a query
     // around one) takes the outermost cell; NaN takes cell 0, as its
@@ -178,6 +182,8 @@ std::int64_t TElementIndex::Cell(double v) const {
 
 void TElementIndex::Build() const {
     pending_.clear();
+    // Built after a large batch: its list is not kept.
+    std::vector<TElement*>().swap(added_);
     entries_.clear();
     entryOf_.Clear();
     cells_.clear();
@@ -246,10 +252,10 @@ void TElementIndex::Build() const {
 void TElementIndex::Place(TEntry& entry) const {
     if (Finite(entry.reach) && std::fabs(entry.reach.Left) < 1e12 && std::fabs(entry.reach.Right) < 1e12 &&
         std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
-        entry.cells = {Cell(entry.reach.Left), Cell(entry.reach.Bottom), Cell(entry.reach.Right),
-                       Cell(entry.reach.Top)};
-        const std::int64_t width = entry.cells.right - entry.cells.left + 1;
-        const std::int64_t height = entry.cells.top - entry.cells.bottom + 1;
+        entry.cells = {CellOf(entry.reach.Left), CellOf(entry.reach.Bottom), CellOf(entry.reach.Right),
+                       CellOf(entry.reach.Top)};
+        const std::int64_t width = std::int64_t{entry.cells.right} - entry.cells.left + 1;
+        const std::int64_t height = std::int64_t{entry.cells.top} - entry.cells.bottom + 1;
         entry.everywhere = width > kMaxCells || height > kMaxCells || width * height > kMaxCells;
     } else {
         entry.everywhere = true;
@@ -324,7 +330,25 @@ void TElementIndex::Update(TElement& element) const {
     pending_.insert(&element);
 }
 
+void TElementIndex::TakeAdded() const {
+    if (added_.empty())
+        return;
+    // More new elements than indexed ones: building anew costs less than
+    // growing every list step by step, and gives the same index.
+    if (added_.size() > entries_.size()) {
+        Build();
+        return;
+    }
+    if (const std::size_t wanted = entries_.size() + added_.size(); wanted > entries_.capacity())
+        entries_.reserve(std::max(wanted, entries_.capacity() * 2));
+    for (TElement* element : added_)
+        if (!entryOf_.Get(element))
+            Insert(*element);
+    added_.clear();
+}
+
 void TElementIndex::Settle() const {
+    TakeAdded();
     if (pending_.empty())
         return;
     std::unordered_set<TElement*> targets;
@@ -359,24 +383,28 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
         Build();
     Settle();
     std::vector<TElement*> found;
+    const auto overlaps = [&box](const TCADRect& r) {
+        return r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top;
+    };
     const auto consider = [&](TElement* element) {
-        const TCADRect& r = EntryOf(*element)->reach;
-        if (r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top)
+        if (overlaps(EntryOf(*element)->reach))
             found.push_back(element);
     };
-    for (TElement* element : everywhere_)
-        consider(element);
     const std::int64_t left = Cell(box.Left);
     const std::int64_t right = Cell(box.Right);
     const std::int64_t bottom = Cell(box.Bottom);
     const std::int64_t top = Cell(box.Top);
     const bool manyCells = (right - left + 1) * (top - bottom + 1) > static_cast<std::int64_t>(cells_.size());
     if (manyCells) {
-        // A query wider than the drawing: every filled cell is looked at once.
-        for (const std::vector<TElement*>& list : cells_)
-            for (TElement* element : list)
-                consider(element);
+        // A query wider than the drawing: every entry is looked at once,
+        // those in cells and those everywhere alike.
+        found.reserve(entries_.size());
+        for (const TEntry& entry : entries_)
+            if (overlaps(entry.reach))
+                found.push_back(entry.element);
     } else {
+        for (TElement* element : everywhere_)
+            consider(element);
         for (std::int64_t x = left; x <= right; ++x)
             for (std::int64_t y = bottom; y <= top; ++y)
                 if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
@@ -399,6 +427,28 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
 TCADRect TElementIndex::Extent(const TElement& element) const {
     const TCADRect* kept = KeptExtent(element);
     return kept ? *kept : element.GetRect();
+}
+
+TCADRect TElementIndex::JoinedExtent(const std::vector<TElement*>& elements, TCADRect rect) const {
+    if (!built_)
+        Build();
+    Settle();
+    // A drawing's elements lie all over memory: their slots are asked for
+    // some elements ahead, their entries a few ahead.
+    constexpr std::size_t kSlotsAhead = 16;
+    constexpr std::size_t kEntriesAhead = 8;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i + kSlotsAhead < elements.size())
+            entryOf_.Prefetch(elements[i + kSlotsAhead]);
+        if (i + kEntriesAhead < elements.size())
+            if (const TEntry* ahead = EntryOf(*elements[i + kEntriesAhead])) {
+                __builtin_prefetch(&ahead->extent);
+                __builtin_prefetch(&ahead->sizesItself);
+            }
+        const TEntry* entry = EntryOf(*elements[i]);
+        UnionCADRect(rect, rect, entry && !entry->sizesItself ? entry->extent : elements[i]->GetRect());
+    }
+    return rect;
 }
 
 const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
@@ -482,15 +532,16 @@ void TElementIndex::DocumentReplaced() {
     NoteChange();
     built_ = false;
     pending_.clear();
+    added_.clear();
     // Layers may have gone, and their lists with them.
     positions_.clear();
 }
 
 void TElementIndex::ElementAdded(TElement& element) {
     NoteChange();
-    if (!built_ || entryOf_.Get(&element))
+    if (!built_)
         return;
-    Insert(element);
+    added_.push_back(&element);
     if (TElement* parent = element.GetParent())
         Update(*parent);
 }
@@ -499,6 +550,7 @@ void TElementIndex::ElementRemoved(TElement& element) {
     NoteChange();
     if (!built_)
         return;
+    TakeAdded();
     Erase(element);
     pending_.erase(&element);
     if (TElement* parent = element.GetParent())

@@ -43,6 +43,8 @@ public:
     // document lists, so that a large selection does not walk every group's
     // members again on each change; measured anew for others.
     TCADRect Extent(const TElement& element) const;
+    // rect joined with the Extent of each element listed, in list order.
+    TCADRect JoinedExtent(const std::vector<TElement*>& elements, TCADRect rect) const;
     // The kept extent, the same until the change stamp moves; none for an
     // element measured when asked.
     const TCADRect* KeptExtent(const TElement& element) const;
@@ -57,8 +59,10 @@ public:
     void DocumentReplaced() override;
 
 private:
+    // Cells are numbered within 32 bits (see Cell): a drawing's entries take
+    // less room.
     struct TCells {
-        std::int64_t left, bottom, right, top;
+        std::int32_t left, bottom, right, top;
     };
     struct TEntry {
         TElement* element;
@@ -81,7 +85,11 @@ private:
     // thousands of members measures each group once.
     void Update(TElement& element) const;
     void Settle() const;
+    // The elements added since the last question, in the order they came:
+    // a large batch (an import, a paste) is indexed at once, not one by one.
+    void TakeAdded() const;
     std::int64_t Cell(double v) const;
+    std::int32_t CellOf(double v) const;
     static std::int64_t Key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 
     void NoteChange();
@@ -100,6 +108,7 @@ private:
     // Elements too large (or too damaged) for cells: always candidates.
     mutable std::vector<TElement*> everywhere_;
     mutable std::unordered_set<TElement*> pending_;
+    mutable std::vector<TElement*> added_;
 
     // The places of one list's elements as of its order stamp, in an open
     // table: a drawing's list is sorted anew by every repaint, and a map of

@@ -92,17 +92,21 @@ void TElements::Unindexed(TElement* element) {
         index.Erase(element);
 }
 
-bool TElements::Contains(const TElement* element) const {
-    if (items_.size() < kIndexFrom)
-        return IndexOf(element) >= 0;
+TFlatMap<const TElement*, int>& TElements::Index(std::size_t room) const {
     auto& index = Lookup().index;
     if (!index) {
         index = std::make_unique<TFlatMap<const TElement*, int>>();
-        index->Reserve(items_.size());
+        index->Reserve(std::max(room, items_.size()));
         for (const TElement* item : items_)
             index->Set(item, index->Get(item) + 1);
     }
-    return index->Get(element) != 0;
+    return *index;
+}
+
+bool TElements::Contains(const TElement* element) const {
+    if (items_.size() < kIndexFrom)
+        return IndexOf(element) >= 0;
+    return Index(items_.size()).Get(element) != 0;
 }
 
 int TElements::Add(TElement* element) {
@@ -145,6 +149,14 @@ void TElements::Remove(TElement* element) {
     if (!Contains(element))
         return;
     Delete(IndexOf(element));
+}
+
+void TElements::Reserve(std::size_t count) {
+    const std::size_t wanted = items_.size() + count;
+    if (wanted > items_.capacity())
+        items_.reserve(std::max(wanted, 2 * items_.capacity()));
+    if (wanted >= kIndexFrom)
+        Index(wanted).Reserve(wanted);
 }
 
 void TElements::Clear() {

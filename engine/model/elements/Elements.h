@@ -45,6 +45,9 @@ public:
     void Delete(int index);
     // Through Delete; an element that is not listed is ignored.
     void Remove(TElement* element);
+    // Room for count more elements, in the list and in the index a list that
+    // long keeps, so that listing a large tree does not grow both step by step.
+    void Reserve(std::size_t count);
     // Without notices and without freeing.
     void Clear();
     // Drawing order, without notice; std::out_of_range outside 0..Count-1.
@@ -97,6 +100,9 @@ private:
     };
 
     TLookup& Lookup() const;
+    // The index of a list long enough to keep one, made when first wanted
+    // with room for room elements.
+    TFlatMap<const TElement*, int>& Index(std::size_t room) const;
     void Notify(TElement* element, bool removed) const;
     void Indexed(TElement* element);
     void Unindexed(TElement* element);

@@ -256,8 +256,11 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         TLayer* layer;
     };
     std::vector<TKey> keys;
-    if (looked)
+    keys.reserve(candidates.size());
+    if (looked) {
         looked->clear();
+        looked->reserve(candidates.size());
+    }
     for (TElement* element : candidates) {
         TLayer* layer = element->GetLayer();
         const bool visible = IsShown(*element, printing);
