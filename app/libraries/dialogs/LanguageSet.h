@@ -39,7 +39,8 @@ public:
     void TranslateConnectorNames();
     // Expands every ancestor of node, nearest first.
     static void ExpandNodeParents(QTreeWidgetItem* node);
-    // Translates every top-level form into language, and repaints it.
+    // Puts Qt's own texts into language, translates every top-level form
+    // into it, and repaints it.
     static void TranslateOpenForms(const QString& language);
 
     // The row of the selected language; -1 when none is.

@@ -10,6 +10,7 @@
 #include "language/LanguageForm.h"
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
+#include "language/QtTranslation.h"
 #include "settings/Version.h"
 
 #include "com/ComPtr.h"
@@ -313,6 +314,7 @@ void TFrmLanguageSet::ExpandNodeParents(QTreeWidgetItem* node) {
 }
 
 void TFrmLanguageSet::TranslateOpenForms(const QString& language) {
+    InstallQtTranslation(language);
     const TLanguageFile file = TLanguageFile::Open(language);
     for (QWidget* form : QApplication::topLevelWidgets()) {
         // Menus and other pop-ups without a name are their owners' to translate.

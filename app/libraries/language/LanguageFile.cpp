@@ -110,7 +110,10 @@ QString TLanguageFile::Read(std::string_view section, std::string_view key, cons
 }
 
 QString TLanguageFile::Read(const TLanguageKey& key) const {
-    return Read(key.section, key.key, QString::fromUtf8(key.fallback.data(), static_cast<qsizetype>(key.fallback.size())));
+    // A blank value is a damaged one: the key's own text serves instead.
+    const QString fallback = QString::fromUtf8(key.fallback.data(), static_cast<qsizetype>(key.fallback.size()));
+    const QString value = Read(key.section, key.key, fallback);
+    return value.trimmed().isEmpty() ? fallback : value;
 }
 
 int TLanguageFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {

@@ -34,6 +34,7 @@ public:
 
     bool Has(std::string_view section, std::string_view key) const;
     QString Read(std::string_view section, std::string_view key, const QString& defaultValue) const;
+    // The key's value, or its built-in text when the file has none or a blank one.
     QString Read(const TLanguageKey& key) const;
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 

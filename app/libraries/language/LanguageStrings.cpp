@@ -42,7 +42,7 @@ void LoadLanguageStrings(const QString& languageName, const QString& propertySec
     const TLanguageFile file = TLanguageFile::Open(languageName);
     const std::string property = propertySection.toStdString();
     const auto inProperty = [&](const TLanguageKey& key) {
-        return file.Read(property, key.key, QString::fromUtf8(key.fallback.data(), static_cast<qsizetype>(key.fallback.size())));
+        return file.Read(TLanguageKey{property, key.key, key.fallback});
     };
     namespace K = LanguageKey;
     GPropertyCode = file.Read(K::PropertyCode);
@@ -78,7 +78,7 @@ void LoadLanguageStrings(const QString& languageName, const QString& propertySec
 }
 
 QString ReadLanguageString(const QString& languageName, const TLanguageKey& key) {
-    return TLanguageFile::Open(languageName).Read(key.section, key.key, QString());
+    return TLanguageFile::Open(languageName).Read(key);
 }
 
 QString LanguageMessage(const TLanguageKey& key, const QStringList& arguments) {

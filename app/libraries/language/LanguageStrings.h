@@ -45,7 +45,8 @@ extern QString GPrevPropertyComment;
 // section of the two property keys is propertySection ("Property").
 void LoadLanguageStrings(const QString& languageName, const QString& propertySection);
 
-// One text of a language's file; empty when the file or the key is missing.
+// One text of a language's file; the key's built-in English text when the
+// file, the key or its value is missing.
 QString ReadLanguageString(const QString& languageName, const TLanguageKey& key);
 // A message in the current language (GLanguageName), its placeholders filled
 // with arguments; the key's own text when the file has none.

@@ -5,6 +5,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
 #include "skin/SkinButton.h"
 #include "update/UpdateWidgets.h"
 
@@ -46,10 +47,15 @@ TSkinButton* TextButton(QWidget* parent, const char* name, const QString& text) 
     return UpdateTextButton(parent, name, text, 96);
 }
 
+// The log's column titles in the current language.
+QStringList LogTitles(const TLanguageFile& language) {
+    return {QString(), language.Read(LanguageKey::UpdateLogFile), language.Read(LanguageKey::UpdateLogDescription),
+            language.Read(LanguageKey::UpdateLogResult), language.Read(LanguageKey::UpdateLogDate)};
+}
+
 QTableWidget* LogGrid(QWidget* parent, const char* name) {
     auto* grid = Named(new QTableWidget(0, 5, parent), name);
-    grid->setHorizontalHeaderLabels({QString(), QStringLiteral("File"), QStringLiteral("Description"),
-                                     QStringLiteral("Result"), QStringLiteral("Date")});
+    grid->setHorizontalHeaderLabels(LogTitles(TLanguageFile::Open(GLanguageName)));
     grid->verticalHeader()->hide();
     grid->setColumnWidth(0, 12);
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -439,6 +445,9 @@ void TFrmUpdate::DownloadEnded(TDownloadEnd end) {
 }
 
 void TFrmUpdate::FillLog(QTableWidget* grid) {
+    const TLanguageFile language = TLanguageFile::Open(GLanguageName);
+    grid->setHorizontalHeaderLabels(LogTitles(language));
+    const QString failed = language.Read(LanguageKey::UpdateLogFailed);
     const std::vector<TLogRow>& rows = downloader_->Log();
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -448,7 +457,7 @@ void TFrmUpdate::FillLog(QTableWidget* grid) {
         grid->setItem(r, 0, white);
         grid->setItem(r, 1, new QTableWidgetItem(row.name));
         grid->setItem(r, 2, new QTableWidgetItem(row.third));
-        grid->setItem(r, 3, new QTableWidgetItem(row.failed ? QStringLiteral("Failed: ") + row.why : QString()));
+        grid->setItem(r, 3, new QTableWidgetItem(row.failed ? FormatLanguageText(failed, {row.why}) : QString()));
         grid->setItem(r, 4, new QTableWidgetItem(row.date));
     }
 }

@@ -109,8 +109,7 @@ void TAutoBackup::OfferRecovery() {
     if (std::ranges::any_of(unkept, [&](const QString& left) { return QFileInfo(left).fileName() == own; }))
         slot_.MoveOn();
     if (!unkept.isEmpty())
-        LangMessageDlg(QStringLiteral("Cannot keep %1 aside. It stays as it is and is offered again at the next start.")
-                           .arg(unkept.join(QStringLiteral(", "))),
+        LangMessageDlg(LanguageMessage(LanguageKey::BackupNotKeptAside, {unkept.join(QStringLiteral(", "))}),
                        GMainTitle, TMsgDlgType::mtWarning, {}, mbOK);
     if (flagged)
         Guarded([&] { version.SetAutoBackError(false); });

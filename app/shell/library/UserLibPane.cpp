@@ -314,7 +314,7 @@ void TUserLibPane::TvUserLibChange(QTreeWidgetItem* node) {
     }
     LvUserLib->setUpdatesEnabled(true);
     if (!unreadable.isEmpty())
-        Status(QStringLiteral("The entry %1 cannot be read.").arg(unreadable.join(QStringLiteral(", "))));
+        Status(LanguageMessage(LanguageKey::UserLibEntryUnreadable, {unreadable.join(QStringLiteral(", "))}));
 }
 
 // Editing.
@@ -349,7 +349,7 @@ void TUserLibPane::TvUserLibEdited(QTreeWidgetItem* node, QString& s) {
             Broadcast();
         } else {
             s = text;
-            Error(QStringLiteral("The folder %1 cannot be renamed to %2.").arg(oldPath, s));
+            Error(LanguageMessage(LanguageKey::UserLibRenameFailed, {oldPath, s}));
         }
         return;
     }
@@ -357,7 +357,7 @@ void TUserLibPane::TvUserLibEdited(QTreeWidgetItem* node, QString& s) {
     // folder went meanwhile is gone, and renaming it would make an empty one.
     if (!text.trimmed().isEmpty()) {
         s = text;
-        Error(QStringLiteral("The folder %1 no longer exists.").arg(oldPath));
+        Error(LanguageMessage(LanguageKey::UserLibFolderGone, {oldPath}));
         return;
     }
     if (QDir().mkdir(newPath)) {
@@ -368,7 +368,7 @@ void TUserLibPane::TvUserLibEdited(QTreeWidgetItem* node, QString& s) {
     }
     const QString refused = s;
     s = text;
-    Error(QStringLiteral("The folder %1 cannot be made.").arg(NodePath(node) + refused));
+    Error(LanguageMessage(LanguageKey::UserLibFolderNotMade, {NodePath(node) + refused}));
     Broadcast();
 }
 
@@ -413,7 +413,7 @@ void TUserLibPane::actUserLibDeleteExecute() {
         return;
     // The trash first: when it refuses, the tree and the folder stay as they were.
     if (!Shell().MoveToTrash(deletePath_)) {
-        Error(QStringLiteral("The folder %1 cannot be moved to the trash.").arg(deletePath_));
+        Error(LanguageMessage(LanguageKey::UserLibTrashFailed, {deletePath_}));
         return;
     }
     delete node; // the node then selected is listed
@@ -459,7 +459,7 @@ bool TUserLibPane::LvUserLibDrag(QListWidgetItem* item) {
         return false;
     std::vector<std::uint8_t> bytes = ReadEntry(entry->dataPath);
     if (!UsablePicture(main_.CurrentDrawingControl(), bytes)) {
-        Status(QStringLiteral("The entry %1 cannot be read.").arg(QFileInfo(entry->dataPath).fileName()));
+        Status(LanguageMessage(LanguageKey::UserLibEntryUnreadable, {QFileInfo(entry->dataPath).fileName()}));
         return false;
     }
     // The main window's component starts it; bound to the list for the drag
@@ -487,13 +487,13 @@ bool TUserLibPane::LvUserLibDrop(int x, int y, const std::vector<std::uint8_t>& 
     // Checked before anything is written: a kept entry must drag into a drawing again.
     const std::optional<QImage> image = UsablePicture(main_.CurrentDrawingControl(), record);
     if (!image) {
-        Status(QStringLiteral("The dropped data is no element that can be kept."));
+        Status(LanguageMessage(LanguageKey::UserLibDropUnkept, {}));
         return false;
     }
     if (QListWidgetItem* item = LvUserLib->itemAt(x, y); const TUserLibData* entry = Entry(item)) {
         // The old file stays whole when the new one cannot be written.
         if (!ReplaceUserLibEntry(entry->dataPath, record)) {
-            Error(QStringLiteral("The entry %1 cannot be written.").arg(entry->dataPath));
+            Error(LanguageMessage(LanguageKey::UserLibEntryUnwritable, {entry->dataPath}));
             return false;
         }
         item->setIcon(EntryIcon(*image));
@@ -505,7 +505,7 @@ bool TUserLibPane::LvUserLibDrop(int x, int y, const std::vector<std::uint8_t>& 
     const QString folder = NodeFolder(node);
     const QString path = AddUserLibEntry(folder, QDateTime::currentDateTime(), record);
     if (path.isEmpty()) {
-        Error(QStringLiteral("The entry cannot be written into %1.").arg(folder));
+        Error(LanguageMessage(LanguageKey::UserLibFolderUnwritable, {folder}));
         return false;
     }
     if (folder != listedFolder_)

@@ -207,6 +207,8 @@ public:
     // The window's own repaint: the skin buttons, the auto-save state and,
     // with a current control, its scale in the status line.
     void RepaintFrame();
+    // The status bar's version in the current language.
+    void ShowVersion();
     // The status line's scale, scale 1 being 100 %.
     void ShowScale(double scale);
     // The same for a control's own display scale.

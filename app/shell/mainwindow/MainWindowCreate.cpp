@@ -50,7 +50,7 @@ void TFrmMain::CreateMainForm(bool editorVisible) {
     frame_->ToolBar(QStringLiteral("TbSnap"))->hide();
     frame_->Label(QStringLiteral("labMainTitle"))->setText(GMainTitle);
     ReadAboutVersion(options_.dataFolder);
-    frame_->Label(QStringLiteral("labVersion"))->setText(QStringLiteral("Version: ") + GAboutVersion);
+    ShowVersion();
     std::error_code ignored;
     std::filesystem::create_directories(options_.dataFolder / "Bak", ignored);
 

@@ -28,8 +28,14 @@ void TFrmMain::RepaintFrame() {
     for (TSkinButton* button : ChildrenOfType<TSkinButton>(*this))
         button->update();
     ShowAutoSaveState();
+    ShowVersion();
     if (vecdraft::IVecdraft* control = CurrentDrawingControl())
         ShowScaleOf(*control);
+}
+
+void TFrmMain::ShowVersion() {
+    if (frame_)
+        frame_->Label(QStringLiteral("labVersion"))->setText(LanguageMessage(LanguageKey::VersionLabel, {GAboutVersion}));
 }
 
 void TFrmMain::ShowScaleOf(vecdraft::IVecdraft& control) {

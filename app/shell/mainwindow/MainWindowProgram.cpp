@@ -62,6 +62,8 @@ void TFrmMain::RebuildPartClassTree() {
 
 void TFrmMain::AfterDrawingTranslated() {
     programWindow_->AfterDrawingTranslated();
+    // The status bar's texts are the code's, not the form's: set them anew.
+    RepaintFrame();
 }
 
 } // namespace zor::app

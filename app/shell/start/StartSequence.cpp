@@ -15,6 +15,7 @@
 #include "dialogs/ShapInfo.h"
 #include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "language/QtTranslation.h"
 #include "registration/RegisterControl.h"
 #include "settings/DataFolderSeed.h"
 #include "settings/SettingsGlobals.h"
@@ -121,6 +122,7 @@ std::optional<int> TStartSequence::Steps() {
                                                              : QStringLiteral("ZORDraw ") + GAboutVersion);
     Step(QStringLiteral("language"));
     GLanguageName = GVersion->GetDefaultLanguageName();
+    InstallQtTranslation(GLanguageName);
 
     splash_.reset(new TFrmSplash);
     splash_->OnTerminate = [this] { terminate_ = true; };

@@ -2,6 +2,8 @@
 
 #include "database/DMSymbol.h"
 #include "database/LibraryRestore.h"
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 
 #include <QStringList>
@@ -26,22 +28,22 @@ QString Line(const TLibraryFailure& failure) {
     std::error_code error;
     switch (failure.fault) {
     case TLibraryFault::Missing:
-        return path + QStringLiteral(" is missing.");
+        return LanguageMessage(LanguageKey::StarterLibMissing, {path});
     case TLibraryFault::DanglingLink:
-        return path + QStringLiteral(" is a link to %1, which does not exist.")
-                          .arg(Text(fs::read_symlink(failure.path, error)));
+        return LanguageMessage(LanguageKey::StarterLibDanglingLink, {path, Text(fs::read_symlink(failure.path, error))});
     case TLibraryFault::NotAFile:
-        return path + (fs::is_directory(failure.path, error) ? QStringLiteral(" is a folder, not a file.")
-                                                             : QStringLiteral(" is not a plain file."));
+        return LanguageMessage(fs::is_directory(failure.path, error) ? LanguageKey::StarterLibFolder
+                                                                     : LanguageKey::StarterLibNotAFile,
+                               {path});
     case TLibraryFault::Damaged:
-        return path + QStringLiteral(" is damaged") + Detail(failure) + '.';
+        return LanguageMessage(LanguageKey::StarterLibDamaged, {path, Detail(failure)});
     case TLibraryFault::Busy:
-        return path + QStringLiteral(" is in use: ") + failure.detail + '.';
+        return LanguageMessage(LanguageKey::StarterLibBusy, {path, failure.detail});
     case TLibraryFault::Unreadable:
     case TLibraryFault::None:
         break;
     }
-    return path + QStringLiteral(" cannot be read") + Detail(failure) + '.';
+    return LanguageMessage(LanguageKey::StarterLibUnreadable, {path, Detail(failure)});
 }
 
 // Whether the starter library can take the file's place: not for a file
@@ -84,19 +86,19 @@ void OfferStarterLibrary(TDMSymbol& module, const fs::path& dataFolder, const fs
             keeps = keeps || failure.fault != TLibraryFault::Missing;
         }
     }
-    QString text = (failures.size() == 1 ? QStringLiteral("The program works without this library file:\n")
-                                         : QStringLiteral("The program works without these library files:\n")) +
-                   lines.join('\n');
+    QString text = LanguageMessage(failures.size() == 1 ? LanguageKey::StarterLibWorksWithoutOne
+                                                        : LanguageKey::StarterLibWorksWithoutMany,
+                                   {}) +
+                   u'\n' + lines.join('\n');
     if (busy)
-        text += QStringLiteral("\nA file in use serves again at the next start after the other program lets go of it.");
+        text += u'\n' + LanguageMessage(LanguageKey::StarterLibBusyLater, {});
     if (replaceable.empty()) {
         LangMessageDlg(text, caption, TMsgDlgType::mtWarning, {}, mbOK);
         return;
     }
-    text += QStringLiteral("\n\nTake the starter library of the program folder back in place of %1?")
-                .arg(names.join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\n") + LanguageMessage(LanguageKey::StarterLibTakeBack, {names.join(QStringLiteral(", "))});
     if (keeps)
-        text += QStringLiteral(" What is there now is kept beside it, its name ending in \".set-aside\".");
+        text += u' ' + LanguageMessage(LanguageKey::StarterLibKeptBeside, {});
     if (LangMessageDlg(text, caption, TMsgDlgType::mtWarning, {}, mbYes | mbNo) != mrYes)
         return;
     QStringList errors;
@@ -105,10 +107,10 @@ void OfferStarterLibrary(TDMSymbol& module, const fs::path& dataFolder, const fs
         if (!restore.restored)
             errors << restore.error;
         else if (!module.OpenDatabase(failure.file))
-            errors << QStringLiteral("The starter library in %1 does not open either.").arg(Text(failure.path));
+            errors << LanguageMessage(LanguageKey::StarterLibNoOpen, {Text(failure.path)});
     }
     if (!errors.isEmpty())
-        LangMessageDlg(QStringLiteral("The starter library was not taken back:\n") + errors.join('\n'), caption,
+        LangMessageDlg(LanguageMessage(LanguageKey::StarterLibNotTaken, {}) + u'\n' + errors.join('\n'), caption,
                        TMsgDlgType::mtError, {}, mbOK);
 }
 

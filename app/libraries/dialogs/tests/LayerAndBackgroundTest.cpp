@@ -77,7 +77,8 @@ TEST_F(LayerAndBackgroundTest, ShowKeepsTheChosenColoursAndReadsTheTitles) {
     EXPECT_EQ(dialog_->FindColorBox(3)->currentIndex(), 4);
     EXPECT_EQ(dialog_->FindColorBox(1)->currentIndex(), 0);
     EXPECT_EQ(dialog_->FindColorBox(1)->count(), 7);
-    const QStringList titles = {"Nr.", "", "", "", "", "Farbe", ""};
+    // A title the file lacks is the English one.
+    const QStringList titles = {"Nr.", "Name", "Visible", "Print", "Edit", "Farbe", "Use color"};
     for (int col = 0; col < 7; ++col)
         EXPECT_EQ(dialog_->SgLayer->Cell(col, 0), titles[col]) << col;
     EXPECT_EQ(dialog_->SgLayer->ColWidth(5), 122);

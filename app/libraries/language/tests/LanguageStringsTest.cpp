@@ -1,4 +1,5 @@
 #include "LanguageFolder.h"
+#include "ProcessStateScope.h"
 
 #include "language/ColorCombo.h"
 #include "language/LanguageFile.h"
@@ -33,7 +34,7 @@ TEST(LanguageStringsTest, GlobalsTakeTheFileOrTheirDefaultsAndKeepThePreviousNam
     EXPECT_EQ(GLineTypeNames[10], "By layer");
     EXPECT_EQ(GLineTypeNames[0], "Solid");
     EXPECT_EQ(GMsg076, "Open backup?");
-    EXPECT_EQ(GMsg075, "") << "messages default to empty";
+    EXPECT_EQ(GMsg075, QString::fromUtf8(LanguageKey::MSG075.fallback)) << "a missing message has its built-in text";
     EXPECT_EQ(GFontStyleNames[3], "StrikeOut");
     EXPECT_EQ(GLayerColorFirst, "Layer color First");
 
@@ -47,8 +48,42 @@ TEST(LanguageStringsTest, GlobalsTakeTheFileOrTheirDefaultsAndKeepThePreviousNam
     EXPECT_EQ(GPrevPropertySymbolID, "SYMBOL_ID");
 
     EXPECT_EQ(ReadLanguageString("German", LanguageKey::PropertyCode), "Kennung");
-    EXPECT_EQ(ReadLanguageString("German", LanguageKey::PropertyModel), "") << "missing key";
-    EXPECT_EQ(ReadLanguageString("../German", LanguageKey::PropertyCode), "") << "no such language";
+    EXPECT_EQ(ReadLanguageString("German", LanguageKey::PropertyModel), "Model") << "missing key";
+    EXPECT_EQ(ReadLanguageString("../German", LanguageKey::PropertyCode), "Code") << "no such language";
+}
+
+// A language file that is missing, cut short, full of NULs or with blank
+// values still gives every message and caption a whole text.
+TEST(LanguageStringsTest, EveryKeyHasATextWhateverStateTheFileIsIn) {
+    const test::TempLanguageFolder folder;
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string text; // empty: no file at all
+    } cases[] = {
+        {"missing", ""},
+        {"blank values", "[String]\nSaveChangeTo=\nMSG076=  \nDisplayScale=\n[FrmMain]\nlabMainTitle.Caption=\n"},
+        {"binary", "\0\xFF\xFE[Str\0ing\nSaveChangeTo\n\x89PNG\r\n"s},
+        {"cut short", "[String]\nPROPERTY_CODE=Kennung\nSaveCh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.Folder() / "German.ini");
+        if (!c.text.empty())
+            folder.Write("German", c.text);
+        for (const TLanguageKey& key : kLanguageKeys) {
+            // The font keeps the form's own, the title the program's caption.
+            if (key.section == "Font" || key.key == LanguageKey::MainTitle.key)
+                continue;
+            EXPECT_FALSE(ReadLanguageString("German", key).trimmed().isEmpty()) << key.section << " " << key.key;
+        }
+        LoadLanguageStrings("German", "Property");
+        for (const QString* message :
+             {&GMsgInformation, &GMsgRestart, &GMsg061, &GMsg076, &GMsgFileSizeOverFlow})
+            EXPECT_FALSE(message->isEmpty());
+        const test::ValueScope<QString> language(GLanguageName, QStringLiteral("German"));
+        EXPECT_EQ(LanguageMessage(LanguageKey::SaveChangeTo, {"a.zord"}), "Save changes to a.zord?");
+    }
 }
 
 TEST(LanguageStringsTest, GetDelimitedField) {

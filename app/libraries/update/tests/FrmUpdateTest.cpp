@@ -64,8 +64,7 @@ protected:
             GTEST_SKIP() << test::TestCertificates::Get().error;
         GLanguageName = "English";
         LoadLanguageStrings("English", "Property");
-        WriteFile(folders.data / "Version.ini", "[HTTPURL]\r\nUrl=" + server.BaseUrl().toStdString() +
-                                                     "\r\nUserPassword=old-secret\r\n[System]\r\nIniFileVersion=1\r\n");
+        WriteSettings();
         WriteFile(folders.data / "Help/a.txt", "old a");
         ServeList({Line("Help/a.txt", "new a")});
         server.SetFile("/ZORDraw/Help/a.txt", "new a");
@@ -76,6 +75,10 @@ protected:
     void TearDown() override {
         form.reset();
         GLanguageName.clear();
+    }
+    void WriteSettings() {
+        WriteFile(folders.data / "Version.ini", "[HTTPURL]\r\nUrl=" + server.BaseUrl().toStdString() +
+                                                     "\r\nUserPassword=old-secret\r\n[System]\r\nIniFileVersion=1\r\n");
     }
 
     void ServeList(const std::vector<std::string>& lines, const std::string& extra = {}) {
@@ -192,6 +195,8 @@ TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case before may have stored its address.
+        WriteSettings();
         form.reset(CreateForm<TFrmUpdate>(TUpdateFolders{.install = folders.data, .code = folders.code}));
         form->Seams().online = [this] { return online; };
         online = true;

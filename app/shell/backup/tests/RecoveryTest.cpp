@@ -68,6 +68,23 @@ TEST_F(RecoveryTest, ABackupLeftBehindIsOfferedOnceAndNeverLost) {
     }
 }
 
+// Without its language file the program still asks a whole question.
+TEST_F(RecoveryTest, TheOfferAsksInEnglishWhenTheLanguageFileIsMissing) {
+    const std::string drawing = TwoElements();
+    const fs::path empty = Home() / "NoLanguage";
+    fs::create_directories(empty);
+    const TLanguageFolderScope languages(empty);
+    std::ofstream(Bak() / "Bak.zord", std::ios::binary) << drawing;
+    messages.texts.clear();
+    messages.answers = {QMessageBox::Cancel};
+    const auto main = Shown();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("The program did not end normally last time.")))
+        << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("is kept in"))) << messages.texts[0].toStdString();
+    CloseWithoutSaving(*main);
+}
+
 TEST_F(RecoveryTest, ARecoveredDrawingCountsAsChangedAndKeepsItsBackupUntilSavedOrNotKept) {
     const std::string drawing = TwoElements();
     const fs::path saved = Home() / "recovered.zord";

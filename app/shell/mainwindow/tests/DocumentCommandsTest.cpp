@@ -131,6 +131,7 @@ TEST_F(DocumentCommandsTest, TheQuestionNamesTheDrawingWhateverPlaceholdersTheLa
         {"Save %d?", "Save Diagram1-Diagramd?"},
         {"Save %s and %s?", "Save Diagram1-Diagram and %s?"},
         {"Save %s%", "Save Diagram1-Diagram%"},
+        {"", "Save changes to Diagram1-Diagram?"},
     };
     const auto main = Shown();
     TFrmDrawCAD* window = main->ActiveDrawingWindow();
