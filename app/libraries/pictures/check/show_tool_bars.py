@@ -39,7 +39,7 @@ def widgets(geometry):
         try:
             with open(geometry) as f:
                 entries = {e["name"]: e["rect"] for e in json.load(f) if e["kind"] == "widget"}
-            if "TbStandard" in entries and "TbtnOpen" in entries:
+            if "TbStandard" in entries and "TbtnLine" in entries:
                 return entries
         except (OSError, ValueError):
             pass
@@ -58,16 +58,20 @@ def shot(name, box):
 def show(program, scale, work):
     process, geometry = run(program, scale, work)
     try:
-        # The report is in the program's own coordinates; the screen's are that times the scale.
-        where = {name: [v * scale for v in rect] for name, rect in widgets(geometry).items()}
+        widgets(geometry)
+        # Where the bars settled; the report is in the program's own coordinates, the screen's are that times the scale.
         time.sleep(1.5)
+        where = {name: [v * scale for v in rect] for name, rect in widgets(geometry).items()}
         rects = [where[b] for b in BARS if b in where]
         left = min(r[0] for r in rects); top = min(r[1] for r in rects)
         right = max(r[0] + r[2] for r in rects); bottom = max(r[1] + r[3] for r in rects)
         box = (left, top, right - left, bottom - top)
         tag = f"{program}_x{scale}"
         shot(f"{tag}_normal.png", box)
-        for button, state in (("TbtnOpen", "hover"), ("TbtnText", "hover_text")):
+        # The symbol tool has no Open button.
+        for button, state in (("TbtnOpen", "hover_open"), ("TbtnLine", "hover_line")):
+            if button not in where:
+                continue
             x, y, w, h = where[button]
             subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], check=True)
             time.sleep(0.6)
