@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev qt6-image-formats-plugins
   qt6-translations-l10n
+  qt6-svg-dev libqt6svg6 breeze-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev
   python3 python3-ezdxf python3-xlrd python3-olefile python3-pil

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPainterPath>
 #include <QSet>
 #include <QSplitter>
@@ -47,27 +46,6 @@ const TPageButton kToolPageButtons[] = {
     {"Panel28", "BtnSelect10", "User Library"},   {"Panel24", "BtnSelect11", "Symbol Library"},
 };
 const char* const kToolPages[] = {"pnlCircuitLib", "PartsPage", "pnlUsersLib", "pnlSymbolLib"};
-
-// A tool button's face: our own small glyph of the caption's first letters.
-QIcon ButtonIcon(const QString& caption) {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(40, 70, 120));
-    painter.setBrush(QColor(225, 235, 250));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 3, 3);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    font.setBold(true);
-    painter.setFont(font);
-    QString glyph;
-    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts))
-        if (glyph.size() < 2)
-            glyph += word.front().toUpper();
-    painter.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
 
 // What pressing on one part of the skin does to the window.
 struct TEdgePart {
@@ -264,7 +242,7 @@ void TMainFrame::BuildToolBars() {
     }
     for (const TMenuEntry& entry : ToolButtonEntries()) {
         const QString caption = QString::fromUtf8(entry.caption);
-        QAction* button = toolBars_.value(QString::fromLatin1(entry.parent))->addAction(ButtonIcon(caption), caption);
+        QAction* button = toolBars_.value(QString::fromLatin1(entry.parent))->addAction(caption);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setCheckable(entry.checkable);
         button->setVisible(entry.visible);

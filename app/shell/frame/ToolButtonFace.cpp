@@ -1,14 +1,17 @@
 #include "ToolButtonFace.h"
 
+#include "ButtonTip.h"
 #include "MainFrame.h"
 #include "MainMenuTable.h"
 
 #include "skin/SkinButton.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace zor::app {
 
@@ -22,14 +25,19 @@ TToolButtonFaces::TToolButtonFaces(TMainFrame& frame) : QObject(&frame) {
 }
 
 bool TToolButtonFaces::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = static_cast<QToolButton*>(watched);
+    if (event->type() == QEvent::ToolTip && button->defaultAction()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ButtonTip(*button->defaultAction()), button);
+        return true;
+    }
     if (event->type() != QEvent::Paint)
         return false;
-    auto* button = static_cast<QToolButton*>(watched);
     if (!button->underMouse() || button->isDown() || button->isChecked() || !button->isEnabled() || back_.isNull())
         return false;
     QPainter painter(button);
     painter.drawPixmap(button->rect(), back_);
-    const QPixmap image = button->icon().pixmap(button->iconSize());
+    // Drawn at the screen's pixel ratio, so a high-density screen gets the picture's own detail.
+    const QPixmap image = button->icon().pixmap(button->iconSize(), button->devicePixelRatioF());
     painter.drawPixmap(3, 2, image);
     return true;
 }

@@ -8,8 +8,9 @@ namespace zor::app {
 class TMainFrame;
 
 // Paints the face of a tool button under the mouse from the skin's button
-// background, stretched to the button, with the button's image at (3, 2).
-// A button that is down or checked keeps the style's own face.
+// background, stretched to the button, with the button's picture at (3, 2),
+// and gives each button its tip with the command's key. A button that is
+// down or checked keeps the style's own face, which shows the picture too.
 class TToolButtonFaces : public QObject {
 public:
     // Watches every button of the frame's tool bars; lives as long as the frame.

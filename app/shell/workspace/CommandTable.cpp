@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "CommandPictures.h"
 #include "Commands.h"
 
 #include <QAction>
@@ -275,6 +276,7 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
                     other->Execute();
             };
         const QStringList own = program == cpDrawing ? QStringList() : Names(row.drawingItems);
+        const QIcon picture = CommandPicture(row);
         bool first = true;
         for (const QString& name : Names(row.items)) {
             QAction* action = item(name);
@@ -284,6 +286,8 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
                 SetShortCuts(*action, command);
             first = false;
             command.Link(action);
+            if (!picture.isNull())
+                action->setIcon(picture);
             if (own.contains(name))
                 action->setVisible(false);
         }

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Both programs' tool bars in real windows under Xvfb, with real input:
+the bars as they open (buttons without a selection to act on are disabled),
+a button under the mouse, a button held down, and the same at twice the
+density. python3 app/libraries/pictures/check/show_tool_bars.py [build folder] [picture folder]"""
+import json, os, shutil, subprocess, sys, tempfile, time
+
+build = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+out = os.path.realpath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(build, "tool_bar_pictures"))
+if not os.environ.get("DISPLAY"):
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", sys.executable, __file__, build, out])
+os.makedirs(out, exist_ok=True)
+BARS = ["TbStandard", "TbDrawing", "TbZoom", "TbRotate", "TbAlignment", "TbNudge", "TbLayout", "TbStruceure", "ToolBar1"]
+
+
+def run(program, scale, work):
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    for folder in ("Language", "Data", "Userlib"):
+        shutil.copytree(os.path.join(build, "app", "Pristine", folder), os.path.join(home, folder))
+    with open(os.path.join(home, "Version.ini"), "w") as f:
+        f.write("[Version]\r\nEnglish=1\r\nDisplayAgree=0\r\nSplashShowSet=0\r\n")
+    geometry = os.path.join(work, "geometry.json")
+    if os.path.exists(geometry):
+        os.remove(geometry)
+    env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+    env.update(ZORDRAW_HOME=home, ZORDRAW_REGISTRY=os.path.join(work, "registry.reg"), ZOR_TEST_GEOMETRY=geometry,
+               QT_SCALE_FACTOR=str(scale))
+    log = open(os.path.join(work, program + ".log"), "w")
+    process = subprocess.Popen([os.path.join(build, "app", program)], env=env, stdout=log, stderr=subprocess.STDOUT,
+                               cwd=work)
+    return process, geometry
+
+
+def widgets(geometry):
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        try:
+            with open(geometry) as f:
+                entries = {e["name"]: e["rect"] for e in json.load(f) if e["kind"] == "widget"}
+            if "TbStandard" in entries and "TbtnLine" in entries:
+                return entries
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.2)
+    raise SystemExit("the program showed no tool bars")
+
+
+def shot(name, box):
+    x, y, w, h = box
+    whole = os.path.join(out, "screen.png")
+    subprocess.run(["import", "-window", "root", whole], check=True)
+    subprocess.run(["convert", whole, "-crop", f"{w}x{h}+{x}+{y}", "+repage", os.path.join(out, name)], check=True)
+    os.remove(whole)
+
+
+def show(program, scale, work):
+    process, geometry = run(program, scale, work)
+    try:
+        widgets(geometry)
+        # Where the bars settled; the report is in the program's own coordinates, the screen's are that times the scale.
+        time.sleep(1.5)
+        where = {name: [v * scale for v in rect] for name, rect in widgets(geometry).items()}
+        rects = [where[b] for b in BARS if b in where]
+        left = min(r[0] for r in rects); top = min(r[1] for r in rects)
+        right = max(r[0] + r[2] for r in rects); bottom = max(r[1] + r[3] for r in rects)
+        box = (left, top, right - left, bottom - top)
+        tag = f"{program}_x{scale}"
+        shot(f"{tag}_normal.png", box)
+        # The symbol tool has no Open button.
+        for button, state in (("TbtnOpen", "hover_open"), ("TbtnLine", "hover_line")):
+            if button not in where:
+                continue
+            x, y, w, h = where[button]
+            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], check=True)
+            time.sleep(0.6)
+            shot(f"{tag}_{state}.png", box)
+        x, y, w, h = where["TbtnZoomIn"]
+        subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "sleep", "0.3", "mousedown", "1"],
+                       check=True)
+        time.sleep(0.6)
+        shot(f"{tag}_pressed.png", box)
+        subprocess.run(["xdotool", "mousemove", "5", str(bottom + 300), "mouseup", "1"], check=True)
+        # A menu with its pictures beside the items.
+        x, y, w, h = where["TbtnCut"]
+        subprocess.run(["xdotool", "key", "alt+e"], check=True)
+        time.sleep(0.8)
+        shot(f"{tag}_edit_menu.png", (left, top - 30 * scale, 420 * scale, 420 * scale))
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+    finally:
+        process.kill()
+        process.wait()
+
+
+with tempfile.TemporaryDirectory() as work:
+    for program in ("ZORDraw", "ZORDrawSymbol"):
+        for scale in (1, 2):
+            show(program, scale, work)
+print(out)
