@@ -30,7 +30,9 @@ TCSVExport::TCSVExport(const TGridElement& grid, QString fileName) : TCustomExpo
 
 void TCSVExport::Execute() {
     std::string text;
-    for (int r = 0; r < RowCount(); ++r) {
+    // A table without columns has no lines, not one empty line per row.
+    const int rows = ColumnCount() > 0 ? RowCount() : 0;
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < ColumnCount(); ++c) {
             AppendField(text, CellText(r, c), separator_);
             text.append(separator_);
