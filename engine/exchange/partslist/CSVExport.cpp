@@ -30,9 +30,7 @@ TCSVExport::TCSVExport(const TGridElement& grid, QString fileName) : TCustomExpo
 
 void TCSVExport::Execute() {
     std::string text;
-    // A table without columns has no lines, not one empty line per row.
-    const int rows = ColumnCount() > 0 ? RowCount() : 0;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < RowCount(); ++r) {
         for (int c = 0; c < ColumnCount(); ++c) {
             AppendField(text, CellText(r, c), separator_);
             text.append(separator_);

@@ -55,9 +55,10 @@ TEST_F(TextExport, OnlyTextsThatWouldBreakTheTableAreQuoted) {
     }
 }
 
-TEST_F(TextExport, AnEmptyGridGivesAnEmptyFile) {
+TEST_F(TextExport, AnEmptyGridGivesOnlyItsEmptyHeaderLine) {
+    // A list is laid out as it comes into a drawing: even without columns it has its header row.
     grid = Grid();
-    EXPECT_EQ(Exported<TCSVExport>(), QByteArray());
+    EXPECT_EQ(Exported<TCSVExport>(), QByteArray("\r\n"));
     EXPECT_EQ(Files(), QStringList{"list.txt"});
 }
 
