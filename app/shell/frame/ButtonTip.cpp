@@ -6,8 +6,6 @@
 #include <QKeySequence>
 #include <QStringList>
 
-#include <string_view>
-
 namespace zor::app {
 
 namespace {
@@ -19,18 +17,11 @@ const TCommandRow* RowOfItem(const QString& item) {
     return nullptr;
 }
 
-const TCommandRow* RowOfId(std::string_view id) {
-    for (const TCommandRow& row : CommandRows())
-        if (id == row.id)
-            return &row;
-    return nullptr;
-}
-
 // A button that runs another command answers that command's key.
 QKeySequence KeyOf(const QString& item) {
     const TCommandRow* row = RowOfItem(item);
     if (row && !*row->keys && *row->runs)
-        row = RowOfId(row->runs);
+        row = FindCommandRow(row->runs);
     if (!row || !*row->keys)
         return {};
     return QKeySequence::listFromString(QString::fromLatin1(row->keys)).value(0);

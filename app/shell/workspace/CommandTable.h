@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 
 class QAction;
 
@@ -61,7 +62,10 @@ struct TCommandState {
 // the command's own file sets by id. Items are menu items, buttons and
 // context items, comma-separated; the first one there carries the keys
 // (semicolon-separated; the first is the command's own, the others the
-// platform's usual ones). Needs is its enabled rule. A program the command does not appear in hides it
+// platform's usual ones). Picture names the picture its items show: "zor-"
+// ones were drawn for this program, the others are the icon theme's; a row
+// that runs another command without one shows that command's. Needs is its
+// enabled rule. A program the command does not appear in hides it
 // with all its items; drawingItems are items that only the drawing program
 // shows, of a command both programs have. Runs names the command whose
 // handler this one runs: items that act as that command's do, under a
@@ -71,6 +75,7 @@ struct TCommandRow {
     const char* caption = "";
     const char* keys = "";
     const char* items = "";
+    const char* picture = "";
     std::uint16_t needs = cnNone;
     std::uint8_t programs = cpBoth;
     const char* drawingItems = "";
@@ -79,6 +84,8 @@ struct TCommandRow {
 
 // Every command, in no particular order; ids are unique.
 std::span<const TCommandRow> CommandRows();
+// The row of that id; none when no row has it.
+const TCommandRow* FindCommandRow(std::string_view id);
 
 // Makes every row's command in commands, links the items that item finds
 // (an item it does not find is passed over) and shows the row in program's
