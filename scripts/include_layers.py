@@ -29,14 +29,15 @@ SKIPPED_FOLDERS = {'tests', 'check', 'build'}
 MODEL_LAYERS = ['records', 'math', 'styles', 'geometry', 'elements', ('connectors', 'grid', 'ole'), 'document']
 ENGINE_LAYERS = ['model', 'view', 'editing', 'tools', 'exchange', 'control']
 # The shell's parts reach each other only through workspace/; only the main
-# window, the start and the programs see everything.
-SHELL_LAYERS = ['workspace', ('desktop', 'drawing', 'library', 'commands', 'properties', 'backup', 'frame'),
+# window, the start and the programs see everything. desktop/ is what the
+# programs ask of the desktop (starting programs, the trash, messages between
+# programs) and knows nothing of the shell.
+SHELL_LAYERS = ['desktop', 'workspace', ('drawing', 'library', 'commands', 'properties', 'backup', 'frame'),
                 'mainwindow', 'start', 'programs']
 # Includes from below the main window that still reach up or across, until
 # each part takes the workspace instead; a new one fails the check, and so
 # does a line here whose include is gone.
 SHELL_NOT_YET_NARROWED = {
-    'app/shell/backup/AutoBackup.cpp -> Shell.h',
     'app/shell/commands/EditCommandStates.cpp -> FrmDrawCAD.h',
     'app/shell/commands/EditCommandStates.cpp -> FrmMain.h',
     'app/shell/commands/EditCommands.cpp -> FrmDrawCAD.h',
@@ -54,9 +55,7 @@ SHELL_NOT_YET_NARROWED = {
     'app/shell/commands/EditCommandsView.cpp -> FrmMain.h',
     'app/shell/commands/EditCommandsView.cpp -> MainFrame.h',
     'app/shell/commands/EditCommandsView.cpp -> MainMenuTable.h',
-    'app/shell/commands/EditCommandsView.cpp -> MdiTiling.h',
     'app/shell/commands/ExportCommands.cpp -> FrmMain.h',
-    'app/shell/commands/ExportCommands.cpp -> SheetFrame.h',
     'app/shell/commands/OptionCommand.cpp -> FrmMain.h',
     'app/shell/commands/PrintCommands.cpp -> FrmDrawCAD.h',
     'app/shell/commands/PrintCommands.cpp -> FrmMain.h',
@@ -66,9 +65,6 @@ SHELL_NOT_YET_NARROWED = {
     'app/shell/commands/ToolCommands.cpp -> FrmDrawCAD.h',
     'app/shell/commands/ToolCommands.cpp -> FrmMain.h',
     'app/shell/commands/ToolCommands.cpp -> MainFrame.h',
-    'app/shell/commands/ToolCommands.cpp -> Shell.h',
-    'app/shell/library/UserLibPane.cpp -> Shell.h',
-    'app/shell/library/UserLibPane.cpp -> WindowMessages.h',
 }
 TIERS = ['platform', 'engine', 'app']
 

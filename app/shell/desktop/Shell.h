@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Seam.h"
+#include "skin/Seam.h"
 
 #include <QString>
 #include <QStringList>
