@@ -34,38 +34,6 @@ ENGINE_LAYERS = ['model', 'view', 'editing', 'tools', 'exchange', 'control']
 # programs) and knows nothing of the shell.
 SHELL_LAYERS = ['desktop', 'workspace', ('drawing', 'library', 'commands', 'properties', 'backup', 'frame'),
                 'mainwindow', 'start', 'programs']
-# Includes from below the main window that still reach up or across, until
-# each part takes the workspace instead; a new one fails the check, and so
-# does a line here whose include is gone.
-SHELL_NOT_YET_NARROWED = {
-    'app/shell/commands/EditCommandStates.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommandStates.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommands.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommands.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommands.cpp -> MainFrame.h',
-    'app/shell/commands/EditCommandsLabels.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommandsLabels.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommandsMenus.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommandsMenus.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommandsMenus.cpp -> MainFrame.h',
-    'app/shell/commands/EditCommandsTools.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommandsTools.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommandsTools.cpp -> MainFrame.h',
-    'app/shell/commands/EditCommandsView.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/EditCommandsView.cpp -> FrmMain.h',
-    'app/shell/commands/EditCommandsView.cpp -> MainFrame.h',
-    'app/shell/commands/EditCommandsView.cpp -> MainMenuTable.h',
-    'app/shell/commands/ExportCommands.cpp -> FrmMain.h',
-    'app/shell/commands/OptionCommand.cpp -> FrmMain.h',
-    'app/shell/commands/PrintCommands.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/PrintCommands.cpp -> FrmMain.h',
-    'app/shell/commands/PrintCommands.cpp -> MainFrame.h',
-    'app/shell/commands/ProgramCommands.cpp -> ProgramWindow.h',
-    'app/shell/commands/SymbolBatchCommands.cpp -> FrmMain.h',
-    'app/shell/commands/ToolCommands.cpp -> FrmDrawCAD.h',
-    'app/shell/commands/ToolCommands.cpp -> FrmMain.h',
-    'app/shell/commands/ToolCommands.cpp -> MainFrame.h',
-}
 TIERS = ['platform', 'engine', 'app']
 
 
@@ -157,19 +125,6 @@ def tier_graph(root):
     return edges
 
 
-def without_known(edges, known, root):
-    """The edges less the includes known to be still waiting, and the known lines whose file no longer has them."""
-    kept, seen = defaultdict(list), set()
-    for edge, files in edges.items():
-        for line in files:
-            if line in known:
-                seen.add(line)
-            else:
-                kept[edge].append(line)
-    gone = [line for line in set(known) - seen if os.path.exists(os.path.join(root, line.split(' -> ')[0]))]
-    return kept, sorted(gone)
-
-
 def cycles(edges):
     """The strongly connected groups of more than one layer, each sorted."""
     graph = defaultdict(set)
@@ -208,14 +163,8 @@ def upward(edges, rank):
     return {edge: files for edge, files in edges.items() if rank.get(edge[1], -1) >= rank.get(edge[0], -1)}
 
 
-def report(title, edges, rank, check, known=(), root=''):
+def report(title, edges, rank, check):
     faults = 0
-    edges, gone = without_known(edges, known, root)
-    for line in gone:
-        print(f'{title}: no longer included, take off the waiting list: {line}')
-        faults += 1
-    if known and not check:
-        print(f'{title}: {len(known) - len(gone)} includes waiting to be narrowed')
     found = cycles(edges)
     up = upward(edges, rank) if rank else {}
     if not check:
@@ -254,7 +203,7 @@ def main():
                                             in engine_rank else None), engine_rank, args.check)
     shell_rank = ranks(SHELL_LAYERS)
     faults += report('shell', folder_graph(root, os.path.join(root, 'app'), lambda rel: shell_layer(rel, shell_rank)),
-                     shell_rank, args.check, SHELL_NOT_YET_NARROWED, root)
+                     shell_rank, args.check)
     faults += report('tiers', tier_graph(root), ranks(TIERS), args.check)
     return 1 if args.check and faults else 0
 

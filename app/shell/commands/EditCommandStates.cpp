@@ -1,7 +1,7 @@
 #include "EditCommands.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
 #include "SelectionAccess.h"
 
 #include "settings/CADInfo.h"

@@ -1,10 +1,12 @@
 #include "EditCommands.h"
 
+#include "CodeBatch.h"
 #include "CommandTable.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
-#include "ProgramVariant.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
+#include "FrameParts.h"
+#include "IDrawing.h"
+#include "Program.h"
 #include "SelectionAccess.h"
 
 #include <QAction>
@@ -106,7 +108,7 @@ constexpr TNudge kNudges[] = {
 
 } // namespace
 
-TEditCommands::TEditCommands(TFrmMain& main) : QObject(&main), main_(main) {
+TEditCommands::TEditCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("EditCommands"));
     CreateContextMenus();
     LinkCommandRows(main_.Commands(), [this](const QString& name) { return Item(name); }, main_.Program().CommandProgram());
@@ -131,8 +133,8 @@ IVecdraft* TEditCommands::CurrentControl() const {
     return controlSource_ ? controlSource_() : main_.CurrentDrawingControl();
 }
 
-TFrmDrawCAD* TEditCommands::WindowOf(const IVecdraft* control) const {
-    for (TFrmDrawCAD* window : main_.DrawingWindows())
+IDrawing* TEditCommands::WindowOf(const IVecdraft* control) const {
+    for (IDrawing* window : main_.Drawings())
         if (&window->Control() == control)
             return window;
     return nullptr;
@@ -141,10 +143,10 @@ TFrmDrawCAD* TEditCommands::WindowOf(const IVecdraft* control) const {
 QAction* TEditCommands::Item(const QString& name) const {
     if (QAction* item = contextItems_.value(name))
         return item;
-    if (QAction* item = main_.Frame()->Action(name))
+    if (QAction* item = main_.FrameParts()->Action(name))
         return item;
     // A submenu is enabled and shown through its heading item.
-    QMenu* menu = main_.Frame()->Menu(name);
+    QMenu* menu = main_.FrameParts()->Menu(name);
     return menu ? menu->menuAction() : nullptr;
 }
 
@@ -152,7 +154,7 @@ void TEditCommands::CreateOneMemberCommands() {
     for (const TOneMember& entry : kOneMember) {
         Command(entry.name).OnExecute = [this, call = entry.call, pastes = entry.pastes] {
             if (IVecdraft* control = CurrentControl()) {
-                const TFrmDrawCAD::TCodeBatch batch(pastes ? WindowOf(control) : nullptr);
+                const TCodeBatch batch(pastes ? WindowOf(control) : nullptr);
                 call(*control);
             }
         };

@@ -17,18 +17,18 @@ class QMenu;
 
 namespace zor::app {
 
+class ICommandWorkspace;
+class IDrawing;
 class TCommand;
-class TFrmDrawCAD;
-class TFrmMain;
 
 // The Edit, View, Insert and Window commands, the drawing tools, the two
 // context menus, and which commands of the main window are available when.
-// Commands act on the main window's current drawing control.
+// Commands act on the workspace's current drawing control.
 class TEditCommands : public QObject {
 public:
-    // Needs the main window's frame: its menus and buttons are what the
+    // Needs the workspace's frame: its menus and buttons are what the
     // commands show on.
-    explicit TEditCommands(TFrmMain& main);
+    explicit TEditCommands(ICommandWorkspace& main);
 
     // The name SetCurrTool knows for a tool command's tag; the select tool
     // for any tag outside the fifteen.
@@ -65,7 +65,7 @@ public:
     bool UngroupEnabled(vecdraft::IVecdraft* control) const;
 
     // A drawing window's view opens the drawing windows' context menu.
-    void AttachDrawingWindow(TFrmDrawCAD& window);
+    void AttachDrawingWindow(IDrawing& window);
     QMenu* PopupMenu1() const { return popupMenu1_; }
     QMenu* PopupMenu2() const { return popupMenu2_; }
     // A menu item, button or context-menu item by its name; null when none.
@@ -95,10 +95,10 @@ private:
     QString LabelProperty(const char* item) const;
     void SetSelectionLabels(const QString& property, bool show);
     void CheckSelectTool();
-    // The drawing window whose control it is; null for the clipboard page's.
-    TFrmDrawCAD* WindowOf(const vecdraft::IVecdraft* control) const;
+    // The drawing whose control it is; null for the clipboard page's.
+    IDrawing* WindowOf(const vecdraft::IVecdraft* control) const;
 
-    TFrmMain& main_;
+    ICommandWorkspace& main_;
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     QHash<QString, QAction*> contextItems_;

@@ -2,8 +2,9 @@
 #include "ElementAccess.h"
 #include "ElementCode.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "CodeBatch.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
 #include "SelectionAccess.h"
 
 #include "language/LanguageStrings.h"
@@ -61,7 +62,7 @@ void TEditCommands::ActPasteExecute() {
         return;
     const std::int32_t before = CountOf(*ElementsOf(*control).Get());
     {
-        const TFrmDrawCAD::TCodeBatch batch(WindowOf(control));
+        const TCodeBatch batch(WindowOf(control));
         Check(control->Paste(com::VARIANT_FALSE));
     }
     // Nothing pasted (the clipboard held nothing the drawing takes, or a text

@@ -1,8 +1,8 @@
 #include "EditCommands.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
+#include "IDrawing.h"
 #include "SelectionAccess.h"
 
 #include "language/LanguageFile.h"
@@ -101,7 +101,7 @@ bool IsParent(const char* name) {
 void TEditCommands::CreateContextMenus() {
     QHash<QString, QMenu*> menus;
     for (const char* name : {"PopupMenu1", "PopupMenu2"}) {
-        auto* menu = new QMenu(&main_);
+        auto* menu = new QMenu(&main_.Window());
         menu->setObjectName(QString::fromLatin1(name));
         menus.insert(menu->objectName(), menu);
     }
@@ -125,8 +125,8 @@ void TEditCommands::CreateContextMenus() {
         item->setObjectName(name);
         contextItems_.insert(name, item);
     }
-    LoadComponentLanguage(&main_, popupMenu1_, TLanguageFile::Open(GLanguageName));
-    LoadComponentLanguage(&main_, popupMenu2_, TLanguageFile::Open(GLanguageName));
+    LoadComponentLanguage(&main_.Window(), popupMenu1_, TLanguageFile::Open(GLanguageName));
+    LoadComponentLanguage(&main_.Window(), popupMenu2_, TLanguageFile::Open(GLanguageName));
     connect(popupMenu1_, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenu1Popup(); }); });
     connect(popupMenu2_, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenu2Popup(); }); });
     connect(menus.value(QStringLiteral("NRightMenuLables")), &QMenu::aboutToShow, this,
@@ -144,7 +144,7 @@ void TEditCommands::CreateContextMenus() {
     };
 }
 
-void TEditCommands::AttachDrawingWindow(TFrmDrawCAD& window) {
+void TEditCommands::AttachDrawingWindow(IDrawing& window) {
     QWidget* view = window.Host().View();
     if (!view || view->contextMenuPolicy() == Qt::CustomContextMenu)
         return;

@@ -1,8 +1,8 @@
 #include "EditCommands.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
+#include "IDrawing.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -75,11 +75,11 @@ void TEditCommands::CreateToolCommands() {
     // the checked tool says so.
     connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         Guarded([this, window] {
-            if (auto* drawing = dynamic_cast<TFrmDrawCAD*>(window)) {
+            if (auto* drawing = dynamic_cast<IDrawing*>(window)) {
                 AttachDrawingWindow(*drawing);
                 CheckSelectTool();
                 UpdateCommandStates(false);
-            } else if (main_.DrawingWindows().isEmpty()) {
+            } else if (main_.Drawings().isEmpty()) {
                 UpdateCommandStates(true);
             }
         });

@@ -1,9 +1,8 @@
 #include "EditCommands.h"
 
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
-#include "MainMenuTable.h"
+#include "CommandWorkspace.h"
+#include "Commands.h"
+#include "FrameParts.h"
 #include "MdiTiling.h"
 #include "SelectionAccess.h"
 
@@ -67,21 +66,6 @@ void TEditCommands::CreateViewCommands() {
         command.SetChecked((TCADInfo(main_.DataFolder()).*entry.get)());
     }
 
-    // A View > ToolBar item shows or hides its bar; its check follows the
-    // bar, however the bar was shown or hidden.
-    for (const TToolBarEntry& entry : ToolBarEntries()) {
-        if (!entry.action)
-            continue;
-        QAction* show = main_.Frame()->Action(QString::fromLatin1(entry.action));
-        TCommand& command = Command(entry.action);
-        command.OnExecute = [this, show, &command, item = QString::fromLatin1(entry.menuItem)] {
-            command.Checked = Item(item)->isChecked();
-            show->setChecked(command.Checked);
-        };
-        connect(show, &QAction::toggled, &command, &TCommand::SetChecked);
-        command.SetChecked(show->isChecked());
-    }
-
     Command("ActShowPartsList").OnExecute = [this] {
         if (IVecdraft* control = CurrentControl()) {
             com::VARIANT_BOOL visible = com::VARIANT_FALSE;
@@ -116,7 +100,7 @@ void TEditCommands::CreateViewCommands() {
         Check(first->put_LockHeight(com::VARIANT_TRUE));
         Check(first->put_ShowInDetailList(com::VARIANT_TRUE));
     };
-    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &main_);
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &main_.Window());
     connect(shortcut, &QShortcut::activated, &fdd, [&fdd] { fdd.Execute(); });
 }
 

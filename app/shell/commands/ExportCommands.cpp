@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "DxfLineTypes.h"
 #include "FileDialogs.h"
-#include "FrmMain.h"
+#include "CommandWorkspace.h"
 #include "ModalRunner.h"
 #include "SelectionAccess.h"
 #include "SheetFrame.h"
@@ -50,7 +50,7 @@ QString Filter(const QString& word) {
 
 } // namespace
 
-TExportCommands::TExportCommands(TFrmMain& main) : QObject(&main), main_(main) {
+TExportCommands::TExportCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("ExportCommands"));
     ResetDxfLineTypes();
     TCommandList& commands = main_.Commands();
@@ -73,7 +73,7 @@ QString TExportCommands::WithExtension(const QString& name, const QString& word)
 }
 
 QString TExportCommands::AskSaveName(const QString& word) {
-    const QString name = FileDialogs().SaveFileName(&main_, Filter(word), word, QString());
+    const QString name = FileDialogs().SaveFileName(&main_.Window(), Filter(word), word, QString());
     return name.isEmpty() ? name : WithExtension(name, word);
 }
 
@@ -103,7 +103,7 @@ void TExportCommands::FillDxfLineTypeCombo(QComboBox& combo, int lineType) {
 
 bool TExportCommands::PrepareDxfLineTypes() {
     ResetDxfLineTypes();
-    TFrmSetDxfLineKind* dialog = &KeptForm(lineKinds_, &main_);
+    TFrmSetDxfLineKind* dialog = &KeptForm(lineKinds_, &main_.Window());
     dialog->LineTypes = &dxfLineTypes_;
     for (std::size_t i = 0; i < dialog->Combos.size(); ++i)
         FillDxfLineTypeCombo(*dialog->Combos[i], static_cast<int>(i));
@@ -144,7 +144,7 @@ bool TExportCommands::CheckDxfFileSize(const QString& fileName) {
 }
 
 void TExportCommands::ImportDxf() {
-    const QStringList files = FileDialogs().OpenFileNames(&main_, Filter(QStringLiteral("dxf")));
+    const QStringList files = FileDialogs().OpenFileNames(&main_.Window(), Filter(QStringLiteral("dxf")));
     for (const QString& file : files) {
         IVecdraft* control = main_.CurrentDrawingControl();
         if (!control)

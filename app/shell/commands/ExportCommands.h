@@ -12,7 +12,7 @@ class QComboBox;
 
 namespace zor::app {
 
-class TFrmMain;
+class ICommandWorkspace;
 class TFrmSetDxfLineKind;
 
 // The DXF line-type name written for each of the engine's nine line types.
@@ -22,7 +22,7 @@ using TDxfLineKind = std::array<QString, 9>;
 // tables, read DXF files into it and insert a parts list.
 class TExportCommands : public QObject {
 public:
-    explicit TExportCommands(TFrmMain& main);
+    explicit TExportCommands(ICommandWorkspace& main);
 
     // Resets the line-type table and lets the user choose; false when cancelled.
     bool PrepareDxfLineTypes();
@@ -47,7 +47,7 @@ private:
     // The chosen name with its extension; empty when cancelled.
     QString AskSaveName(const QString& word);
 
-    TFrmMain& main_;
+    ICommandWorkspace& main_;
     TDxfLineKind dxfLineTypes_;
     // Kept between runs, made at first use.
     QPointer<TFrmSetDxfLineKind> lineKinds_;

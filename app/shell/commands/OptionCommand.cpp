@@ -1,6 +1,6 @@
 #include "OptionCommand.h"
 
-#include "FrmMain.h"
+#include "CommandWorkspace.h"
 #include "ModalRunner.h"
 
 #include "dialogs/Option.h"
@@ -10,11 +10,11 @@
 
 namespace zor::app {
 
-void ActOptionExecute(TFrmMain& main) {
+void ActOptionExecute(ICommandWorkspace& main) {
     // The settings objects live from start to end; without them there is nothing to set.
     if (!GVersion || !GCADInfo)
         return;
-    const std::unique_ptr<TFrmOption> dialog(CreateForm<TFrmOption>(*GVersion, *GCADInfo, &main, &main));
+    const std::unique_ptr<TFrmOption> dialog(CreateForm<TFrmOption>(*GVersion, *GCADInfo, &main.OptionHost(), &main.Window()));
     ModalDialogRunner().Run(*dialog);
 }
 

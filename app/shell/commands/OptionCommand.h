@@ -2,10 +2,10 @@
 
 namespace zor::app {
 
-class TFrmMain;
+class ICommandWorkspace;
 
 // Tool > Option: the option dialog over the program's settings, which
-// applies what changed to the main window itself.
-void ActOptionExecute(TFrmMain& main);
+// applies what changed through the workspace's option host.
+void ActOptionExecute(ICommandWorkspace& main);
 
 } // namespace zor::app

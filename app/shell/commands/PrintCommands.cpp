@@ -1,10 +1,7 @@
 #include "PrintCommands.h"
 
+#include "CommandWorkspace.h"
 #include "Commands.h"
-#include "EditCommands.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
-#include "MainFrame.h"
 #include "ModalRunner.h"
 
 #include "dialogs/PageSet.h"
@@ -54,7 +51,7 @@ com::Variant DeviceModeVariant(const TFrmPrintDialog& dialog) {
 
 } // namespace
 
-TPrintCommands::TPrintCommands(TFrmMain& main) : QObject(&main), main_(main) {
+TPrintCommands::TPrintCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("PrintCommands"));
     main_.Commands().Handle("ActPageSet", [this] { ActPageSetExecute(); });
     main_.Commands().Handle("ActPreview", [this] { ActPreviewExecute(); });
@@ -78,7 +75,7 @@ void TPrintCommands::ActPageSetExecute() {
     if (!control)
         return;
     ini::IniFile formInfo(main_.FormInfoPath());
-    const std::unique_ptr<TFrmPageSet> dialog(CreateForm<TFrmPageSet>(&main_));
+    const std::unique_ptr<TFrmPageSet> dialog(CreateForm<TFrmPageSet>(&main_.Window()));
     static constexpr const TLanguageKey* kPaperNames[] = {&LanguageKey::PaperSize1, &LanguageKey::PaperSize2,
                                                           &LanguageKey::PaperSize3, &LanguageKey::PaperSize4,
                                                           &LanguageKey::PaperSize5, &LanguageKey::PaperSize6};
@@ -97,7 +94,7 @@ void TPrintCommands::ActPrintExecute() {
     IVecdraft* control = main_.CurrentDrawingControl();
     if (!control)
         return;
-    TFrmPrintDialog dialog(&main_);
+    TFrmPrintDialog dialog(&main_.Window());
     dialog.FormCreate();
     com::VARIANT_BOOL landscape = com::VARIANT_FALSE;
     Check(control->get_PrintLandscape(&landscape));

@@ -7,13 +7,13 @@
 
 namespace zor::app {
 
-class TFrmMain;
+class ICommandWorkspace;
 class TFrmPrintDialog;
 
 // Print preview and Print on the main window's drawings.
 class TPrintCommands : public QObject {
 public:
-    explicit TPrintCommands(TFrmMain& main);
+    explicit TPrintCommands(ICommandWorkspace& main);
 
     // The printer last chosen in a print dialog of this program.
     static const QString& CurrentPrinterName();
@@ -25,7 +25,7 @@ private:
     void ActPreviewExecute();
     void ActPrintExecute();
 
-    TFrmMain& main_;
+    ICommandWorkspace& main_;
 };
 
 } // namespace zor::app

@@ -1,7 +1,7 @@
 #include "EditCommands.h"
 #include "PrintCommands.h"
+#include "CommandWorkspace.h"
 #include "Program.h"
-#include "ProgramWindow.h"
 #include "SelectionAccess.h"
 
 #include "settings/CADInfo.h"
@@ -11,12 +11,12 @@
 namespace zor::app {
 
 void TEditCommands::SetCurrentTool(int index) {
-    main_.ProgramWindow().SetCurrentTool(GetToolName(index));
+    main_.SetCurrentTool(GetToolName(index));
 }
 
 void TEditCommands::ApplySpanLineType() {
     const auto type = TCADInfo(main_.DataFolder()).GetSpanLineType() == 1 ? vecdraft::tslRoundness : vecdraft::tslCross;
-    main_.ProgramWindow().ApplySpanLineType(type);
+    main_.SetSpanLineType(type);
 }
 
 bool TEditCommands::PreviewShown() const {
@@ -31,7 +31,7 @@ bool TEditCommands::UngroupEnabled(vecdraft::IVecdraft* control) const {
 }
 
 void TPrintCommands::ActPreviewExecute() {
-    main_.ProgramWindow().ActPreviewExecute();
+    main_.PreviewDrawing();
 }
 
 } // namespace zor::app

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "ElementAccess.h"
 #include "FileDialogs.h"
-#include "FrmMain.h"
+#include "CommandWorkspace.h"
 #include "SelectionAccess.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-TSymbolBatchCommands::TSymbolBatchCommands(TFrmMain& main) : QObject(&main), main_(main) {
+TSymbolBatchCommands::TSymbolBatchCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("SymbolBatchCommands"));
     // Never offered: each runs only when its item is shown.
     for (const auto& [name, execute] : {std::pair{"N92", &TSymbolBatchCommands::N92Click},
@@ -102,7 +102,7 @@ void TSymbolBatchCommands::ImportIntoCells(IVecdraft& control, const QStringList
 }
 
 void TSymbolBatchCommands::N92Click() {
-    const QString name = FileDialogs().SaveFileName(&main_, QString(), QString(), QString());
+    const QString name = FileDialogs().SaveFileName(&main_.Window(), QString(), QString(), QString());
     IVecdraft* control = main_.CurrentDrawingControl();
     if (name.isEmpty() || !control)
         return;
@@ -112,13 +112,13 @@ void TSymbolBatchCommands::N92Click() {
 }
 
 void TSymbolBatchCommands::N3Click() {
-    const QStringList files = FileDialogs().OpenFileNames(&main_, QStringLiteral("dxf (*.dxf)"));
+    const QStringList files = FileDialogs().OpenFileNames(&main_.Window(), QStringLiteral("dxf (*.dxf)"));
     if (IVecdraft* control = main_.CurrentDrawingControl(); control && !files.isEmpty())
         ImportIntoCells(*control, files);
 }
 
 void TSymbolBatchCommands::N4Click() {
-    const QString chosen = FileDialogs().SaveFileName(&main_, QString(), QString(), QString());
+    const QString chosen = FileDialogs().SaveFileName(&main_.Window(), QString(), QString(), QString());
     IVecdraft* control = main_.CurrentDrawingControl();
     if (chosen.isEmpty() || !control)
         return;

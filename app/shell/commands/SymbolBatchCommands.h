@@ -8,14 +8,14 @@
 
 namespace zor::app {
 
-class TFrmMain;
+class ICommandWorkspace;
 
 // Hidden File items for the people who build the libraries: one element
 // saved as a symbol's picture and data, DXF files imported into a grid of
 // cells, and every selected element saved as a symbol under its file name.
 class TSymbolBatchCommands : public QObject {
 public:
-    explicit TSymbolBatchCommands(TFrmMain& main);
+    explicit TSymbolBatchCommands(ICommandWorkspace& main);
 
     // The next cell's centre after centre: 50 mm to the right, or back to the
     // left edge of the next row when that passes the page's width.
@@ -35,7 +35,7 @@ private:
     void N3Click();
     void N4Click();
 
-    TFrmMain& main_;
+    ICommandWorkspace& main_;
 };
 
 } // namespace zor::app

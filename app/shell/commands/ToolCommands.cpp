@@ -1,10 +1,10 @@
 #include "ToolCommands.h"
 
+#include "CommandWorkspace.h"
 #include "Commands.h"
-#include "FrmDrawCAD.h"
-#include "FrmMain.h"
+#include "FrameParts.h"
+#include "IDrawing.h"
 #include "LayerCommand.h"
-#include "MainFrame.h"
 #include "OptionCommand.h"
 #include "ModalRunner.h"
 #include "Shell.h"
@@ -57,13 +57,13 @@ void CannotOpen(const QString& path) {
 
 } // namespace
 
-TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
+TToolCommands::TToolCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("ToolCommands"));
     main_.Commands().Handle("ActCheckCircuit", [this] { ActCheckCircuitExecute(); });
     main_.Commands().Handle("ActLayerSet", [this] { ActLayerSetExecute(main_, layers_); });
     main_.Commands().Handle("ActOption", [this] { ActOptionExecute(main_); });
     main_.Commands().Handle("ActOriginSet", [this] {
-        const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_));
+        const std::unique_ptr<TFrmOrigin> origin(CreateForm<TFrmOrigin>(&main_.Window()));
         ModalDialogRunner().Run(*origin);
     });
     main_.Commands().Handle("ActGridSet", [this] { ActGridSetExecute(); });
@@ -75,20 +75,20 @@ TToolCommands::TToolCommands(TFrmMain& main) : QObject(&main), main_(main) {
     // The editor is offered only where the creation showed its item (the symbol
     // tool, by its setting): it runs only where its item is shown.
     TCommand& editor = main_.Commands().Add(QStringLiteral("actEditor"));
-    const QAction* editorItem = main_.Frame() ? main_.Frame()->Action(QStringLiteral("mniEditor")) : nullptr;
+    const QAction* editorItem = main_.FrameParts() ? main_.FrameParts()->Action(QStringLiteral("mniEditor")) : nullptr;
     editor.Visible = editorItem && editorItem->isVisible();
     main_.Commands().Handle("actEditor", [this, &editor] { actEditorExecute(editor); });
     main_.Commands().Handle("N14", [this] { N14Click(); });
 }
 
 void TToolCommands::ActCheckCircuitExecute() {
-    TFrmDrawCAD* window = main_.ActiveDrawingWindow();
+    IDrawing* window = main_.ActiveDrawing();
     if (!window)
         return;
     IVecdraft& control = window->Control();
     std::int32_t open = 0;
     Check(control.ValidateConnections(com::VARIANT_TRUE, &open));
-    const std::unique_ptr<TFrmCheckMessage> message(CreateForm<TFrmCheckMessage>(&main_));
+    const std::unique_ptr<TFrmCheckMessage> message(CreateForm<TFrmCheckMessage>(&main_.Window()));
     message->LblMain->setText(ReadLanguageString(
         GLanguageName, open < 1 ? LanguageKey::ValidateConnections2 : LanguageKey::ValidateConnections1));
     ModalDialogRunner().Run(*message);
@@ -115,7 +115,7 @@ void TToolCommands::ActGridSetExecute() {
     IVecdraft* control = main_.CurrentDrawingControl();
     if (!control)
         return;
-    TFrmGridAndSnap* dialog = &KeptForm(gridAndSnap_, &main_);
+    TFrmGridAndSnap* dialog = &KeptForm(gridAndSnap_, &main_.Window());
     dialog->Accepted = false;
     double size = 0;
     Check(control->get_GridSize(&size));
@@ -154,7 +154,7 @@ QString TToolCommands::DocumentPath(const QString& folder, const QString& langua
 void TToolCommands::OpenDocument(const QString& folder) {
     const QString path = DocumentPath(folder, GLanguageName);
     if (!help_)
-        help_ = new THelpWindow(&main_);
+        help_ = new THelpWindow(&main_.Window());
     if (path.isEmpty() || !QFileInfo(path).isFile() || !help_->ShowPage(path))
         CannotOpen(path.isEmpty() ? folder + u'/' + GLanguageName : path);
 }
@@ -167,7 +167,7 @@ void TToolCommands::ActSymbolToolExecute() {
 
 void TToolCommands::ActAboutExecute() {
     const TVersion version(main_.DataFolder());
-    TAboutBox about(version, &main_);
+    TAboutBox about(version, &main_.Window());
     ModalDialogRunner().Run(about);
 }
 
@@ -175,16 +175,16 @@ void TToolCommands::ActLanguagesetExecute() {
     if (!GVersion)
         return;
     const std::unique_ptr<TFrmLanguageSet> dialog(
-        CreateForm<TFrmLanguageSet>(*GVersion, main_.DMSymbol(), &main_, &main_));
+        CreateForm<TFrmLanguageSet>(*GVersion, main_.DMSymbol(), &main_.LanguageSwitchHost(), &main_.Window()));
     ModalDialogRunner().Run(*dialog);
     // The translation sized the title to the bare caption; the frame places it again.
-    if (TMainFrame* frame = main_.Frame())
+    if (IFrameParts* frame = main_.FrameParts())
         frame->FormResize();
 }
 
 void TToolCommands::actEditorExecute(TCommand& command) {
     TDMSymbol* module = main_.DMSymbol();
-    TMainFrame* frame = main_.Frame();
+    IFrameParts* frame = main_.FrameParts();
     if (!module || !frame)
         return;
     QWidget* dock = frame->pnlBottomDockClient();
@@ -206,7 +206,7 @@ void TToolCommands::N14Click() {
     TDMSymbol* module = main_.DMSymbol();
     if (!module)
         return;
-    QDialog dialog(&main_);
+    QDialog dialog(&main_.Window());
     dialog.setObjectName(QStringLiteral("FrmWeiHu"));
     auto* form = new TFrmWeiHu(*module, &dialog);
     form->setWindowFlags(Qt::Widget);

@@ -12,7 +12,7 @@
 namespace zor::app {
 
 class TCommand;
-class TFrmMain;
+class ICommandWorkspace;
 class TFrmGridAndSnap;
 class TfrmLayerAndBackground;
 
@@ -20,7 +20,7 @@ class TfrmLayerAndBackground;
 // symbol tool.
 class TToolCommands : public QObject {
 public:
-    explicit TToolCommands(TFrmMain& main);
+    explicit TToolCommands(ICommandWorkspace& main);
 
     // The grid combo's text for a size: its shortest form in 15 significant digits, then "mm".
     static QString GridSpaceText(double size);
@@ -44,7 +44,7 @@ private:
     void actEditorExecute(TCommand& command);
     void N14Click();
 
-    TFrmMain& main_;
+    ICommandWorkspace& main_;
     QPointer<TFrmDatabaseEditor> editor_;
     // The dialogs kept between runs, made at first use.
     QPointer<TFrmGridAndSnap> gridAndSnap_;

@@ -19,14 +19,9 @@ void TFrmDrawCAD::ElementAfterAdd(vecdraft::IElement& element) {
         main_->ReturnSelectTool();
 }
 
-TFrmDrawCAD::TCodeBatch::TCodeBatch(TFrmDrawCAD* window) : window_(window) {
-    if (window_)
-        ++window_->codeBatches_;
-}
-
-TFrmDrawCAD::TCodeBatch::~TCodeBatch() {
-    if (window_ && --window_->codeBatches_ == 0)
-        window_->batchCodes_.reset();
+void TFrmDrawCAD::EndCodeBatch() {
+    if (--codeBatches_ == 0)
+        batchCodes_.reset();
 }
 
 } // namespace zor::app

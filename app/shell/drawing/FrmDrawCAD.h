@@ -10,7 +10,6 @@
 #include "language/PropertyNames.h"
 
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -30,7 +29,7 @@ public:
                          IDrawingWorkspace* main = nullptr);
     ~TFrmDrawCAD() override;
 
-    TDrawingHost& Host() { return host_; }
+    TDrawingHost& Host() override { return host_; }
     vecdraft::IVecdraft& Control() const override { return host_.Checked(); }
     // The window's drawing, which reads and writes its file.
     TDrawingDocument& Document() { return document_; }
@@ -59,21 +58,9 @@ public:
     // Set once the window agreed to close; it goes when the loop is idle.
     bool Destroying() const override { return destroying_; }
 
-    // While one lives, the codes the window gives added elements come from one
-    // reading of the drawing that every added element keeps up to date, so a
-    // paste of many elements reads the drawing once instead of once per
-    // element. For one call into the control that adds elements and changes
-    // no code by other means.
-    class TCodeBatch {
-    public:
-        explicit TCodeBatch(TFrmDrawCAD* window);
-        ~TCodeBatch();
-        TCodeBatch(const TCodeBatch&) = delete;
-        TCodeBatch& operator=(const TCodeBatch&) = delete;
-
-    private:
-        QPointer<TFrmDrawCAD> window_;
-    };
+    // The codes of a paste's elements, read once: see TCodeBatch.
+    void BeginCodeBatch() override { ++codeBatches_; }
+    void EndCodeBatch() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

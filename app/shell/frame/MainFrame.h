@@ -51,10 +51,10 @@ public:
     void BtnSelect1Click(int tag);
     void BtnSelect8Click(int tag);
     // Below the drawing area, where the library editor docks; 0 high without it.
-    QWidget* pnlBottomDockClient() const { return bottomDock_; }
+    QWidget* pnlBottomDockClient() const override { return bottomDock_; }
 
     // Places the caption buttons and the rounded shape for the window's size.
-    void FormResize();
+    void FormResize() override;
     // Shows the drawing window's own buttons exactly while the active one is
     // maximised, and names it in the title; the maximise button's face
     // follows the window's state.

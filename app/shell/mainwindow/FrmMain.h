@@ -6,6 +6,7 @@
 #include "DrawingHost.h"
 
 #include "BackupWorkspace.h"
+#include "CommandWorkspace.h"
 #include "DrawingWorkspace.h"
 #include "LibraryWorkspace.h"
 
@@ -49,6 +50,7 @@ class TFrmMain : public QMainWindow,
                  public ILibraryWorkspace,
                  public IDrawingWorkspace,
                  public IBackupWorkspace,
+                 public ICommandWorkspace,
                  public IOptionHost,
                  public ILanguageSwitchHost {
 public:
@@ -112,7 +114,7 @@ public:
     void SetDMSymbol(TDMSymbol* module) { dmSymbol_ = module; }
     QList<TFrmDrawCAD*> DrawingWindows() const;
     // The name after the current drawing's renames; name itself without them.
-    QString LookupChildKeyValue(const QString& name) const;
+    QString LookupChildKeyValue(const QString& name) const override;
     // The current drawing's four property-name lists and its element names:
     // the active drawing window's in the drawing program, the program's own
     // in the symbol tool (from show on). Null when there are none.
@@ -125,10 +127,17 @@ public:
     // work-area drawing in the symbol tool.
     std::vector<TDropTarget> LibraryDropTargets() const override;
     // Whether the drawing that commands act on shows print preview.
-    bool Preview() const;
+    bool Preview() const override;
     // The next free code like code in the current control's drawing, its
     // codes read under the active drawing window's name for them.
     QString NextElementCode(const QString& code) const;
+
+    // The program's own tool, span line type and preview, for the commands.
+    void SetCurrentTool(const std::u16string& name) override;
+    void SetSpanLineType(vecdraft::TxSpanLineType type) override;
+    void PreviewDrawing() override;
+    IOptionHost& OptionHost() override { return *this; }
+    ILanguageSwitchHost& LanguageSwitchHost() override { return *this; }
 
     // The disabled Help > Update item: after an accepted restart the window
     // closes, staged files are applied and the program starts again.
@@ -149,22 +158,23 @@ public:
     TEditCommands* EditCommands() const { return editCommands_; }
     const std::filesystem::path& DataFolder() const override { return options_.dataFolder; }
     // The installed, read-only folder of the programs' documents.
-    std::filesystem::path ProgramFolder() const;
+    std::filesystem::path ProgramFolder() const override;
 
-    QMdiArea* MdiArea() const { return mdi_; }
+    QMdiArea* MdiArea() const override { return mdi_; }
     TCommandList& Commands() override { return *commands_; }
     QWidget* PlToolWorkArea() const { return toolArea_; }
     TDrawingHost* SymbolToolVecdraft() const override { return toolHost_.get(); }
     // The clipboard page's control.
-    TDrawingHost* Vecdraft1() const { return clipboardHost_.get(); }
+    TDrawingHost* Vecdraft1() const override { return clipboardHost_.get(); }
     // The skinned frame.
     TMainFrame* Frame() const { return frame_; }
+    IFrameParts* FrameParts() const override;
     // The window's layout in FormInfo.ini of the data folder: read at show
     // when the file exists, written at close. A value that cannot be used
     // takes its default alone.
     void LoadLayout();
     void SaveLayout();
-    std::filesystem::path FormInfoPath() const { return options_.dataFolder / "FormInfo.ini"; }
+    std::filesystem::path FormInfoPath() const override { return options_.dataFolder / "FormInfo.ini"; }
     std::filesystem::path ClipboardPath() const { return options_.dataFolder / "UserClipboard.dat"; }
     int UseStandardPage() const { return useStandardPage_; }
     // Where the online update looks: Version.ini's "WebPath", read at creation.
@@ -172,7 +182,7 @@ public:
 
     // Ruler, grid, snaps and span line type from CAD.ini to the View items,
     // the snap buttons and every control; the items' states back to CAD.ini.
-    void ApplyViewSettings();
+    void ApplyViewSettings() override;
     void SaveViewSettings();
 
     // What a drawing window asks for after it added an element: the select
@@ -218,8 +228,8 @@ public:
     void ShowAutoSaveState() override;
 
     // The page set-up's last orientation (2 until it sets one).
-    int PageOrientation() const { return pageOrientation_; }
-    void SetPageOrientation(int orientation) { pageOrientation_ = orientation; }
+    int PageOrientation() const override { return pageOrientation_; }
+    void SetPageOrientation(int orientation) override { pageOrientation_ = orientation; }
     // The user library's drag and drop.
     TUserLibDragDrop* UserLibDragDrop() const override { return userLibDragDrop_.get(); }
     // The library panel's pages: from creation in the drawing program, from

@@ -5,6 +5,8 @@
 #include "ToolCommands.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "ProgramWindow.h"
+#include "ToolBarCommands.h"
 
 #include "com/WideString.h"
 #include "settings/SettingsGlobals.h"
@@ -46,6 +48,7 @@ void TFrmMain::CreateToolCommands() {
         return;
     }
     editCommands_ = new TEditCommands(*this);
+    LinkToolBarCommands(*commands_, *frame_);
     new TExportCommands(*this);
     new TPrintCommands(*this);
     new TToolCommands(*this);
@@ -60,6 +63,22 @@ void TFrmMain::CreateToolCommands() {
 void TFrmMain::UpdateCommandStates(bool noDrawing) {
     if (editCommands_)
         editCommands_->UpdateCommandStates(noDrawing);
+}
+
+IFrameParts* TFrmMain::FrameParts() const {
+    return frame_;
+}
+
+void TFrmMain::SetCurrentTool(const std::u16string& name) {
+    programWindow_->SetCurrentTool(name);
+}
+
+void TFrmMain::SetSpanLineType(vecdraft::TxSpanLineType type) {
+    programWindow_->ApplySpanLineType(type);
+}
+
+void TFrmMain::PreviewDrawing() {
+    programWindow_->ActPreviewExecute();
 }
 
 void TFrmMain::ReturnSelectTool() {

@@ -51,7 +51,7 @@ QString TitleAt(ITitles& titles, std::int32_t index) {
     return QString::fromStdU16String(text);
 }
 
-std::int32_t CountOf(ITitles& titles) {
+std::int32_t TitleCount(ITitles& titles) {
     std::int32_t count = 0;
     Check(titles.Count(&count));
     return count;
@@ -134,7 +134,7 @@ void RenameElementProperties(IVecdraft& control, const QStringList& pairs) {
 void CollectReadOnlyPropertyNames(IVecdraft& control, QStringList& list) {
     QSet<QString> known(list.begin(), list.end());
     const auto all = ElementsOf(control);
-    for (std::int32_t i = 0, n = zor::app::CountOf(*all.Get()); i < n; ++i) {
+    for (std::int32_t i = 0, n = CountOf(*all.Get()); i < n; ++i) {
         const auto properties = PropertiesOf(*ItemOf(*all.Get(), i).Get());
         std::int32_t count = 0;
         Check(properties->get_Count(&count));
@@ -244,11 +244,11 @@ void TPropertyCommand::PartList(const TElementList& elements, TSelectionClass cl
         listed.insert(name);
     };
     const auto titles = TitlesOf(*grid.Get());
-    for (std::int32_t i = 0, n = CountOf(*titles.Get()); i < n; ++i)
+    for (std::int32_t i = 0, n = TitleCount(*titles.Get()); i < n; ++i)
         add(TitleAt(*titles.Get(), i), CheckedAt(*titles.Get(), i));
     com::ComPtr<ITitles> all;
     Check(control.get_AllTitles(all.Put()));
-    for (std::int32_t i = 0, n = CountOf(*all.Get()); i < n; ++i)
+    for (std::int32_t i = 0, n = TitleCount(*all.Get()); i < n; ++i)
         if (const QString name = TitleAt(*all.Get(), i); !listed.contains(name))
             add(name, false);
     const bool group = Flag(*grid.Get(), &IGridElement::get_Group);

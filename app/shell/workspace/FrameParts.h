@@ -6,6 +6,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class QWidget;
 
 namespace zor::app {
 
@@ -21,6 +22,10 @@ public:
     // The library pages, and the work area's pages beside the parts list.
     virtual QStackedWidget* Notebook1() const = 0;
     virtual QStackedWidget* Notebook2() const = 0;
+    // Below the drawing area, where the library editor docks.
+    virtual QWidget* pnlBottomDockClient() const = 0;
+    // Places the caption buttons and the shape again, as after a resize.
+    virtual void FormResize() = 0;
 
 protected:
     ~IFrameParts() = default;

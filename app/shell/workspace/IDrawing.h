@@ -8,6 +8,7 @@ class IVecdraft;
 
 namespace zor::app {
 
+class TDrawingHost;
 class TElementNameList;
 class TPropertyNameLists;
 
@@ -16,6 +17,8 @@ class TPropertyNameLists;
 class IDrawing {
 public:
     virtual vecdraft::IVecdraft& Control() const = 0;
+    // The control's host: its view and its events.
+    virtual TDrawingHost& Host() = 0;
     // Empty while the drawing has never been saved or read.
     virtual const QString& FileName() const = 0;
     // Whether closing would ask to save.
@@ -29,6 +32,10 @@ public:
     // The drawing was read from a backup a program left behind; keptCopy is
     // that backup put aside, which goes once the drawing is saved or closed.
     virtual void Recovered(const QString& keptCopy) = 0;
+    // Held by TCodeBatch: between the two, added elements take their codes
+    // from one reading of the drawing.
+    virtual void BeginCodeBatch() = 0;
+    virtual void EndCodeBatch() = 0;
 
 protected:
     ~IDrawing() = default;
