@@ -80,7 +80,7 @@ void TDrawWindow::ActNewExecute() {
 
 void TDrawWindow::ActSaveExecute() {
     if (TFrmDrawCAD* window = ActiveDrawingWindow())
-        main_.SaveDrawing(*window, window->FileName(), window->FileName().isEmpty());
+        window->Document().SaveInPlace();
 }
 
 void TDrawWindow::ActCloseExecute() {

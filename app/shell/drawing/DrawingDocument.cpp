@@ -1,7 +1,9 @@
 #include "DrawingDocument.h"
 
 #include "DrawingHost.h"
+#include "DrawingWorkspace.h"
 #include "ElementAccess.h"
+#include "FileDialogs.h"
 #include "OpenFailure.h"
 
 #include <QFile>
@@ -19,6 +21,10 @@ bool Flag(vecdraft::IVecdraft& control, com::HRESULT (vecdraft::IVecdraft::*get)
 }
 
 } // namespace
+
+QString DrawingFileFilter() {
+    return QStringLiteral("ZOR Drawing Files(*.zord)");
+}
 
 void TDrawingDocument::SetUp() {
     vecdraft::IVecdraft& control = host_.Checked();
@@ -48,6 +54,8 @@ void TDrawingDocument::SetUp() {
 void TDrawingDocument::Named(const QString& path) {
     fileName_ = path;
     setupChanged_ = false;
+    if (OnNamed)
+        OnNamed(path);
 }
 
 void TDrawingDocument::Open(const QString& path) {
@@ -60,6 +68,27 @@ bool TDrawingDocument::Save(const QString& path) {
         return false;
     Named(path);
     DropRecoveredCopy();
+    return true;
+}
+
+bool TDrawingDocument::SaveAs(const QString& name, bool ask) {
+    // A failed backup may end the program, and this save with it.
+    if (!main_ || !main_->AutoBackupStep(drawing_))
+        return false;
+    QString target = name;
+    if (ask) {
+        QString& proposed = main_->SaveDialogName();
+        const QString chosen =
+            FileDialogs().SaveFileName(&main_->Window(), DrawingFileFilter(), QStringLiteral("zord"), proposed);
+        if (!chosen.isEmpty())
+            target = proposed = chosen;
+    }
+    if (target.isEmpty())
+        return false;
+    // A failed save keeps the name and the recent files as they were.
+    if (!Save(target))
+        return false;
+    main_->DrawingSaved(target);
     return true;
 }
 

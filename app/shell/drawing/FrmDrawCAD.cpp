@@ -15,7 +15,7 @@
 namespace zor::app {
 
 TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, IDrawingWorkspace* main)
-    : QMdiSubWindow(parent), container_(new QWidget), main_(main), document_(host_) {
+    : QMdiSubWindow(parent), container_(new QWidget), main_(main), document_(host_, *this, main) {
     setObjectName(QStringLiteral("FrmDrawCAD"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window draws the buttons of a maximised drawing window itself.
@@ -45,6 +45,7 @@ TFrmDrawCAD::TFrmDrawCAD(const com::UserRegistry* registry, QWidget* parent, IDr
         if (button == vecdraft::mbLeft)
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { ViewMouseDBClick(); }); }, Qt::QueuedConnection);
     };
+    document_.OnNamed = [this](const QString& path) { setWindowTitle(path); };
     document_.SetUp();
 }
 
@@ -52,23 +53,6 @@ TFrmDrawCAD::~TFrmDrawCAD() {
     // The control lets go of its view before the container goes.
     host_.Release();
     delete container_;
-}
-
-void TFrmDrawCAD::Named(const QString& path) {
-    document_.Named(path);
-    setWindowTitle(path);
-}
-
-void TFrmDrawCAD::Open(const QString& path) {
-    document_.Open(path);
-    setWindowTitle(path);
-}
-
-bool TFrmDrawCAD::Save(const QString& path) {
-    if (!document_.Save(path))
-        return false;
-    setWindowTitle(path);
-    return true;
 }
 
 void TFrmDrawCAD::LeavePreview() {
@@ -116,7 +100,7 @@ bool TFrmDrawCAD::FormCloseQuery() {
                            TMsgDlgType::mtConfirmation, {}, mbYes | mbNo | mbCancel)) {
     case mrYes:
         // A cancelled or failed save keeps the window and its drawing.
-        return main_ && main_->SaveDrawing(*this, FileName(), FileName().isEmpty());
+        return document_.SaveInPlace();
     case mrNo:
         DropRecoveredCopy();
         return true;

@@ -36,10 +36,10 @@ public:
     const QString& FileName() const override { return document_.FileName(); }
     void SetFileName(const QString& name) { document_.SetFileName(name); }
     // After the drawing was read from or written to path: its name and caption.
-    void Named(const QString& path);
-    // The document's open and save, the caption following its name.
-    void Open(const QString& path);
-    bool Save(const QString& path);
+    void Named(const QString& path) { document_.Named(path); }
+    // The document's open and save; the caption follows its name.
+    void Open(const QString& path) { document_.Open(path); }
+    bool Save(const QString& path) { return document_.Save(path); }
     // Whether closing asks to save: the control's change state, less the
     // layer settings the window made when it was created.
     bool IsChanged() const override { return document_.IsChanged(); }

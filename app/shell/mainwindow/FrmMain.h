@@ -100,10 +100,11 @@ public:
     // window goes, or leaves its preview; the symbol tool's drawing leaves
     // its preview.
     void ActCloseExecute();
-    // Saves window's drawing under name, or under the name the save dialog
-    // asks for. False when nothing was saved: the dialog was cancelled, or the
-    // control's error was shown and the window keeps its name.
-    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) override;
+    // Saves window's drawing through its document: under name, or under the
+    // name the save dialog asks for.
+    bool SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask);
+    QString& SaveDialogName() override { return saveDialogName_; }
+    void DrawingSaved(const QString& path) override;
     // The File menu's recent files: made once at show, as many as the list may hold.
     void BuildRecentFilesMenu();
     void UpdateRecentFilesMenu();
@@ -266,7 +267,7 @@ public:
     void WriteBackup();
     // Runs before every save of window: false when the program is ending
     // and the save must not go on.
-    bool AutoBackupStep(TFrmDrawCAD& window);
+    bool AutoBackupStep(IDrawing& window) override;
 
     // Runs after the main window closed and before it goes.
     std::function<void()> OnClosed;

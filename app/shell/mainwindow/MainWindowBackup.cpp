@@ -45,7 +45,7 @@ void TFrmMain::WriteBackup() {
         autoBackup_->WriteBackup();
 }
 
-bool TFrmMain::AutoBackupStep(TFrmDrawCAD& window) {
+bool TFrmMain::AutoBackupStep(IDrawing& window) {
     return !autoBackup_ || autoBackup_->AutoBackupStep(window);
 }
 

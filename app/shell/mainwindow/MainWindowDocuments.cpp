@@ -16,23 +16,17 @@
 
 namespace zor::app {
 
-namespace {
-
-const QString kDrawingFilter = QStringLiteral("ZOR Drawing Files(*.zord)");
-
-} // namespace
-
 void TFrmMain::CreateDocumentCommands() {
     commands_->Handle("ActNew", [this] { ActNewExecute(); });
     commands_->Handle("ActOpen", [this] {
-        const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
+        const QString path = FileDialogs().OpenFileName(this, DrawingFileFilter());
         if (!path.isEmpty())
             OpenDrawing(path);
     });
     commands_->Handle("ActSave", [this] { ActSaveExecute(); });
     commands_->Handle("ActSaveAs", [this] {
         if (TFrmDrawCAD* window = ActiveDrawingWindow())
-            SaveDrawing(*window, {}, true);
+            window->Document().SaveAs({}, true);
     });
     commands_->Handle("ActClose", [this] { ActCloseExecute(); });
     commands_->Handle("ActExit", [this] { close(); });
@@ -77,26 +71,15 @@ void TFrmMain::OpenDrawing(const QString& path, bool newWindow) {
 }
 
 bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
-    // A failed backup may end the program, and this save with it.
-    if (!AutoBackupStep(window))
-        return false;
-    QString target = name;
-    if (ask) {
-        const QString chosen = FileDialogs().SaveFileName(this, kDrawingFilter, QStringLiteral("zord"), saveDialogName_);
-        if (!chosen.isEmpty())
-            target = saveDialogName_ = chosen;
-    }
-    if (target.isEmpty())
-        return false;
-    // A failed save keeps the window's name and the recent files as they were.
-    if (!window.Save(target))
-        return false;
+    return window.Document().SaveAs(name, ask);
+}
+
+void TFrmMain::DrawingSaved(const QString& path) {
     UpdateTitle();
     if (GFileHistory) {
-        GFileHistory->AddFile(target);
+        GFileHistory->AddFile(path);
         UpdateRecentFilesMenu();
     }
-    return true;
 }
 
 QString TFrmMain::ApplicationTitle() const {
