@@ -50,10 +50,11 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
         if (TCommand* found = main_.Commands().Find(QStringLiteral("ActProperty")))
             found->SetEnabled(enabled);
     };
+    open_ = !noDrawing;
     IVecdraft* control = CurrentControl();
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
+    bool failed = false;
     try {
-        TCommandState state{.open = !noDrawing, .previewed = PreviewShown()};
         if (noDrawing) {
             property(false);
             Command("actRuler").SetEnabled(false);
@@ -74,20 +75,17 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
             Command("ActExportPartsList").SetVisible(kind == skGrid);
             Item(QStringLiteral("NLabelConnectorCode"))
                 ->setEnabled(TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0);
-            state.undo = ControlFlag(control, &IVecdraft::get_EnableUndo);
-            state.redo = ControlFlag(control, &IVecdraft::get_EnableRedo);
-            state.selected = SelectionCount(control);
-            property(state.selected > 0);
+            property(SelectionCount(control) > 0);
         }
-        ApplyChangeRules(main_.Commands(), state);
     } catch (const std::exception&) {
+        failed = true;
     }
-    // The rules of the idle update come last: the change may have set some of their items.
-    UpdateRuledStates(!noDrawing);
+    // Every row's rule comes last: the change may have set some of their items.
+    UpdateRuledStates(!noDrawing, !failed);
 }
 
 void TEditCommands::FindState(bool drawing) {
-    state_ = {.drawing = drawing, .picture = picture_};
+    state_ = {.drawing = drawing, .picture = picture_, .open = open_, .previewed = PreviewShown()};
     // A failing control counts as nothing selected.
     try {
         IVecdraft* control = CurrentControl();
@@ -106,12 +104,12 @@ void TEditCommands::CreateUpdateHandlers() {
     };
     history("ActUndo", &IVecdraft::get_EnableUndo);
     history("ActRedo", &IVecdraft::get_EnableRedo);
-    // The table's rules at idle read the state found once before them; the
-    // clipboard is read when it changes, not here.
+    // The idle update finds the state once, then each ruled command applies
+    // its row's rule to it; the clipboard is read when it changes, not here.
     main_.Commands().OnUpdateRules = [this] { FindState(CurrentControl() && !PreviewShown()); };
     for (const TCommandRow& row : CommandRows())
         if (row.needs != cnNone && !(row.needs & cnOnChange))
-            Command(row.id).OnUpdate = [this, needs = row.needs](TCommand& self) { ApplyIdleRule(self, needs, state_); };
+            Command(row.id).OnUpdate = [this, &row](TCommand& self) { ApplyCommandRule(self, row, state_, false); };
     Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
         IVecdraft* control = CurrentControl();
         if (!control)

@@ -45,11 +45,13 @@ public:
     // What the context menus do as they open.
     void PopupMenu1Popup();
     void PopupMenu2Popup();
-    // Finds the state once and enables every command of the table that has a
-    // rule, with all its items, buttons and keys: Paste on a drawing while
-    // the clipboard holds a picture, the alignments for a selection of two.
-    // Drawing: whether a drawing is there to work on.
-    void UpdateRuledStates(bool drawing);
+    // Reads the clipboard, finds the state once and enables every command of
+    // the table that has an idle rule, with all its items, buttons and keys:
+    // Paste on a drawing while the clipboard holds a picture, the alignments
+    // for a selection of two. Drawing: whether a drawing is there to work on.
+    // Change: after a drawing opened, closed, was previewed or changed its
+    // selection, the items of the rows ruled on a change follow too.
+    void UpdateRuledStates(bool drawing, bool change = false);
     // The symbol tool's control reports a selection change.
     void SymbolToolSelectionChange();
 
@@ -85,7 +87,7 @@ private:
     void CreateViewCommands();
     void CreateWindowCommands();
     void CreateUpdateHandlers();
-    // Finds the state the rules test, once per update, for the rules to read.
+    // Finds the state the rules test, once per update.
     void FindState(bool drawing);
     TCommand& Command(const char* name);
     void ActCopyExecute();
@@ -108,6 +110,8 @@ private:
     // Whether the clipboard held a picture when last read: the idle update
     // leaves the clipboard alone.
     bool picture_ = false;
+    // Whether a drawing was there to work on at the last change.
+    bool open_ = false;
     TCommandState state_;
     std::function<vecdraft::IVecdraft*()> controlSource_;
 };

@@ -179,12 +179,12 @@ void TEditCommands::PopupMenu1Popup() {
     UpdateRuledStates(true);
 }
 
-void TEditCommands::UpdateRuledStates(bool drawing) {
+void TEditCommands::UpdateRuledStates(bool drawing, bool change) {
     // Paste is offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
     picture_ = data && data->hasImage();
     FindState(drawing);
-    ApplyCommandRules(main_.Commands(), state_);
+    ApplyCommandRules(main_.Commands(), state_, change);
 }
 
 void TEditCommands::PopupMenu2Popup() {

@@ -314,28 +314,24 @@ void EnableItems(const TCommand& command, bool enabled) {
 
 } // namespace
 
-void ApplyIdleRule(TCommand& command, std::uint16_t needs, const TCommandState& state) {
-    const bool enabled = *Allows(needs, state);
-    command.SetEnabled(enabled);
-    EnableItems(command, enabled);
+void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change) {
+    const bool onChange = row.needs & cnOnChange;
+    if (row.needs == cnNone || (onChange && !change))
+        return;
+    const std::optional<bool> enabled = Allows(row.needs, state);
+    if (!enabled)
+        return;
+    // A row ruled on a change leaves its command free to run, as the
+    // preview's own buttons run Close and Print.
+    if (!onChange)
+        command.SetEnabled(*enabled);
+    EnableItems(command, *enabled);
 }
 
-void ApplyCommandRules(TCommandList& commands, const TCommandState& state) {
+void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change) {
     for (const TCommandRow& row : kRows)
-        if (row.needs != cnNone && !(row.needs & cnOnChange))
-            if (TCommand* command = commands.Find(QString::fromLatin1(row.id)))
-                ApplyIdleRule(*command, row.needs, state);
-}
-
-void ApplyChangeRules(TCommandList& commands, const TCommandState& state) {
-    for (const TCommandRow& row : kRows) {
-        if (!(row.needs & cnOnChange))
-            continue;
-        const TCommand* command = commands.Find(QString::fromLatin1(row.id));
-        const std::optional<bool> enabled = Allows(row.needs, state);
-        if (command && enabled)
-            EnableItems(*command, *enabled);
-    }
+        if (TCommand* command = commands.Find(QString::fromLatin1(row.id)))
+            ApplyCommandRule(*command, row, state, change);
 }
 
 } // namespace zor::app

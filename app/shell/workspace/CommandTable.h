@@ -45,8 +45,7 @@ enum TCommandNeeds : std::uint16_t {
     cnOnChange = cnOpen | cnPreviewed | cnSelected,
 };
 
-// What the rules are tested against. The idle update finds the state of
-// the idle rules; each change finds all of it.
+// What the rules are tested against, found once for each pass over the rows.
 struct TCommandState {
     bool drawing = false;
     std::int32_t selected = 0;
@@ -96,13 +95,11 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
 // the rule leaves it as it is.
 std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state);
 
-// Enables a command ruled at idle, and every item linked to it, by what the
-// state allows.
-void ApplyIdleRule(TCommand& command, std::uint16_t needs, const TCommandState& state);
-// Enables each row ruled at idle, its command and every item linked to it,
-// by what the state allows.
-void ApplyCommandRules(TCommandList& commands, const TCommandState& state);
-// Enables the items of each row ruled on a change by what the state allows.
-void ApplyChangeRules(TCommandList& commands, const TCommandState& state);
+// Enables row's command by what the state allows: a row ruled at idle with
+// the command and every item linked to it; with change, a row ruled on a
+// change with its items only. A row without a rule is left alone.
+void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change);
+// The same for every row of the table.
+void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change);
 
 } // namespace zor::app
