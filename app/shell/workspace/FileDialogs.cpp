@@ -1,6 +1,9 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zor::app {
 
@@ -10,36 +13,51 @@ class TQtFileDialogs final : public IFileDialogs {
 public:
     QString OpenFileName(QWidget* parent, const QString& filter) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
-        Prepare(dialog);
+        Prepare(dialog, QString());
         dialog.setFileMode(QFileDialog::ExistingFile);
-        return Run(dialog);
+        return Run(dialog).value(0);
     }
     QStringList OpenFileNames(QWidget* parent, const QString& filter) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
-        Prepare(dialog);
+        Prepare(dialog, QString());
         dialog.setFileMode(QFileDialog::ExistingFiles);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+        return Run(dialog);
     }
     QString SaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& initialName) override {
-        QFileDialog dialog(parent, QString(), initialName, filter);
-        Prepare(dialog);
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        Prepare(dialog, initialName);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
-        return Run(dialog);
+        return Run(dialog).value(0);
     }
 
 private:
     // Qt's own dialog, whose filters we can make match "*.ZORD" too.
-    static void Prepare(QFileDialog& dialog) {
+    void Prepare(QFileDialog& dialog, const QString& initialName) const {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        // Left to itself Qt starts in the working folder, the program's own
+        // when started from there, or where any Qt program was last: the
+        // user's documents come first, then the folder last chosen here.
+        const QFileInfo proposed(initialName);
+        const bool placed = !initialName.isEmpty() && proposed.isAbsolute();
+        dialog.setDirectory(placed ? proposed.absolutePath() : folder_.isEmpty() ? UsersFolder() : folder_);
+        if (!initialName.isEmpty())
+            dialog.selectFile(proposed.fileName());
     }
-    static QString Run(QFileDialog& dialog) {
+    static QString UsersFolder() {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    }
+    QStringList Run(QFileDialog& dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        return dialog.selectedFiles().constFirst();
+        folder_ = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
+        return dialog.selectedFiles();
     }
+
+    QString folder_;
 };
 
 } // namespace
