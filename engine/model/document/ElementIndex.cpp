@@ -461,8 +461,10 @@ const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
 
 void TElementIndex::TPositions::Rebuild(const TElements& list) {
     const std::vector<TElement*>& items = list.Items();
+    // At most three quarters full: the tables of a large drawing's layers
+    // stay with it, and linear probing is still short at that.
     std::size_t capacity = 16;
-    while (capacity < items.size() * 2)
+    while (capacity / 4 * 3 < items.size())
         capacity *= 2;
     keys.assign(capacity, nullptr);
     places.resize(capacity);

@@ -22,6 +22,27 @@ void RequirePoints(const TCADArrayPoint& points, std::size_t count, const char* 
                                     std::to_string(points.size()));
 }
 
+// The cosine and sine of each whole number of degrees up to a full turn,
+// from long doubles.
+constexpr int kDegreeTurns = 360;
+struct TDegreeTurns {
+    double cos[kDegreeTurns + 1];
+    double sin[kDegreeTurns + 1];
+};
+
+const TDegreeTurns& DegreeTurns() {
+    static const TDegreeTurns turns = [] {
+        TDegreeTurns made{};
+        for (int j = 0; j <= kDegreeTurns; ++j) {
+            const Real a = j * (kPi / 180);
+            made.cos[j] = static_cast<double>(std::cos(a));
+            made.sin[j] = static_cast<double>(std::sin(a));
+        }
+        return made;
+    }();
+    return turns;
+}
+
 // Whole steps in a sweep; a sweep that is not a finite non-negative number has none.
 int StepCount(Real sweep, Real step) {
     const Real k = std::trunc(sweep / step);
@@ -156,6 +177,11 @@ TArcSteps::TArcSteps(const TCADArrayPoint& arc, double step) : s(arc.size() > 0 
     // sixteen ulps of the sum of the magnitudes; four times that.
     tolerance_ = 64 * std::numeric_limits<double>::epsilon() *
                  (std::fabs(center.X) + std::fabs(center.Y) + std::fabs(s.X) + std::fabs(s.Y) + 2 * radius);
+    degreeSteps_ = step == 1 && k <= kDegreeTurns;
+    if (degreeSteps_) {
+        cosStart_ = static_cast<double>(std::cos(sa));
+        sinStart_ = static_cast<double>(std::sin(sa));
+    }
 }
 
 double TArcSteps::Angle(int j) const {
@@ -180,6 +206,17 @@ TCADPoint TArcSteps::Exact(int i) const {
 TCADPoint TArcSteps::Quick(int i) const {
     if (i == 0 || i == Count() - 1)
         return Exact(i);
+    if (degreeSteps_) {
+        // By the sum of angles: four factors within half an ulp each and
+        // three roundings put the cosine and sine within four ulps of those
+        // at the angle unrounded, and the angle's rounding to a double moves
+        // those by four more: still well inside the tolerance.
+        const TDegreeTurns& turns = DegreeTurns();
+        const double c = turns.cos[i];
+        const double t = counterClockwise ? turns.sin[i] : -turns.sin[i];
+        return ReadBack({center.X + radius * (cosStart_ * c - sinStart_ * t),
+                         center.Y + radius * (sinStart_ * c + cosStart_ * t), center.Z});
+    }
     const double a = Angle(i);
     return ReadBack({center.X + radius * std::cos(a), center.Y + radius * std::sin(a), center.Z});
 }

@@ -54,6 +54,12 @@ private:
     double Angle(int j) const;
     TCADPoint ReadBack(const TCADPoint& p) const;
     double tolerance_ = 0;
+    // For steps of one degree, the painter's: the start angle's cosine and
+    // sine, which with a table of the steps' own give each quick point by
+    // the sum of angles instead of a sine and cosine of its own.
+    bool degreeSteps_ = false;
+    double cosStart_ = 1;
+    double sinStart_ = 0;
 };
 // The points of that polyline that can lie outermost, so that its extent
 // comes out to the last bit without making the whole of it.

@@ -421,8 +421,15 @@ const std::vector<gdi::Point>& TDrawGeometry::ArcToDevice(const TCADArrayPoint& 
     devicePoints_.resize(static_cast<std::size_t>(steps.Count()));
     for (int i = 0; i < steps.Count(); ++i) {
         const TCADPoint quick = steps.Quick(i);
-        const TCADPoint d = viewPort_.WorldToDevice(quick.X, quick.Y, quick.Z);
-        const double margin = spread + kRounding * (std::fabs(d.X) + std::fabs(d.Y) + 1);
+        // In doubles, which take a fraction of the view port's long doubles:
+        // each of the three sums rounds by at most an ulp of the largest
+        // term, which the margin takes in.
+        const double tx[] = {quick.X * m[0][0], quick.Y * m[1][0], quick.Z * m[2][0], m[3][0]};
+        const double ty[] = {quick.X * m[0][1], quick.Y * m[1][1], quick.Z * m[2][1], m[3][1]};
+        const TCADPoint d{((tx[0] + tx[1]) + tx[2]) + tx[3], ((ty[0] + ty[1]) + ty[2]) + ty[3], 0};
+        const double terms = std::fabs(tx[0]) + std::fabs(tx[1]) + std::fabs(tx[2]) + std::fabs(tx[3]) +
+                             std::fabs(ty[0]) + std::fabs(ty[1]) + std::fabs(ty[2]) + std::fabs(ty[3]);
+        const double margin = spread + kRounding * (std::fabs(d.X) + std::fabs(d.Y) + terms + 1);
         devicePoints_[static_cast<std::size_t>(i)] =
             MayRoundOtherwise(d.X, margin) || MayRoundOtherwise(d.Y, margin)
                 ? ToDevice(steps.Exact(i))

@@ -163,7 +163,8 @@ void TDocumentRenderer::PaintInOrder(TDrawGeometry& painter, const TPaintOrder& 
         now = static_cast<int>(i);
         styles.For(placed.layer);
         painter.SetMembersLeftOut(placed.membersLeftOut);
-        painter.DrawElement(*placed.element, placed.hasCentre ? &placed.centre : nullptr);
+        painter.DrawElement(*placed.element,
+                            placed.centre >= 0 ? &order.centres[static_cast<std::size_t>(placed.centre)] : nullptr);
     }
 }
 
@@ -245,15 +246,14 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
 
     order.placed.clear();
+    order.centres.clear();
     order.ranks.Clear();
-    // What is placed goes with its key, so that the sorted order is made
-    // without a second list of the drawing's size.
+    // The key names its element by the place among the candidates: small,
+    // as a paint of the whole drawing sorts one for every element.
     struct TKey {
         int rank;
         int place;
-        std::size_t seen;
-        TElement* element;
-        TLayer* layer;
+        std::uint32_t seen;
     };
     std::vector<TKey> keys;
     keys.reserve(candidates.size());
@@ -261,7 +261,8 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         looked->clear();
         looked->reserve(candidates.size());
     }
-    for (TElement* element : candidates) {
+    for (std::size_t seen = 0; seen < candidates.size(); ++seen) {
+        TElement* element = candidates[seen];
         TLayer* layer = element->GetLayer();
         const bool visible = IsShown(*element, printing);
         if (looked)
@@ -282,7 +283,7 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         }
         if (rank < 0)
             place = index.PlaceIn(elements, *element);
-        keys.push_back({rank, place, keys.size(), element, layer});
+        keys.push_back({rank, place, static_cast<std::uint32_t>(seen)});
     }
     std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
         return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
@@ -290,8 +291,11 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     order.placed.reserve(keys.size());
     order.ranks.Reserve(keys.size());
     for (const TKey& key : keys) {
-        order.placed.push_back({key.element, key.layer});
-        order.ranks.Insert(key.element, static_cast<int>(order.placed.size()));
+        TElement* element = candidates[key.seen];
+        // A ranked element's layer is the one its rank counts.
+        TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
+        order.placed.push_back({element, layer});
+        order.ranks.Insert(element, static_cast<int>(order.placed.size()));
     }
     std::vector<TKey>().swap(keys);
     for (std::size_t i = 0; i < order.placed.size(); ++i) {
@@ -309,8 +313,8 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         // Kept with the order, which is worked out again after any notice:
         // a group's centre is measured from all of its members.
         if (!printing && !std::as_const(*placed.element).GetConnectionPoints().GetPointArray().empty()) {
-            placed.hasCentre = true;
-            placed.centre = placed.element->GetCenter();
+            placed.centre = static_cast<std::int32_t>(order.centres.size());
+            order.centres.push_back(placed.element->GetCenter());
         }
     }
 }

@@ -99,20 +99,22 @@ private:
     using TLayerStamps = std::vector<std::pair<const TLayer*, std::uint64_t>>;
     TLayerStamps LayerStamps() const;
 
+    // Kept small: a paint of the whole drawing places every element.
     struct TPlaced {
         TElement* element;
         TLayer* layer;
+        // Its centre for the marks of its connection points, in the order's
+        // centres; -1 when it has none.
+        std::int32_t centre = -1;
         // A group above it is painted later and paints it then.
         bool paintedByGroup = false;
         // Which of its members (and their members) its painting leaves out.
         TDrawGeometry::TMembersLeftOut membersLeftOut = TDrawGeometry::TMembersLeftOut::Asked;
-        // Its centre for the marks of its connection points, when it has any.
-        bool hasCentre = false;
-        TCADPoint centre{};
     };
     // What one paint paints, in order, and each element's place in it.
     struct TPaintOrder {
         std::vector<TPlaced> placed;
+        std::vector<TCADPoint> centres;
         // Each placed element's place plus one, by address.
         TFlatMap<const TElement*, int> ranks;
         // -1 for an element not painted on its own.
