@@ -191,6 +191,12 @@ bool ShownAlready(TFrmMain& main, const TWalkStep& step) {
     return pages && pages->currentIndex() == (tag <= 7 ? tag - 1 : tag - 8);
 }
 
+// Text typed into the drawing's editor, not yet in the drawing.
+bool Typing(const TWalkDrawing& drawing) {
+    const QList<QPlainTextEdit*> edits = drawing.view->findChildren<QPlainTextEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](const QPlainTextEdit* edit) { return edit->isVisible(); });
+}
+
 QString ViewStates(TFrmMain& main) {
     QStringList states;
     for (const TWalkDrawing& drawing : Drawings(main))
@@ -458,6 +464,13 @@ QString TWalkChecks::Whole(TFrmMain& main) {
         const auto start = starts_.find(drawing.view);
         if (start == starts_.end() || start->second.bytes.isEmpty())
             continue;
+        // The first Undo commits a text being typed, as a step of its own
+        // that Redo brings back: the drawing to come back to holds the text.
+        if (Typing(drawing)) {
+            Check(control.Undo());
+            if (CanRedo(control))
+                Check(control.Redo());
+        }
         // Making a parts list lays out a drawing's older parts lists afresh.
         const QByteArray listed = DrawingBytes(control, scratch_ / "whole.zord");
         int undos = 0;

@@ -187,6 +187,14 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NAlignmiddle\n"
      "skin BtnSelect9\n"
      "menu NAlignmiddle\n"},
+    {"the text being typed, which the first Undo commits and Redo brings back, was missed in the drawing to come back to",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NRectangle\n"
+     "drag W 60.0 120.0 90.0 100.0\n"
+     "button TbtnText\n"
+     "drag W 97.0 147.9 103.8 151.3\n"
+     "type W Ab1\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
