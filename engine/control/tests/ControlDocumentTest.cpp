@@ -521,6 +521,33 @@ TEST_F(ControlDocument, ReplacingTheDrawingWhileATextIsTypedLeavesTheTextBehind)
     }
 }
 
+// Saving with a text still open in the in-place editor (Ctrl+S while typing
+// a label) writes the text too; a copy written for a backup leaves the
+// editor open, as the user is still typing.
+TEST_F(ControlDocument, SavingWithATextOpenWritesWhatWasTyped) {
+    ASSERT_EQ(control->New(), S_OK);
+    TCADView& view = control->View();
+    view.FitTo(0);
+    test::GestureDriver gesture(view);
+    ASSERT_EQ(control->SetCurrTool(u"TextTool"), S_OK);
+    gesture.Drag(gesture.At(20, 40), gesture.At(60, 30));
+    gesture.Type("Valve");
+    ASSERT_TRUE(view.TextEditorShowing());
+    ASSERT_EQ(control->SaveCopyToFile(Host(Path("copy.zord"))), S_OK) << TakeError();
+    EXPECT_TRUE(view.TextEditorShowing()) << "a backup copy does not interrupt the typing";
+    const QString path = Path("typed.zord");
+    ASSERT_EQ(control->SaveToFile(Host(path)), S_OK) << TakeError();
+    EXPECT_FALSE(view.TextEditorShowing());
+    EXPECT_FALSE(control->Document().IsModified());
+
+    ASSERT_EQ(control->LoadFromFile(Host(path)), S_OK) << TakeError();
+    ASSERT_EQ(Elements(), 1);
+    const auto* text =
+        dynamic_cast<const TTextGeometry*>(control->Document().GetElements().GetItem(0)->GetGeometry());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Valve");
+}
+
 // Undo, Redo, New or Load with a text open in the in-place editor: the edit
 // is committed first, as a step of its own, so the editor never stays over
 // an element the step took away and nothing typed is dropped; Undo then

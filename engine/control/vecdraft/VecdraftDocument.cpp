@@ -75,6 +75,10 @@ HRESULT TVecdraft::put_PageHeight(double value) {
 HRESULT TVecdraft::SaveToFile(const BString& fileName) {
     return Guard(IID_IVecdraft, [&] {
         TSaveFileStream file(FileNameOf(fileName));
+        // A text still being typed belongs to what the user saves.
+        TToolRestart tool(EventServer());
+        if (View().TextEditorShowing())
+            tool.Stop();
         SaveDrawing(View(), file);
         // What is saved cannot be undone any more.
         TEditService& service = EditService();
