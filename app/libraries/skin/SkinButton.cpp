@@ -88,9 +88,15 @@ void TSkinButton::SetHavePicture(bool value) {
 }
 
 void TSkinButton::SetPicture(const QPixmap& picture) {
-    picture_ = picture;
-    if (!picture_.isNull())
-        picture_.setMask(picture_.createMaskFromColor(QColor(255, 0, 255)));
+    QPixmap masked = picture;
+    if (!masked.isNull())
+        masked.setMask(masked.createMaskFromColor(QColor(255, 0, 255)));
+    SetPicture(masked.isNull() ? QIcon() : QIcon(masked), masked.deviceIndependentSize().toSize());
+}
+
+void TSkinButton::SetPicture(const QIcon& icon, QSize size) {
+    picture_ = icon;
+    pictureSize_ = icon.isNull() ? QSize() : size;
     update();
 }
 
@@ -117,7 +123,7 @@ QSize TSkinButton::sizeHint() const {
     if (style_ != TSkinButtonStyle::sbsBtn)
         return hover_.size();
     // Room for the caption with the 25-pixel margin of a left-justified one on both sides.
-    const int picture = havePicture_ && !picture_.isNull() ? picture_.width() + 10 : 0;
+    const int picture = havePicture_ && !picture_.isNull() ? pictureSize_.width() + 10 : 0;
     return {std::max(75, QFontMetrics(font()).horizontalAdvance(LabelText(text())) + picture + 50), 30};
 }
 
@@ -140,10 +146,10 @@ void TSkinButton::DrawCaption(QPainter& painter) const {
     const QFontMetrics metrics(font());
     const QSize textSize(metrics.horizontalAdvance(caption), metrics.height());
     const bool withPicture = havePicture_ && !picture_.isNull();
-    const TCaptionLayout layout =
-        LayoutCaption(size(), textSize, withPicture ? picture_.size() : QSize(), alignment_);
+    const TCaptionLayout layout = LayoutCaption(size(), textSize, withPicture ? pictureSize_ : QSize(), alignment_);
     if (withPicture)
-        painter.drawPixmap(layout.picture, picture_);
+        painter.drawPixmap(layout.picture, picture_.pixmap(pictureSize_, painter.device()->devicePixelRatioF(),
+                                                           isEnabled() ? QIcon::Normal : QIcon::Disabled));
     painter.setFont(font());
     painter.setPen(isEnabled() ? Qt::black : Qt::gray);
     painter.drawText(QRect(layout.caption, textSize), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QPixmap>
 
 namespace zor::app {
@@ -33,8 +34,11 @@ public:
     bool HavePicture() const { return havePicture_; }
     void SetHavePicture(bool value);
     // A glyph before the caption; fuchsia in it is transparent.
-    const QPixmap& Picture() const { return picture_; }
+    const QIcon& Picture() const { return picture_; }
     void SetPicture(const QPixmap& picture);
+    // A glyph drawn from icon at size, sharp at the screen's density and
+    // greyed while the button is disabled.
+    void SetPicture(const QIcon& icon, QSize size);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
 
@@ -68,7 +72,8 @@ private:
     QPixmap normal_;
     QPixmap hover_;
     QPixmap down_;
-    QPixmap picture_;
+    QIcon picture_;
+    QSize pictureSize_;
     bool havePicture_ = false;
     TAlignment alignment_ = TAlignment::taCenter;
     bool downIn_ = false;

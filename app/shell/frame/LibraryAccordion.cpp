@@ -1,5 +1,6 @@
 #include "LibraryAccordion.h"
 
+#include "Pictures.h"
 #include "skin/SkinButton.h"
 
 #include <QBoxLayout>
@@ -10,6 +11,8 @@ namespace zor::app {
 namespace {
 
 constexpr int kPageButtonHeight = 20;
+// The face puts a picture 4 pixels below its top: this size keeps as much below it.
+constexpr QSize kPagePictureSize(12, 12);
 
 } // namespace
 
@@ -26,6 +29,8 @@ TLibraryAccordion::TLibraryAccordion(QBoxLayout& column, QStackedWidget& pages, 
         button->setObjectName(QString::fromLatin1(entry.button));
         button->SetSkinButtonStyle(TSkinButtonStyle::sbsBtn);
         button->setText(QString::fromLatin1(entry.caption));
+        button->SetPicture(Picture(QString::fromLatin1(entry.picture)), kPagePictureSize);
+        button->SetHavePicture(true);
         button->setFixedHeight(kPageButtonHeight);
         row->addWidget(button);
         panels_.push_back(panel);

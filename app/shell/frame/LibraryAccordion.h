@@ -12,11 +12,13 @@ namespace zor::app {
 
 class TSkinButton;
 
-// A page button of the library panel and the panel that holds it.
+// A page button of the library panel and the panel that holds it; picture
+// names the page's picture, shown before the caption.
 struct TPageButton {
     const char* panel;
     const char* button;
     const char* caption;
+    const char* picture;
 };
 
 // Library pages chosen by a column of page buttons, one button a page: the

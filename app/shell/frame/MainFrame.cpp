@@ -35,15 +35,20 @@ constexpr int kEdge = 5;
 constexpr int kRightWidth = 271;
 
 const TPageButton kPageButtons[] = {
-    {"Panel2", "BtnSelect1", "Class"},      {"Panel6", "BtnSelect2", "Model"},
-    {"Panel5", "BtnSelect3", "Series"},     {"Panel7", "BtnSelect4", "Name"},
-    {"Panel4", "BtnSelect5", "Circuit Library"}, {"Panel8", "BtnSelect6", "Clipboard"},
-    {"Panel3", "BtnSelect7", "User Library"},
+    {"Panel2", "BtnSelect1", "Class", "zor-page-class"},
+    {"Panel6", "BtnSelect2", "Model", "zor-page-model"},
+    {"Panel5", "BtnSelect3", "Series", "zor-page-series"},
+    {"Panel7", "BtnSelect4", "Name", "zor-page-name"},
+    {"Panel4", "BtnSelect5", "Circuit Library", "zor-page-circuit"},
+    {"Panel8", "BtnSelect6", "Clipboard", "zor-page-clipboard"},
+    {"Panel3", "BtnSelect7", "User Library", "zor-page-user"},
 };
 // The symbol tool's work area: circuit, parts, user and symbol libraries.
 const TPageButton kToolPageButtons[] = {
-    {"Panel25", "BtnSelect8", "Circuit Library"}, {"Panel20", "BtnSelect9", "Parts Library"},
-    {"Panel28", "BtnSelect10", "User Library"},   {"Panel24", "BtnSelect11", "Symbol Library"},
+    {"Panel25", "BtnSelect8", "Circuit Library", "zor-page-circuit"},
+    {"Panel20", "BtnSelect9", "Parts Library", "zor-page-parts"},
+    {"Panel28", "BtnSelect10", "User Library", "zor-page-user"},
+    {"Panel24", "BtnSelect11", "Symbol Library", "zor-page-symbol"},
 };
 const char* const kToolPages[] = {"pnlCircuitLib", "PartsPage", "pnlUsersLib", "pnlSymbolLib"};
 
@@ -489,8 +494,7 @@ bool TMainFrame::eventFilter(QObject* watched, QEvent* event) {
                                                                                     : Qt::ArrowCursor);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -18,17 +18,19 @@ constexpr TCommandRow kRows[] = {
     {"ActSaveAs", "", "", "NSaveAS", "document-save-as", cnOpen, cpDrawing},
     {"ActClose", "", "", "NClose", "document-close", cnOpen, cpBoth, "NClose"},
     {"ActClosePreview", "", "", "TbtnClosePreview", "", cnNone, cpBoth, "", "ActClose"},
-    {"ActPageSet", "", "", "NPageSetup", "", cnOpen},
+    {"ActPageSet", "", "", "NPageSetup", "zor-page-setup", cnOpen},
     {"ActPrint", "", "", "NPrint,TbtnPrint", "document-print", cnOpen, cpBoth, "NPrint,TbtnPrint"},
     {"ActPrintPreviewed", "", "", "TbnPrintPer_Print", "", cnNone, cpBoth, "", "ActPrint"},
     {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", "document-print-preview", cnOpen, cpDrawing},
-    {"actExportDiagram", "", "", "NExportDiagram", "", cnOpen, cpDrawing},
+    {"actExportDiagram", "", "", "NExportDiagram", "document-export", cnOpen, cpDrawing},
+    // The context menu's export submenu: the same picture, shown by the selection.
+    {"actContextExportDiagram", "", "", "NExportDiagram2", "", cnNone, cpBoth, "", "actExportDiagram"},
     {"IFF1", "", "", "IFF1,NTiff2"},
     {"JPEG1", "", "", "JPEG1,NJPEG2"},
     {"BMP1", "", "", "BMP1,NBmp2"},
     {"WMF1", "", "", "WMF1,NWMF2"},
     {"DXF1", "", "", "DXF1,NDXF2"},
-    {"ActExportPartsList", "", "", "NExportpartslist,NExportpartslist1"},
+    {"ActExportPartsList", "", "", "NExportpartslist,NExportpartslist1", "zor-export-parts-list"},
     {"CSV1", "", "", "CSV1,CSV2"},
     {"XT1", "", "", "XT1,XT2"},
     {"XLS1", "", "", "XLS1,XLS2"},
@@ -50,7 +52,7 @@ constexpr TCommandRow kRows[] = {
     {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy", "edit-copy", cnOpen | cnSelected},
     {"ActContextCopy", "", "", "NRightMenuCopy", "", cnSelected, cpBoth, "", "ActCopy"},
     {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", "edit-paste", cnDrawing | cnPicture},
-    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", "", cnOpen},
+    {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", "special_paste", cnOpen},
     {"ActDel", "Del", "Delete", "NDelete", "edit-delete", cnOpen | cnSelected},
     {"ActContextDelete", "", "", "NRightMenuDelete", "", cnSelected, cpBoth, "", "ActDel"},
     // The clipboard page's context items follow that page's selection.
@@ -58,10 +60,10 @@ constexpr TCommandRow kRows[] = {
     {"ActClipboardCopy", "", "", "Copy1", "", cnNone, cpBoth, "", "ActCopy"},
     {"ActClipboardDelete", "", "", "Delete3", "", cnNone, cpBoth, "", "ActDel"},
     {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll", "edit-select-all", cnOpen},
-    {"ActDuplication", "Duplication", "", "NDuplication", "", cnOpen | cnSelected},
-    {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90"},
-    {"ActRotate180", "180", "", "NRotate180,NRightMenuRotate180"},
-    {"ActRotate270", "270", "", "NRotate270,NRightMenuRotate270"},
+    {"ActDuplication", "Duplication", "", "NDuplication", "zor-duplicate", cnOpen | cnSelected},
+    {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90", "zor-rotate-90"},
+    {"ActRotate180", "180", "", "NRotate180,NRightMenuRotate180", "zor-rotate-180"},
+    {"ActRotate270", "270", "", "NRotate270,NRightMenuRotate270", "zor-rotate-270"},
     // The context menu's mirror items are crossed over.
     // The vertical mirror turns left into right: the theme calls that a horizontal flip.
     {"ActFilpVertical", "Vertical Mirror", "", "NMirrorVertical,NRightMenuFilpHorizontal", "object-flip-horizontal"},
@@ -80,7 +82,7 @@ constexpr TCommandRow kRows[] = {
     {"ActZoomToFit", "Zoom To Fit", "", "NFittoWindow", "zoom-fit-best", cnOpen},
     {"ActZoomToFitButton", "", "", "TbtnZoomToFit", "", cnOpen | cnPreviewed, cpBoth, "", "ActZoomToFit"},
     {"ActZoomToPageWidth", "Zoom To Page Width", "", "NFittoPageWidth", "zoom-fit-width", cnOpen},
-    {"ActZoomToSelection", "Zoom To Selection", "", "NZoomToFit", "", cnOpen},
+    {"ActZoomToSelection", "Zoom To Selection", "", "NZoomToFit", "zor-zoom-selection", cnOpen},
     {"ActZoom50", "", "", "NZoom50"},
     {"ActZoom75", "", "", "NZoom75"},
     {"ActZoom100", "", "", "NZoom100"},
@@ -110,7 +112,7 @@ constexpr TCommandRow kRows[] = {
     {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2", "draw-polygon", cnOpen},
     {"ActZoom", "Zoom", "", "TbtnZoom", "edit-find", cnOpen | cnPreviewed},
     {"ActViewMove", "View Move", "", "TbtnViewMove", "transform-move", cnOpen | cnPreviewed},
-    {"ActDXFFile", "", "", "NDXFfile", "", cnOpen},
+    {"ActDXFFile", "", "", "NDXFfile", "document-import", cnOpen},
     // The context menu's Insert items stay offered while the drawing is previewed.
     {"ActInsertLine", "", "", "Line1", "", cnNone, cpBoth, "", "ActLine"},
     {"ActInsertRectangle", "", "", "Rectangle1", "", cnNone, cpBoth, "", "ActRectangle"},
@@ -125,11 +127,11 @@ constexpr TCommandRow kRows[] = {
     // Tool
     {"ActCheckCircuit", "", "", "NCheckcircuit,TbtnCheck", "zor-check-circuit", cnOpen, cpDrawing},
     {"ActSymbolTool", "", "", "NSymbolTool", "zor-symbol-tool", cnOpen, cpDrawing},
-    {"ActGridSet", "", "", "NGridSet", "", cnOpen},
-    {"ActOriginSet", "", "", "NOriginSet", "", cnOpen},
-    {"ActLayerSet", "", "", "NLayerSet", "", cnOpen, cpDrawing},
-    {"ActLanguageset", "", "", "NLanguageset", "", cnOpen},
-    {"ActOption", "", "", "NOption", "", cnOpen},
+    {"ActGridSet", "", "", "NGridSet", "zor-grid-snap", cnOpen},
+    {"ActOriginSet", "", "", "NOriginSet", "zor-origin", cnOpen},
+    {"ActLayerSet", "", "", "NLayerSet", "dialog-layers", cnOpen, cpDrawing},
+    {"ActLanguageset", "", "", "NLanguageset", "set-language", cnOpen},
+    {"ActOption", "", "", "NOption", "configure", cnOpen},
     {"actEditor", "", "", "mniEditor"},
 
     // View > ToolBar: each shows or hides its bar.
@@ -144,14 +146,14 @@ constexpr TCommandRow kRows[] = {
     {"actToolBarSnap", "", "", "Snap1"},
 
     // Window
-    {"actCascade", "Cascade", "", "NCascade", "", cnOpen},
-    {"actTileHorizontally", "Tile Horizontally", "", "NHorizontal", "", cnOpen},
-    {"actTileVertically", "Tile Vertically", "", "NVertical", "", cnOpen},
+    {"actCascade", "Cascade", "", "NCascade", "zor-cascade", cnOpen},
+    {"actTileHorizontally", "Tile Horizontally", "", "NHorizontal", "view-split-top-bottom", cnOpen},
+    {"actTileVertically", "Tile Vertically", "", "NVertical", "view-split-left-right", cnOpen},
 
     // Help
     {"actHelpF1", "", "", "NHelpTopics", "help-contents"},
-    {"ActGuide", "", "", "NGuide"},
-    {"Update1", "", "", "Update1"},
+    {"ActGuide", "", "", "NGuide", "view-readermode"},
+    {"Update1", "", "", "Update1", "download"},
     {"N14", "", "", "N14", "", cnNone, cpNone},
     {"ActAbout", "", "", "NVersionInfo", "help-about"},
     // Hidden, yet its key works: the window holds it, not the item.
@@ -187,9 +189,9 @@ constexpr TCommandRow kRows[] = {
     {"ActRoundness", "Roundness", "", "TbnRoundness", "zor-span-roundness"},
 
     // Context items only
-    {"ActSamewidth", "Same width", "", "NRightMenuSamewidth"},
-    {"ActSameheight", "Same height", "", "NRightMenuSameheight"},
-    {"ActSamesize", "Same size", "", "NRightMenuSamesize"},
+    {"ActSamewidth", "Same width", "", "NRightMenuSamewidth", "zor-same-width"},
+    {"ActSameheight", "Same height", "", "NRightMenuSameheight", "zor-same-height"},
+    {"ActSamesize", "Same size", "", "NRightMenuSamesize", "zor-same-size"},
     {"ActPreviousTool", "", "", "NPrevAction"},
     {"ActLabelName", "", "", "NLabelName"},
     {"ActLabelModel", "", "", "NLabelModel"},

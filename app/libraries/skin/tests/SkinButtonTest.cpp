@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 namespace zor::app {
 namespace {
 
@@ -131,6 +134,49 @@ TEST(SkinButtonTest, HoverDownInAndATransparentPicture) {
         }
     EXPECT_FALSE(sawFuchsia) << "fuchsia is transparent";
     EXPECT_TRUE(sawBlack);
+}
+
+// A picture made for a dense screen takes the room of its size on the
+// screen, not of its pixels; one drawn from an icon greys with the caption.
+TEST(SkinButtonTest, APictureTakesTheRoomOfItsSizeOnScreenAndGreysWhenDisabled) {
+    const auto made = [](QSize size, qreal ratio, QColor colour) {
+        QPixmap picture(size * ratio);
+        picture.fill(colour);
+        picture.setDevicePixelRatio(ratio);
+        return picture;
+    };
+    const auto button = [](auto&&... picture) {
+        auto shown = std::make_unique<TSkinButton>();
+        shown->SetSkinButtonStyle(TSkinButtonStyle::sbsBtn);
+        shown->setText(QStringLiteral("Class"));
+        shown->resize(120, 20);
+        shown->SetPicture(picture...);
+        shown->SetHavePicture(true);
+        return shown;
+    };
+    const auto plain = button(made({12, 12}, 1, Qt::blue));
+    const auto dense = button(made({12, 12}, 2, Qt::blue));
+    EXPECT_EQ(dense->sizeHint(), plain->sizeHint());
+    EXPECT_EQ(Rendered(*dense), Rendered(*plain)) << "the picture and the caption in the same places";
+
+    QIcon icon;
+    icon.addPixmap(made({12, 12}, 1, Qt::red));
+    icon.addPixmap(made({24, 24}, 1, Qt::green));
+    const auto drawn = button(icon, QSize(12, 12));
+    // How many pixels of colour, and the first of them.
+    const auto find = [](const QImage& image, QRgb colour) {
+        std::pair<int, QPoint> found{0, {}};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) && found.first++ == 0)
+                    found.second = {x, y};
+        return found;
+    };
+    const auto [reds, firstRed] = find(Rendered(*drawn), qRgb(255, 0, 0));
+    EXPECT_EQ(reds, 12 * 12) << "drawn at its size, in full";
+    EXPECT_EQ(firstRed, find(Rendered(*plain), qRgb(0, 0, 255)).second) << "where a picture of that size goes";
+    drawn->setEnabled(false);
+    EXPECT_EQ(find(Rendered(*drawn), qRgb(255, 0, 0)).first, 0) << "greyed";
 }
 
 TEST(SkinButtonTest, AClickTakesTheFocusFirst) {

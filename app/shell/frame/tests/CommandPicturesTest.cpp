@@ -8,6 +8,8 @@
 
 #include "Pictures.h"
 #include "settings/SettingsGlobals.h"
+#include "skin/ChildrenOfType.h"
+#include "skin/SkinButton.h"
 #include "support/ProcessStateScope.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMap>
+#include <QMenu>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,19 +132,70 @@ TEST_F(CommandPicturesWindowTest, EveryButtonShowsItsCommandsPictureAsItsMenuIte
         ASSERT_NE(button, nullptr) << entry.name;
         EXPECT_FALSE(button->icon().isNull()) << entry.name;
     }
+    // A button or a menu item, and an item of the same command elsewhere.
     const struct {
         const char* button;
         const char* item;
-    } kSame[] = {{"TbtnCut", "NCut"},           {"TbtnCut", "NRightMenuCut"}, {"BtnUnDo", "NUndo"},
-                 {"TbtnPrint", "TbnPrintPer_Print"}, {"TbtnText", "NText"},       {"TbtnCheck", "NCheckcircuit"},
-                 {"ToolButton1", "Polygon1"}};
-    for (const auto& [button, item] : kSame) {
-        // The context menu's items are the window's, not the frame's.
-        QAction* other = main->findChild<QAction*>(QString::fromLatin1(item));
-        ASSERT_NE(other, nullptr) << item;
-        EXPECT_EQ(main->Frame()->Action(QString::fromLatin1(button))->icon().cacheKey(), other->icon().cacheKey())
-            << button << " and " << item;
+    } kSame[] = {{"TbtnCut", "NCut"},
+                 {"TbtnCut", "NRightMenuCut"},
+                 {"BtnUnDo", "NUndo"},
+                 {"TbtnPrint", "TbnPrintPer_Print"},
+                 {"TbtnText", "NText"},
+                 {"TbtnCheck", "NCheckcircuit"},
+                 {"ToolButton1", "Polygon1"},
+                 {"NRotate90", "NRightMenuRotate90"},
+                 {"NExportDiagram", "NExportDiagram2"},
+                 {"NExportpartslist", "NExportpartslist1"}};
+    // The context menu's items are the window's, not the frame's; a submenu shows through its heading.
+    const auto item = [&main](const char* name) {
+        const QString named = QString::fromLatin1(name);
+        if (QAction* action = main->findChild<QAction*>(named))
+            return action;
+        const QMenu* menu = main->findChild<QMenu*>(named);
+        return menu ? menu->menuAction() : nullptr;
+    };
+    for (const auto& [button, itemName] : kSame) {
+        const QAction* first = item(button);
+        ASSERT_NE(first, nullptr) << button;
+        const QAction* other = item(itemName);
+        ASSERT_NE(other, nullptr) << itemName;
+        EXPECT_FALSE(other->icon().isNull()) << itemName;
+        EXPECT_EQ(first->icon().cacheKey(), other->icon().cacheKey()) << button << " and " << itemName;
     }
+    // Items that open a dialog or act without a button show a picture too.
+    for (const char* name :
+         {"NZoomToFit", "NSelectPaste", "NDuplication", "NDXFfile", "NGridSet", "NLayerSet", "NLanguageset", "NOption",
+          "NCascade", "NHorizontal", "NVertical", "NPageSetup", "NRightMenuSamesize"}) {
+        const QAction* action = item(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_FALSE(action->icon().isNull()) << name;
+    }
+}
+
+// Each page shows a picture of what it holds before its caption; one
+// library has one picture in both programs.
+TEST_F(CommandPicturesWindowTest, EveryLibraryPageButtonShowsAPictureOfItsPageBeforeItsCaption) {
+    auto main = Shown();
+    QMap<QString, QImage> pictureOfCaption;
+    for (int i = 1; i <= 11; ++i) {
+        auto* button = ChildOfType<TSkinButton>(*main, QStringLiteral("BtnSelect%1").arg(i));
+        ASSERT_NE(button, nullptr) << i;
+        SCOPED_TRACE(button->text().toStdString());
+        ASSERT_TRUE(button->HavePicture());
+        const QImage picture = button->Picture().pixmap(QSize(12, 12), 1.0).toImage();
+        const int ink = Inked(picture);
+        EXPECT_GT(ink, 8);
+        EXPECT_GT(Inked(button->Picture().pixmap(QSize(12, 12), 2.0).toImage()), ink * 3);
+        for (auto other = pictureOfCaption.constBegin(); other != pictureOfCaption.constEnd(); ++other)
+            EXPECT_EQ(other.key() == button->text(), *other == picture) << "beside " << other.key().toStdString();
+        pictureOfCaption.insert(button->text(), picture);
+        // On the face, and gone with the picture switched off.
+        const QImage face = button->grab().toImage();
+        button->SetHavePicture(false);
+        EXPECT_NE(button->grab().toImage(), face);
+        button->SetHavePicture(true);
+    }
+    EXPECT_EQ(pictureOfCaption.size(), 9) << "two libraries in both programs";
 }
 
 TEST_F(CommandPicturesWindowTest, AButtonsTipIsItsCaptionAndItsCommandsKey) {
