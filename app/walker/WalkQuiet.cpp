@@ -3,6 +3,7 @@
 #include "WalkDrawings.h"
 #include "WalkStep.h"
 
+#include "CommandTable.h"
 #include "Commands.h"
 #include "DrawingHost.h"
 #include "EditCommands.h"
@@ -245,6 +246,14 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
     // which decides whether it runs, says no.
     if (command && !command->Enabled)
         return QStringLiteral("its command is off");
+    // A context item that chooses a tool runs the tool's own command: that
+    // one is checked when the tool is chosen.
+    if (const TCommandRow* row = command ? FindCommandRow(command->objectName().toStdString()) : nullptr; row && *row->runs)
+        if (TCommand* runs = main.Commands().Find(QString::fromLatin1(row->runs))) {
+            command = runs;
+            if (!command->Enabled)
+                return QStringLiteral("its command is off");
+        }
     // A tool chosen again, or the tool the drawings have already.
     if (command && command->Checked && command->GroupIndex > 0)
         return QStringLiteral("chosen already");

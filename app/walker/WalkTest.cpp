@@ -79,6 +79,13 @@ const TFoundOnce kFoundInDraw[] = {
      "drop symbol 3 5 D1 150.0 100.0\n"
      "menu NSelectAll\n"
      "button TbtnSpaceAcross\n"},
+    {"the context menu's Select Tool, which runs the select tool's command, was taken for a command that did nothing "
+     "while that tool was chosen already",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "popup D1 100.0 100.0 | item Select1\n"
+     "menu NZoom50\n"
+     "popup D1 100.0 100.0 | item Select1\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"
