@@ -130,6 +130,13 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NDXFfile | files open insert.dxf layers.dxf\n"
      "drag W -3.1 -6.2 -5.0 -3.2 shift\n"
      "button BtnUnDo\n"},
+    {"a parts list read from a file as stored, laid out again as the cancelled symbol dialog unmarked its row, was "
+     "taken for a change the Cancel made",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "dclick W 44.0 0.0\n"
+     "button TbtnProperty | dialog FrmSymbolProperty cancel\n"},
     {"the text properties of a text whose style has no font crashed", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
