@@ -233,7 +233,8 @@ QString TWalkChecks::State(TFrmMain& main) const {
     for (const TWalkDrawing& drawing : Drawings(main)) {
         for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
             if (edit->isVisible())
-                state << edit->toPlainText();
+                state << edit->toPlainText()
+                      << QStringLiteral("%1-%2").arg(edit->textCursor().selectionStart()).arg(edit->textCursor().selectionEnd());
         for (const QTextEdit* edit : drawing.view->findChildren<QTextEdit*>())
             if (edit->isVisible())
                 state << edit->toPlainText();

@@ -137,6 +137,15 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
      "dclick W 44.0 0.0\n"
      "button TbtnProperty | dialog FrmSymbolProperty cancel\n"},
+    {"Select All on an empty text being typed, which selects in the text alone, was taken for a command that did "
+     "nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NRectangle\n"
+     "drag W 143.1 236.9 163.1 248.8\n"
+     "menu NText\n"
+     "click W 151.2 244.0 shift\n"
+     "menu NSelectAll\n"},
     {"the text properties of a text whose style has no font crashed", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
