@@ -229,8 +229,9 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 }
 
 // The undo probe and the silent-command check still find things on some
-// seeds that are not yet settled (a drop into a drawing pasted into that
-// leaves it smaller). Until
+// seeds that are not yet settled: Undo and Redo of some steps that do not
+// give the drawing back, and a mirror of a shape that is its own mirror
+// image, which changes nothing but makes an undo step. Until
 // they are, a fresh-seed walk reports them and passes; crashes, Qt's caught
 // errors, wrong dialogs, cancelled dialogs that change a drawing, undos back
 // to the start, redos, saving and reading back and the parts lists still
