@@ -239,7 +239,8 @@ QString TWalkChecks::State(TFrmMain& main) const {
     for (const TWalkDrawing& drawing : Drawings(main)) {
         for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
             if (edit->isVisible())
-                state << edit->toPlainText();
+                state << edit->toPlainText()
+                      << QStringLiteral("%1-%2").arg(edit->textCursor().selectionStart()).arg(edit->textCursor().selectionEnd());
         for (const QTextEdit* edit : drawing.view->findChildren<QTextEdit*>())
             if (edit->isVisible())
                 state << edit->toPlainText();
@@ -311,8 +312,12 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
         for (const auto& [view, bytes] : before.bytes)
             // A dialog's window may be the first to paint the drawing since
             // its list went out of its layers' order, as a window off the
-            // screen leaves it: the paint orders it.
-            if (after.count(view) && after.at(view) != bytes && after.at(view) != PaintedAfresh(bytes)) {
+            // screen leaves it: the paint orders it. A dialog that marks a
+            // parts list's row lays the list out again as it unmarks it, as
+            // the pointer passing over the sheet does: a table read from a
+            // file, as it was stored, comes out as the program lays it out.
+            if (after.count(view) && after.at(view) != bytes && after.at(view) != PaintedAfresh(bytes) &&
+                !SameButCounter(after.at(view), LaidOutAfresh(bytes))) {
                 Keep(names[view] + QStringLiteral("-before-cancel.zord"), bytes);
                 Keep(names[view] + QStringLiteral("-cancelled.zord"), after.at(view));
                 return QStringLiteral("a cancelled dialog changed drawing %1").arg(names[view]);

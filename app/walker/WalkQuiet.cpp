@@ -3,6 +3,7 @@
 #include "WalkDrawings.h"
 #include "WalkStep.h"
 
+#include "CommandTable.h"
 #include "Commands.h"
 #include "DrawingHost.h"
 #include "EditCommands.h"
@@ -16,6 +17,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -190,12 +193,25 @@ bool SpacedAlready(vecdraft::IVecdraft& control, bool across) {
     return true;
 }
 
-bool TypingInto(TFrmMain& main) {
+const QPlainTextEdit* TextTyped(TFrmMain& main) {
     for (const TWalkDrawing& drawing : Drawings(main))
         for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
             if (edit->isVisible())
-                return true;
-    return false;
+                return edit;
+    return nullptr;
+}
+
+bool TypingInto(TFrmMain& main) {
+    return TextTyped(main) != nullptr;
+}
+
+// The text being typed is selected from end to end; an empty one counts.
+bool AllTypedSelected(TFrmMain& main) {
+    const QPlainTextEdit* edit = TextTyped(main);
+    if (!edit)
+        return false;
+    const QTextCursor cursor = edit->textCursor();
+    return cursor.selectionStart() == 0 && cursor.selectionEnd() == edit->document()->characterCount() - 1;
 }
 
 bool PartsListsFlagOn(vecdraft::IVecdraft& control) {
@@ -245,6 +261,14 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
     // which decides whether it runs, says no.
     if (command && !command->Enabled)
         return QStringLiteral("its command is off");
+    // A context item that chooses a tool runs the tool's own command: that
+    // one is checked when the tool is chosen.
+    if (const TCommandRow* row = command ? FindCommandRow(command->objectName().toStdString()) : nullptr; row && *row->runs)
+        if (TCommand* runs = main.Commands().Find(QString::fromLatin1(row->runs))) {
+            command = runs;
+            if (!command->Enabled)
+                return QStringLiteral("its command is off");
+        }
     // A tool chosen again, or the tool the drawings have already.
     if (command && command->Checked && command->GroupIndex > 0)
         return QStringLiteral("chosen already");
@@ -278,7 +302,8 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
         if (TypingInto(main) && !data->hasText())
             return QStringLiteral("no text to paste into the text being typed");
     }
-    if (Among(item, {"NSelectAll"}) && SelectionCount(control) == TopLevelCount(*control))
+    // A text being typed takes Select All, for its own text.
+    if (Among(item, {"NSelectAll"}) && (TypingInto(main) ? AllTypedSelected(main) : SelectionCount(control) == TopLevelCount(*control)))
         return QStringLiteral("all selected already");
     // Turning a line about its own axis, or a connector, which follows its ends.
     if (Among(item, {"NRotate90", "NRotate180", "NRotate270", "TbtnRotateLeft", "TbtnRotateRight", "NRightMenuRotate90",

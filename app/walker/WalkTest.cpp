@@ -79,6 +79,13 @@ const TFoundOnce kFoundInDraw[] = {
      "drop symbol 3 5 D1 150.0 100.0\n"
      "menu NSelectAll\n"
      "button TbtnSpaceAcross\n"},
+    {"the context menu's Select Tool, which runs the select tool's command, was taken for a command that did nothing "
+     "while that tool was chosen already",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "popup D1 100.0 100.0 | item Select1\n"
+     "menu NZoom50\n"
+     "popup D1 100.0 100.0 | item Select1\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"
@@ -123,6 +130,22 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NDXFfile | files open insert.dxf layers.dxf\n"
      "drag W -3.1 -6.2 -5.0 -3.2 shift\n"
      "button BtnUnDo\n"},
+    {"a parts list read from a file as stored, laid out again as the cancelled symbol dialog unmarked its row, was "
+     "taken for a change the Cancel made",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "dclick W 44.0 0.0\n"
+     "button TbtnProperty | dialog FrmSymbolProperty cancel\n"},
+    {"Select All on an empty text being typed, which selects in the text alone, was taken for a command that did "
+     "nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NRectangle\n"
+     "drag W 143.1 236.9 163.1 248.8\n"
+     "menu NText\n"
+     "click W 151.2 244.0 shift\n"
+     "menu NSelectAll\n"},
     {"the text properties of a text whose style has no font crashed", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
@@ -214,8 +237,9 @@ void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
 }
 
 // The undo probe and the silent-command check still find things on some
-// seeds that are not yet settled (a drop into a drawing pasted into that
-// leaves it smaller). Until
+// seeds that are not yet settled: Undo and Redo of some steps that do not
+// give the drawing back, and a mirror of a shape that is its own mirror
+// image, which changes nothing but makes an undo step. Until
 // they are, a fresh-seed walk reports them and passes; crashes, Qt's caught
 // errors, wrong dialogs, cancelled dialogs that change a drawing, undos back
 // to the start, redos, saving and reading back and the parts lists still
