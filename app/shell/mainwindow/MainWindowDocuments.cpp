@@ -16,16 +16,10 @@
 
 namespace zor::app {
 
-namespace {
-
-const QString kDrawingFilter = QStringLiteral("ZOR Drawing Files(*.zord)");
-
-} // namespace
-
 void TFrmMain::CreateDocumentCommands() {
     commands_->Handle("ActNew", [this] { ActNewExecute(); });
     commands_->Handle("ActOpen", [this] {
-        const QString path = FileDialogs().OpenFileName(this, kDrawingFilter);
+        const QString path = FileDialogs().OpenFileName(this, LanguageMessage(LanguageKey::DrawingFileFilter, {}));
         if (!path.isEmpty())
             OpenDrawing(path);
     });
@@ -82,7 +76,7 @@ bool TFrmMain::SaveDrawing(TFrmDrawCAD& window, const QString& name, bool ask) {
         return false;
     QString target = name;
     if (ask) {
-        const QString chosen = FileDialogs().SaveFileName(this, kDrawingFilter, QStringLiteral("zord"), saveDialogName_);
+        const QString chosen = FileDialogs().SaveFileName(this, LanguageMessage(LanguageKey::DrawingFileFilter, {}), QStringLiteral("zord"), saveDialogName_);
         if (!chosen.isEmpty())
             target = saveDialogName_ = chosen;
     }

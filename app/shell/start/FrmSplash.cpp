@@ -12,16 +12,21 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zor::app {
 
 namespace {
+
+constexpr int kSpeedButtonWidth = 90;
+constexpr int kSpeedButtonGap = 12;
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setText(QString::fromUtf8(caption));
     button->setAutoRaise(true);
-    button->setGeometry(x, 262, 90, 26);
+    button->setGeometry(x, 262, kSpeedButtonWidth, 26);
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255,255,255,40);"
                                          " border: 1px solid rgba(255,255,255,120); border-radius: 3px; }"
                                          "QToolButton:hover { background: rgba(255,255,255,90); }"));
@@ -38,7 +43,7 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     imgSplash_->setGeometry(0, 0, 496, 320);
     imgSplash_->setScaledContents(true);
     imgSplash_->setPixmap(QPixmap::fromImage(DrawSplashPicture(GAboutVersion)));
-    BtnSet_ = SpeedButton(this, "BtnSet", "Setting", 290);
+    BtnSet_ = SpeedButton(this, "BtnSet", "Setting", 392 - kSpeedButtonGap - kSpeedButtonWidth);
     BtnStart_ = SpeedButton(this, "BtnStart", "Startup", 392);
     Cb1_ = new QCheckBox(this);
     Cb1_->setObjectName(QStringLiteral("Cb1"));
@@ -67,6 +72,13 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
 
 void TFrmSplash::FormCreate() {
     LoadFormLanguage(this, GLanguageName);
+    // A caption longer than the button widens it, leftwards from the right edge where they end.
+    int right = BtnStart_->geometry().right() + 1;
+    for (QToolButton* button : {BtnStart_, BtnSet_}) {
+        const int width = std::max(kSpeedButtonWidth, button->sizeHint().width());
+        button->setGeometry(right - width, button->y(), width, button->height());
+        right -= width + kSpeedButtonGap;
+    }
 }
 
 void TFrmSplash::FormShow() {
