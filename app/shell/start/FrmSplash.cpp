@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kSpeedButtonWidth = 90;
 constexpr int kSpeedButtonGap = 12;
+constexpr int kInfoTop = 258;
+constexpr int kInfoWidth = 230;
+constexpr int kInfoHeight = 34;
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = new QToolButton(parent);
@@ -42,7 +45,6 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     imgSplash_->setObjectName(QStringLiteral("imgSplash"));
     imgSplash_->setGeometry(0, 0, 496, 320);
     imgSplash_->setScaledContents(true);
-    imgSplash_->setPixmap(QPixmap::fromImage(DrawSplashPicture(GAboutVersion)));
     BtnSet_ = SpeedButton(this, "BtnSet", "Setting", 392 - kSpeedButtonGap - kSpeedButtonWidth);
     BtnStart_ = SpeedButton(this, "BtnStart", "Startup", 392);
     Cb1_ = new QCheckBox(this);
@@ -51,7 +53,7 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     LblInfo_ = new QLabel(QStringLiteral("Next time when start does not show this window"), this);
     LblInfo_->setObjectName(QStringLiteral("LblInfo"));
     LblInfo_->setWordWrap(true);
-    LblInfo_->setGeometry(44, 258, 230, 34);
+    LblInfo_->setGeometry(44, kInfoTop, kInfoWidth, kInfoHeight);
     LblInfo_->setStyleSheet(QStringLiteral("color: white;"));
     LblInfo_->installEventFilter(this);
     Label1_ = new QLabel(QStringLiteral("×"), this);
@@ -72,6 +74,11 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
 
 void TFrmSplash::FormCreate() {
     LoadFormLanguage(this, GLanguageName);
+    imgSplash_->setPixmap(
+        QPixmap::fromImage(DrawSplashPicture(GAboutVersion, LanguageMessage(LanguageKey::ProgramSubtitle, {}))));
+    // The line beside the check box wraps to the lines it needs, above the notice.
+    const int lines = std::max(kInfoHeight, LblInfo_->heightForWidth(kInfoWidth));
+    LblInfo_->setGeometry(LblInfo_->x(), std::min(kInfoTop, notice_->y() - lines), kInfoWidth, lines);
     // A caption longer than the button widens it, leftwards from the right edge where they end.
     int right = BtnStart_->geometry().right() + 1;
     for (QToolButton* button : {BtnStart_, BtnSet_}) {

@@ -252,6 +252,10 @@ TEST_F(SplashTest, ItsCaptionsFitInEveryLanguage) {
         const QStringList cut = test::Cut(splash, checked);
         EXPECT_GE(checked, 4);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        // The line beside the check box wraps above the notice, never onto it.
+        const QRect info = splash.findChild<QLabel*>(QStringLiteral("LblInfo"))->geometry();
+        EXPECT_LE(info.bottom(), splash.findChild<QLabel*>(QStringLiteral("LblNotice"))->geometry().top());
+        EXPECT_GE(info.width(), 230);
     }
     GLanguageName = before;
 }
