@@ -73,9 +73,10 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
 }
 
 void TFrmSplash::FormCreate() {
-    LoadFormLanguage(this, GLanguageName);
+    // The picture first: a label without one would shrink to nothing as the form is translated.
     imgSplash_->setPixmap(
         QPixmap::fromImage(DrawSplashPicture(GAboutVersion, LanguageMessage(LanguageKey::ProgramSubtitle, {}))));
+    LoadFormLanguage(this, GLanguageName);
     // The line beside the check box wraps to the lines it needs, above the notice.
     const int lines = std::max(kInfoHeight, LblInfo_->heightForWidth(kInfoWidth));
     LblInfo_->setGeometry(LblInfo_->x(), std::min(kInfoTop, notice_->y() - lines), kInfoWidth, lines);

@@ -256,6 +256,10 @@ TEST_F(SplashTest, ItsCaptionsFitInEveryLanguage) {
         const QRect info = splash.findChild<QLabel*>(QStringLiteral("LblInfo"))->geometry();
         EXPECT_LE(info.bottom(), splash.findChild<QLabel*>(QStringLiteral("LblNotice"))->geometry().top());
         EXPECT_GE(info.width(), 230);
+        // Under them the whole picture.
+        const QLabel* picture = splash.findChild<QLabel*>(QStringLiteral("imgSplash"));
+        EXPECT_EQ(picture->geometry(), splash.rect());
+        EXPECT_FALSE(picture->pixmap().isNull());
     }
     GLanguageName = before;
 }
