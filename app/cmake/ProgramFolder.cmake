@@ -8,7 +8,11 @@ endif()
 
 # What the installer writes: the version the status line and the about box
 # show, and every language offered.
-set(text "[Version]\r\nAboutVersion=1.0.01\r\n")
+# The agreement form's texts come first, a section per language, so that the
+# Version section stays the last one, where a line added at the end belongs.
+file(READ ${SOURCE}/cmake/AgreementTexts.ini agreement)
+string(REPLACE "\n" "\r\n" text "${agreement}")
+string(APPEND text "\r\n[Version]\r\nAboutVersion=1.0.01\r\n")
 foreach(language Chinese English German Italian Japanese Korean French Portuguese Russian Spanish)
   string(APPEND text "${language}=1\r\n")
 endforeach()

@@ -206,17 +206,23 @@ def type_text(text):
     time.sleep(0.1)
 
 
-def focused(title, seconds=10):
-    """Waits until the window of that title has the keyboard: a window is shown
-    before the X server maps it and gives it the focus, and keys typed meanwhile
-    go elsewhere."""
+def focused(title, seconds=10, pattern=None):
+    """Waits until the window of that title (or one whose title matches the
+    pattern) has the keyboard: a window is shown before the X server maps it
+    and gives it the focus, and keys typed meanwhile go elsewhere."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        ids = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title) + "$").split()
+        ids = xdotool("search", "--onlyvisible", "--name", "^" + (pattern or re.escape(title)) + "$").split()
         if xdotool("getwindowfocus", "-f") in ids:
             return
         time.sleep(0.05)
     raise Failure(f"the window {title!r} did not get the keyboard")
+
+
+def question_focused():
+    """The question after agreeing has the keyboard; it is titled in the
+    language the agreement is shown in, English or German here."""
+    focused("Confirm", pattern="(Confirm|Bestätigung)")
 
 
 def window_named(name, seconds=10):
@@ -353,7 +359,7 @@ class FirstRun(Run):
         agree = self.p.find("widget", "skbAgree", poll=0.005, seconds=120 if self.p.via_script else 10)
         self.figures["cold: exec to the agreement (s)"] = round(time.monotonic() - self.p.started, 3)
         click(agree)
-        focused("Confirm")
+        question_focused()
         key("Return")  # Yes: show it again next time
         self.figures["cold: Start click to the main window usable (s)"] = self.start_from_splash()
         window_named("^ZORDraw.*Diagram1-Diagram")
@@ -661,7 +667,7 @@ class FirstRun(Run):
 
     def agree(self):
         click(self.p.find("widget", "skbAgree"))
-        focused("Confirm")
+        question_focused()
         key("Return")  # Yes: show it again next time
 
     def user_library_listed(self, shot, entries=1):
@@ -797,7 +803,7 @@ class FirstRun(Run):
             agree = self.p.find("widget", "skbAgree")
             if where != "agreement":
                 click(agree)
-                focused("Confirm")
+                question_focused()
             if where == "splash":
                 key("Return")  # Yes: show it again next time
                 self.p.find("widget", "BtnStart")

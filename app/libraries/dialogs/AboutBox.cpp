@@ -44,7 +44,7 @@ TAboutBox::TAboutBox(const TVersion& version, QWidget* parent)
 }
 
 void TAboutBox::FormShow() {
-    Version->setText(QStringLiteral("Version: ") + version_.GetAboutVersion());
+    Version->setText(LanguageMessage(LanguageKey::VersionLabel, {version_.GetAboutVersion()}));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -1,5 +1,6 @@
 #include "editor/EditorSeams.h"
 
+#include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
 
 #include <QFileDialog>
@@ -27,7 +28,7 @@ void GuardEditorEvent(const std::function<void()>& handler) noexcept {
         } catch (const std::exception& error) {
             ShowEditorError(QString::fromStdString(error.what()));
         } catch (...) {
-            ShowEditorError(QStringLiteral("Unexpected error."));
+            ShowEditorError(LanguageMessage(LanguageKey::UnexpectedError, {}));
         }
     } catch (...) {
         // The error box itself failed: nothing more can be shown.

@@ -5,6 +5,7 @@
 #include "editor/EditorSeams.h"
 #include "editor/LibraryBlobs.h"
 #include "language/MessageDlg.h"
+#include "language/LanguageStrings.h"
 
 #include "com/StreamToVariant.h"
 #include "dragdrop/DragDropConst.h"
@@ -43,7 +44,7 @@ com::Variant BytesToVariant(const QByteArray& bytes) {
 
 void Check(com::HRESULT hr, const char* member) {
     if (hr != com::S_OK)
-        throw TEditorError(QStringLiteral("The drawing refused %1.").arg(QString::fromLatin1(member)));
+        throw TEditorError(LanguageMessage(LanguageKey::EditorDrawingRefused, {QString::fromLatin1(member)}));
 }
 
 } // namespace
@@ -176,7 +177,7 @@ void TFrmDatabaseEditor::TabControl1Change() {
     else
         ADOQuery1AfterScroll();
     if (!opened)
-        throw TEditorError(QStringLiteral("Cannot open %1: %2").arg(tab.table, model.LastError()));
+        throw TEditorError(LanguageMessage(LanguageKey::CannotOpenBecause, {tab.table, model.LastError()}));
 }
 
 std::int64_t TFrmDatabaseEditor::CurrentRowID() const {
@@ -271,7 +272,7 @@ void TFrmDatabaseEditor::QueryDrop(dragdrop::TDataObject& data, bool& accept) {
 
 bool TFrmDatabaseEditor::AskUpdate() {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    QStringLiteral("Do you want to update it? "), QMessageBox::Yes | QMessageBox::No, this);
+                    LanguageMessage(LanguageKey::EditorAskUpdate, {}), QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return MessageBoxRunner().Run(box) == box.button(QMessageBox::Yes);
 }
@@ -285,10 +286,10 @@ void TFrmDatabaseEditor::ElementDrop() {
     // The record shown now is the one written, whatever is re-read meanwhile.
     const std::int64_t rowId = CurrentRowID();
     if (rowId < 0)
-        throw TEditorError(QStringLiteral("There is no record to update."));
+        throw TEditorError(LanguageMessage(LanguageKey::EditorNoRecord, {}));
     const std::optional<QImage> picture = CheckLibraryRecord(dropTarget_->View(), tab.kind, bytes, img_->size());
     if (!picture)
-        throw TEditorError(QStringLiteral("The dropped data is not a record of this library; the record was not changed."));
+        throw TEditorError(LanguageMessage(LanguageKey::EditorDropRefused, {}));
     ShowPicture(*picture);
     if (chkUpdateNotice_->isChecked() && !AskUpdate())
         return;

@@ -1,5 +1,7 @@
 #include "editor/LibraryBlobs.h"
 
+#include "language/LanguageStrings.h"
+
 #include "dragdrop/DragPayload.h"
 
 #include <QFile>
@@ -77,7 +79,7 @@ void WriteLibraryBlob(const QSqlDatabase& db, const QString& table, const QStrin
     QString error = query.lastError().text();
     if (ok && query.numRowsAffected() != 1) {
         ok = false;
-        error = QStringLiteral("The record is no longer in the library.");
+        error = LanguageMessage(LanguageKey::LibraryRecordGone, {});
     }
     query.finish();
     if (ok && !connection.commit()) {

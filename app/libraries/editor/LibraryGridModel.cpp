@@ -1,5 +1,7 @@
 #include "editor/LibraryGridModel.h"
 
+#include "language/LanguageStrings.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -39,7 +41,7 @@ bool TLibraryGridModel::Refresh() {
     pages_.clear();
     error_.clear();
     if (pageSql_.isEmpty()) {
-        error_ = QStringLiteral("The table %1 is not in the library.").arg(table_);
+        error_ = LanguageMessage(LanguageKey::LibraryTableMissing, {table_});
     } else {
         QSqlQuery query(db_);
         query.setForwardOnly(true);

@@ -431,7 +431,7 @@ void TFrmUpdate::ListFetched(std::optional<TUpdateList> list, const std::string&
 
 void TFrmUpdate::DownloadEnded(TDownloadEnd end) {
     if (end == TDownloadEnd::HeadFailed)
-        Message(QStringLiteral("下载失败!"));
+        Message(LanguageMessage(LanguageKey::UpdateDownloadFailed, {}));
     if (end == TDownloadEnd::Finished) {
         FillLog(sgLog_);
         // The log lists failed files too; they were not downloaded.

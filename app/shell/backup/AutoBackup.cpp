@@ -280,7 +280,7 @@ bool TAutoBackup::FailureBranch(IDrawing& window) {
     com::Variant lineTypes = DxfLineTypesVariant(DefaultDxfLineTypeNames());
     control.ExportDXF(Wide(bak.filePath(QStringLiteral("E") + BackupTimeStamp() + QStringLiteral(".dxf"))), &lineTypes);
 
-    const QString chosen = FileDialogs().SaveFileName(&main_.Window(), QStringLiteral("ZOR Drawing Files(*.zord)"),
+    const QString chosen = FileDialogs().SaveFileName(&main_.Window(), LanguageMessage(LanguageKey::DrawingFileFilter, {}),
                                                        QStringLiteral("zord"), bak.filePath(name + QStringLiteral("_Bak.zord")));
     if (chosen.isEmpty())
         return true;

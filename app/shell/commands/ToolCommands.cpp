@@ -51,7 +51,7 @@ constexpr int kSnapShape = 4;
 constexpr int kSnapShapeVertex = 16;
 
 void CannotOpen(const QString& path) {
-    LangMessageDlg(QStringLiteral("Cannot open ") + QDir::toNativeSeparators(path), GMainTitle, TMsgDlgType::mtError, {},
+    LangMessageDlg(LanguageMessage(LanguageKey::CannotOpen, {QDir::toNativeSeparators(path)}), GMainTitle, TMsgDlgType::mtError, {},
                    mbOK);
 }
 

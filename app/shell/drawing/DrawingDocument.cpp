@@ -6,6 +6,8 @@
 #include "FileDialogs.h"
 #include "OpenFailure.h"
 
+#include "language/LanguageStrings.h"
+
 #include <QFile>
 
 #include <utility>
@@ -23,7 +25,7 @@ bool Flag(vecdraft::IVecdraft& control, com::HRESULT (vecdraft::IVecdraft::*get)
 } // namespace
 
 QString DrawingFileFilter() {
-    return QStringLiteral("ZOR Drawing Files(*.zord)");
+    return LanguageMessage(LanguageKey::DrawingFileFilter, {});
 }
 
 void TDrawingDocument::SetUp() {

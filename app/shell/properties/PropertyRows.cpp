@@ -120,7 +120,7 @@ bool TPropertyRows::Acceptable() const {
     const QString twice = DuplicateName();
     if (twice.isEmpty())
         return true;
-    LangMessageDlg(QStringLiteral("The property name '%1' is listed twice").arg(twice.left(40)),
+    LangMessageDlg(LanguageMessage(LanguageKey::PropertyNameTwice, {twice.left(40)}),
                    QCoreApplication::applicationName(), TMsgDlgType::mtError, {}, mbOK);
     return false;
 }

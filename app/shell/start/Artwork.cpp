@@ -1,10 +1,15 @@
 #include "Artwork.h"
 
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
+
+#include <array>
 
 namespace zor::app {
 
@@ -13,25 +18,11 @@ namespace {
 constexpr int kAgreementWidth = 500;
 constexpr int kMargin = 24;
 
-const char* const kTerms[] = {
-    "1. Licence. You may install and use this program on the computers of your own organisation for drawing "
-    "pneumatic circuit diagrams. You may make copies for backup.",
-    "2. Restrictions. You may not sell, rent or lend the program, nor pass it on to others apart from the "
-    "diagrams you make with it.",
-    "3. Symbol libraries. The symbols delivered with the program may be used in your diagrams and in the "
-    "documents made from them. Symbols you create belong to you.",
-    "4. Updates. Updates are offered through the program itself. An update replaces program files only after "
-    "it has been checked; your drawings and libraries are kept.",
-    "5. Your data. The program keeps its settings and backups in its own folder. It sends nothing about you "
-    "or your drawings anywhere.",
-    "6. No warranty. The program is provided as it is. Check every diagram before you build a circuit from it; "
-    "the makers are not liable for damage caused by a diagram.",
-    "7. Limitation. Where the law allows, liability is limited to the price paid for the licence.",
-    "8. End. The licence ends when you break these terms. You then delete every copy of the program.",
-    "9. Law. These terms are governed by the law of the place where the licence was bought.",
-    "10. Whole agreement. These terms are the whole agreement about the program between you and its makers. "
-    "By pressing the agree button you accept them.",
-};
+// The terms, in the agreement's language.
+constexpr std::array kTerms = {LanguageKey::AgreementTerm1, LanguageKey::AgreementTerm2, LanguageKey::AgreementTerm3,
+                               LanguageKey::AgreementTerm4, LanguageKey::AgreementTerm5, LanguageKey::AgreementTerm6,
+                               LanguageKey::AgreementTerm7, LanguageKey::AgreementTerm8, LanguageKey::AgreementTerm9,
+                               LanguageKey::AgreementTerm10};
 
 QFont TextFont(int pixels, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -47,8 +38,8 @@ QImage DrawAgreementPicture(const QString& languageName, int height) {
     const QFont body = TextFont(14);
     const int textWidth = kAgreementWidth - 2 * kMargin;
     QStringList paragraphs;
-    for (const char* term : kTerms)
-        paragraphs << QString::fromUtf8(term);
+    for (const TLanguageKey& term : kTerms)
+        paragraphs << ReadLanguageString(languageName, term);
     // Enough paragraphs to fill the height asked for.
     const QFontMetrics metrics(body);
     auto measure = [&](const QString& text) {
@@ -65,11 +56,9 @@ QImage DrawAgreementPicture(const QString& languageName, int height) {
     painter.setPen(QColor(0x20, 0x30, 0x50));
     painter.setFont(title);
     int y = kMargin;
-    painter.drawText(QRect(kMargin, y, textWidth, 30), Qt::AlignHCenter, QStringLiteral("ZORDraw End-User Agreement"));
-    y += QFontMetrics(title).height() + 6;
-    painter.setFont(TextFont(13));
-    painter.drawText(QRect(kMargin, y, textWidth, 24), Qt::AlignHCenter, languageName);
-    y += 2 * kMargin;
+    painter.drawText(QRect(kMargin, y, textWidth, 30), Qt::AlignHCenter,
+                     ReadLanguageString(languageName, LanguageKey::AgreementTitle));
+    y += QFontMetrics(title).height() + 6 + 2 * kMargin;
     painter.setFont(body);
     painter.setPen(Qt::black);
     for (int i = 0; y < fullHeight - kMargin; ++i) {
@@ -85,7 +74,7 @@ QImage DrawAgreementPicture(const QString& languageName, int height) {
     return picture;
 }
 
-QImage DrawSplashPicture(const QString& version) {
+QImage DrawSplashPicture(const QString& version, const QString& subtitle) {
     QImage picture(496, 320, QImage::Format_RGB32);
     QPainter painter(&picture);
     QLinearGradient sky(0, 0, 0, 320);
@@ -104,7 +93,7 @@ QImage DrawSplashPicture(const QString& version) {
     painter.setFont(TextFont(44, true));
     painter.drawText(QRect(0, 140, 496, 60), Qt::AlignHCenter, QStringLiteral("ZORDraw"));
     painter.setFont(TextFont(15));
-    painter.drawText(QRect(0, 200, 496, 24), Qt::AlignHCenter, QStringLiteral("Pneumatic circuit diagrams"));
+    painter.drawText(QRect(0, 200, 496, 24), Qt::AlignHCenter, subtitle);
     if (!version.isEmpty())
         painter.drawText(QRect(0, 224, 496, 24), Qt::AlignHCenter, version);
     return picture;

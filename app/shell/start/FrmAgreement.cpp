@@ -5,7 +5,9 @@
 #include "FrmPrintAgree.h"
 #include "ModalRunner.h"
 
+#include "language/LanguageStrings.h"
 #include "language/MessageDlg.h"
+#include "language/SafeFormat.h"
 #include "settings/SettingsGlobals.h"
 #include "settings/Version.h"
 #include "skin/ChildrenOfType.h"
@@ -68,6 +70,8 @@ void ApplyAgreementTexts(QWidget* form, const std::filesystem::path& dataFolder,
         label->setFont(font);
         if (withCaptions)
             label->setText(caption(label, label->text()));
+        // A label is as wide as its text, as the language files' labels are.
+        label->adjustSize();
     }
     for (TSkinButton* button : ChildrenOfType<TSkinButton>(*form)) {
         button->setFont(font);
@@ -117,7 +121,9 @@ bool TFrmAgreement::LoadPicture() {
         dataFolder_ / "Language" / (IsLanguageName(languageName_) ? languageName_.toStdString() + ".bmp" : "");
     QPixmap picture;
     if (!IsLanguageName(languageName_) || !picture.load(QString::fromStdString(file.string()))) {
-        LangMessageDlg(QStringLiteral("Cannot open the picture %1.").arg(QString::fromStdString(file.string())),
+        // In the agreement's own language: the program's is not read yet.
+        const QString text = ReadLanguageString(languageName_, LanguageKey::CannotOpen);
+        LangMessageDlg(FormatLanguageText(text, {QString::fromStdString(file.string())}),
                        windowTitle(), TMsgDlgType::mtError, {}, mbOK);
         return false;
     }
@@ -161,6 +167,7 @@ void TFrmAgreement::skbUnAgreeClick() {
 void TFrmAgreement::skbJapenClick() {
     auto japanese = std::unique_ptr<TFrmAgreement_Japen>(CreateForm<TFrmAgreement_Japen>(dataFolder_, this));
     japanese->labTitle1()->setText(labTitle_->text());
+    japanese->labTitle1()->adjustSize();
     japanese->skbPrint1()->setText(skbPrint_->text());
     japanese->skbClose()->setText(closeText_);
     ModalDialogRunner().Run(*japanese);

@@ -12,16 +12,24 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zor::app {
 
 namespace {
+
+constexpr int kSpeedButtonWidth = 90;
+constexpr int kSpeedButtonGap = 12;
+constexpr int kInfoTop = 258;
+constexpr int kInfoWidth = 230;
+constexpr int kInfoHeight = 34;
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setText(QString::fromUtf8(caption));
     button->setAutoRaise(true);
-    button->setGeometry(x, 262, 90, 26);
+    button->setGeometry(x, 262, kSpeedButtonWidth, 26);
     button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255,255,255,40);"
                                          " border: 1px solid rgba(255,255,255,120); border-radius: 3px; }"
                                          "QToolButton:hover { background: rgba(255,255,255,90); }"));
@@ -37,8 +45,7 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     imgSplash_->setObjectName(QStringLiteral("imgSplash"));
     imgSplash_->setGeometry(0, 0, 496, 320);
     imgSplash_->setScaledContents(true);
-    imgSplash_->setPixmap(QPixmap::fromImage(DrawSplashPicture(GAboutVersion)));
-    BtnSet_ = SpeedButton(this, "BtnSet", "Setting", 290);
+    BtnSet_ = SpeedButton(this, "BtnSet", "Setting", 392 - kSpeedButtonGap - kSpeedButtonWidth);
     BtnStart_ = SpeedButton(this, "BtnStart", "Startup", 392);
     Cb1_ = new QCheckBox(this);
     Cb1_->setObjectName(QStringLiteral("Cb1"));
@@ -46,7 +53,7 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
     LblInfo_ = new QLabel(QStringLiteral("Next time when start does not show this window"), this);
     LblInfo_->setObjectName(QStringLiteral("LblInfo"));
     LblInfo_->setWordWrap(true);
-    LblInfo_->setGeometry(44, 258, 230, 34);
+    LblInfo_->setGeometry(44, kInfoTop, kInfoWidth, kInfoHeight);
     LblInfo_->setStyleSheet(QStringLiteral("color: white;"));
     LblInfo_->installEventFilter(this);
     Label1_ = new QLabel(QStringLiteral("×"), this);
@@ -66,7 +73,20 @@ TFrmSplash::TFrmSplash(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint 
 }
 
 void TFrmSplash::FormCreate() {
+    // The picture first: a label without one would shrink to nothing as the form is translated.
+    imgSplash_->setPixmap(
+        QPixmap::fromImage(DrawSplashPicture(GAboutVersion, LanguageMessage(LanguageKey::ProgramSubtitle, {}))));
     LoadFormLanguage(this, GLanguageName);
+    // The line beside the check box wraps to the lines it needs, above the notice.
+    const int lines = std::max(kInfoHeight, LblInfo_->heightForWidth(kInfoWidth));
+    LblInfo_->setGeometry(LblInfo_->x(), std::min(kInfoTop, notice_->y() - lines), kInfoWidth, lines);
+    // A caption longer than the button widens it, leftwards from the right edge where they end.
+    int right = BtnStart_->geometry().right() + 1;
+    for (QToolButton* button : {BtnStart_, BtnSet_}) {
+        const int width = std::max(kSpeedButtonWidth, button->sizeHint().width());
+        button->setGeometry(right - width, button->y(), width, button->height());
+        right -= width + kSpeedButtonGap;
+    }
 }
 
 void TFrmSplash::FormShow() {

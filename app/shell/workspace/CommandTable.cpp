@@ -222,20 +222,21 @@ QStringList Names(const char* list) {
 }
 
 // A menu shows an item's first key only: an item with more names them all
-// after its caption, whichever caption a language gives it.
+// after its caption, whichever caption a language gives it. The key names are
+// taken when the caption is, as they follow the language too (Ctrl, Strg).
 void SetShortCuts(QAction& item, const TCommand& command) {
     QList<QKeySequence> keys{command.ShortCut};
     keys += command.SecondaryShortCuts;
     item.setShortcuts(keys);
     if (keys.size() < 2)
         return;
-    QStringList names;
-    for (const QKeySequence& key : keys)
-        names << key.toString(QKeySequence::NativeText);
-    const QString shown = u'\t' + names.join(QStringLiteral(", "));
-    const auto show = [action = &item, shown] {
-        if (!action->text().contains(u'\t'))
-            action->setText(action->text() + shown);
+    const auto show = [action = &item, keys] {
+        if (action->text().contains(u'\t'))
+            return;
+        QStringList names;
+        for (const QKeySequence& key : keys)
+            names << key.toString(QKeySequence::NativeText);
+        action->setText(action->text() + u'\t' + names.join(QStringLiteral(", ")));
     };
     show();
     QObject::connect(&item, &QAction::changed, &item, show);

@@ -9,6 +9,8 @@
 #include "dialogs/SeletElement.h"
 #include "dialogs/SymbolProperty.h"
 #include "grid/StringGrid.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
 #include "settings/Version.h"
 
 #include <QComboBox>
@@ -196,6 +198,16 @@ TEST(SmallDialogsTest, TheAboutBoxAndTheCheckMessage) {
     EXPECT_EQ(about->Version->geometry().right(), about->Label1->geometry().right());
     about->OKButton->click();
     EXPECT_EQ(about->result(), QDialog::Accepted);
+    {
+        // The version line speaks the program's language.
+        const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+        const QString before = GLanguageName;
+        GLanguageName = QStringLiteral("Russian");
+        const std::unique_ptr<TAboutBox> russian(new TAboutBox(version));
+        russian->show();
+        GLanguageName = before;
+        EXPECT_EQ(russian->Version->text(), QStringLiteral("Версия: 1.0.01"));
+    }
 
     const std::unique_ptr<TFrmCheckMessage> check(CreateForm<TFrmCheckMessage>());
     check->LblMain->setText("3 open ports");

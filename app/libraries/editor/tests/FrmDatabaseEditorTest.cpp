@@ -5,6 +5,10 @@
 
 #include "EditorFixture.h"
 
+#include "language/LanguageFile.h"
+#include "language/LanguageKeys.h"
+#include "language/LanguageStrings.h"
+
 #include "com/StreamToVariant.h"
 #include "io/MemoryStream.h"
 
@@ -152,7 +156,7 @@ TEST_F(DatabaseEditorTest, WithTheNoticeNoKeepsTheRecordAndTheDroppedPictureYesS
 
     boxes_.answers = {QMessageBox::No};
     DragOnto(editor_->pnlImg(), {{dragdrop::kTempletMime, templet}});
-    ASSERT_EQ(boxes_.texts, QStringList{"Do you want to update it? "});
+    ASSERT_EQ(boxes_.texts, QStringList{"Do you want to update it?"});
     EXPECT_EQ(boxes_.defaults.value(0), QMessageBox::No);
     EXPECT_EQ(Stored(rowId), before);
     EXPECT_NE(editor_->img()->pixmap().toImage(), original) << "the dropped picture stays until the next scroll";
@@ -226,6 +230,23 @@ TEST_F(DatabaseEditorTest, DataThatIsNoRecordOrNoControlIsRefusedAndTheRecordKep
         }
         EXPECT_EQ(editor_->CurrentRowID(), rowId);
     }
+}
+
+// The question before a drop is written and the refusal of data that is no
+// record come in the program's language.
+TEST_F(DatabaseEditorTest, ItsQuestionAndRefusalSpeakTheProgramsLanguage) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const QString before = GLanguageName;
+    GLanguageName = QStringLiteral("Russian");
+    const TLanguageFile russian = TLanguageFile::Open(GLanguageName);
+    Open(TFrmDatabaseEditor::tabSymbol, true);
+    Select(1);
+    boxes_.answers = {QMessageBox::No};
+    DragOnto(editor_->pnlImg(), {{dragdrop::kTempletMime, host_.Templet()}});
+    DragOnto(editor_->pnlImg(), {{dragdrop::kTempletMime, QByteArray(300, 'x')}});
+    GLanguageName = before;
+    EXPECT_EQ(boxes_.texts, (QStringList{russian.Read(LanguageKey::EditorAskUpdate), russian.Read(LanguageKey::EditorDropRefused)}));
+    EXPECT_EQ(boxes_.texts.value(0), QStringLiteral("Обновить запись?"));
 }
 
 // Offers an element list but fails to render it, as a source that went away.

@@ -214,7 +214,7 @@ TEST_F(FrmUpdateTest, LeavingTheFolderPageChecksFolderUrlAndConnection) {
 }
 
 TEST_F(FrmUpdateTest, DownloadOutcomesAndTheirMessages) {
-    const QString failed = QStringLiteral("下载失败!");
+    const QString failed = QStringLiteral("Download failed!");
     int connectionChecks = -1; // the checks that pass before the computer goes offline
     const struct {
         const char* name;

@@ -4,6 +4,9 @@
 #include "FrmSplash.h"
 #include "ShellFixture.h"
 
+#include "CaptionFit.h"
+
+#include "language/LanguageFile.h"
 #include "language/LanguageStrings.h"
 #include "settings/SettingsGlobals.h"
 #include "skin/SkinButton.h"
@@ -17,6 +20,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
+
+#include <fstream>
+#include <map>
+#include <string_view>
 
 namespace zor::app::test {
 namespace {
@@ -75,6 +82,56 @@ TEST_F(AgreementFormsTest, TextsAndFontComeFromTheLanguagesSection) {
     EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("FrmAgreement_Japen")});
 }
 
+// The Version.ini the program folder starts every user with gives each
+// language its own texts, the Japanese version's close button among them.
+TEST_F(AgreementFormsTest, TheInstalledVersionIniSpeaksEachLanguage) {
+    const std::string installed = zor::test::FileText(fs::path(ZOR_PRISTINE_FOLDER) / "Version.ini");
+    ASSERT_NE(installed.find("[Version]\r\n"), std::string::npos);
+    const char* const names[] = {"labTitle", "Display", "UnDisplay", "Message1", "Message2",
+                                 "Confirme", "skbAgree", "skbUnAgree", "skbPrint", "skbJapen"};
+    std::map<std::string, QString> english;
+    for (const char* language : {"English", "German", "Chinese", "Japanese", "Russian", "Korean", "French",
+                                 "Spanish", "Italian", "Portuguese"}) {
+        SCOPED_TRACE(language);
+        std::string text = installed;
+        text.replace(text.find("[Version]\r\n"), 11, "[Version]\r\nDefaultLanguageName=" + std::string(language) + "\r\n");
+        std::ofstream(Home() / "Version.ini", std::ios::binary) << text;
+        DrawAgreementPicture(QString::fromLatin1(language))
+            .save(QString::fromStdString((Home() / "Language" / (std::string(language) + ".bmp")).string()), "BMP");
+        QString close;
+        dialogs.actions[QStringLiteral("FrmAgreement_Japen")] = [&close](QDialog& dialog) {
+            close = static_cast<TFrmAgreement_Japen&>(dialog).skbClose()->text();
+            int looked = 0;
+            const QStringList japaneseCut = test::Cut(dialog, looked);
+            EXPECT_TRUE(japaneseCut.isEmpty()) << japaneseCut.join(u'\n').toStdString();
+            return int(QDialog::Rejected);
+        };
+        const auto form = Agreement();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        int checked = 0;
+        const QStringList cut = test::Cut(*form, checked);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        form->skbJapen()->click();
+        for (const char* name : names) {
+            const QObject* widget = form->findChild<QObject*>(QString::fromLatin1(name));
+            ASSERT_NE(widget, nullptr) << name;
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            const QString shown = label ? label->text() : qobject_cast<const QAbstractButton*>(widget)->text();
+            EXPECT_FALSE(shown.isEmpty()) << name;
+            if (english.size() < std::size(names)) {
+                english[name] = shown;
+            } else if (std::string_view(language) != "Japanese" || std::string_view(name) != "skbJapen") {
+                EXPECT_NE(shown, english[name]) << name << " is English";
+            }
+        }
+        if (std::string_view(language) == "English") {
+            EXPECT_EQ(close, QStringLiteral("Close"));
+        } else if (std::string_view(language) != "Japanese") {
+            EXPECT_TRUE(!close.isEmpty() && close != QStringLiteral("Close")) << close.toStdString();
+        }
+    }
+}
+
 TEST_F(AgreementFormsTest, JapaneseHidesItsButton) {
     WriteVersion("DefaultLanguageName=Japanese\r\n");
     const auto form = Agreement();
@@ -87,11 +144,13 @@ TEST_F(AgreementFormsTest, WithoutItsPictureTheFormKeepsItsOwnTexts) {
     struct Case {
         const char* name;
         std::string language;
+        const char* said; // how the message starts: in the language when there is one
     } const cases[] = {
-        {"a language without its picture", "Chinese"},
-        {"a name that is not a language", ".."},
-        {"a path as a name", "../Language/English"},
+        {"a language without its picture", "Chinese", "无法打开 "},
+        {"a name that is not a language", "..", "Cannot open "},
+        {"a path as a name", "../Language/English", "Cannot open "},
     };
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
     // What the last name would open, were names paths.
     fs::copy_file(Home() / "Language" / "English.bmp", Home() / "English.bmp");
     for (const Case& c : cases) {
@@ -99,7 +158,8 @@ TEST_F(AgreementFormsTest, WithoutItsPictureTheFormKeepsItsOwnTexts) {
         WriteVersion("DefaultLanguageName=" + c.language + "\r\n" + section);
         messages.texts.clear();
         const auto form = Agreement();
-        EXPECT_EQ(messages.texts.size(), 1);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].startsWith(QString::fromUtf8(c.said))) << messages.texts[0].toStdString();
         EXPECT_TRUE(form->imgAgree()->pixmap().isNull());
         EXPECT_EQ(form->labTitle()->text(), QStringLiteral("End-User Agreement"));
         EXPECT_EQ(form->skbAgree()->text(), QStringLiteral("Agree"));
@@ -174,6 +234,34 @@ TEST_F(SplashTest, ItSpeaksTheUsersLanguage) {
     GLanguageName = before;
     EXPECT_EQ(splash.BtnSet()->text(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(splash.Label1()->toolTip(), QStringLiteral("Beenden"));
+    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("LblNotice"))->text(),
+              QStringLiteral("Mit diesem Programm erstellte Zeichnungen gehören Ihnen."));
+}
+
+// Its buttons and the line beside the check box hold their texts whole in every language.
+TEST_F(SplashTest, ItsCaptionsFitInEveryLanguage) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const QString before = GLanguageName;
+    for (std::string_view language : kLanguageNames) {
+        SCOPED_TRACE(language);
+        GLanguageName = QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size()));
+        TFrmSplash splash;
+        splash.FormCreate();
+        splash.show();
+        int checked = 0;
+        const QStringList cut = test::Cut(splash, checked);
+        EXPECT_GE(checked, 4);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        // The line beside the check box wraps above the notice, never onto it.
+        const QRect info = splash.findChild<QLabel*>(QStringLiteral("LblInfo"))->geometry();
+        EXPECT_LE(info.bottom(), splash.findChild<QLabel*>(QStringLiteral("LblNotice"))->geometry().top());
+        EXPECT_GE(info.width(), 230);
+        // Under them the whole picture.
+        const QLabel* picture = splash.findChild<QLabel*>(QStringLiteral("imgSplash"));
+        EXPECT_EQ(picture->geometry(), splash.rect());
+        EXPECT_FALSE(picture->pixmap().isNull());
+    }
+    GLanguageName = before;
 }
 
 TEST_F(SplashTest, ItsExitAsksTheProgramToEnd) {
