@@ -170,15 +170,15 @@ TEST_F(RecoveryTest, TheQuestionListsTheRecoveredCopiesOfWhichTheNewestTenStay) 
 }
 
 // Answers the recovery question, but first puts a file in the way of every
-// name a recovered copy could take this second and the next, so the copy
-// cannot be put aside.
+// name a recovered copy could take in the next half minute (a loaded
+// sanitizer run may take seconds to get there), so the copy cannot be put aside.
 class TNamesInTheWay final : public IMessageBoxRunner {
 public:
     TNamesInTheWay(TScriptedMessages& answers, fs::path bak) : answers_(answers), bak_(std::move(bak)) {}
 
     QAbstractButton* Run(QMessageBox& box) override {
         if (box.text().startsWith(GMsg076))
-            for (int second : {0, 1})
+            for (int second = 0; second < 30; ++second)
                 for (int n = 1; n <= 64; ++n) {
                     const QString stamp = QDateTime::currentDateTime().addSecs(second).toString(u"yyyy-MM-dd HHmmss");
                     const QString name = QStringLiteral("Recovered ") + stamp +
