@@ -113,10 +113,13 @@ void TFrmPrintDialog::showEvent(QShowEvent* event) {
 void TFrmPrintDialog::FormShow() {
     IPrinterCatalog& catalog = PrinterCatalog();
     cbbPrinters->clear();
-    cbbPrinters->addItems(catalog.Names());
-    int current = CurrentPrinter.isEmpty() ? -1 : cbbPrinters->findText(CurrentPrinter);
+    // Each item holds the printer's name; only the PDF entry's text is the language's.
+    const QString pdf = TLanguageFile::Open(GLanguageName).Read(LanguageKey::PrintPdfFile);
+    for (const QString& name : catalog.Names())
+        cbbPrinters->addItem(name == kPdfPrinter ? pdf : name, name);
+    int current = CurrentPrinter.isEmpty() ? -1 : cbbPrinters->findData(CurrentPrinter);
     if (current < 0)
-        current = cbbPrinters->findText(catalog.DefaultName());
+        current = cbbPrinters->findData(catalog.DefaultName());
     cbbPrinters->setCurrentIndex(std::max(current, 0));
     cbbPrintersClick();
     SetCopies(1);
@@ -128,7 +131,7 @@ void TFrmPrintDialog::cbbPrintersClick() {
     DeviceMode.reset();
     printer_.reset();
     Papers.clear();
-    PrinterName = cbbPrinters->currentText();
+    PrinterName = cbbPrinters->currentData().toString();
     if (!PrinterName.isEmpty())
         printer_ = PrinterCatalog().Printer(PrinterName);
     const bool usable = printer_.has_value();

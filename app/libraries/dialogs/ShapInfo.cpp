@@ -1,6 +1,8 @@
 #include "dialogs/ShapInfo.h"
 
 #include "dialogs/DialogParts.h"
+#include "language/LanguageForm.h"
+#include "language/LanguageStrings.h"
 #include "skin/SkinButton.h"
 
 #include <QFormLayout>
@@ -39,16 +41,16 @@ TFrmShapInfo::TFrmShapInfo(QWidget* parent)
     auto* symbol = Named(new QWidget(Notebook1), "Symbol");
     auto* fields = new QFormLayout(symbol);
     fields->setContentsMargins(6, 4, 6, 4);
-    const auto edit = [&](const char* name, const char* caption) {
+    const auto edit = [&](const char* name, const char* labelName, const char* caption) {
         auto* field = Named(new QLineEdit(symbol), name);
-        fields->addRow(caption, field);
+        fields->addRow(Named(new QLabel(caption, symbol), labelName), field);
         return field;
     };
-    EdtX = edit("EdtX", "X");
-    EdtY = edit("EdtY", "Y");
-    EdtHeigth = edit("EdtHeigth", "Heigth");
-    EdtWidth = edit("EdtWidth", "Width");
-    EdtAngle = edit("EdtAngle", "Angle");
+    EdtX = edit("EdtX", "LblX", "X");
+    EdtY = edit("EdtY", "LblY", "Y");
+    EdtHeigth = edit("EdtHeigth", "LblHeigth", "Heigth");
+    EdtWidth = edit("EdtWidth", "LblWidth", "Width");
+    EdtAngle = edit("EdtAngle", "LblAngle", "Angle");
     Notebook1->addWidget(symbol);
     Notebook1->addWidget(Named(new QWidget(Notebook1), "Piping"));
     Notebook1->addWidget(Named(new QWidget(Notebook1), "Arc"));
@@ -59,6 +61,10 @@ TFrmShapInfo::TFrmShapInfo(QWidget* parent)
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
     panTop->installEventFilter(this);
     LblFormCaption->installEventFilter(this);
+}
+
+void TFrmShapInfo::FormCreate() {
+    LoadFormLanguage(this, GLanguageName);
 }
 
 bool TFrmShapInfo::eventFilter(QObject* watched, QEvent* event) {

@@ -12,11 +12,13 @@ namespace zor::app {
 class TSkinButton;
 
 // A small stay-on-top palette of an element's position and size. The drawing
-// program creates and places it at start; nothing shows it yet. Its texts are
-// not translated.
+// program creates and places it at start; nothing shows it yet.
 class TFrmShapInfo : public QWidget {
 public:
     explicit TFrmShapInfo(QWidget* parent = nullptr);
+
+    // Translates the palette.
+    void FormCreate();
 
     QWidget* panTop = nullptr;
     QLabel* LblFormCaption = nullptr;

@@ -4,6 +4,7 @@
 #include "dialogs/DialogParts.h"
 #include "editor/EditorSeams.h"
 #include "editor/LibraryBlobs.h"
+#include "language/LanguageForm.h"
 #include "language/MessageDlg.h"
 #include "language/LanguageStrings.h"
 
@@ -119,6 +120,8 @@ TFrmDatabaseEditor::TFrmDatabaseEditor(TDMSymbol& module, QWidget* parent)
     connect(edit1_, &QLineEdit::returnPressed, this, [this] { GuardEditorEvent([this] { Button2Click(); }); });
     pnlImg_->installEventFilter(this);
     img_->installEventFilter(this);
+
+    LoadFormLanguage(this, GLanguageName);
 
     dropTarget_->OnQueryDrop = [this](dragdrop::TDataObject& data, bool& accept) { QueryDrop(data, accept); };
     dropTarget_->OnDrop = [this](dragdrop::TDataObject&, dragdrop::KeyState, int, int, dragdrop::TDragDropEffect&) {

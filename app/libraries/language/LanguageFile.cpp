@@ -73,6 +73,7 @@ TLanguageFile TLanguageFile::FromText(std::string_view text) {
         for (char c : value)
             if (c != '\0')
                 stored.push_back(c);
+        file.sections_.insert(section);
         file.values_.try_emplace(std::move(key), std::move(stored));
     }
     return file;
@@ -98,6 +99,12 @@ TLanguageFile TLanguageFile::Open(const QString& languageName) {
 const std::string* TLanguageFile::Find(std::string_view section, std::string_view key) const {
     const auto found = values_.find(MapKey(section, key));
     return found == values_.end() ? nullptr : &found->second;
+}
+
+bool TLanguageFile::HasSection(std::string_view section) const {
+    std::string lowered;
+    AppendLower(lowered, ini::TrimBlanks(section));
+    return sections_.contains(lowered);
 }
 
 bool TLanguageFile::Has(std::string_view section, std::string_view key) const {

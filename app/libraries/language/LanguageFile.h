@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zor::app {
 
@@ -33,6 +34,8 @@ public:
     std::size_t Size() const { return values_.size(); }
 
     bool Has(std::string_view section, std::string_view key) const;
+    // Whether the file has a key in section.
+    bool HasSection(std::string_view section) const;
     QString Read(std::string_view section, std::string_view key, const QString& defaultValue) const;
     // The key's value, or its built-in text when the file has none or a blank one.
     QString Read(const TLanguageKey& key) const;
@@ -42,6 +45,7 @@ private:
     const std::string* Find(std::string_view section, std::string_view key) const;
 
     std::unordered_map<std::string, std::string> values_; // "section\nkey" in lower case
+    std::unordered_set<std::string> sections_;             // in lower case
 };
 
 // The folder of the language files: Language/ in the data folder, unless a

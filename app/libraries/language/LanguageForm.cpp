@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -179,7 +180,16 @@ void TranslateWidget(QWidget* widget, const TComponentKeys& keys, const TFormTra
         if (count > 0) {
             SetFontFace(combo, face);
             TranslateItems(combo, keys, count);
+        } else if (combo->count() > 0 && keys.Has(".Items.Strings[0]")) {
+            // Another list the file words, item by item: only the words change, the choice stays.
+            SetFontFace(combo, face);
+            for (int i = 0; i < combo->count(); ++i)
+                combo->setItemText(i, keys.ReadIndexed(".Items.Strings[", i, "]", combo->itemText(i)));
         }
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        SetFontFace(tabs, face);
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->setTabText(i, keys.ReadIndexed(".Tabs.Strings[", i, "]", tabs->tabText(i)));
     } else if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
         SetFontFace(list, face);
         TranslateListView(list, keys);
@@ -211,6 +221,11 @@ void TranslateChildren(const TFormTranslation& translation, QObject* parent) {
 
 void TranslateComponent(const TFormTranslation& translation, QObject* component) {
     const QString name = component->objectName();
+    if (auto* form = qobject_cast<QWidget*>(component); form && !name.isEmpty() && translation.file.HasSection(name.toStdString())) {
+        // A form placed inside another (a docked one) keeps its own texts.
+        TranslateChildren(BeginTranslation(form, translation.file), form);
+        return;
+    }
     if (!name.isEmpty() && !name.startsWith(QLatin1StringView("qt_"))) {
         const TComponentKeys keys(translation.file, translation.section, name.toStdString());
         if (auto* widget = qobject_cast<QWidget*>(component)) {

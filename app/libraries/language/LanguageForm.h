@@ -41,10 +41,11 @@ private:
 // The kinds: QLabel; QAbstractButton (the skinned button, push, tool, radio
 // and check buttons); QGroupBox; a plain QFrame as a panel (hint and font);
 // QLineEdit, QAbstractSpinBox, QTextEdit and QTableWidget (font only);
-// QPlainTextEdit as a memo; QComboBox; QTreeWidget as a list view with
-// columns (tree views are other QTreeViews, left alone); QAction and QMenu.
-// A widget of another kind is a frame: its components are translated with
-// the form's section.
+// QPlainTextEdit as a memo; QComboBox; QTabBar; QTreeWidget as a list view
+// with columns (tree views are other QTreeViews, left alone); QAction and
+// QMenu. A widget of another kind is a frame: its components are translated
+// with the form's section, unless the file has a section of the widget's name:
+// then it is a form of its own, placed in this one.
 void LoadFormLanguage(QWidget* form, const QString& languageName);
 void LoadFormLanguage(QWidget* form, const TLanguageFile& file);
 

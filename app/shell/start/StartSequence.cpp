@@ -174,7 +174,7 @@ std::optional<int> TStartSequence::Steps() {
         OfferStarterLibrary(*module, folder, options_.pristineFolder, title_);
     main_->SetDMSymbol(database_ ? database_->Module() : nullptr);
     Step(QStringLiteral("form FrmShapInfo"));
-    shapInfo_ = std::make_unique<TFrmShapInfo>();
+    shapInfo_.reset(CreateForm<TFrmShapInfo>());
     main_->SetShapInfo(shapInfo_.get());
 
     // Events go on meanwhile: the splash paints, and its buttons end the wait.

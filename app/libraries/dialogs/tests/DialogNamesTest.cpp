@@ -13,6 +13,7 @@
 #include "dialogs/PartList.h"
 #include "dialogs/SeletElement.h"
 #include "dialogs/SetDxfLineKind.h"
+#include "dialogs/ShapInfo.h"
 #include "dialogs/ShapeProperty.h"
 #include "dialogs/SymbolProperty.h"
 #include "dialogs/TextProperty.h"
@@ -27,9 +28,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -88,7 +92,72 @@ std::vector<std::unique_ptr<QWidget>> AllDialogs(TVersion& version, TCADInfo& ca
     dialogs.emplace_back(CreateForm<TFrmPageSet>());
     dialogs.emplace_back(CreateForm<TFrmSetDxfLineKind>());
     dialogs.emplace_back(CreateForm<TFrmLanguageSet>(version, nullptr, nullptr));
+    dialogs.emplace_back(CreateForm<TFrmShapInfo>());
     return dialogs;
+}
+
+// Every text a user can read on a form, in the order of its components.
+QStringList Texts(const QWidget& form) {
+    QStringList texts;
+    for (QObject* component : form.findChildren<QObject*>()) {
+        if (auto* combo = qobject_cast<QComboBox*>(component)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        } else if (auto* tabs = qobject_cast<QTabBar*>(component)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        } else if (auto* list = qobject_cast<QTreeWidget*>(component)) {
+            for (int i = 0; i < list->columnCount(); ++i)
+                texts << list->headerItem()->text(i).trimmed();
+        } else {
+            texts << Caption(component);
+        }
+    }
+    return texts;
+}
+
+// Whether a text reads as English: a word of Latin letters that is no code
+// (OK, DXF, A4), unit (mm), font family or the program's name.
+bool ReadsAsEnglish(const QString& text) {
+    if (QFontDatabase::families().contains(text))
+        return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (const QRegularExpressionMatch& match : word.globalMatch(QString(text).remove('&'))) {
+        const QString found = match.captured();
+        if (found != "mm" && found != "ZORDraw" && !(found == found.toUpper() && found.size() <= 5))
+            return true;
+    }
+    return false;
+}
+
+TEST(DialogNamesTest, NoDialogShowsAnEnglishTextInALanguageOfAnotherScript) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const zor::test::TempFolder folder("zor_dialog_texts");
+    TVersion version(folder.Path());
+    TCADInfo cad(folder.Path());
+    const auto textsIn = [&](const char* language) {
+        GLanguageName = language;
+        LoadLanguageStrings(GLanguageName, "Property");
+        std::vector<std::pair<std::string, QStringList>> texts;
+        for (const auto& dialog : AllDialogs(version, cad, folder.Path()))
+            texts.emplace_back(dialog->objectName().toStdString(), Texts(*dialog));
+        return texts;
+    };
+    const auto english = textsIn("English");
+    for (const char* language : {"Chinese", "Japanese", "Korean", "Russian"}) {
+        const auto translated = textsIn(language);
+        ASSERT_EQ(translated.size(), english.size());
+        for (std::size_t d = 0; d < english.size(); ++d) {
+            const auto& [form, before] = english[d];
+            const QStringList& after = translated[d].second;
+            ASSERT_EQ(after.size(), before.size()) << language << " " << form;
+            for (qsizetype i = 0; i < before.size(); ++i)
+                EXPECT_TRUE(before[i] != after[i] || !ReadsAsEnglish(before[i]))
+                    << language << " " << form << " shows " << before[i].toStdString();
+        }
+    }
+    GLanguageName.clear();
+    LoadLanguageStrings(GLanguageName, "Property");
 }
 
 TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslated) {
@@ -116,6 +185,12 @@ TEST(DialogNamesTest, EveryKeyOfEveryDialogNamesOneOfItsComponentsAndIsTranslate
                     if (qobject_cast<QLabel*>(component))
                         expected.remove('&');
                     EXPECT_EQ(Caption(component), expected) << language << " " << section.toStdString() << " " << key.toStdString();
+                }
+                // A list's items, each in its place.
+                if (auto* combo = qobject_cast<QComboBox*>(component); combo && key.contains(".Items.Strings[")) {
+                    const int index = key.section('[', 1).section(']', 0, 0).toInt();
+                    EXPECT_EQ(combo->itemText(index), file.Read(section.toStdString(), key.toStdString(), {}))
+                        << language << " " << section.toStdString() << " " << key.toStdString();
                 }
             }
         }

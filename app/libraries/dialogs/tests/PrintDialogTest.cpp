@@ -1,9 +1,12 @@
 #include "TestControlHost.h"
 
 #include "CheckTools.h"
+#include "ProcessStateScope.h"
 
 #include "dialogs/PrintDialog.h"
 #include "dialogs/PrinterSettings.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageStrings.h"
 #include "skin/ModalRunner.h"
 
 #include "com/SafeArray.h"
@@ -145,6 +148,25 @@ TEST_F(PrintDialogTest, WithoutAPrinterNothingCanBeConfirmedAndTheLabelSaysWhy) 
     dialog_->btnPropClick();
     dialog_->btnOkClick();
     EXPECT_NE(dialog_->result(), QDialog::Accepted);
+}
+
+// The PDF entry reads in the program's language and is still the PDF output:
+// chosen, kept as the current printer, and asking for its file on OK.
+TEST_F(PrintDialogTest, ThePdfEntrySpeaksTheLanguageAndStaysThePdfOutput) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const zor::test::ValueScope<QString> language(GLanguageName, QStringLiteral("Chinese"));
+    Add({.name = kPdfPrinter, .makeAndModel = "PDF", .location = {}, .description = {}, .papers = {9},
+         .customSizes = true, .defaults = {9, 2100, 2970, 1, 1, {}}});
+    catalog_.pdfFile = QStringLiteral("/tmp/drawing");
+    dialog_->CurrentPrinter = kPdfPrinter;
+    dialog_->show();
+    EXPECT_EQ(dialog_->cbbPrinters->currentText(), QStringLiteral("PDF 文件"));
+    EXPECT_EQ(dialog_->cbbPrinters->findText(kPdfPrinter), -1);
+    EXPECT_EQ(dialog_->PrinterName, kPdfPrinter);
+    dialog_->btnOk->click();
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog_->DeviceMode);
+    EXPECT_EQ(dialog_->DeviceMode->outputFile, "/tmp/drawing.pdf");
 }
 
 // Qt's print settings dialog: shows what it was given and answers what a user chose.

@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 
 #include "language/LanguageFile.h"
+#include "language/LanguageForm.h"
 #include "language/LanguageKeys.h"
 #include "language/LanguageStrings.h"
 
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <thread>
@@ -247,6 +249,42 @@ TEST_F(DatabaseEditorTest, ItsQuestionAndRefusalSpeakTheProgramsLanguage) {
     GLanguageName = before;
     EXPECT_EQ(boxes_.texts, (QStringList{russian.Read(LanguageKey::EditorAskUpdate), russian.Read(LanguageKey::EditorDropRefused)}));
     EXPECT_EQ(boxes_.texts.value(0), QStringLiteral("Обновить запись?"));
+}
+
+// Its captions come from the language it is made in and follow a switch of
+// the window it is docked in, as the language switch translates that window.
+TEST_F(DatabaseEditorTest, ItsCaptionsSpeakTheProgramsLanguageWhereverItIsDocked) {
+    const TLanguageFolderScope languages(ZOR_LANGUAGE_DIR);
+    const QString before = GLanguageName;
+    QWidget main;
+    main.setObjectName(QStringLiteral("FrmMain"));
+    auto* dock = new QVBoxLayout(&main);
+    GLanguageName = QStringLiteral("Chinese");
+    auto* editor = new TFrmDatabaseEditor(library_.Module(), &main);
+    dock->addWidget(editor);
+    GLanguageName = before;
+    const auto captions = [editor] {
+        QStringList shown{editor->Button2()->text(), editor->chkUpdateNotice()->text(), editor->Button1()->text()};
+        for (int i = 0; i < editor->TabControl1()->count(); ++i)
+            shown << editor->TabControl1()->tabText(i);
+        return shown;
+    };
+    const auto fromFile = [](const QString& language) {
+        const TLanguageFile file = TLanguageFile::Open(language);
+        QStringList texts;
+        for (const char* key : {"Button2.Caption", "chkUpdateNotice.Caption", "Button1.Caption",
+                                "TabControl1.Tabs.Strings[0]", "TabControl1.Tabs.Strings[1]", "TabControl1.Tabs.Strings[2]"})
+            texts << file.Read("FrmDatabaseEditor", key, {});
+        return texts;
+    };
+    EXPECT_EQ(captions(), fromFile(QStringLiteral("Chinese")));
+    EXPECT_EQ(editor->Button2()->text(), QStringLiteral("定位"));
+    for (const QString language : {"Russian", "German", "English"}) {
+        LoadFormLanguage(&main, language);
+        EXPECT_EQ(captions(), fromFile(language)) << language.toStdString();
+        EXPECT_EQ(captions().filter(QStringLiteral("定位")), QStringList()) << language.toStdString();
+    }
+    EXPECT_EQ(editor->TabControl1()->tabText(0), QStringLiteral("Symbol library"));
 }
 
 // Offers an element list but fails to render it, as a source that went away.

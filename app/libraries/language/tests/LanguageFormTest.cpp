@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -63,6 +64,12 @@ struct TestForm {
             Add<QPlainTextEdit>(&form, name)->setPlainText("old");
         for (const char* name : {"cbbArea", "CmbVerticalAlign", "ComboOther"})
             Add<QComboBox>(&form, name)->addItems({"old", "old"});
+        Get<QComboBox>("ComboOther")->setCurrentIndex(1);
+        auto* tabs = Add<QTabBar>(&form, "Tabs1");
+        tabs->addTab("old");
+        tabs->addTab("old");
+        // A form of its own placed in this one, as a docked form.
+        Add<QLabel>(Add<QWidget>(&form, "frmDocked"), "DockedLabel");
         auto* list = Add<QTreeWidget>(&form, "ListView1");
         list->setHeaderLabels({"old", "old"});
         list->addTopLevelItems({new QTreeWidgetItem({"a", "old"}), new QTreeWidgetItem({"b", "old"})});
@@ -108,13 +115,17 @@ Memo1.Lines.Strings[0]=never
 cbbArea.Items.Strings[0]=Asia
 cbbArea.Items.Strings[2]=Europe
 CmbVerticalAlign.Items.Strings[1]=Middle
-ComboOther.Items.Strings[0]=never
+ComboOther.Items.Strings[0]=other
+Tabs1.Tabs.Strings[1]=second tab
+DockedLabel.Caption=not the docked form's
 ListView1.Column[1].Caption=Value
 ListView1.Items.Item[1].SubItems[0]=second row
 mnuFile.Caption=File
 mnuOpen.Caption=&Open
 mnuOpen.Hint=open hint
 actSave.Caption=Save
+[frmDocked]
+DockedLabel.Caption=docked
 )";
 
 TEST(LanguageFormTest, TranslatesEveryKindOfComponent) {
@@ -144,7 +155,14 @@ TEST(LanguageFormTest, TranslatesEveryKindOfComponent) {
         {"edit: font only", [&] { return t.Get<QLineEdit>("Edit1")->text(); }, "old"},
         {"named memo", [&] { return t.Get<QPlainTextEdit>("mem2Welcome")->toPlainText(); }, "first\nsecond"},
         {"other memo", [&] { return t.Get<QPlainTextEdit>("Memo1")->toPlainText(); }, "old"},
-        {"other combo", [&] { return t.Get<QComboBox>("ComboOther")->itemText(0); }, "old"},
+        {"another combo's item", [&] { return t.Get<QComboBox>("ComboOther")->itemText(0); }, "other"},
+        {"another combo's item without key", [&] { return t.Get<QComboBox>("ComboOther")->itemText(1); }, "old"},
+        {"another combo keeps its choice",
+         [&] { return QString::number(t.Get<QComboBox>("ComboOther")->currentIndex()); }, "1"},
+        {"tab", [&] { return t.Get<QTabBar>("Tabs1")->tabText(1); }, "second tab"},
+        {"tab without key", [&] { return t.Get<QTabBar>("Tabs1")->tabText(0); }, "old"},
+        {"a form placed in the form, with its own section", [&] { return t.Get<QLabel>("DockedLabel")->text(); },
+         "docked"},
         {"list view sub-item", [&] { return t.Get<QTreeWidget>("ListView1")->topLevelItem(1)->text(1); },
          "second row"},
         {"list view sub-item without key", [&] { return t.Get<QTreeWidget>("ListView1")->topLevelItem(0)->text(1); },
