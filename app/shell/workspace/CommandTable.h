@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuPlaces.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,10 +40,10 @@ enum TCommandNeeds : std::uint16_t {
     // Found when a drawing opens, closes, is previewed or changes its
     // selection, for the items only: the command itself stays free to run,
     // as the preview's own buttons run Close and Print.
-    cnOpen = 128,       // a drawing window open, not previewed
-    cnPreviewed = 256,  // with cnOpen: or the drawing previewed
-    cnSelected = 512,   // an element selected or more; without cnOpen the
-                        // items, shown only on a drawing, rest while none is open
+    cnOpen = 128,      // a drawing window open, not previewed
+    cnPreviewed = 256, // with cnOpen: or the drawing previewed
+    cnSelected = 512,  // an element selected or more; without cnOpen the
+                       // items, shown only on a drawing, rest while none is open
     cnOnChange = cnOpen | cnPreviewed | cnSelected,
 };
 
@@ -57,23 +59,36 @@ struct TCommandState {
     bool previewed = false;
 };
 
+// Where an item sits: the menu, submenu, tool bar or context menu holding it
+// (its name), its place there (a parent's items sort by it; steps of ten
+// leave room between them) and its caption, a button's hint. The languages'
+// files give the other captions by the item's name.
+struct TItemPlace {
+    const char* parent = nullptr;
+    std::int16_t order = 0;
+    const char* caption = "";
+    std::uint8_t flags = 0;
+};
+
 // One command of the main window: everything about it but its handler, which
 // the command's own file sets by id. Items are menu items, buttons and
-// context items, comma-separated; the first one there carries the keys
-// (semicolon-separated; the first is the command's own, the others the
-// platform's usual ones). Picture names the picture its items show: "zor-"
-// ones were drawn for this program, the others are the icon theme's; a row
-// that runs another command without one shows that command's. Needs is its
-// enabled rule. A program the command does not appear in hides it
-// with all its items; drawingItems are items that only the drawing program
-// shows, of a command both programs have. Runs names the command whose
-// handler this one runs: items that act as that command's do, under a
+// context items, comma-separated; places say where the first of them sit, in
+// the same order (an item without one is made elsewhere). The first item
+// carries the keys (semicolon-separated; the first is the command's own, the
+// others the platform's usual ones). Picture names the picture its items
+// show: "zor-" ones were drawn for this program, the others are the icon
+// theme's; a row that runs another command without one shows that command's.
+// Needs is its enabled rule. A program the command does not appear in hides
+// it with all its items; drawingItems are items that only the drawing
+// program shows, of a command both programs have. Runs names the command
+// whose handler this one runs: items that act as that command's do, under a
 // rule of their own.
 struct TCommandRow {
     const char* id;
     const char* caption = "";
     const char* keys = "";
     const char* items = "";
+    TItemPlace places[4] = {};
     const char* picture = "";
     std::uint16_t needs = cnNone;
     std::uint8_t programs = cpBoth;
