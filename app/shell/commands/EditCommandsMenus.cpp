@@ -8,6 +8,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageForm.h"
 #include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +26,18 @@ namespace {
 // The context menus' own places, between the commands' items: a parent that
 // other entries name is a submenu; an item without a caption is a separator.
 constexpr TFramePlace kContextFrame[] = {
-    {"PopupMenu1", 20, "NPrevActionBreakLine", ""},       {"PopupMenu1", 50, "NInsert1", "Insert"},
+    {"PopupMenu1", 20, "NPrevActionBreakLine", ""},       {"PopupMenu1", 50, "NInsert1", "Insert", ipWithNone},
     {"PopupMenu1", 100, "NRightMenuBreak1", ""},          {"NRightMenuShpae", 60, "NRightMenuShapeBreak", ""},
     {"NRightMenuShpae", 100, "NRightMenuOrderBreak", ""}, {"PopupMenu1", 170, "NRightMenuBreak2", ""},
 };
+
+} // namespace
+
+std::span<const TFramePlace> TEditCommands::ContextFrame() {
+    return kContextFrame;
+}
+
+namespace {
 
 const std::vector<TMenuEntry>& ContextEntries() {
     static const std::vector<TMenuEntry> entries = [] {
@@ -129,20 +138,23 @@ void TEditCommands::PopupMenu1Popup() {
     UpdateRuledStates(true);
 }
 
-void TEditCommands::UpdateRuledStates(bool drawing, bool change) {
+void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard) {
     // Paste is offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
     picture_ = data && data->hasImage();
     FindState(drawing);
+    // The settings are read on a change, not at each idle update.
+    if (change)
+        state_.codes = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0;
+    if (clipboard) {
+        TDrawingHost* page = main_.Vecdraft1();
+        state_.clipboard = page && SelectionCount(page->Control()) > 0;
+    }
     ApplyCommandRules(main_.Commands(), state_, change);
 }
 
 void TEditCommands::PopupMenu2Popup() {
-    TDrawingHost* clipboard = main_.Vecdraft1();
-    const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
-    for (const char* name : {"ActClipboardCut", "ActClipboardCopy", "ActClipboardDelete"})
-        Command(name).SetEnabled(selected);
-    UpdateRuledStates(true);
+    UpdateRuledStates(true, false, true);
 }
 
 } // namespace zor::app

@@ -26,13 +26,13 @@ constexpr TCommandRow kRows[] = {
     {"ActPreview", "", "", "NPrintPre,TbtnPrintPreview", {{"NFile", 90, "Print Pre&view"}, {"TbStandard", 50, "Print Preview"}}, "document-print-preview", cnOpen, cpDrawing},
     {"actExportDiagram", "", "", "NExportDiagram", {{"NFile", 110, "&Export Diagram"}}, "document-export", cnOpen, cpDrawing},
     // The context menu's export submenu: the same picture, shown by the selection.
-    {"actContextExportDiagram", "", "", "NExportDiagram2", {{"PopupMenu1", 150, "Export Diagram"}}, "", cnNone, cpBoth, "", "actExportDiagram"},
+    {"actContextExportDiagram", "", "", "NExportDiagram2", {{"PopupMenu1", 150, "Export Diagram", ipWithElements}}, "", cnNone, cpBoth, "", "actExportDiagram"},
     {"IFF1", "", "", "IFF1,NTiff2", {{"NExportDiagram", 30, "TIFF"}, {"NExportDiagram2", 10, "TIFF"}}},
     {"JPEG1", "", "", "JPEG1,NJPEG2", {{"NExportDiagram", 20, "JPEG"}, {"NExportDiagram2", 20, "JPEG"}}},
     {"BMP1", "", "", "BMP1,NBmp2", {{"NExportDiagram", 10, "BMP"}, {"NExportDiagram2", 30, "BMP"}}},
     {"WMF1", "", "", "WMF1,NWMF2", {{"NExportDiagram", 40, "WMF"}, {"NExportDiagram2", 40, "WMF"}}},
     {"DXF1", "", "", "DXF1,NDXF2", {{"NExportDiagram", 50, "DXF"}, {"NExportDiagram2", 50, "DXF"}}},
-    {"ActExportPartsList", "", "", "NExportpartslist,NExportpartslist1", {{"NFile", 120, "Export parts list"}, {"PopupMenu1", 160, "Export Parts List"}}, "zor-export-parts-list"},
+    {"ActExportPartsList", "", "", "NExportpartslist,NExportpartslist1", {{"NFile", 120, "Export parts list", ipWithGrid}, {"PopupMenu1", 160, "Export Parts List", ipWithGrid}}, "zor-export-parts-list"},
     {"CSV1", "", "", "CSV1,CSV2", {{"NExportpartslist", 10, "CSV"}, {"NExportpartslist1", 10, "CSV"}}},
     {"XT1", "", "", "XT1,XT2", {{"NExportpartslist", 20, "TXT"}, {"NExportpartslist1", 20, "TXT"}}},
     {"XLS1", "", "", "XLS1,XLS2", {{"NExportpartslist", 30, "XLS"}, {"NExportpartslist1", 30, "XLS"}}},
@@ -50,17 +50,17 @@ constexpr TCommandRow kRows[] = {
     {"ActRedoButton", "", "", "BtnReDo", {{"TbStandard", 100, "Redo"}}, "", cnDrawing | cnRedo, cpBoth, "", "ActRedo"},
     {"ActCut", "Cut", "Ctrl+X", "NCut,TbtnCut", {{"NEdit", 40, "Cu&t"}, {"TbStandard", 60, "Cut"}}, "edit-cut", cnOpen | cnSelected},
     // The context menu's items show only on a drawing, and are left alone without one.
-    {"ActContextCut", "", "", "NRightMenuCut", {{"PopupMenu1", 70, "Cut"}}, "", cnSelected, cpBoth, "", "ActCut"},
+    {"ActContextCut", "", "", "NRightMenuCut", {{"PopupMenu1", 70, "Cut", ipWithSelection}}, "", cnSelected, cpBoth, "", "ActCut"},
     {"ActCopy", "", "Ctrl+C", "NCopy,TbtnCopy", {{"NEdit", 50, "&Copy"}, {"TbStandard", 70, "Copy"}}, "edit-copy", cnOpen | cnSelected},
-    {"ActContextCopy", "", "", "NRightMenuCopy", {{"PopupMenu1", 80, "Copy"}}, "", cnSelected, cpBoth, "", "ActCopy"},
-    {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", {{"NEdit", 60, "&Paste"}, {"TbStandard", 80, "Paste"}, {"PopupMenu1", 60, "Paste"}, {"PopupMenu2", 30, "Paste"}}, "edit-paste", cnDrawing | cnPicture},
+    {"ActContextCopy", "", "", "NRightMenuCopy", {{"PopupMenu1", 80, "Copy", ipWithSelection}}, "", cnSelected, cpBoth, "", "ActCopy"},
+    {"ActPaste", "", "Ctrl+V", "NPaste,TbtnPaste,NRightMenuPaste,Paste1", {{"NEdit", 60, "&Paste"}, {"TbStandard", 80, "Paste"}, {"PopupMenu1", 60, "Paste", ipWithNone}, {"PopupMenu2", 30, "Paste"}}, "edit-paste", cnDrawing | cnPicture},
     {"ActselectivityPaste", "Selectivity Paste", "", "NSelectPaste", {{"NEdit", 70, "Selectivity Paste", ipHidden}}, "special_paste", cnOpen},
     {"ActDel", "Del", "Delete", "NDelete", {{"NEdit", 80, "&Delete"}}, "edit-delete", cnOpen | cnSelected},
-    {"ActContextDelete", "", "", "NRightMenuDelete", {{"PopupMenu1", 90, "Delete"}}, "", cnSelected, cpBoth, "", "ActDel"},
+    {"ActContextDelete", "", "", "NRightMenuDelete", {{"PopupMenu1", 90, "Delete", ipWithSelection}}, "", cnSelected, cpBoth, "", "ActDel"},
     // The clipboard page's context items follow that page's selection.
-    {"ActClipboardCut", "", "", "Cut1", {{"PopupMenu2", 10, "Cut"}}, "", cnNone, cpBoth, "", "ActCut"},
-    {"ActClipboardCopy", "", "", "Copy1", {{"PopupMenu2", 20, "Copy"}}, "", cnNone, cpBoth, "", "ActCopy"},
-    {"ActClipboardDelete", "", "", "Delete3", {{"PopupMenu2", 40, "Delete"}}, "", cnNone, cpBoth, "", "ActDel"},
+    {"ActClipboardCut", "", "", "Cut1", {{"PopupMenu2", 10, "Cut"}}, "", cnClipboard, cpBoth, "", "ActCut"},
+    {"ActClipboardCopy", "", "", "Copy1", {{"PopupMenu2", 20, "Copy"}}, "", cnClipboard, cpBoth, "", "ActCopy"},
+    {"ActClipboardDelete", "", "", "Delete3", {{"PopupMenu2", 40, "Delete"}}, "", cnClipboard, cpBoth, "", "ActDel"},
     {"ActSelectAll", "Select All", "Ctrl+A", "NSelectAll", {{"NEdit", 90, "Select &All"}}, "edit-select-all", cnOpen},
     {"ActDuplication", "Duplication", "", "NDuplication", {{"NEdit", 100, "Duplication"}}, "zor-duplicate", cnOpen | cnSelected},
     {"ActRotate90", "90", "", "NRotate90,NRightMenuRotate90", {{"NRotate", 10, "90"}, {"NRightMenuShpae", 10, "90"}}, "zor-rotate-90"},
@@ -78,7 +78,7 @@ constexpr TCommandRow kRows[] = {
     {"ActAlignleft", "Align left", "", "NAlignleft,TbtnAlignleft", {{"NAlign", 40, "Align left"}, {"TbAlignment", 40, "Align left"}}, "align-horizontal-left", cnTwo},
     {"ActAligncenter", "Align center", "", "NAligncenter,TbtnAligncenter", {{"NAlign", 50, "Align center"}, {"TbAlignment", 50, "Align center"}}, "align-horizontal-center", cnTwo},
     {"ActAlignright", "Align right", "", "NAlignright,TbtnAlignright", {{"NAlign", 60, "Align right"}, {"TbAlignment", 60, "Align right"}}, "align-horizontal-right", cnTwo},
-    {"ActProperty", "Property", "", "NProperty,TbtnProperty,NRightMenuProperties", {{"NEdit", 160, "Propert&y..."}, {"TbStandard", 110, "Property"}, {"PopupMenu1", 180, "Properties..."}}, "document-properties", cnOpen | cnSelected},
+    {"ActProperty", "Property", "", "NProperty,TbtnProperty,NRightMenuProperties", {{"NEdit", 160, "Propert&y..."}, {"TbStandard", 110, "Property"}, {"PopupMenu1", 180, "Properties...", ipWithSelection}}, "document-properties", cnOpen | cnSelected | cnWhole},
 
     // View
     {"ActZoomToFit", "Zoom To Fit", "", "NFittoWindow", {{"NView", 10, "Zoom To Fit"}}, "zoom-fit-best", cnOpen},
@@ -91,14 +91,14 @@ constexpr TCommandRow kRows[] = {
     {"ActZoom200", "", "", "NZoom200", {{"NZoom", 40, "2:1"}}},
     {"ActZoom400", "", "", "NZoom400", {{"NZoom", 50, "4:1"}}},
     {"ActZoom800", "", "", "NZoom800", {{"NZoom", 60, "8:1"}}},
-    {"actRuler", "Ruler", "", "NRuler", {{"NView", 60, "Ruler", ipCheck}}, "measure", cnOpen},
+    {"actRuler", "Ruler", "", "NRuler", {{"NView", 60, "Ruler", ipCheck}}, "measure", cnOpen | cnWhole},
     {"actGrid", "Grid", "", "NGrid", {{"NView", 70, "Grid", ipCheck}}, "grid-rectangular", cnOpen},
     {"ActShowPartsList", "Parts List", "", "NAccessList", {{"NView", 100, "Access List"}}, "zor-access-list", cnOpen},
     {"ActPartsList", "", "", "NPartsList", {{"NView", 110, "Parts List"}}, "zor-parts-list", cnOpen},
 
     // Insert: the drawing tools, in tag order.
     {"ActSelectTool", "Select Tool", "", "TbtnSelect", {{"TbDrawing", 10, "Select Tool", ipCheck}}, "edit-select", cnOpen},
-    {"ActContextSelectTool", "", "", "Select1", {{"PopupMenu1", 30, "Select Tool"}}, "", cnNone, cpBoth, "", "ActSelectTool"},
+    {"ActContextSelectTool", "", "", "Select1", {{"PopupMenu1", 30, "Select Tool", ipWithNone}}, "", cnNone, cpBoth, "", "ActSelectTool"},
     {"ActLine", "Line", "", "NLine,TbtnLine", {{"NInsert", 10, "Line"}, {"TbDrawing", 20, "Line", ipCheck}}, "draw-line", cnOpen},
     {"ActRectangle", "Rectangle", "", "NRectangle,TbtnRectangle", {{"NInsert", 40, "Rectangle"}, {"TbDrawing", 30, "Rectangle", ipCheck}}, "draw-rectangle", cnOpen},
     {"ActEllipse", "Ellipse", "", "NEllipse,TbtnEllipse", {{"NInsert", 50, "Ellipse"}, {"TbDrawing", 40, "Ellipse", ipCheck}}, "draw-ellipse", cnOpen},
@@ -109,7 +109,7 @@ constexpr TCommandRow kRows[] = {
     {"ActImage", "Image", "", "NImage,TbtnImage", {{"NInsert", 110, "Image..."}, {"TbDrawing", 110, "Image", ipCheck}}, "insert-image", cnOpen},
     {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", {{"TbDrawing", 120, "Conection Point", ipHidden | ipCheck}}, "zor-connection-point", cnOpen, cpSymbolTool},
     {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine", {{"TbDrawing", 130, "Draw Connect Line Tool", ipCheck}}, "zor-connector", cnOpen},
-    {"ActContextConnectLine", "", "", "ConnectLine1", {{"PopupMenu1", 40, "Draw Connect Line Tool"}}, "", cnNone, cpBoth, "", "ActConnectLine"},
+    {"ActContextConnectLine", "", "", "ConnectLine1", {{"PopupMenu1", 40, "Draw Connect Line Tool", ipWithNone}}, "", cnNone, cpBoth, "", "ActConnectLine"},
     {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1", {{"NInsert", 20, "PolyLine"}, {"TbDrawing", 60, "PolyLine", ipCheck}}, "draw-polyline", cnOpen},
     {"ActPolygon", "Polygon", "", "Polygon2,ToolButton2", {{"NInsert", 30, "Polygon"}, {"TbDrawing", 70, "Polygon", ipCheck}}, "draw-polygon", cnOpen},
     {"ActZoom", "Zoom", "", "TbtnZoom", {{"TbZoom", 10, "Zoom", ipCheck}}, "edit-find", cnOpen | cnPreviewed},
@@ -181,8 +181,8 @@ constexpr TCommandRow kRows[] = {
     {"ActContextForward", "", "", "NRightMenuForward", {{"NRightMenuShpae", 130, "Bring Forward"}}, "", cnNone, cpBoth, "", "ActForward"},
     {"ActBackward", "Send Backward", "", "TbtnBackward", {{"TbLayout", 40, "Send Backward"}}, "object-order-lower", cnOpen | cnSelected},
     {"ActContextBackward", "", "", "NRightMenuBackward", {{"NRightMenuShpae", 140, "Send Backward"}}, "", cnNone, cpBoth, "", "ActBackward"},
-    {"ActGroup", "Group", "", "TbtnGroup,Group1", {{"TbStruceure", 10, "Group"}, {"PopupMenu1", 120, "Group"}}, "object-group", cnDrawing | cnTwo},
-    {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", {{"TbStruceure", 20, "UnGroup"}, {"PopupMenu1", 130, "UnGroup"}}, "object-ungroup", cnDrawing | cnUngroup},
+    {"ActGroup", "Group", "", "TbtnGroup,Group1", {{"TbStruceure", 10, "Group"}, {"PopupMenu1", 120, "Group", ipWithMany}}, "object-group", cnDrawing | cnTwo},
+    {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", {{"TbStruceure", 20, "UnGroup"}, {"PopupMenu1", 130, "UnGroup", ipWithGroup}}, "object-ungroup", cnDrawing | cnUngroup},
     {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler", {{"TbSnap", 10, "Snap To Ruler", ipCheck}}, "snap-guideline", cnOpen},
     {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid", {{"TbSnap", 20, "Snap To Grid", ipCheck}}, "snap-grid-guide-intersections", cnOpen},
     {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare", {{"TbSnap", 40, "Snap To Shape", ipCheck}}, "snap-nodes-path", cnOpen},
@@ -194,12 +194,12 @@ constexpr TCommandRow kRows[] = {
     {"ActSamewidth", "Same width", "", "NRightMenuSamewidth", {{"NRightMenuShpae", 70, "Same width"}}, "zor-same-width"},
     {"ActSameheight", "Same height", "", "NRightMenuSameheight", {{"NRightMenuShpae", 80, "Same height"}}, "zor-same-height"},
     {"ActSamesize", "Same size", "", "NRightMenuSamesize", {{"NRightMenuShpae", 90, "Same size"}}, "zor-same-size"},
-    {"ActPreviousTool", "", "", "NPrevAction", {{"PopupMenu1", 10, "Previous Tool"}}},
+    {"ActPreviousTool", "", "", "NPrevAction", {{"PopupMenu1", 10, "Previous Tool", ipWithNone}}},
     {"ActLabelName", "", "", "NLabelName", {{"NRightMenuLables", 10, "Name", ipCheck}}},
     {"ActLabelModel", "", "", "NLabelModel", {{"NRightMenuLables", 20, "Model", ipCheck}}},
     {"ActLabelCode", "", "", "NLabelCode", {{"NRightMenuLables", 30, "Code", ipCheck}}},
-    {"ActSetConnectorCode", "ConnectorCode", "", "NLabelConnectorCode", {{"NRightMenuLables", 40, "ConnectorCode", ipCheck}}},
-    {"actLabels", "", "", "NRightMenuLables", {{"PopupMenu1", 140, "Labels"}}, "", cnSelected},
+    {"ActSetConnectorCode", "ConnectorCode", "", "NLabelConnectorCode", {{"NRightMenuLables", 40, "ConnectorCode", ipCheck}}, "", cnCodes},
+    {"actLabels", "", "", "NRightMenuLables", {{"PopupMenu1", 140, "Labels", ipWithElements}}, "", cnSelected},
 
     // Menu and submenu headings: they run nothing.
     {"actFile"},
@@ -216,7 +216,7 @@ constexpr TCommandRow kRows[] = {
     {"actAlignVertical"},
     {"actZoomTo", "", "", "NZoom", {{"NView", 40, "Zoom"}}, "", cnOpen},
     {"actToolBar"},
-    {"actShape", "", "", "NRightMenuShpae", {{"PopupMenu1", 110, "Shape"}}, "", cnSelected},
+    {"actShape", "", "", "NRightMenuShpae", {{"PopupMenu1", 110, "Shape", ipWithSelection}}, "", cnSelected},
 };
 // clang-format on
 
@@ -253,12 +253,14 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state) {
             return std::nullopt;
         const bool open = state.open || ((needs & cnPreviewed) && state.previewed);
         return open && (!(needs & cnSelected) || state.selected > 0) && (!(needs & cnUndo) || state.undo) &&
-               (!(needs & cnRedo) || state.redo);
+               (!(needs & cnRedo) || state.redo) && (!(needs & cnCodes) || state.codes);
     }
+    if ((needs & cnClipboard) && !state.clipboard)
+        return std::nullopt;
     return (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
            (!(needs & cnThree) || state.selected >= 3) && (!(needs & cnUngroup) || state.ungroup) &&
            (!(needs & cnPicture) || state.picture) && (!(needs & cnUndo) || state.undo) &&
-           (!(needs & cnRedo) || state.redo);
+           (!(needs & cnRedo) || state.redo) && (!(needs & cnClipboard) || *state.clipboard);
 }
 
 std::span<const TCommandRow> CommandRows() {
@@ -329,7 +331,7 @@ void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandS
         return;
     // A row ruled on a change leaves its command free to run, as the
     // preview's own buttons run Close and Print.
-    if (!onChange)
+    if (!onChange || (row.needs & cnWhole))
         command.SetEnabled(*enabled);
     EnableItems(command, *enabled);
 }

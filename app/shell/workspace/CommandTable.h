@@ -44,7 +44,12 @@ enum TCommandNeeds : std::uint16_t {
     cnPreviewed = 256, // with cnOpen: or the drawing previewed
     cnSelected = 512,  // an element selected or more; without cnOpen the
                        // items, shown only on a drawing, rest while none is open
-    cnOnChange = cnOpen | cnPreviewed | cnSelected,
+    cnWhole = 1024,    // the command follows too, not its items alone
+    cnCodes = 2048,    // the settings show connector codes element by element
+    cnOnChange = cnOpen | cnPreviewed | cnSelected | cnWhole | cnCodes,
+    // Found as the clipboard page's context menu opens, for the command and
+    // all its items: an element selected on that page.
+    cnClipboard = 4096,
 };
 
 // What the rules are tested against, found once for each pass over the rows.
@@ -57,6 +62,9 @@ struct TCommandState {
     bool redo = false;
     bool open = false;
     bool previewed = false;
+    bool codes = false;
+    // Only while the clipboard page's context menu opens.
+    std::optional<bool> clipboard;
 };
 
 // Where an item sits: the menu, submenu, tool bar or context menu holding it
@@ -112,7 +120,7 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state);
 
 // Enables row's command by what the state allows: a row ruled at idle with
 // the command and every item linked to it; with change, a row ruled on a
-// change with its items only. A row without a rule is left alone.
+// change with its items only (with cnWhole, the command as well). A row without a rule is left alone.
 void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change);
 // The same for every row of the table.
 void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change);

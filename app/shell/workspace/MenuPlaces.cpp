@@ -38,14 +38,9 @@ void Walk(const TChildren& children, std::string_view parent, std::vector<TMenuE
 
 } // namespace
 
-std::vector<TMenuEntry> PlacedEntries(std::span<const TFramePlace> frame, std::string_view root) {
-    TChildren children;
-    const auto add = [&children](const char* parent, std::int16_t order, const char* name, const char* caption,
-                                 std::uint8_t flags) {
-        children[parent].push_back({order, {parent, name, caption, !(flags & ipHidden), bool(flags & ipCheck)}});
-    };
+void ForEachPlace(std::span<const TFramePlace> frame, const std::function<void(const TFramePlace&)>& visit) {
     for (const TFramePlace& place : frame)
-        add(place.parent, place.order, place.name, place.caption, place.flags);
+        visit(place);
     for (const TCommandRow& row : CommandRows()) {
         std::string_view items = row.items;
         for (const TItemPlace& place : row.places) {
@@ -53,9 +48,18 @@ std::vector<TMenuEntry> PlacedEntries(std::span<const TFramePlace> frame, std::s
             const std::string_view name = items.substr(0, comma);
             items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
             if (place.parent && !name.empty())
-                add(place.parent, place.order, Kept(name), place.caption, place.flags);
+                visit({place.parent, place.order, Kept(name), place.caption, place.flags});
         }
     }
+}
+
+std::vector<TMenuEntry> PlacedEntries(std::span<const TFramePlace> frame, std::string_view root) {
+    TChildren children;
+    ForEachPlace(frame, [&children](const TFramePlace& place) {
+        children[place.parent].push_back(
+            {place.order,
+             {place.parent, place.name, place.caption, !(place.flags & ipHidden), bool(place.flags & ipCheck)}});
+    });
     for (auto& [parent, placed] : children)
         std::ranges::stable_sort(placed, {}, &TPlaced::order);
     std::vector<TMenuEntry> out;
