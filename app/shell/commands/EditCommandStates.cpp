@@ -4,8 +4,6 @@
 #include "Commands.h"
 #include "SelectionAccess.h"
 
-#include "settings/CADInfo.h"
-
 #include <QAction>
 
 namespace zor::app {
@@ -14,25 +12,23 @@ using vecdraft::IVecdraft;
 
 namespace {
 
-// The selection kinds the context menu shows its items by.
-enum TSelectionKind { skNone = 0, skOne = 1, skMany = 2, skGroup = 3, skGrid = 4 };
-
-TSelectionKind SelectionKind(IVecdraft* control) {
+// The kind of selection the items are shown by.
+std::uint8_t SelectionKind(IVecdraft* control) {
     if (!control)
-        return skNone;
+        return ipWithNone;
     com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
     const std::int32_t count = CountOf(*selection.Get());
     if (count == 0)
-        return skNone;
+        return ipWithNone;
     if (count > 1)
-        return skMany;
+        return ipWithMany;
     com::ComPtr<vecdraft::IElement> element = ItemOf(*selection.Get(), 0);
     const vecdraft::TxElementType type = KindOf(*element.Get());
     if (type == vecdraft::etGrid)
-        return skGrid;
+        return ipWithGrid;
     if (type == vecdraft::etGeometry && CountOf(*ChildrenOf(*element.Get()).Get()) > 1)
-        return skGroup;
-    return skOne;
+        return ipWithGroup;
+    return ipWithOne;
 }
 
 bool ControlFlag(IVecdraft* control, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
@@ -45,47 +41,30 @@ bool ControlFlag(IVecdraft* control, com::HRESULT (IVecdraft::*get)(com::VARIANT
 } // namespace
 
 void TEditCommands::UpdateCommandStates(bool noDrawing) {
-    // The property command is the property dialogs' own; its state is set when it is there.
-    const auto property = [this](bool enabled) {
-        if (TCommand* found = main_.Commands().Find(QStringLiteral("ActProperty")))
-            found->SetEnabled(enabled);
-    };
     open_ = !noDrawing;
-    IVecdraft* control = CurrentControl();
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
     bool failed = false;
-    try {
-        if (noDrawing) {
-            property(false);
-            Command("actRuler").SetEnabled(false);
-        } else {
-            property(true);
-            Command("actRuler").SetEnabled(true);
-            const TSelectionKind kind = SelectionKind(control);
-            const auto show = [this](std::initializer_list<const char*> names, bool visible) {
-                for (const char* name : names)
-                    Item(QString::fromLatin1(name))->setVisible(visible);
-            };
-            show({"NPrevAction", "Select1", "ConnectLine1", "NRightMenuPaste", "NInsert1"}, kind == skNone);
-            show({"NRightMenuCut", "NRightMenuCopy", "NRightMenuDelete", "NRightMenuShpae", "NRightMenuProperties"},
-                 kind != skNone);
-            show({"NRightMenuLables", "NExportDiagram2"}, kind == skOne || kind == skMany || kind == skGroup);
-            show({"Group1"}, kind == skMany);
-            show({"UnGroup1"}, kind == skGroup);
-            Command("ActExportPartsList").SetVisible(kind == skGrid);
-            Item(QStringLiteral("NLabelConnectorCode"))
-                ->setEnabled(TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0);
-            property(SelectionCount(control) > 0);
+    if (!noDrawing) {
+        try {
+            ShowBySelection(SelectionKind(CurrentControl()));
+        } catch (const std::exception&) {
+            failed = true;
         }
-    } catch (const std::exception&) {
-        failed = true;
     }
     // Every row's rule comes last: the change may have set some of their items.
     UpdateRuledStates(!noDrawing, !failed);
 }
 
+void TEditCommands::ShowBySelection(std::uint8_t kind) const {
+    ForEachPlace(ContextFrame(), [this, kind](const TFramePlace& place) {
+        if (place.flags & ipWithAny)
+            if (QAction* item = Item(QString::fromLatin1(place.name)))
+                item->setVisible(place.flags & kind);
+    });
+}
+
 void TEditCommands::FindState(bool drawing) {
-    state_ = {.drawing = drawing, .picture = picture_, .open = open_, .previewed = PreviewShown()};
+    state_ = {.drawing = drawing, .picture = picture_, .open = open_, .previewed = PreviewShown(), .clipboard = std::nullopt};
     // A failing control counts as nothing selected.
     try {
         IVecdraft* control = CurrentControl();

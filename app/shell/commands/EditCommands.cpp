@@ -84,8 +84,7 @@ constexpr TOneMember kOneMember[] = {
     {"ActFront", [](IVecdraft& c) { ToFrontOrBack(c, true, true); }},
     {"ActBack", [](IVecdraft& c) { ToFrontOrBack(c, false, true); }},
     {"ActForward", [](IVecdraft& c) { ToFrontOrBack(c, true, false); }},
-    {"ActBackward",
-     [](IVecdraft& c) { ToFrontOrBack(c, false, false); }},
+    {"ActBackward", [](IVecdraft& c) { ToFrontOrBack(c, false, false); }},
     {"ActZoomTo100", [](IVecdraft& c) { Check(c.put_DisplayScale(1.0)); }},
     {"ActZoomIn", [](IVecdraft& c) { Check(c.Zoom(com::VARIANT_FALSE)); }},
     {"ActZoomOut", [](IVecdraft& c) { Check(c.Zoom(com::VARIANT_TRUE)); }},
@@ -111,7 +110,8 @@ constexpr TNudge kNudges[] = {
 TEditCommands::TEditCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("EditCommands"));
     CreateContextMenus();
-    LinkCommandRows(main_.Commands(), [this](const QString& name) { return Item(name); }, main_.Program().CommandProgram());
+    LinkCommandRows(
+        main_.Commands(), [this](const QString& name) { return Item(name); }, main_.Program().CommandProgram());
     CreateOneMemberCommands();
     CreateToolCommands();
     CreateLabelCommands();

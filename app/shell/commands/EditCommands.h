@@ -51,7 +51,9 @@ public:
     // for a selection of two. Drawing: whether a drawing is there to work on.
     // Change: after a drawing opened, closed, was previewed or changed its
     // selection, the items of the rows ruled on a change follow too.
-    void UpdateRuledStates(bool drawing, bool change = false);
+    // Clipboard: as the clipboard page's context menu opens, its rows follow
+    // that page's selection.
+    void UpdateRuledStates(bool drawing, bool change = false, bool clipboard = false);
     // The symbol tool's control reports a selection change.
     void SymbolToolSelectionChange();
 
@@ -81,6 +83,10 @@ public:
 
 private:
     void CreateContextMenus();
+    // The context menus' own places: their headings and separators.
+    static std::span<const TFramePlace> ContextFrame();
+    // Shows the items ruled by what the drawing has selected, for that kind.
+    void ShowBySelection(std::uint8_t kind) const;
     void CreateOneMemberCommands();
     void CreateToolCommands();
     void CreateLabelCommands();

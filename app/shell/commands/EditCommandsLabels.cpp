@@ -40,9 +40,7 @@ QString TEditCommands::LabelProperty(const char* item) const {
     return {};
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // The code labels travel with the copy; the drawing is left alone. What the
 // Labels menu showed is kept for the paste.

@@ -8,6 +8,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageForm.h"
 #include "language/LanguageStrings.h"
+#include "settings/CADInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,82 +16,40 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zor::app {
 
 namespace {
 
-// The context menus' items in order: a parent that other entries name is a
-// submenu; an item without a caption is a separator.
-struct TContextEntry {
-    const char* parent;
-    const char* name;
-    const char* caption;
-    bool checkable = false;
+// The context menus' own places, between the commands' items: a parent that
+// other entries name is a submenu; an item without a caption is a separator.
+constexpr TFramePlace kContextFrame[] = {
+    {"PopupMenu1", 20, "NPrevActionBreakLine", ""},       {"PopupMenu1", 50, "NInsert1", "Insert", ipWithNone},
+    {"PopupMenu1", 100, "NRightMenuBreak1", ""},          {"NRightMenuShpae", 60, "NRightMenuShapeBreak", ""},
+    {"NRightMenuShpae", 100, "NRightMenuOrderBreak", ""}, {"PopupMenu1", 170, "NRightMenuBreak2", ""},
 };
-constexpr TContextEntry kContextEntries[] = {
-    {"PopupMenu1", "NPrevAction", "Previous Tool"},
-    {"PopupMenu1", "NPrevActionBreakLine", ""},
-    {"PopupMenu1", "Select1", "Select Tool"},
-    {"PopupMenu1", "ConnectLine1", "Draw Connect Line Tool"},
-    {"PopupMenu1", "NInsert1", "Insert"},
-    {"NInsert1", "Line1", "Line"},
-    {"NInsert1", "PolyLine1", "PolyLine"},
-    {"NInsert1", "Polygon3", "Polygon"},
-    {"NInsert1", "Rectangle1", "Rectangle"},
-    {"NInsert1", "Ellipse1", "Ellipse"},
-    {"NInsert1", "Triangle1", "Triangle"},
-    {"NInsert1", "Arc1", "Arc"},
-    {"NInsert1", "Arrow1", "Arrow"},
-    {"NInsert1", "Text1", "Text"},
-    {"PopupMenu1", "NRightMenuPaste", "Paste"},
-    {"PopupMenu1", "NRightMenuCut", "Cut"},
-    {"PopupMenu1", "NRightMenuCopy", "Copy"},
-    {"PopupMenu1", "NRightMenuDelete", "Delete"},
-    {"PopupMenu1", "NRightMenuBreak1", ""},
-    {"PopupMenu1", "NRightMenuShpae", "Shape"},
-    {"NRightMenuShpae", "NRightMenuRotate90", "90"},
-    {"NRightMenuShpae", "NRightMenuRotate180", "180"},
-    {"NRightMenuShpae", "NRightMenuRotate270", "270"},
-    // Crossed over: each runs the other mirror, under that one's caption.
-    {"NRightMenuShpae", "NRightMenuFilpvertical", "Horizontal Mirror"},
-    {"NRightMenuShpae", "NRightMenuFilpHorizontal", "Vertical Mirror"},
-    {"NRightMenuShpae", "NRightMenuShapeBreak", ""},
-    {"NRightMenuShpae", "NRightMenuSamewidth", "Same width"},
-    {"NRightMenuShpae", "NRightMenuSameheight", "Same height"},
-    {"NRightMenuShpae", "NRightMenuSamesize", "Same size"},
-    {"NRightMenuShpae", "NRightMenuOrderBreak", ""},
-    {"NRightMenuShpae", "NRightMenuFront", "Bring to Front"},
-    {"NRightMenuShpae", "NRightMenuBack", "Send to Back"},
-    {"NRightMenuShpae", "NRightMenuForward", "Bring Forward"},
-    {"NRightMenuShpae", "NRightMenuBackward", "Send Backward"},
-    {"PopupMenu1", "Group1", "Group"},
-    {"PopupMenu1", "UnGroup1", "UnGroup"},
-    {"PopupMenu1", "NRightMenuLables", "Labels"},
-    {"NRightMenuLables", "NLabelName", "Name", true},
-    {"NRightMenuLables", "NLabelModel", "Model", true},
-    {"NRightMenuLables", "NLabelCode", "Code", true},
-    {"NRightMenuLables", "NLabelConnectorCode", "ConnectorCode", true},
-    {"PopupMenu1", "NExportDiagram2", "Export Diagram"},
-    {"NExportDiagram2", "NTiff2", "TIFF"},
-    {"NExportDiagram2", "NJPEG2", "JPEG"},
-    {"NExportDiagram2", "NBmp2", "BMP"},
-    {"NExportDiagram2", "NWMF2", "WMF"},
-    {"NExportDiagram2", "NDXF2", "DXF"},
-    {"PopupMenu1", "NExportpartslist1", "Export Parts List"},
-    {"NExportpartslist1", "CSV2", "CSV"},
-    {"NExportpartslist1", "XT2", "TXT"},
-    {"NExportpartslist1", "XLS2", "XLS"},
-    {"PopupMenu1", "NRightMenuBreak2", ""},
-    {"PopupMenu1", "NRightMenuProperties", "Properties..."},
 
-    {"PopupMenu2", "Cut1", "Cut"},
-    {"PopupMenu2", "Copy1", "Copy"},
-    {"PopupMenu2", "Paste1", "Paste"},
-    {"PopupMenu2", "Delete3", "Delete"},
-};
+} // namespace
+
+std::span<const TFramePlace> TEditCommands::ContextFrame() {
+    return kContextFrame;
+}
+
+namespace {
+
+const std::vector<TMenuEntry>& ContextEntries() {
+    static const std::vector<TMenuEntry> entries = [] {
+        std::vector<TMenuEntry> all = PlacedEntries(kContextFrame, "PopupMenu1");
+        std::ranges::copy(PlacedEntries(kContextFrame, "PopupMenu2"), std::back_inserter(all));
+        return all;
+    }();
+    return entries;
+}
 
 bool IsParent(const char* name) {
-    for (const TContextEntry& entry : kContextEntries)
+    for (const TMenuEntry& entry : ContextEntries())
         if (QLatin1StringView(entry.parent) == QLatin1StringView(name))
             return true;
     return false;
@@ -107,7 +66,7 @@ void TEditCommands::CreateContextMenus() {
     }
     popupMenu1_ = menus.value(QStringLiteral("PopupMenu1"));
     popupMenu2_ = menus.value(QStringLiteral("PopupMenu2"));
-    for (const TContextEntry& entry : kContextEntries) {
+    for (const TMenuEntry& entry : ContextEntries()) {
         QMenu* parent = menus.value(QString::fromLatin1(entry.parent));
         const QString name = QString::fromLatin1(entry.name);
         const QString caption = QString::fromUtf8(entry.caption);
@@ -179,20 +138,23 @@ void TEditCommands::PopupMenu1Popup() {
     UpdateRuledStates(true);
 }
 
-void TEditCommands::UpdateRuledStates(bool drawing, bool change) {
+void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard) {
     // Paste is offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
     picture_ = data && data->hasImage();
     FindState(drawing);
+    // The settings are read on a change, not at each idle update.
+    if (change)
+        state_.codes = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0;
+    if (clipboard) {
+        TDrawingHost* page = main_.Vecdraft1();
+        state_.clipboard = page && SelectionCount(page->Control()) > 0;
+    }
     ApplyCommandRules(main_.Commands(), state_, change);
 }
 
 void TEditCommands::PopupMenu2Popup() {
-    TDrawingHost* clipboard = main_.Vecdraft1();
-    const bool selected = clipboard && SelectionCount(clipboard->Control()) > 0;
-    for (const char* name : {"ActClipboardCut", "ActClipboardCopy", "ActClipboardDelete"})
-        Command(name).SetEnabled(selected);
-    UpdateRuledStates(true);
+    UpdateRuledStates(true, false, true);
 }
 
 } // namespace zor::app

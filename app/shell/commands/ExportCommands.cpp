@@ -1,9 +1,9 @@
 #include "ExportCommands.h"
 
+#include "CommandWorkspace.h"
 #include "Commands.h"
 #include "DxfLineTypes.h"
 #include "FileDialogs.h"
-#include "CommandWorkspace.h"
 #include "ModalRunner.h"
 #include "SelectionAccess.h"
 #include "SheetFrame.h"

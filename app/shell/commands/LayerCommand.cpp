@@ -1,8 +1,8 @@
 #include "LayerCommand.h"
 
 #include "DrawingHost.h"
-#include "ModalRunner.h"
 #include "IWorkspace.h"
+#include "ModalRunner.h"
 
 #include "dialogs/LayerAndBackground.h"
 #include "grid/StringGrid.h"

@@ -14,7 +14,8 @@ void ActOptionExecute(ICommandWorkspace& main) {
     // The settings objects live from start to end; without them there is nothing to set.
     if (!GVersion || !GCADInfo)
         return;
-    const std::unique_ptr<TFrmOption> dialog(CreateForm<TFrmOption>(*GVersion, *GCADInfo, &main.OptionHost(), &main.Window()));
+    const std::unique_ptr<TFrmOption> dialog(
+        CreateForm<TFrmOption>(*GVersion, *GCADInfo, &main.OptionHost(), &main.Window()));
     ModalDialogRunner().Run(*dialog);
 }
 

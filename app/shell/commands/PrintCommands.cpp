@@ -117,10 +117,9 @@ void TPrintCommands::ActPrintExecute() {
     Check(control->put_PrinterPaperWidth(dialog.PaperWidth));
     Check(control->put_PrinterPaperHeight(dialog.PaperLength));
     Check(control->put_PrintPaperSize(static_cast<vecdraft::TxPrintPaperSizes>(dialog.PaperSize)));
-    Check(control->PrintOut(PrintRange(dialog), 0, 0,
-                            dialog.chkScaleToPager->isChecked() ? com::VARIANT_TRUE : com::VARIANT_FALSE,
-                            CurrentPrinter().toStdU16String(), dialog.Copies, DeviceModeVariant(dialog),
-                            main_.PageOrientation()));
+    Check(control->PrintOut(
+        PrintRange(dialog), 0, 0, dialog.chkScaleToPager->isChecked() ? com::VARIANT_TRUE : com::VARIANT_FALSE,
+        CurrentPrinter().toStdU16String(), dialog.Copies, DeviceModeVariant(dialog), main_.PageOrientation()));
 }
 
 } // namespace zor::app

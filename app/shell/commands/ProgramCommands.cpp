@@ -1,6 +1,6 @@
+#include "CommandWorkspace.h"
 #include "EditCommands.h"
 #include "PrintCommands.h"
-#include "CommandWorkspace.h"
 #include "Program.h"
 #include "SelectionAccess.h"
 

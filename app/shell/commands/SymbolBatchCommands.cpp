@@ -1,9 +1,9 @@
 #include "SymbolBatchCommands.h"
 
+#include "CommandWorkspace.h"
 #include "Commands.h"
 #include "ElementAccess.h"
 #include "FileDialogs.h"
-#include "CommandWorkspace.h"
 #include "SelectionAccess.h"
 
 #include <QDir>
@@ -49,9 +49,9 @@ private:
 TSymbolBatchCommands::TSymbolBatchCommands(ICommandWorkspace& main) : QObject(&main.Window()), main_(main) {
     setObjectName(QStringLiteral("SymbolBatchCommands"));
     // Never offered: each runs only when its item is shown.
-    for (const auto& [name, execute] : {std::pair{"N92", &TSymbolBatchCommands::N92Click},
-                                        std::pair{"N3", &TSymbolBatchCommands::N3Click},
-                                        std::pair{"N4", &TSymbolBatchCommands::N4Click}}) {
+    for (const auto& [name, execute] :
+         {std::pair{"N92", &TSymbolBatchCommands::N92Click}, std::pair{"N3", &TSymbolBatchCommands::N3Click},
+          std::pair{"N4", &TSymbolBatchCommands::N4Click}}) {
         main_.Commands().Handle(name, [this, execute] { (this->*execute)(); });
     }
 }

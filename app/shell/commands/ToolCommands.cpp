@@ -5,8 +5,8 @@
 #include "FrameParts.h"
 #include "IDrawing.h"
 #include "LayerCommand.h"
-#include "OptionCommand.h"
 #include "ModalRunner.h"
+#include "OptionCommand.h"
 #include "Shell.h"
 
 #include "dialogs/AboutBox.h"
@@ -51,8 +51,8 @@ constexpr int kSnapShape = 4;
 constexpr int kSnapShapeVertex = 16;
 
 void CannotOpen(const QString& path) {
-    LangMessageDlg(LanguageMessage(LanguageKey::CannotOpen, {QDir::toNativeSeparators(path)}), GMainTitle, TMsgDlgType::mtError, {},
-                   mbOK);
+    LangMessageDlg(LanguageMessage(LanguageKey::CannotOpen, {QDir::toNativeSeparators(path)}), GMainTitle,
+                   TMsgDlgType::mtError, {}, mbOK);
 }
 
 } // namespace
@@ -89,8 +89,8 @@ void TToolCommands::ActCheckCircuitExecute() {
     std::int32_t open = 0;
     Check(control.ValidateConnections(com::VARIANT_TRUE, &open));
     const std::unique_ptr<TFrmCheckMessage> message(CreateForm<TFrmCheckMessage>(&main_.Window()));
-    message->LblMain->setText(ReadLanguageString(
-        GLanguageName, open < 1 ? LanguageKey::ValidateConnections2 : LanguageKey::ValidateConnections1));
+    message->LblMain->setText(ReadLanguageString(GLanguageName, open < 1 ? LanguageKey::ValidateConnections2
+                                                                         : LanguageKey::ValidateConnections1));
     ModalDialogRunner().Run(*message);
     std::int32_t ignored = 0;
     Check(control.ValidateConnections(com::VARIANT_FALSE, &ignored));
@@ -148,7 +148,8 @@ QString TToolCommands::DocumentPath(const QString& folder, const QString& langua
     });
     if (!known)
         return {};
-    return QDir(QString::fromStdString(main_.ProgramFolder().string())).filePath(folder + u'/' + language + QStringLiteral(".html"));
+    return QDir(QString::fromStdString(main_.ProgramFolder().string()))
+        .filePath(folder + u'/' + language + QStringLiteral(".html"));
 }
 
 void TToolCommands::OpenDocument(const QString& folder) {

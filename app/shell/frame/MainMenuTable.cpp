@@ -1,136 +1,37 @@
 #include "MainMenuTable.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zor::app {
 
 namespace {
 
-constexpr TMenuEntry kMenus[] = {
-    {"MainMenu1", "NFile", "&File"},
-    {"NFile", "NNew", "&New"},
-    {"NFile", "NOpen", "&Open..."},
-    {"NFile", "NClose", "&Close"},
-    {"NFile", "NSave", "&Save"},
-    {"NFile", "NSaveAS", "Save &As..."},
-    {"NFile", "N1", ""},
-    {"NFile", "NPageSetup", "Page Set&up..."},
-    {"NFile", "NPrint", "&Print..."},
-    {"NFile", "NPrintPre", "Print Pre&view"},
-    {"NFile", "N2", ""},
-    {"NFile", "NExportDiagram", "&Export Diagram"},
-    {"NExportDiagram", "BMP1", "BMP"},
-    {"NExportDiagram", "JPEG1", "JPEG"},
-    {"NExportDiagram", "IFF1", "TIFF"},
-    {"NExportDiagram", "WMF1", "WMF"},
-    {"NExportDiagram", "DXF1", "DXF"},
-    {"NFile", "NExportpartslist", "Export parts list"},
-    {"NExportpartslist", "CSV1", "CSV"},
-    {"NExportpartslist", "XT1", "TXT"},
-    {"NExportpartslist", "XLS1", "XLS"},
-    {"NFile", "N92", "保存为图记号", false},
-    {"NFile", "N3", "打开多个DXF图记号文件", false},
-    {"NFile", "N4", "把全部DXF保存为ZOR格式图记号", false},
-    {"NFile", "test1", "test", false},
-    {"NFile", "NDrawPoint", "画连接点", false},
-    {"NFile", "NFileHistoryBegin", ""},
-    {"NFile", "NFileHistoryEnd", ""},
-    {"NFile", "NExit", "E&xit"},
-
-    {"MainMenu1", "NEdit", "&Edit"},
-    {"NEdit", "NUndo", "&Undo"},
-    {"NEdit", "NRedo", "&Redo"},
-    {"NEdit", "NEditSeparator1", ""},
-    {"NEdit", "NCut", "Cu&t"},
-    {"NEdit", "NCopy", "&Copy"},
-    {"NEdit", "NPaste", "&Paste"},
-    {"NEdit", "NSelectPaste", "Selectivity Paste", false},
-    {"NEdit", "NDelete", "&Delete"},
-    {"NEdit", "NSelectAll", "Select &All"},
-    {"NEdit", "NDuplication", "Duplication"},
-    {"NEdit", "NEditSeparator2", ""},
-    {"NEdit", "NRotate", "Rotate"},
-    {"NRotate", "NRotate90", "90"},
-    {"NRotate", "NRotate180", "180"},
-    {"NRotate", "NRotate270", "270"},
-    {"NEdit", "NMirror", "Mirror"},
-    {"NMirror", "NMirrorHorizontal", "Horizontal Mirror"},
-    {"NMirror", "NMirrorVertical", "Vertical Mirror"},
-    {"NEdit", "NAlign", "Align"},
-    {"NAlign", "NAligntop", "Align top"},
-    {"NAlign", "NAlignmiddle", "Align middle"},
-    {"NAlign", "NAlignbottom", "Align bottom"},
-    {"NAlign", "NAlignleft", "Align left"},
-    {"NAlign", "NAligncenter", "Align center"},
-    {"NAlign", "NAlignright", "Align right"},
-    {"NEdit", "N5", ""},
-    {"NEdit", "NProperty", "Propert&y..."},
-
-    {"MainMenu1", "NView", "&View"},
-    {"NView", "NFittoWindow", "Zoom To Fit"},
-    {"NView", "NFittoPageWidth", "Zoom To Page Width"},
-    {"NView", "NZoomToFit", "Zoom To Selection"},
-    {"NView", "NZoom", "Zoom"},
-    {"NZoom", "NZoom50", "1:2"},
-    {"NZoom", "NZoom75", "3:4"},
-    {"NZoom", "NZoom100", "1:1"},
-    {"NZoom", "NZoom200", "2:1"},
-    {"NZoom", "NZoom400", "4:1"},
-    {"NZoom", "NZoom800", "8:1"},
-    {"NView", "N6", ""},
-    {"NView", "NRuler", "Ruler", true, true},
-    {"NView", "NGrid", "Grid", true, true},
-    {"NView", "N7", ""},
-    {"NView", "NToolBar", "ToolBar"},
-    {"NToolBar", "Standard1", "Standard", true, true},
-    {"NToolBar", "Drawing1", "Drawing", true, true},
-    {"NToolBar", "Zoom1", "Zoom", true, true},
-    {"NToolBar", "Rotate1", "Rotate", true, true},
-    {"NToolBar", "Alignment1", "Alignment", true, true},
-    {"NToolBar", "Nudge1", "Nudge", true, true},
-    {"NToolBar", "Layout1", "Layout", true, true},
-    {"NToolBar", "Struceure1", "Structure", true, true},
-    {"NToolBar", "Snap1", "Snap", false, true},
-    {"NView", "NAccessList", "Access List"},
-    {"NView", "NPartsList", "Parts List"},
-
-    {"MainMenu1", "NInsert", "&Insert"},
-    {"NInsert", "NLine", "Line"},
-    {"NInsert", "Polygon1", "PolyLine"},
-    {"NInsert", "Polygon2", "Polygon"},
-    {"NInsert", "NRectangle", "Rectangle"},
-    {"NInsert", "NEllipse", "Ellipse"},
-    {"NInsert", "NTriangle", "Triangle"},
-    {"NInsert", "NArc", "Arc"},
-    {"NInsert", "NArrow", "Arrow"},
-    {"NInsert", "NText", "Text"},
-    {"NInsert", "N8", ""},
-    {"NInsert", "NImage", "Image..."},
-    {"NInsert", "NDXFfile", "DXF File..."},
-
-    {"MainMenu1", "NTool", "&Tool"},
-    {"NTool", "NCheckcircuit", "Check Circuit"},
-    {"NTool", "NSymbolTool", "Symbol creation tool"},
-    {"NTool", "N9", ""},
-    {"NTool", "NGridSet", "Grid And Snap..."},
-    {"NTool", "NOriginSet", "Origin point set...", false},
-    {"NTool", "NLayerSet", "Layer Set..."},
-    {"NTool", "NLanguageset", "Language Set..."},
-    {"NTool", "NOption", "Option..."},
-    {"NTool", "mniEditor", "Editor", false, true},
-
-    {"MainMenu1", "NWindow", "&Window"},
-    {"NWindow", "NCascade", "Cascade"},
-    {"NWindow", "NHorizontal", "Tile Horizontally"},
-    {"NWindow", "NVertical", "Tile Vertically"},
-    {"NWindow", "NFileOpenEnd", ""},
-
-    {"MainMenu1", "NHelp", "&Help"},
-    {"NHelp", "NHelpTopics", "Help"},
-    {"NHelp", "NGuide", "Guide"},
-    {"NHelp", "Update1", "Update..."},
-    {"NHelp", "N14", "Maintenance", false},
-    {"NHelp", "N10", ""},
-    {"NHelp", "NVersionInfo", "About..."},
-    {"NHelp", "fdd1", "fdd", false},
+// The menus' own places, between the commands' items.
+constexpr TFramePlace kMenuFrame[] = {
+    {"MainMenu1", 10, "NFile", "&File"},
+    {"NFile", 60, "N1", ""},
+    {"NFile", 100, "N2", ""},
+    {"NFile", 160, "test1", "test", ipHidden},
+    {"NFile", 170, "NDrawPoint", "画连接点", ipHidden},
+    {"NFile", 180, "NFileHistoryBegin", ""},
+    {"NFile", 190, "NFileHistoryEnd", ""},
+    {"MainMenu1", 20, "NEdit", "&Edit"},
+    {"NEdit", 30, "NEditSeparator1", ""},
+    {"NEdit", 110, "NEditSeparator2", ""},
+    {"NEdit", 150, "N5", ""},
+    {"MainMenu1", 30, "NView", "&View"},
+    {"NView", 50, "N6", ""},
+    {"NView", 80, "N7", ""},
+    {"NView", 90, "NToolBar", "ToolBar"},
+    {"MainMenu1", 40, "NInsert", "&Insert"},
+    {"NInsert", 100, "N8", ""},
+    {"MainMenu1", 50, "NTool", "&Tool"},
+    {"NTool", 30, "N9", ""},
+    {"MainMenu1", 60, "NWindow", "&Window"},
+    {"NWindow", 40, "NFileOpenEnd", ""},
+    {"MainMenu1", 70, "NHelp", "&Help"},
+    {"NHelp", 50, "N10", ""},
 };
 
 constexpr TToolBarEntry kToolBars[] = {
@@ -147,74 +48,11 @@ constexpr TToolBarEntry kToolBars[] = {
     {"ToolBar1", "Span Line", nullptr, nullptr, false},
 };
 
-constexpr TMenuEntry kButtons[] = {
-    {"TbStandard", "TbtnNew", "New"},
-    {"TbStandard", "TbtnOpen", "Open"},
-    {"TbStandard", "TbtnSave", "Save"},
-    {"TbStandard", "TbtnPrint", "Print"},
-    {"TbStandard", "TbtnPrintPreview", "Print Preview"},
-    {"TbStandard", "TbtnCut", "Cut"},
-    {"TbStandard", "TbtnCopy", "Copy"},
-    {"TbStandard", "TbtnPaste", "Paste"},
-    {"TbStandard", "BtnUnDo", "Undo"},
-    {"TbStandard", "BtnReDo", "Redo"},
-    {"TbStandard", "TbtnProperty", "Property"},
-    {"TbStandard", "TbtnCheck", "Check Circuit"},
-    {"TbDrawing", "TbtnSelect", "Select Tool", true, true},
-    {"TbDrawing", "TbtnLine", "Line", true, true},
-    {"TbDrawing", "TbtnRectangle", "Rectangle", true, true},
-    {"TbDrawing", "TbtnEllipse", "Ellipse", true, true},
-    {"TbDrawing", "TbtnTriangle", "Triangle", true, true},
-    {"TbDrawing", "ToolButton1", "PolyLine", true, true},
-    {"TbDrawing", "ToolButton2", "Polygon", true, true},
-    {"TbDrawing", "TbtnArc", "Arc", true, true},
-    {"TbDrawing", "TbtnArrow", "Arrow", true, true},
-    {"TbDrawing", "TbtnText", "Text", true, true},
-    {"TbDrawing", "TbtnImage", "Image", true, true},
-    {"TbDrawing", "TbtnConectionPoint", "Conection Point", false, true},
-    {"TbDrawing", "TbtnConnectLine", "Draw Connect Line Tool", true, true},
-    {"TbZoom", "TbtnZoom", "Zoom", true, true},
-    {"TbZoom", "TbtnViewMove", "View Move", true, true},
-    {"TbZoom", "TbtnZoomIn", "Zoom In"},
-    {"TbZoom", "TbtnZoomOut", "Zoom Out"},
-    {"TbZoom", "TbtnZoomTo100", "1:1"},
-    {"TbZoom", "TbtnZoomToFit", "Zoom To Fit"},
-    {"TbRotate", "TbtnRotateLeft", "Rotate Left"},
-    {"TbRotate", "TbtnRotateRight", "Rotate Right"},
-    {"TbRotate", "TbtnFilpVertical", "Vertical Mirror"},
-    {"TbRotate", "TbtnFilpHorizontal", "Horizontal Mirror"},
-    {"TbAlignment", "TbtnAligntop", "Align top"},
-    {"TbAlignment", "TbtnAlignmiddle", "Align middle"},
-    {"TbAlignment", "TbtnAlignbottom", "Align bottom"},
-    {"TbAlignment", "TbtnAlignleft", "Align left"},
-    {"TbAlignment", "TbtnAligncenter", "Align center"},
-    {"TbAlignment", "TbtnAlignright", "Align right"},
-    {"TbAlignment", "TbtnSpaceAcross", "Space equally across"},
-    {"TbAlignment", "TbtnSpaceDown", "Space equally down"},
-    {"TbNudge", "TbtnNudgeUp", "Nudge up"},
-    {"TbNudge", "TbtnNudgeDown", "Nudge down"},
-    {"TbNudge", "TbtnNudgeLeft", "Nudge left"},
-    {"TbNudge", "TbtnNudgeRigth", "Nudge right"},
-    {"TbLayout", "TbtnFront", "Bring to Front"},
-    {"TbLayout", "TbtnBack", "Send to Back"},
-    {"TbLayout", "TbtnForward", "Bring Forward"},
-    {"TbLayout", "TbtnBackward", "Send Backward"},
-    {"TbStruceure", "TbtnGroup", "Group"},
-    {"TbStruceure", "TbtnUnGroup", "UnGroup"},
-    {"TbSnap", "TbtnSnapToRuler", "Snap To Ruler", true, true},
-    {"TbSnap", "TbtnSnapToGrid", "Snap To Grid", true, true},
-    {"TbSnap", "TbtnSnapToShapeVertex", "Snap To Shape Vertex", true, true},
-    {"TbSnap", "TbtnSnapToShare", "Snap To Shape", true, true},
-    {"TbPrintPer", "TbnPrintPer_Print", "Print"},
-    {"TbPrintPer", "TbtnClosePreview", "Close Preview"},
-    {"ToolBar1", "TbnCross", "Cross", true, true},
-    {"ToolBar1", "TbnRoundness", "Roundness", true, true},
-};
-
 } // namespace
 
 std::span<const TMenuEntry> MainMenuEntries() {
-    return kMenus;
+    static const std::vector<TMenuEntry> entries = PlacedEntries(kMenuFrame, "MainMenu1");
+    return entries;
 }
 
 std::span<const TToolBarEntry> ToolBarEntries() {
@@ -222,7 +60,13 @@ std::span<const TToolBarEntry> ToolBarEntries() {
 }
 
 std::span<const TMenuEntry> ToolButtonEntries() {
-    return kButtons;
+    static const std::vector<TMenuEntry> entries = [] {
+        std::vector<TMenuEntry> buttons;
+        for (const TToolBarEntry& bar : kToolBars)
+            std::ranges::copy(PlacedEntries({}, bar.name), std::back_inserter(buttons));
+        return buttons;
+    }();
+    return entries;
 }
 
 } // namespace zor::app

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "MenuPlaces.h"
 
 #include <span>
 
 namespace zor::app {
 
-// One item of the main window's menus or tool bars. Parent is the menu or
-// tool bar that holds it; an item without a caption is a separator.
-struct TMenuEntry {
-    const char* parent;
-    const char* name;
-    const char* caption;
-    bool visible = true;
-    bool checkable = false;
-};
-
 // The menus in order: the top-level menus have the parent "MainMenu1", and a
-// submenu is an entry that other entries name as parent.
+// submenu is an entry that other entries name as parent. The items that run
+// a command are placed by its row of the command table; the frame's own
+// places are here.
 std::span<const TMenuEntry> MainMenuEntries();
 
 // The tool bars of the tool-bar area, in order, and their buttons (parent is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuPlaces.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,11 +40,16 @@ enum TCommandNeeds : std::uint16_t {
     // Found when a drawing opens, closes, is previewed or changes its
     // selection, for the items only: the command itself stays free to run,
     // as the preview's own buttons run Close and Print.
-    cnOpen = 128,       // a drawing window open, not previewed
-    cnPreviewed = 256,  // with cnOpen: or the drawing previewed
-    cnSelected = 512,   // an element selected or more; without cnOpen the
-                        // items, shown only on a drawing, rest while none is open
-    cnOnChange = cnOpen | cnPreviewed | cnSelected,
+    cnOpen = 128,      // a drawing window open, not previewed
+    cnPreviewed = 256, // with cnOpen: or the drawing previewed
+    cnSelected = 512,  // an element selected or more; without cnOpen the
+                       // items, shown only on a drawing, rest while none is open
+    cnWhole = 1024,    // the command follows too, not its items alone
+    cnCodes = 2048,    // the settings show connector codes element by element
+    cnOnChange = cnOpen | cnPreviewed | cnSelected | cnWhole | cnCodes,
+    // Found as the clipboard page's context menu opens, for the command and
+    // all its items: an element selected on that page.
+    cnClipboard = 4096,
 };
 
 // What the rules are tested against, found once for each pass over the rows.
@@ -55,25 +62,41 @@ struct TCommandState {
     bool redo = false;
     bool open = false;
     bool previewed = false;
+    bool codes = false;
+    // Only while the clipboard page's context menu opens.
+    std::optional<bool> clipboard;
+};
+
+// Where an item sits: the menu, submenu, tool bar or context menu holding it
+// (its name), its place there (a parent's items sort by it; steps of ten
+// leave room between them) and its caption, a button's hint. The languages'
+// files give the other captions by the item's name.
+struct TItemPlace {
+    const char* parent = nullptr;
+    std::int16_t order = 0;
+    const char* caption = "";
+    std::uint8_t flags = 0;
 };
 
 // One command of the main window: everything about it but its handler, which
 // the command's own file sets by id. Items are menu items, buttons and
-// context items, comma-separated; the first one there carries the keys
-// (semicolon-separated; the first is the command's own, the others the
-// platform's usual ones). Picture names the picture its items show: "zor-"
-// ones were drawn for this program, the others are the icon theme's; a row
-// that runs another command without one shows that command's. Needs is its
-// enabled rule. A program the command does not appear in hides it
-// with all its items; drawingItems are items that only the drawing program
-// shows, of a command both programs have. Runs names the command whose
-// handler this one runs: items that act as that command's do, under a
+// context items, comma-separated; places say where the first of them sit, in
+// the same order (an item without one is made elsewhere). The first item
+// carries the keys (semicolon-separated; the first is the command's own, the
+// others the platform's usual ones). Picture names the picture its items
+// show: "zor-" ones were drawn for this program, the others are the icon
+// theme's; a row that runs another command without one shows that command's.
+// Needs is its enabled rule. A program the command does not appear in hides
+// it with all its items; drawingItems are items that only the drawing
+// program shows, of a command both programs have. Runs names the command
+// whose handler this one runs: items that act as that command's do, under a
 // rule of their own.
 struct TCommandRow {
     const char* id;
     const char* caption = "";
     const char* keys = "";
     const char* items = "";
+    TItemPlace places[4] = {};
     const char* picture = "";
     std::uint16_t needs = cnNone;
     std::uint8_t programs = cpBoth;
@@ -97,7 +120,7 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state);
 
 // Enables row's command by what the state allows: a row ruled at idle with
 // the command and every item linked to it; with change, a row ruled on a
-// change with its items only. A row without a rule is left alone.
+// change with its items only (with cnWhole, the command as well). A row without a rule is left alone.
 void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change);
 // The same for every row of the table.
 void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change);
