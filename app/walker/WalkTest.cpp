@@ -210,6 +210,12 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NAlignmiddle\n"
      "skin BtnSelect9\n"
      "menu NAlignmiddle\n"},
+    {"a mirror of a symbol that is its own mirror image made an undo step that changed nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "skin BtnSelect9\n"
+     "drop parts 0 8 W 50.0 50.0\n"
+     "click W 50.0 50.0\n"
+     "menu NMirrorHorizontal\n"},
     {"the text being typed, which the first Undo commits and Redo brings back, was missed in the drawing to come back to",
      0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
