@@ -14,7 +14,8 @@ constexpr TCommandRow kRows[] = {
     // File
     {"ActNew", "", "", "NNew,TbtnNew", "document-new", cnNone, cpDrawing},
     {"ActOpen", "", "", "NOpen,TbtnOpen", "document-open", cnNone, cpBoth, "TbtnOpen"},
-    {"ActSave", "", "", "NSave,TbtnSave", "document-save", cnOpen, cpDrawing},
+    // Save answers the platform's usual key, as Undo and Redo do.
+    {"ActSave", "", "Ctrl+S", "NSave,TbtnSave", "document-save", cnOpen, cpDrawing},
     {"ActSaveAs", "", "", "NSaveAS", "document-save-as", cnOpen, cpDrawing},
     {"ActClose", "", "", "NClose", "document-close", cnOpen, cpBoth, "NClose"},
     {"ActClosePreview", "", "", "TbtnClosePreview", "", cnNone, cpBoth, "", "ActClose"},
