@@ -86,6 +86,10 @@ const TFoundOnce kFoundInDraw[] = {
      "popup D1 100.0 100.0 | item Select1\n"
      "menu NZoom50\n"
      "popup D1 100.0 100.0 | item Select1\n"},
+    {"a recorded context item the menu did not offer, repeated, was taken for a command that did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "popup D1 93.5 152.9 | item NRightMenuForward\n"
+     "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"
