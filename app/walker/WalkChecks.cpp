@@ -10,6 +10,7 @@
 #include "DrawingHost.h"
 #include "FrmMain.h"
 #include "MainFrame.h"
+#include "SelectionAccess.h"
 
 #include "com/WideString.h"
 #include "language/LanguageStrings.h"
@@ -204,6 +205,29 @@ QString ViewStates(TFrmMain& main) {
     return states.join(QStringLiteral("; "));
 }
 
+std::int32_t IdOf(vecdraft::IElement& element) {
+    std::int32_t id = 0;
+    Check(element.get_ID(&id));
+    return id;
+}
+
+std::vector<std::int32_t> SelectedIds(vecdraft::IVecdraft& control) {
+    std::vector<std::int32_t> ids;
+    const auto selection = SelectionOf(control);
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i)
+        ids.push_back(IdOf(*ItemOf(*selection.Get(), i).Get()));
+    return ids;
+}
+
+// Selects the elements of those identifiers, in the drawing's order.
+void SelectIds(vecdraft::IVecdraft& control, const std::vector<std::int32_t>& ids) {
+    const auto elements = ElementsOf(control);
+    for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i)
+        if (const auto element = ItemOf(*elements.Get(), i);
+            std::find(ids.begin(), ids.end(), IdOf(*element.Get())) != ids.end())
+            Check(control.Select(element.Get(), vecdraft::saSelect));
+}
+
 QByteArray Fingerprint(const std::map<const QWidget*, QByteArray>& bytes, const QString& state) {
     QCryptographicHash hash(QCryptographicHash::Md5);
     for (const auto& [view, drawing] : bytes)
@@ -330,10 +354,15 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
         const bool again = leftAs_.count(item) && leftAs_[item] == was;
         // Nothing changed, so the program is as it was before the step.
         if (!events.Any() && after == before.bytes && state == before.state && !again &&
-            WhyQuietIsRight(main, item).isEmpty() && !ShownAlready(main, step))
+            WhyQuietIsRight(main, item).isEmpty() && !ShownAlready(main, step) && !OwnMirrorImage(main, item)) {
+            for (const auto& [view, bytes] : after)
+                Keep(names[view] + QStringLiteral("-quiet.zord"), bytes);
             return QStringLiteral("the command did nothing and said nothing (%1)").arg(ViewStates(main));
+        }
         ranLast_ = item;
     }
+    if (QString fault = ProbeEmptyStep(main, before); !fault.isEmpty())
+        return fault;
     const bool direct = (events.confirmed && !events.dialogs.isEmpty()) || IsDirect(item);
     for (const TWalkDrawing& drawing : Drawings(main)) {
         const auto was = before.bytes.find(drawing.view);
@@ -354,6 +383,50 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
     }
     FollowHistories(main);
     return {};
+}
+
+QString TWalkChecks::ProbeEmptyStep(TFrmMain& main, const TBefore& before) {
+    for (const TWalkDrawing& drawing : Drawings(main)) {
+        vecdraft::IVecdraft& control = *drawing.control;
+        const auto was = before.bytes.find(drawing.view);
+        // A text being typed goes in with the first Undo.
+        if (&control != main.CurrentDrawingControl() || was == before.bytes.end() || !CanUndo(control) ||
+            !IsEditable(control) || Typing(drawing))
+            continue;
+        const QByteArray now = DrawingBytes(control, scratch_ / "empty.zord");
+        if (now != was->second)
+            continue;
+        // Unchanged, so Undo takes back an earlier step, which shows. The
+        // selection is put back for the steps to come.
+        const QString order = DrawingOrder(control);
+        const std::vector<std::int32_t> selected = SelectedIds(control);
+        Check(control.Undo());
+        const bool shows = DrawingBytes(control, scratch_ / "empty.zord") != now || DrawingOrder(control) != order;
+        if (CanRedo(control))
+            Check(control.Redo());
+        if (SelectedIds(control) != selected) {
+            Check(control.Select(nullptr, vecdraft::saDeselectAll));
+            SelectIds(control, selected);
+        }
+        if (!SameLaidOut(DrawingBytes(control, scratch_ / "empty.zord"), now))
+            return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
+        if (!shows)
+            return QStringLiteral("%1: the step changed nothing but made an undo step, whose Undo shows nothing")
+                .arg(drawing.name);
+    }
+    return {};
+}
+
+bool TWalkChecks::OwnMirrorImage(TFrmMain& main, const QString& item) {
+    const int axis = MirrorAxis(item);
+    vecdraft::IVecdraft* control = main.CurrentDrawingControl();
+    if (axis == 0 || !control)
+        return false;
+    const QByteArray copy = Reopened(DrawingBytes(*control, scratch_ / "mirror.zord"));
+    vecdraft::IVecdraft& mirror = reopen_->Checked();
+    SelectIds(mirror, SelectedIds(*control));
+    Check(mirror.Mirror(axis == 1 ? 1 : 0, axis == 2 ? 1 : 0));
+    return DrawingBytes(mirror, scratch_ / "mirrored.zord") == copy;
 }
 
 QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now,

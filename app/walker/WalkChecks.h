@@ -52,6 +52,12 @@ private:
     void FollowHistories(TFrmMain& main);
     // Undo and Redo of the step's change to the drawing, from was to now;
     // changedInPlace: the drawing's history has a change made outside it.
+    // A step that left the current drawing's bytes as they were made no
+    // undo step: Undo takes back an earlier one, which shows.
+    QString ProbeEmptyStep(TFrmMain& main, const TBefore& before);
+    // The item mirrors, and the selection mirrored in a control of the
+    // walk's own leaves the drawing's bytes as they are.
+    bool OwnMirrorImage(TFrmMain& main, const QString& item);
     QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now, bool changedInPlace);
     QString SaveAndReopen(const QString& name, const QByteArray& bytes);
     // The bytes with their parts lists laid out again, as the first change

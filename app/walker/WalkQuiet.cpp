@@ -255,6 +255,14 @@ TCommand* CommandOfItem(TFrmMain& main, const QString& item) {
     return nullptr;
 }
 
+int MirrorAxis(const QString& item) {
+    if (Among(item, {"NMirrorVertical", "NRightMenuFilpHorizontal", "TbtnFilpVertical"}))
+        return 1;
+    if (Among(item, {"NMirrorHorizontal", "NRightMenuFilpvertical", "TbtnFilpHorizontal"}))
+        return 2;
+    return 0;
+}
+
 QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
     TCommand* command = CommandOfItem(main, item);
     // The availability rules enable the item; the command's own state,

@@ -211,7 +211,8 @@ bool TWalkActions::ChooseInPopup(QMenu& menu) {
         popup->close();
     if (chosen && chosen->isEnabled())
         chosen->trigger();
-    return true;
+    // A recorded item this menu does not offer was not run here.
+    return chosen || words.value(0) == u"none";
 }
 
 std::optional<TWalkStep> TWalkActions::PickKey(TFrmMain& main, TWalkRandom& random) {

@@ -86,6 +86,10 @@ const TFoundOnce kFoundInDraw[] = {
      "popup D1 100.0 100.0 | item Select1\n"
      "menu NZoom50\n"
      "popup D1 100.0 100.0 | item Select1\n"},
+    {"a recorded context item the menu did not offer, repeated, was taken for a command that did nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "popup D1 93.5 152.9 | item NRightMenuForward\n"
+     "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"
@@ -210,6 +214,12 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NAlignmiddle\n"
      "skin BtnSelect9\n"
      "menu NAlignmiddle\n"},
+    {"a mirror of a symbol that is its own mirror image made an undo step that changed nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "skin BtnSelect9\n"
+     "drop parts 0 8 W 50.0 50.0\n"
+     "click W 50.0 50.0\n"
+     "menu NMirrorHorizontal\n"},
     {"the text being typed, which the first Undo commits and Redo brings back, was missed in the drawing to come back to",
      0, 0,
      "start | dialog FrmAgreement ok ; message No\n"

@@ -15,7 +15,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 
 namespace zor::app::walk {
@@ -46,6 +48,14 @@ public:
     TQtMessages(const TQtMessages&) = delete;
     TQtMessages& operator=(const TQtMessages&) = delete;
 };
+
+// An error box that speaks of the program's insides, not of what the user
+// did or has: no ordinary action may show one.
+bool IsInternalError(const QString& text) {
+    static const char* const kInternal[] = {"List index out of bounds", "Unknown error"};
+    return std::any_of(std::begin(kInternal), std::end(kInternal),
+                       [&](const char* internal) { return text.contains(QLatin1StringView(internal)); });
+}
 
 // What the application does between two inputs: its posted events, the
 // windows closed meanwhile, and the idle moment that updates the commands.
@@ -199,8 +209,11 @@ bool TWalk::Step(int index) {
     if (step.verb == u"menu" && step.words.size() == 1 && ran)
         report_.menuItems.insert(step.Word(0));
     report_.dialogs += int(events.dialogs.size());
-    for (const QString& error : events.errors)
+    for (const QString& error : events.errors) {
         std::fprintf(stderr, "walk: step %d showed the error: %s\n", index + 1, qPrintable(error));
+        if (IsInternalError(error))
+            Fail(QStringLiteral("step %1 showed the user an internal error: %2").arg(index + 1).arg(error));
+    }
     if (qEnvironmentVariableIsSet("ZOR_WALK_TRACE") && program_.Running())
         for (const TWalkDrawing& drawing : Drawings(main))
             std::fprintf(stderr, "walk: after step %d (%lld ms): %s\n", index + 1, static_cast<long long>(took.elapsed()),

@@ -182,10 +182,16 @@ void TColorChoice::Fill(vecdraft::IVecdraft& control, vecdraft::IElement& elemen
     combo_ = &combo;
     std::int32_t layerID = 0;
     Check(element.get_LayerID(&layerID));
+    std::int32_t layers = 0;
+    Check(control.get_LayerCount(&layers));
+    // A label that came with a copy or from a file lies on no layer: no
+    // layer colour stands for its own.
     com::ComPtr<vecdraft::ILayer> layer;
-    Check(control.get_Layers(layerID, layer.Put()));
+    if (layerID >= 0 && layerID < layers)
+        Check(control.get_Layers(layerID, layer.Put()));
     com::VARIANT_BOOL useDefault = com::VARIANT_FALSE;
-    Check(layer->get_UseDefaultStyle(&useDefault));
+    if (layer)
+        Check(layer->get_UseDefaultStyle(&useDefault));
     layer_ = IsTrue(useDefault);
     std::uint32_t colour = own;
     if (layer_) {

@@ -16,7 +16,8 @@ constexpr TCommandRow kRows[] = {
     // File
     {"ActNew", "", "", "NNew,TbtnNew", {{"NFile", 10, "&New"}, {"TbStandard", 10, "New"}}, "document-new", cnNone, cpDrawing},
     {"ActOpen", "", "", "NOpen,TbtnOpen", {{"NFile", 20, "&Open..."}, {"TbStandard", 20, "Open"}}, "document-open", cnNone, cpBoth, "TbtnOpen"},
-    {"ActSave", "", "", "NSave,TbtnSave", {{"NFile", 40, "&Save"}, {"TbStandard", 30, "Save"}}, "document-save", cnOpen, cpDrawing},
+    // Save answers the platform's usual key, as Undo and Redo do.
+    {"ActSave", "", "Ctrl+S", "NSave,TbtnSave", {{"NFile", 40, "&Save"}, {"TbStandard", 30, "Save"}}, "document-save", cnOpen, cpDrawing},
     {"ActSaveAs", "", "", "NSaveAS", {{"NFile", 50, "Save &As..."}}, "document-save-as", cnOpen, cpDrawing},
     {"ActClose", "", "", "NClose", {{"NFile", 30, "&Close"}}, "document-close", cnOpen, cpBoth, "NClose"},
     {"ActClosePreview", "", "", "TbtnClosePreview", {{"TbPrintPer", 20, "Close Preview"}}, "", cnNone, cpBoth, "", "ActClose"},

@@ -1,15 +1,19 @@
 #include "AutoBackup.h"
 #include "DrawingWindowFixture.h"
+#include "EditCommands.h"
 #include "MainFrame.h"
 
 #include "FileText.h"
 #include "support/ProcessStateScope.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -429,6 +433,56 @@ TEST_F(DocumentCommandsTest, NewAddsAWindowAndExitClosesTheMainWindow) {
     EXPECT_EQ(main->DrawingWindows().size(), windows);
     main->Frame()->Action(QStringLiteral("NExit"))->trigger();
     EXPECT_FALSE(main->isVisible());
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// Keys pressed while a text is typed on the sheet, on the real window: Return
+// breaks the text's line and Ctrl+Z takes back typing, both in the text, with
+// the drawing left alone; Ctrl+S saves the drawing with the text as typed.
+TEST_F(DocumentCommandsTest, KeysPressedWhileATextIsTypedOnTheSheet) {
+    const auto main = Shown();
+    QApplication::setActiveWindow(main.get());
+    TFrmDrawCAD* window = main->ActiveDrawingWindow();
+    QWidget* view = window->Host().View();
+    const auto elements = [&] { return CountOf(*ElementsOf(window->Control()).Get()); };
+    main->EditCommands()->Item(QStringLiteral("NText"))->trigger();
+    for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                              {QEvent::MouseButtonRelease, Qt::MouseButtons()}}) {
+        QMouseEvent event(type, QPointF(120, 100), view->mapToGlobal(QPointF(120, 100)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    auto* editor = view->findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Valve"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("1A1"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Valve\n1A1"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(elements(), 0);
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(QStringLiteral("Valve\n1A1").startsWith(editor->toPlainText())) << editor->toPlainText().toStdString();
+    EXPECT_NE(editor->toPlainText(), QStringLiteral("Valve\n1A1"));
+    EXPECT_EQ(elements(), 0);
+
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Pump"));
+    const QString path = PathOf("typed.zord");
+    files.answers = {path};
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->FileName(), path);
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_EQ(elements(), 1);
+    EXPECT_NE(zor::test::FileText(Home() / "typed.zord").find("Pump"), std::string::npos);
 }
 
 } // namespace

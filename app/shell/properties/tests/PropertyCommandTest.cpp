@@ -5,6 +5,7 @@
 
 #include "PropertyCommand.h"
 #include "PropertyRows.h"
+#include "SelectionAccess.h"
 
 #include "database/DMSymbol.h"
 #include "dialogs/ImageProperty.h"
@@ -936,6 +937,61 @@ TEST_F(PropertyCommandTest, SavesPicturesOfGridsEditedByMouseWhenAsked) {
     }
     GLanguageName = kept;
     LoadLanguageStrings(GLanguageName, QStringLiteral("Property"));
+}
+
+} // namespace
+} // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// A label that came with a pasted copy, or from a file, lies on no layer of
+// its own: its dialog shows its own colour, as on a layer without a layer
+// colour, and no error.
+TEST_F(PropertyCommandTest, ALabelFromACopyOrAFileOpensItsDialog) {
+    const auto labelOf = [this](IElement& owner) {
+        SetIsLabel(owner, GPropertyName, true);
+        com::ComPtr<vecdraft::IElements> labels;
+        Check(owner.get_Labels(labels.Put()));
+        EXPECT_EQ(CountOf(*labels.Get()), 1);
+        return ItemOf(*labels.Get(), 0);
+    };
+    const std::function<TElement()> ways[] = {
+        [&] {
+            SelectOnly({Symbol(QStringLiteral("V1"), QStringLiteral("Valve"), QStringLiteral("M-1")).Get()});
+            labelOf(*ItemOf(*SelectionOf(Control()).Get(), 0).Get());
+            Check(Control().Copy());
+            Check(Control().Paste(com::VARIANT_FALSE));
+            com::ComPtr<vecdraft::IElements> labels;
+            Check(ItemOf(*SelectionOf(Control()).Get(), 0)->get_Labels(labels.Put()));
+            return ItemOf(*labels.Get(), 0);
+        },
+        [&] {
+            labelOf(*Symbol(QStringLiteral("V2"), QStringLiteral("Valve"), QStringLiteral("M-1")).Get());
+            const QString path = PathOf("labelled.zord");
+            Check(Control().SaveCopyToFile(path.toStdU16String()));
+            Check(Control().LoadFromFile(path.toStdU16String()));
+            com::ComPtr<vecdraft::IElements> labels;
+            Check(TopLevel(Control()).front()->get_Labels(labels.Put()));
+            return ItemOf(*labels.Get(), 0);
+        },
+    };
+    for (const auto& way : ways) {
+        const TElement label = way();
+        ASSERT_EQ(KindOf(*label.Get()), vecdraft::etLabel);
+        SelectOnly({label.Get()});
+        messages.texts.clear();
+        bool enabled = false;
+        dialogs_.actions[QStringLiteral("FrmSymbolProperty")] = [&](QDialog& dialog) {
+            enabled = dynamic_cast<TFrmSymbolProperty&>(dialog).CbLineColor->isEnabled();
+            return int(QDialog::Rejected);
+        };
+        dialogs_.shown.clear();
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(dialogs_.shown, QStringList{QStringLiteral("FrmSymbolProperty")});
+        EXPECT_EQ(messages.texts, QStringList());
+        EXPECT_TRUE(enabled) << "no layer colour stands for the label's own";
+    }
 }
 
 } // namespace

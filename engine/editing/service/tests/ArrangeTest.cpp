@@ -224,3 +224,41 @@ TEST_F(ArrangeTest, TurnsAndMirrorsLeaveConnectorsToTheirEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// A mirror that leaves the drawing as it was (a shape that is its own mirror
+// image, or no axis named) makes no undo step: an Undo that shows nothing,
+// and the Redo that step would have thrown away.
+TEST_F(ArrangeTest, AMirrorThatChangesNothingMakesNoUndoStep) {
+    struct Case {
+        const char* what;
+        TCADArrayPoint points;
+        int horizontal;
+        int vertical;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a level line upside down", {P(0, 0), P(10, 0)}, 0, 1, false},
+        {"a level line left to right, its ends swapped", {P(0, 0), P(10, 0)}, 1, 0, true},
+        {"a V upside down", {P(0, 4), P(5, 0), P(10, 4)}, 0, 1, true},
+        {"no axis", {P(0, 0), P(10, 4)}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        TElement* box = Put(Box(20, 0, 30, 10));
+        TElement* shape = Put(Plain(Shape<TPolyLineGeometry>(c.points)));
+        Select({box});
+        service->Inching(P(1, 0));
+        service->History().Undo();
+        Select({shape});
+        const auto before = Bytes();
+        service->Mirror(c.horizontal, c.vertical);
+        EXPECT_EQ(Bytes() != before, c.changes);
+        EXPECT_EQ(service->History().CurrentIndex(), c.changes ? 0 : -1);
+        EXPECT_EQ(service->History().NothingToRedo(), c.changes) << "the nudge is still there to redo";
+    }
+}
+
+} // namespace
