@@ -11,8 +11,8 @@ endfunction()
 
 # A GoogleTest program:
 #   zor_test(name SOURCES sources... LIBS libs... [MAIN gui|widgets] [TIMEOUT seconds])
-# MAIN takes the main that makes Qt's application object first (tests/support);
-# without it, GoogleTest's own.
+# MAIN takes the main that makes Qt's application object first; without it, the
+# plain one. Each gives the program a home of its own (tests/support).
 function(zor_test name)
   cmake_parse_arguments(ZT "" "TIMEOUT;MAIN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ZT_SOURCES})
@@ -20,7 +20,7 @@ function(zor_test name)
   if(ZT_MAIN)
     set(main zor_test_main_${ZT_MAIN})
   else()
-    set(main GTest::gtest_main)
+    set(main zor_test_main_plain)
   endif()
   target_link_libraries(${name} PRIVATE ${ZT_LIBS} zor_test_support ${main} GTest::gtest)
   set(timeout)

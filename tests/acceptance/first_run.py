@@ -756,10 +756,10 @@ class FirstRun(Run):
         return any(e["kind"] == kind and e["name"] == name for e in self.p.entries())
 
     def message_box(self, seconds=10):
-        """Waits for a shown message box: a window without a name of its own."""
+        """Waits for a shown message box: a window without a name of its own, or one in the program's frame."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if any(e["kind"] == "window" and not e["owner"] for e in self.p.entries()):
+            if any(e["kind"] == "window" and e["owner"] in ("", "FrmWideMessage") for e in self.p.entries()):
                 return
             time.sleep(0.05)
         raise Failure("no message box on the screen")

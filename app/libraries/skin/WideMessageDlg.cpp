@@ -12,7 +12,8 @@
 
 namespace zor::app {
 
-TFrmWideMessage::TFrmWideMessage(QMessageBox& box) : TfrmShell(box.parentWidget()) {
+TFrmWideMessage::TFrmWideMessage(QMessageBox& box, bool closable)
+    : TfrmShell(box.parentWidget()), closable_(closable) {
     setObjectName(QStringLiteral("FrmWideMessage"));
     setWindowTitle(box.windowTitle());
     LblFormCaption()->setText(box.windowTitle());
@@ -27,7 +28,8 @@ TFrmWideMessage::TFrmWideMessage(QMessageBox& box) : TfrmShell(box.parentWidget(
 
 void TFrmWideMessage::FormCreate() {
     TfrmShell::FormCreate();
-    CloseButton()->hide();
+    if (!closable_)
+        CloseButton()->hide();
 }
 
 void TFrmWideMessage::showEvent(QShowEvent* event) {
@@ -46,6 +48,13 @@ int LangMessageDlgWide(const QString& message, const QString& caption, TMsgDlgTy
         if (QAbstractButton* button = dialog.Box().button(standard))
             button->setMinimumWidth(button->sizeHint().width() + 20);
     const std::unique_ptr<TFrmWideMessage> frame(CreateForm<TFrmWideMessage>(dialog.Box()));
+    return dialog.Run();
+}
+
+int LangMessageDlgFramed(const QString& message, const QString& caption, TMsgDlgType type,
+                         const QString& buttonTexts, TMsgDlgButtons buttons) {
+    const TMessageDlg dialog(message, caption, type, buttonTexts, buttons);
+    const std::unique_ptr<TFrmWideMessage> frame(CreateForm<TFrmWideMessage>(dialog.Box(), true));
     return dialog.Run();
 }
 

@@ -13,6 +13,7 @@
 #include "language/MessageDlg.h"
 #include "language/SafeFormat.h"
 #include "settings/Version.h"
+#include "skin/WideMessageDlg.h"
 
 #include "com/Variant.h"
 #include "com/WideString.h"
@@ -93,7 +94,7 @@ void TAutoBackup::OfferRecovery() {
     QStringList unkept;
     for (const QString& backup : slot_.LeftBehind()) {
         const int answer =
-            LangMessageDlg(RecoveryQuestion(), GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
+            LangMessageDlgFramed(RecoveryQuestion(), GMsgInformation, TMsgDlgType::mtInformation, {}, mbOK | mbCancel);
         // Put aside either way: an opened drawing needs it until it is saved,
         // and our own slot is written anew at once.
         const QString kept = slot_.KeepAsRecovered(backup);

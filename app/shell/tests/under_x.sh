@@ -34,6 +34,10 @@ mkdir -p "$work/home" "$artefacts"
 cp -r "$folder/Pristine/Language" "$folder/Pristine/Data" "$folder/Pristine/Userlib" "$folder/Pristine/Version.ini" \
   "$work/home/"
 export ZORDRAW_HOME="$work/home" ZORDRAW_REGISTRY="$work/registry.reg" XDG_RUNTIME_DIR="$work"
+# A user's home of its own too: what Qt and the desktop keep there (a file
+# dialog's settings, the trash) stays out of the real home.
+mkdir -p "$work/user/.config" "$work/user/.local/share"
+export HOME="$work/user" XDG_CONFIG_HOME="$work/user/.config" XDG_DATA_HOME="$work/user/.local/share"
 unset QT_QPA_PLATFORM
 
 # Says why, keeps a screenshot and the program's output, and ends the script.

@@ -1,9 +1,10 @@
 #include "FileDialogs.h"
 
+#include "folders/ChooserFolder.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace zor::app {
 
@@ -37,27 +38,20 @@ private:
     void Prepare(QFileDialog& dialog, const QString& initialName) const {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-        // Left to itself Qt starts in the working folder, the program's own
-        // when started from there, or where any Qt program was last: the
-        // user's documents come first, then the folder last chosen here.
         const QFileInfo proposed(initialName);
         const bool placed = !initialName.isEmpty() && proposed.isAbsolute();
-        dialog.setDirectory(placed ? proposed.absolutePath() : folder_.isEmpty() ? UsersFolder() : folder_);
+        dialog.setDirectory(placed ? proposed.absolutePath() : folder_.Start());
         if (!initialName.isEmpty())
             dialog.selectFile(proposed.fileName());
-    }
-    static QString UsersFolder() {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
     }
     QStringList Run(QFileDialog& dialog) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        folder_ = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
+        folder_.Chosen(dialog.selectedFiles().constFirst());
         return dialog.selectedFiles();
     }
 
-    QString folder_;
+    TChooserFolder folder_;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/drawing/PicOpenDialog.h"
 
+#include "folders/ChooserFolder.h"
+
 #include <QFile>
 #include <QFileDialog>
 
@@ -13,9 +15,13 @@ QString TPicOpenDialog::Filter() {
 }
 
 std::optional<std::string> TPicOpenDialog::ChooseFileToOpen(const std::string& title) {
-    const QString path = QFileDialog::getOpenFileName(owner_, QString::fromStdString(title), {}, Filter());
+    // One for every view: a picture is often taken from beside the last one.
+    static TChooserFolder folder;
+    const QString path =
+        QFileDialog::getOpenFileName(owner_, QString::fromStdString(title), folder.Start(), Filter());
     if (path.isEmpty())
         return std::nullopt;
+    folder.Chosen(path);
     return QFile::encodeName(path).toStdString();
 }
 

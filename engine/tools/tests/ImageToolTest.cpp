@@ -4,14 +4,21 @@
 
 #include "support/CheckTools.h"
 #include "support/FakeDesktop.h"
+#include "support/ProcessStateScope.h"
 
 #include "model/geometry/ImageGeometry.h"
 #include "model/styles/AreaStyle.h"
 #include "tools/drawing/ImageTool.h"
 #include "tools/drawing/PicOpenDialog.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace zor;
 using namespace zor::test;
@@ -210,6 +217,64 @@ TEST(PicOpenDialog, TheFiltersTakeUpperCaseExtensions) {
     EXPECT_TRUE(accepts(filters[2], "P.JPEG"));
     EXPECT_TRUE(accepts(filters[3], "P.BMP"));
     EXPECT_FALSE(accepts(filters[0], "d.png"));
+}
+
+// The real chooser, answered as a user would once it is shown.
+class ImageToolChooserTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        tool.OnError = [this](const std::string& message) { errors.push_back(message); };
+        Use(tool);
+    }
+    // Opens the chooser with a click on the sheet; answers the folder it
+    // offered, after choosing the file (when given) or cancelling.
+    std::string ChooseByClick(const QString& file) {
+        std::string offered;
+        auto* watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            watch->stop();
+            watch->deleteLater();
+            offered = Canonical(dialog->directory().absolutePath());
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        watch->start(5);
+        gesture.Click(At(0, 0));
+        return offered;
+    }
+
+    static std::string Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath().toStdString(); }
+
+    TImageTool tool;
+    std::vector<std::string> errors;
+};
+
+// Started from its own folder, the program offered that folder for a
+// picture; the user's documents come first, then the folder last chosen.
+TEST_F(ImageToolChooserTest, OffersTheUsersDocumentsThenTheFolderOfThePictureLastChosen) {
+    QTemporaryDir home, working, pictures;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const EnvironmentScope homeScope("HOME", home.path().toStdString());
+    const EnvironmentScope configScope("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toStdString());
+    const CurrentFolderScope inWorking(working.path().toStdString());
+    const std::string documents = Canonical(home.filePath(QStringLiteral("Documents")));
+
+    EXPECT_EQ(ChooseByClick({}), documents);
+    EXPECT_EQ(ElementCount(), 0);
+    const QString picture = pictures.filePath(QStringLiteral("valve.bmp"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture, "BMP");
+    EXPECT_EQ(ChooseByClick(picture), documents);
+    EXPECT_EQ(ElementCount(), 1) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(ChooseByClick({}), Canonical(pictures.path())) << "the folder last chosen";
 }
 
 } // namespace

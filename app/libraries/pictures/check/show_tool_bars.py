@@ -3,7 +3,9 @@
 the bars as they open (buttons without a selection to act on are disabled),
 a button under the mouse, a button held down, the library page buttons (one
 under the mouse, one held down), the menus and the drawing's context menu
-with their pictures, and the same at twice the density. python3 app/libraries/pictures/check/show_tool_bars.py [build folder] [picture folder]"""
+with their pictures, the Snap and print preview bars that open hidden, and
+the same at twice the density.
+python3 app/libraries/pictures/check/show_tool_bars.py [build folder] [picture folder]"""
 import json, os, shutil, subprocess, sys, tempfile, time
 
 build = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
@@ -125,6 +127,43 @@ def context(tag, scale, geometry, where):
     time.sleep(0.3)
 
 
+# The bars that open hidden: Snap, turned on from View > ToolBar, and the print preview's bar, each with a button
+# under the mouse.
+def hidden_bars(tag, scale, geometry):
+    subprocess.run(["xdotool", "key", "alt+v"], check=True)
+    time.sleep(0.8)
+    found = items(geometry, scale)
+    if "NToolBar" in found:
+        move(found["NToolBar"])
+        time.sleep(0.8)
+        found = items(geometry, scale)
+    if "Snap1" in found:
+        move(found["Snap1"])
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        time.sleep(1.0)
+    else:
+        subprocess.run(["xdotool", "key", "Escape", "Escape"], check=True)
+    where = {name: [v * scale for v in rect] for name, rect in widgets(geometry).items()}
+    if "TbSnap" in where and "TbtnSnapToShare" in where:
+        move(where["TbtnSnapToShare"])
+        time.sleep(0.6)
+        shot(f"{tag}_snap_bar.png", where["TbSnap"])
+    if "TbtnPrintPreview" not in where:
+        return
+    move(where["TbtnPrintPreview"])
+    subprocess.run(["xdotool", "click", "1"], check=True)
+    time.sleep(2.0)
+    where = {name: [v * scale for v in rect] for name, rect in widgets(geometry).items()}
+    if "TbPrintPer" in where and "TbnPrintPer_Print" in where:
+        move(where["TbnPrintPer_Print"])
+        time.sleep(0.6)
+        shot(f"{tag}_preview_bar.png", where["TbPrintPer"])
+    if "TbtnClosePreview" in where:
+        move(where["TbtnClosePreview"])
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        time.sleep(0.8)
+
+
 def show(program, scale, work):
     process, geometry = run(program, scale, work)
     try:
@@ -167,6 +206,7 @@ def show(program, scale, work):
             shot(f"{tag}_menu_{key[4:]}.png", menus_box(geometry, scale))
             subprocess.run(["xdotool", "key", "Escape", "Escape"], check=True)
             time.sleep(0.3)
+        hidden_bars(tag, scale, geometry)
     finally:
         process.kill()
         process.wait()

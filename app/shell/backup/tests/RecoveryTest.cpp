@@ -1,7 +1,12 @@
 #include "BackupFixture.h"
 
+#include "skin/FormShell.h"
+#include "skin/SkinButton.h"
+
 #include <QDateTime>
 #include <QMdiArea>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -83,6 +88,47 @@ TEST_F(RecoveryTest, TheOfferAsksInEnglishWhenTheLanguageFileIsMissing) {
         << messages.texts[0].toStdString();
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("is kept in"))) << messages.texts[0].toStdString();
     CloseWithoutSaving(*main);
+}
+
+// Shows the question as the program would and closes it by its frame's
+// close glyph, noting what frame held it.
+class TClosedByItsFrame final : public IMessageBoxRunner {
+public:
+    QAbstractButton* Run(QMessageBox& box) override {
+        auto* frame = dynamic_cast<TfrmShell*>(box.window());
+        framed = frame && frame->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (!frame)
+            return nullptr;
+        QTimer::singleShot(0, frame, [frame, this] {
+            closeShown = frame->CloseButton()->isVisible();
+            QTest::mouseClick(frame->CloseButton(), Qt::LeftButton);
+        });
+        frame->exec();
+        return box.clickedButton();
+    }
+
+    bool framed = false;
+    bool closeShown = false;
+};
+
+// Asked before the main window shows, the question came in the window
+// system's frame of a main window, with minimise and maximise buttons; it is
+// in the program's dialog frame, whose close glyph declines as Cancel does.
+TEST_F(RecoveryTest, TheQuestionIsADialogClosedOnlyByItsCloseGlyphAsCancel) {
+    const std::string drawing = TwoElements();
+    std::ofstream(Bak() / "Bak.zord", std::ios::binary) << drawing;
+    TClosedByItsFrame closer;
+    {
+        const TMessageBoxRunnerScope scope(closer);
+        const auto main = Shown();
+        EXPECT_TRUE(closer.framed) << "in the window system's frame";
+        EXPECT_TRUE(closer.closeShown);
+        EXPECT_EQ(main->DrawingWindows().size(), 1) << "closing opened the backup";
+        CloseWithoutSaving(*main);
+    }
+    const QStringList recovered = BakFiles(QStringLiteral("Recovered *.zord"));
+    ASSERT_EQ(recovered.size(), 1) << "kept as Cancel keeps it";
+    EXPECT_TRUE(zor::test::FileText(Bak() / recovered[0].toStdString()) == drawing);
 }
 
 TEST_F(RecoveryTest, ARecoveredDrawingCountsAsChangedAndKeepsItsBackupUntilSavedOrNotKept) {

@@ -1,15 +1,21 @@
 #include "FileDialogs.h"
 
+#include "files/ShellFiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +91,32 @@ TEST(FileDialogsTest, OfferTheUsersFolderNotTheWorkingFolderAndThenTheFolderLast
     EXPECT_EQ(Canonical(offered), Canonical(chosen.path())) << "the folder last chosen";
 
     QDir::setCurrent(before);
+}
+
+// What a test run leaves for the user, the dialog's settings (its last
+// folder and history) and a file put in the trash, stays in the test
+// program's own home: a run wrote them into the real one.
+TEST(FileDialogsTest, WhatTheTestsLeaveForTheUserStaysOutOfTheRealHome) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString realHome = QDir(QString::fromLocal8Bit(user->pw_dir)).canonicalPath() + u'/';
+    OnShownDialog([](QFileDialog& dialog) { dialog.reject(); });
+    FileDialogs().OpenFileName(nullptr, QStringLiteral("Drawings (*.zord)"));
+    const QString settings = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_TRUE(QFileInfo::exists(settings)) << settings.toStdString();
+
+    QTemporaryDir folder;
+    const QString thrown = folder.filePath(QStringLiteral("thrown.zord"));
+    QFile(thrown).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(DeleteToRecycleBin(thrown));
+    const QString trashed = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Trash/files/thrown.zord");
+    EXPECT_TRUE(QFileInfo::exists(trashed)) << trashed.toStdString();
+
+    for (const QString& left : {settings, trashed}) {
+        const QString canonical = QFileInfo(left).canonicalFilePath();
+        EXPECT_FALSE(canonical.startsWith(realHome)) << canonical.toStdString();
+    }
 }
 
 } // namespace
