@@ -20,11 +20,14 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchTimes.h"
+#include "InputProbe.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 #include <ctime>
 
 using namespace zor;
@@ -171,21 +174,31 @@ void BM_PaintDocumentZoomedIn(benchmark::State& state) {
 // One zoom step on the fitted sheet, in and out by turns: the time until the
 // first picture of the new zoom shows and until the repaint behind it is
 // done, beside a whole paint at the same zoom (the step as it was), the two
-// interleaved; wall and processor time.
+// interleaved; wall and processor time. While the repaint runs, input posted
+// every millisecond from another thread: the longest it waited (wall) and
+// the most processor time between two deliveries, the median and the worst
+// over the steps.
 void BM_ZoomStep(benchmark::State& state) {
     SheetView sheetView(FittedSheet(state));
     TCADView& view = sheetView.view;
     view.Refresh(true);
     QApplication::processEvents();
     TSpans first, full, whole;
+    TInputProbe probe;
+    std::vector<double> waits;
+    std::vector<double> gaps;
     bool zoomOut = false;
     for (auto _ : state) {
         const TSpanStart step;
         view.Zoom(zoomOut);
         view.repaint();
         first.Add(step);
+        probe.Start();
         while (view.RepaintRunning())
             QApplication::processEvents(QEventLoop::AllEvents);
+        probe.Stop();
+        waits.push_back(probe.WaitMaxSeconds());
+        gaps.push_back(probe.CpuGapMaxSeconds());
         view.repaint();
         full.Add(step);
         const TSpanStart anchor;
@@ -197,6 +210,13 @@ void BM_ZoomStep(benchmark::State& state) {
     first.Report(state, "first");
     full.Report(state, "full");
     whole.Report(state, "whole_paint");
+    const auto report = [&state](std::vector<double> values, const std::string& name) {
+        std::sort(values.begin(), values.end());
+        state.counters[name + "_med_ms"] = values[values.size() / 2] * 1000;
+        state.counters[name + "_worst_ms"] = values.back() * 1000;
+    };
+    report(waits, "input_wait");
+    report(gaps, "input_gap_cpu");
     first.ReportAgainst(state, whole, "first_per_whole");
     full.ReportAgainst(state, whole, "full_per_whole");
     state.counters["goal_first_ms"] = 16;

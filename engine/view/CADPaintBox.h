@@ -121,6 +121,8 @@ protected:
         (void)forWindow;
         return false;
     }
+    // The back buffer as it is, a paint put off left undone.
+    QImage& BackBufferAsIs() { return Buffers(), backBuffer_; }
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;

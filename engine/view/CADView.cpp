@@ -66,9 +66,9 @@ TCADView::TCADView(QWidget* parent) : TCADPaintBox(parent) {
     SetPageRange(HorzScrollBar(), pageWidth_, GetDisplayScale());
     SetPageRange(VertScrollBar(), pageHeight_, GetDisplayScale());
     LoadViewCursors();
-    bandTimer_ = new QTimer(this);
-    bandTimer_->setSingleShot(true);
-    connect(bandTimer_, &QTimer::timeout, this, [this] { PaintNextBands(); });
+    pieceTimer_ = new QTimer(this);
+    pieceTimer_->setSingleShot(true);
+    connect(pieceTimer_, &QTimer::timeout, this, [this] { PaintNextPiece(); });
 }
 
 TCADView::~TCADView() {

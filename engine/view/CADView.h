@@ -25,7 +25,8 @@ namespace zor {
 
 namespace gdi {
 class Canvas;
-}
+class ImageCanvas;
+} // namespace gdi
 
 class TCADPageLayer;
 class TCADRuler;
@@ -158,7 +159,7 @@ public:
     void Refresh(bool refreshAll);
     void BeginUpdate() { ++updateCount_; }
     // Whether a repaint after a zoom step is still running between events.
-    bool RepaintRunning() const { return bandRow_ >= 0; }
+    bool RepaintRunning() const { return piecesRunning_; }
     // Repaints once the last hold is released.
     void EndUpdate();
     // The same after an edit that only added or removed elements lying in
@@ -266,10 +267,18 @@ private:
     void Navigated();
     void PaintBuffer();
     // A zoom step on a drawing whose paint takes longer than a frame: the
-    // picture there is, scaled, at once, then the repaint in bands between
+    // picture there is, scaled, at once, then the repaint in pieces between
     // events. False when the step needs a whole paint now.
     bool ZoomFromPicture(bool zoomOut);
-    void PaintNextBands();
+    // The repaint in pieces paints into a picture of its own, which becomes
+    // the back buffer once done: the window shows the scaled picture until
+    // then.
+    void StartPieces();
+    void PaintNextPiece();
+    // The rest painted now, or a whole paint when the drawing changed.
+    void FinishPieces();
+    void PiecesDone();
+    void EndPieces();
     void RepaintAreas(QImage& buffer, const std::vector<QRect>& areas);
     // The drawing area in client pixels: right of and below the ruler strips
     // while they show.
@@ -302,11 +311,15 @@ private:
     // Device rectangles of edits to repaint, the same way; a whole paint
     // covers them.
     std::vector<QRect> areasPending_;
-    // The top row of the next band while a banded repaint runs, else -1; a
-    // whole paint or another zoom step ends it.
-    int bandRow_ = -1;
-    QTimer* bandTimer_ = nullptr;
-    // Processor time of the last whole paint, which decides on bands.
+    // While a repaint in pieces runs; a whole paint, a whole refresh or
+    // another zoom step ends it. The paint and its canvas are made at its
+    // first piece.
+    bool piecesRunning_ = false;
+    QImage piecesPicture_;
+    std::unique_ptr<gdi::ImageCanvas> piecesCanvas_;
+    TDocumentRenderer::TPiecesPtr pieces_;
+    QTimer* pieceTimer_ = nullptr;
+    // Processor time of the last whole paint, which decides on pieces.
     double lastPaintSeconds_ = 0;
     TCADMatrix bufferMatrix_;
     QSize bufferSize_;

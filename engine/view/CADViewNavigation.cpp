@@ -116,19 +116,23 @@ bool TCADView::ZoomFromPicture(bool zoomOut) {
     // With a whole paint still to come there is no picture to scale: that
     // paint is made at the new zoom instead.
     if (lastPaintSeconds_ < kFrameSeconds || updateCount_ > 0 || GetRotation() != 0 || !isVisible() ||
-        paintPending_ || !(bandRow_ >= 0 || BufferIsCurrent()))
+        paintPending_ || !(piecesRunning_ || BufferIsCurrent()))
         return false;
-    // The picture there is, whole or part repainted, shows the view port now.
-    const int row = std::exchange(bandRow_, -1);
+    // The picture there is shows the view port now; an unfinished repaint
+    // ends.
+    EndPieces();
     QImage& buffer = BackBuffer();
-    bandRow_ = row;
     const QPointF corner(buffer.width(), buffer.height());
     const TCADPoint from = viewPort_->WindowToWorld(TPoint{0, 0});
     const TCADPoint to = viewPort_->WindowToWorld(TPoint{buffer.width(), buffer.height()});
     viewPort_->ZoomBy(zoomOut, zoomFactor_);
     const TPoint newFrom = viewPort_->WorldToWindow(from);
     const TPoint newTo = viewPort_->WorldToWindow(to);
-    QImage scaled(buffer.size(), buffer.format());
+    // Scaled into the picture the repaint paints into next: its pixels are
+    // made again anyway, and a screen-sized picture is not made anew.
+    QImage& scaled = piecesPicture_;
+    if (scaled.size() != buffer.size() || scaled.format() != buffer.format())
+        scaled = QImage(buffer.size(), buffer.format());
     scaled.fill(gdi::ToQColor(backgroundColor_));
     {
         QPainter painter(&scaled);
@@ -137,8 +141,8 @@ bool TCADView::ZoomFromPicture(bool zoomOut) {
     }
     buffer.swap(scaled);
     bufferCurrent_ = false;
-    bandRow_ = 0;
-    bandTimer_->start(0);
+    piecesRunning_ = true;
+    pieceTimer_->start(0);
     UpdateRulersAndScrollBars();
     Refresh(false);
     return true;

@@ -10,6 +10,7 @@
 #include "view/render/CADViewPort.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -20,10 +21,9 @@ namespace zor {
 
 namespace {
 
-// A banded repaint gives the events a turn after this much work, and paints
-// this many rows at a time.
-constexpr double kBandSliceSeconds = 0.008;
-constexpr int kBandRows = 128;
+// A repaint in pieces gives the events a turn after this much time: input
+// waits at most about this long, well within a frame.
+constexpr std::chrono::milliseconds kPieceTime{4};
 
 double ThreadSeconds() {
     timespec now{};
@@ -34,6 +34,8 @@ double ThreadSeconds() {
 } // namespace
 
 void TCADView::Refresh(bool refreshAll) {
+    if (refreshAll)
+        EndPieces();
     if (updateCount_ > 0) {
         if (refreshAll)
             bufferCurrent_ = false;
@@ -41,7 +43,6 @@ void TCADView::Refresh(bool refreshAll) {
     }
     if (refreshAll) {
         bufferCurrent_ = false;
-        bandRow_ = -1;
         // Painted at the window's next paint, or when the buffer is read:
         // an edit, a fit and a zoom in a row before the events get a turn
         // cost one paint, not one each.
@@ -57,7 +58,7 @@ void TCADView::Refresh(bool refreshAll) {
 void TCADView::PaintBuffer() {
     paintPending_ = false;
     areasPending_.clear();
-    bandRow_ = -1;
+    EndPieces();
     QImage& buffer = BackBuffer();
     if (buffer.isNull())
         return;
@@ -84,8 +85,12 @@ bool TCADView::PaintDeferred(bool forWindow) {
     if (updateCount_ > 0)
         return false;
     // Whoever reads the buffer gets the finished picture.
-    if (paintPending_ || (!forWindow && bandRow_ >= 0)) {
+    if (paintPending_) {
         PaintBuffer();
+        return true;
+    }
+    if (!forWindow && piecesRunning_) {
+        FinishPieces();
         return true;
     }
     if (areasPending_.empty())
@@ -95,28 +100,80 @@ bool TCADView::PaintDeferred(bool forWindow) {
     return true;
 }
 
-void TCADView::PaintNextBands() {
-    // The buffer asked for below must not finish the bands itself.
-    int row = std::exchange(bandRow_, -1);
-    if (row < 0)
+void TCADView::StartPieces() {
+    // As a whole paint starts, into the picture of the pieces.
+    const QImage& buffer = BackBufferAsIs();
+    if (piecesPicture_.size() != buffer.size() || piecesPicture_.format() != buffer.format())
+        piecesPicture_ = QImage(buffer.size(), buffer.format());
+    piecesPicture_.fill(gdi::ToQColor(backgroundColor_));
+    piecesCanvas_ = std::make_unique<gdi::ImageCanvas>(piecesPicture_);
+    PaintPageLayer(*piecesCanvas_);
+    if (GetDocument() && GetDocument()->GetLayers().Count() > 0)
+        pieces_ = renderer_->StartPaintInPieces(*piecesCanvas_, *viewPort_);
+}
+
+void TCADView::PaintNextPiece() {
+    // A held view keeps its picture: the drawing may be half edited. The
+    // last release repaints.
+    if (!piecesRunning_ || updateCount_ > 0)
         return;
-    QImage& buffer = BackBuffer();
-    const double started = ThreadSeconds();
-    while (row < buffer.height() && ThreadSeconds() - started < kBandSliceSeconds) {
-        const int rows = std::min(kBandRows, buffer.height() - row);
-        RepaintAreas(buffer, {QRect(0, row, buffer.width(), rows)});
-        row += rows;
-    }
-    if (row < buffer.height()) {
-        bandRow_ = row;
-        bandTimer_->start(0);
+    const auto until = std::chrono::steady_clock::now() + kPieceTime;
+    if (!piecesCanvas_) {
+        StartPieces();
+    } else if (pieces_) {
+        switch (renderer_->PaintPiece(*pieces_, until)) {
+        case TDocumentRenderer::TPiece::Done: PiecesDone(); return;
+        // The drawing changed under it: again from the start, at the next turn.
+        case TDocumentRenderer::TPiece::Stale:
+            EndPieces();
+            piecesRunning_ = true;
+            break;
+        case TDocumentRenderer::TPiece::More: break;
+        }
     } else {
-        bufferCurrent_ = true;
-        bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
-        bufferSize_ = buffer.size();
-        BackBufferChanged();
+        PiecesDone();
+        return;
     }
+    pieceTimer_->start(0);
+}
+
+void TCADView::FinishPieces() {
+    if (!piecesCanvas_)
+        StartPieces();
+    if (!pieces_ || renderer_->PaintPiece(*pieces_, std::chrono::steady_clock::time_point::max()) ==
+                        TDocumentRenderer::TPiece::Done) {
+        PiecesDone();
+        // Whoever reads the buffer gets a finished picture of its size.
+        if (paintPending_)
+            PaintBuffer();
+        return;
+    }
+    PaintBuffer();
+}
+
+void TCADView::PiecesDone() {
+    EndPieces();
+    QImage& buffer = BackBufferAsIs();
+    // The window grew meanwhile: the picture is too small.
+    if (buffer.size() != piecesPicture_.size()) {
+        paintPending_ = true;
+        Invalidate();
+        return;
+    }
+    buffer.swap(piecesPicture_);
+    bufferCurrent_ = true;
+    bufferMatrix_ = viewPort_->GetWorldToDeviceMatrix();
+    bufferSize_ = buffer.size();
+    BackBufferChanged();
     Invalidate();
+}
+
+void TCADView::EndPieces() {
+    pieceTimer_->stop();
+    // The paint draws onto the canvas: it goes first.
+    pieces_.reset();
+    piecesCanvas_.reset();
+    piecesRunning_ = false;
 }
 
 void TCADView::EndUpdate() {

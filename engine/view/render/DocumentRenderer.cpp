@@ -63,6 +63,11 @@ void ShowOrHideConnectorCode(TElement& element) {
 class LayerStyles {
 public:
     explicit LayerStyles(TDrawGeometry& painter) : painter_(painter) {}
+    // Taken up where another with the same painter left off.
+    LayerStyles(TDrawGeometry& painter, const TStyle* current, bool set)
+        : painter_(painter), current_(current), set_(set) {}
+    const TStyle* Current() const { return current_; }
+    bool IsSet() const { return set_; }
 
     void For(const TLayer* layer) {
         const TStyle* style = LayerStyle(layer);
@@ -124,6 +129,65 @@ void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const 
     PaintInOrder(*painter, order);
 }
 
+// What a paint in pieces holds between pieces.
+class TDocumentRenderer::TPaintInPieces {
+public:
+    std::unique_ptr<TDrawGeometry> painter;
+    gdi::Rect area{};
+    TOrderSource source;
+    std::uint64_t generation = 0;
+    bool ordered = false;
+    TOrdering ordering;
+    TOrderPlace place;
+};
+
+void TDocumentRenderer::TPiecesEnd::operator()(TPaintInPieces* paint) const {
+    delete paint;
+}
+
+TDocumentRenderer::TPiecesPtr TDocumentRenderer::StartPaintInPieces(gdi::Canvas& canvas, const TCADViewPort& viewPort) {
+    if (!document_)
+        return {};
+    // The same steps as a whole paint on screen, the order worked out in
+    // pieces unless the kept one holds.
+    SortIfChanged();
+    UpdateCrossings();
+    TPiecesPtr paint(new TPaintInPieces);
+    paint->painter = TDrawGeometry::CreateForCanvas(canvas, viewPort, dmNormal);
+    paint->painter->SetDrawConnectionPoints(true);
+    paint->area = DeviceArea(canvas);
+    if (canvas.GetWorldTransform() == gdi::Transform{} && canvas.GetViewportOrigin() == gdi::Point{})
+        paint->painter->SetVisibleArea(paint->area);
+    paint->source = ScreenOrderSource(paint->area);
+    paint->ordered = ScreenOrderHolds(paint->source);
+    if (!paint->ordered) {
+        screenOrderKept_ = false;
+        ++screenOrderGeneration_;
+        paint->ordering.order = &screenOrder_;
+        paint->ordering.area = paint->area;
+        paint->ordering.looked = &screenCandidates_;
+    }
+    paint->generation = screenOrderGeneration_;
+    return paint;
+}
+
+TDocumentRenderer::TPiece TDocumentRenderer::PaintPiece(TPaintInPieces& paint,
+                                                        std::chrono::steady_clock::time_point until) {
+    // Checked before any element held is touched: one may be gone.
+    if (!document_ || paint.generation != screenOrderGeneration_ || !(ScreenOrderSource(paint.area) == paint.source))
+        return TPiece::Stale;
+    TUntil time(until);
+    if (!paint.ordered) {
+        if (!OrderOn(paint.ordering, time))
+            return TPiece::More;
+        paint.ordering = {};
+        paint.ordered = true;
+        screenOrderSource_ = paint.source;
+        screenOrderKept_ = true;
+    }
+    return PaintInOrder(*paint.painter, screenOrder_, paint.place, time) ? TPiece::Done : TPiece::More;
+}
+
 void TDocumentRenderer::PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPort& viewPort, const gdi::Rect& area) {
     if (!document_)
         return;
@@ -147,25 +211,39 @@ void TDocumentRenderer::PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPor
 }
 
 void TDocumentRenderer::PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order) {
+    TOrderPlace place;
+    TUntil never;
+    PaintInOrder(painter, order, place, never);
+}
+
+bool TDocumentRenderer::PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order, TOrderPlace& place,
+                                     TUntil& until) {
     // A member painted on its own later than its group (or a group above)
     // is left out of the group's painting; one painted earlier is painted
     // again by the group. So each element is painted once, where a paint of
     // every element in the layers' order would leave it on top.
-    int now = -1;
-    painter.SetSkipMember([&](const TElement& member) { return order.RankOf(member) > now; });
-    LayerStyles styles(painter);
-    for (std::size_t i = 0; i < order.placed.size(); ++i) {
-        const TPlaced& placed = order.placed[i];
+    painter.SetSkipMember([&order, &place](const TElement& member) { return order.RankOf(member) > place.now; });
+    LayerStyles styles(painter, place.style, place.styleSet);
+    bool done = true;
+    for (; place.next < order.placed.size(); ++place.next) {
+        if (until.Passed()) {
+            done = false;
+            break;
+        }
+        const TPlaced& placed = order.placed[place.next];
         // In the same pass: whatever paints an element comes at its place or later.
         ShowOrHideConnectorCode(*placed.element);
         if (placed.paintedByGroup)
             continue;
-        now = static_cast<int>(i);
+        place.now = static_cast<int>(place.next);
         styles.For(placed.layer);
         painter.SetMembersLeftOut(placed.membersLeftOut);
         painter.DrawElement(*placed.element,
                             placed.centre >= 0 ? &order.centres[static_cast<std::size_t>(placed.centre)] : nullptr);
     }
+    place.style = styles.Current();
+    place.styleSet = styles.IsSet();
+    return done;
 }
 
 TDrawGeometry::TMembersLeftOut TDocumentRenderer::MembersLeftOut(const TPaintOrder& order, const TElement& element,
@@ -219,12 +297,9 @@ const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::
     // Elements are moved, added and removed with notices, which the index
     // counts; their visibility and layer are looked at again here.
     TOrderSource source = ScreenOrderSource(area);
-    const bool kept = screenOrderKept_ && source == screenOrderSource_ &&
-                      std::all_of(screenCandidates_.begin(), screenCandidates_.end(), [](const TCandidate& c) {
-                          return c.element->GetLayer() == c.layer && IsShown(*c.element, false) == c.shown;
-                      });
-    if (!kept) {
+    if (!ScreenOrderHolds(source)) {
         screenOrderKept_ = false;
+        ++screenOrderGeneration_;
         Order(screenOrder_, area, false, &screenCandidates_);
         screenOrderSource_ = std::move(source);
         screenOrderKept_ = true;
@@ -232,91 +307,161 @@ const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::
     return screenOrder_;
 }
 
+bool TDocumentRenderer::ScreenOrderHolds(const TOrderSource& source) const {
+    return screenOrderKept_ && source == screenOrderSource_ &&
+           std::all_of(screenCandidates_.begin(), screenCandidates_.end(), [](const TCandidate& c) {
+               return c.element->GetLayer() == c.layer && IsShown(*c.element, false) == c.shown;
+           });
+}
+
 void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* looked,
                               const gdi::Rect* nearArea) {
+    TOrdering ordering;
+    ordering.order = &order;
+    ordering.area = area;
+    ordering.printing = printing;
+    ordering.looked = looked;
+    if (nearArea)
+        ordering.nearArea = *nearArea;
+    TUntil never;
+    OrderOn(ordering, never);
+}
+
+bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
     TElements& elements = document_->GetElements();
     TElementIndex& index = document_->GetElementIndex();
     const std::vector<TLayer*>& layers = document_->GetLayers().Items();
+    TPaintOrder& order = *o.order;
+    using enum TOrdering::TPhase;
 
-    // On screen only what the index finds near the window is looked at; the
-    // exact test is the same as for every element.
-    std::vector<TElement*> near;
-    if (!printing)
-        near = index.Near(WindowRegion(nearArea ? *nearArea : area));
-    const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
-
-    order.placed.clear();
-    order.centres.clear();
-    order.ranks.Clear();
-    // The key names its element by the place among the candidates: small,
-    // as a paint of the whole drawing sorts one for every element.
-    struct TKey {
-        int rank;
-        int place;
-        std::uint32_t seen;
-    };
-    std::vector<TKey> keys;
-    keys.reserve(candidates.size());
-    if (looked) {
-        looked->clear();
-        looked->reserve(candidates.size());
-    }
-    for (std::size_t seen = 0; seen < candidates.size(); ++seen) {
-        TElement* element = candidates[seen];
-        TLayer* layer = element->GetLayer();
-        const bool visible = IsShown(*element, printing);
-        if (looked)
-            looked->push_back({element, layer, visible});
-        if (!visible)
-            continue;
-        if (!printing && !IsElementVisible(area, *element))
-            continue;
-        // The layers' lists give the order; an element missing from its
-        // layer's list goes first, in the document's order.
-        const auto listed = std::find(layers.begin(), layers.end(), layer);
-        int rank = -1;
-        int place = -1;
-        if (listed != layers.end()) {
-            place = index.PlaceIn(layer->GetElements(), *element);
-            if (place >= 0)
-                rank = static_cast<int>(listed - layers.begin());
+    if (o.phase == Start) {
+        // On screen only what the index finds near the window is looked at;
+        // the exact test is the same as for every element.
+        if (!o.printing)
+            o.near = index.Near(WindowRegion(o.nearArea ? *o.nearArea : o.area));
+        o.candidates = o.printing ? &elements.Items() : &o.near;
+        order.placed.clear();
+        order.centres.clear();
+        order.ranks.Clear();
+        // The key names its element by the place among the candidates: small,
+        // as a paint of the whole drawing sorts one for every element.
+        o.keys.clear();
+        o.keys.reserve(o.candidates->size());
+        if (o.looked) {
+            o.looked->clear();
+            o.looked->reserve(o.candidates->size());
         }
-        if (rank < 0)
-            place = index.PlaceIn(elements, *element);
-        keys.push_back({rank, place, static_cast<std::uint32_t>(seen)});
+        o.phase = Keys;
+        o.at = 0;
     }
-    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-        return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
-    });
-    order.placed.reserve(keys.size());
-    order.ranks.Reserve(keys.size());
-    for (const TKey& key : keys) {
-        TElement* element = candidates[key.seen];
-        // A ranked element's layer is the one its rank counts.
-        TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
-        order.placed.push_back({element, layer});
-        order.ranks.Insert(element, static_cast<int>(order.placed.size()));
-    }
-    std::vector<TKey>().swap(keys);
-    for (std::size_t i = 0; i < order.placed.size(); ++i) {
-        TPlaced& placed = order.placed[i];
-        // Groups are not nested beyond the limit, but a damaged chain must not loop.
-        const TElement* group = placed.element->GetParent();
-        for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
-            if (order.RankOf(*group) > static_cast<int>(i)) {
-                placed.paintedByGroup = true;
-                break;
+    const std::vector<TElement*>& candidates = *o.candidates;
+    if (o.phase == Keys) {
+        for (; o.at < candidates.size(); ++o.at) {
+            if (until.Passed())
+                return false;
+            TElement* element = candidates[o.at];
+            TLayer* layer = element->GetLayer();
+            const bool visible = IsShown(*element, o.printing);
+            if (o.looked)
+                o.looked->push_back({element, layer, visible});
+            if (!visible)
+                continue;
+            if (!o.printing && !IsElementVisible(o.area, *element))
+                continue;
+            // The layers' lists give the order; an element missing from its
+            // layer's list goes first, in the document's order.
+            const auto listed = std::find(layers.begin(), layers.end(), layer);
+            int rank = -1;
+            int place = -1;
+            if (listed != layers.end()) {
+                place = index.PlaceIn(layer->GetElements(), *element);
+                if (place >= 0)
+                    rank = static_cast<int>(listed - layers.begin());
             }
-        if (placed.paintedByGroup)
-            continue;
-        placed.membersLeftOut = MembersLeftOut(order, *placed.element, static_cast<int>(i));
-        // Kept with the order, which is worked out again after any notice:
-        // a group's centre is measured from all of its members.
-        if (!printing && !std::as_const(*placed.element).GetConnectionPoints().GetPointArray().empty()) {
-            placed.centre = static_cast<std::int32_t>(order.centres.size());
-            order.centres.push_back(placed.element->GetCenter());
+            if (rank < 0)
+                place = index.PlaceIn(elements, *element);
+            o.keys.push_back({rank, place, static_cast<std::uint32_t>(o.at)});
         }
+        o.phase = Runs;
+        o.at = 0;
     }
+    // Sorted in runs, then the runs merged in pairs: a piece stops between
+    // two. The keys differ, so the order is that of any sort.
+    constexpr std::size_t kRun = 4096;
+    const auto before = [](const TKey& a, const TKey& b) {
+        return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
+    };
+    const auto at = [&o](std::size_t i) {
+        return o.keys.begin() + static_cast<std::ptrdiff_t>(std::min(i, o.keys.size()));
+    };
+    if (o.phase == Runs) {
+        for (; o.at < o.keys.size(); o.at += kRun) {
+            if (until.PassedNow())
+                return false;
+            std::sort(at(o.at), at(o.at + kRun), before);
+        }
+        o.phase = Merges;
+        o.at = 0;
+        o.run = kRun;
+    }
+    if (o.phase == Merges) {
+        for (; o.run < o.keys.size(); o.run *= 2, o.at = 0) {
+            o.merged.resize(o.keys.size());
+            for (; o.at < o.keys.size(); o.at += 2 * o.run) {
+                if (until.PassedNow())
+                    return false;
+                std::merge(at(o.at), at(o.at + o.run), at(o.at + o.run), at(o.at + 2 * o.run),
+                           o.merged.begin() + static_cast<std::ptrdiff_t>(o.at), before);
+            }
+            o.keys.swap(o.merged);
+        }
+        std::vector<TKey>().swap(o.merged);
+        o.phase = Placed;
+        o.at = 0;
+        order.placed.reserve(o.keys.size());
+        order.ranks.Reserve(o.keys.size());
+    }
+    if (o.phase == Placed) {
+        for (; o.at < o.keys.size(); ++o.at) {
+            if (until.Passed())
+                return false;
+            const TKey& key = o.keys[o.at];
+            TElement* element = candidates[key.seen];
+            // A ranked element's layer is the one its rank counts.
+            TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
+            order.placed.push_back({element, layer});
+            order.ranks.Insert(element, static_cast<int>(order.placed.size()));
+        }
+        std::vector<TKey>().swap(o.keys);
+        o.phase = Groups;
+        o.at = 0;
+    }
+    if (o.phase == Groups) {
+        for (; o.at < order.placed.size(); ++o.at) {
+            if (until.Passed())
+                return false;
+            TPlaced& placed = order.placed[o.at];
+            const int i = static_cast<int>(o.at);
+            // Groups are not nested beyond the limit, but a damaged chain must not loop.
+            const TElement* group = placed.element->GetParent();
+            for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
+                if (order.RankOf(*group) > i) {
+                    placed.paintedByGroup = true;
+                    break;
+                }
+            if (placed.paintedByGroup)
+                continue;
+            placed.membersLeftOut = MembersLeftOut(order, *placed.element, i);
+            // Kept with the order, which is worked out again after any notice:
+            // a group's centre is measured from all of its members.
+            if (!o.printing && !std::as_const(*placed.element).GetConnectionPoints().GetPointArray().empty()) {
+                placed.centre = static_cast<std::int32_t>(order.centres.size());
+                order.centres.push_back(placed.element->GetCenter());
+            }
+        }
+        o.phase = Done;
+    }
+    return true;
 }
 
 TCADRect TDocumentRenderer::WindowRegion(const gdi::Rect& area) const {

@@ -11,7 +11,10 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,26 @@ public:
     // that reaches into it, in the same order. Pixels outside it are left
     // unfinished, for the caller to throw away.
     void PaintDocumentArea(gdi::Canvas& canvas, const TCADViewPort& viewPort, const gdi::Rect& area);
+    // A screen paint done a piece at a time, between events, that in the end
+    // leaves the pixels PaintDocument leaves. The drawing may be edited
+    // between pieces: each piece first checks that nothing the paint holds
+    // (the elements and lists, the layers, the view) changed since the
+    // start, and otherwise paints no more.
+    class TPaintInPieces;
+    struct TPiecesEnd {
+        void operator()(TPaintInPieces* paint) const;
+    };
+    using TPiecesPtr = std::unique_ptr<TPaintInPieces, TPiecesEnd>;
+    enum class TPiece : std::uint8_t {
+        More,
+        Done,
+        Stale
+    };
+    // The canvas and the view port must outlive the paint; none without a
+    // document.
+    TPiecesPtr StartPaintInPieces(gdi::Canvas& canvas, const TCADViewPort& viewPort);
+    // Paints on until the paint is done or the time has passed.
+    TPiece PaintPiece(TPaintInPieces& paint, std::chrono::steady_clock::time_point until);
     // Paints the top-level elements of a list, without connection-point marks.
     void PaintElements(gdi::Canvas& canvas, const TCADViewPort& viewPort, const TElements& list);
     // Orders the document's list by the layer of each element's top-most
@@ -140,6 +163,61 @@ private:
         bool operator==(const TOrderSource& other) const;
     };
 
+    // When a piece of work stops: never, or once a time has passed.
+    class TUntil {
+    public:
+        TUntil() = default;
+        explicit TUntil(std::chrono::steady_clock::time_point at) : at_(at), never_(false) {}
+        // The clock read every few steps: a step is small. The first steps
+        // never pass, so that every piece gets on.
+        bool Passed() { return ++steps_ % 8 == 0 && !never_ && std::chrono::steady_clock::now() >= at_; }
+        // For a larger step.
+        bool PassedNow() { return steps_++ > 0 && !never_ && std::chrono::steady_clock::now() >= at_; }
+
+    private:
+        std::chrono::steady_clock::time_point at_{};
+        bool never_ = true;
+        unsigned steps_ = 0;
+    };
+    // An order's sort key: the layer's rank, the place in its list and the
+    // place among the candidates.
+    struct TKey {
+        int rank;
+        int place;
+        std::uint32_t seen;
+    };
+    // An order being worked out, and how far it has got.
+    struct TOrdering {
+        enum TPhase : std::uint8_t {
+            Start,
+            Keys,
+            Runs,
+            Merges,
+            Placed,
+            Groups,
+            Done
+        };
+        TPaintOrder* order = nullptr;
+        gdi::Rect area{};
+        bool printing = false;
+        std::vector<TCandidate>* looked = nullptr;
+        std::optional<gdi::Rect> nearArea;
+        std::vector<TElement*> near;
+        const std::vector<TElement*>* candidates = nullptr;
+        std::vector<TKey> keys;
+        std::vector<TKey> merged;
+        TPhase phase = Start;
+        std::size_t at = 0;
+        std::size_t run = 0;
+    };
+    // How far a paint in order has got.
+    struct TOrderPlace {
+        std::size_t next = 0;
+        int now = -1;
+        const TStyle* style = nullptr;
+        bool styleSet = false;
+    };
+
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
     // Which members the painting of the element placed at now leaves out.
     static TDrawGeometry::TMembersLeftOut MembersLeftOut(const TPaintOrder& order, const TElement& element, int now);
@@ -147,12 +225,18 @@ private:
     // only the elements near nearArea (when given) are looked at.
     void Order(TPaintOrder& order, const gdi::Rect& area, bool printing, std::vector<TCandidate>* candidates = nullptr,
                const gdi::Rect* nearArea = nullptr);
+    // Works the order out further; true once it is done.
+    bool OrderOn(TOrdering& ordering, TUntil& until);
     // The screen's order, worked out again only when its source changed.
     const TPaintOrder& ScreenOrder(const gdi::Rect& area);
+    // Whether the kept screen order still holds for that source.
+    bool ScreenOrderHolds(const TOrderSource& source) const;
     TOrderSource ScreenOrderSource(const gdi::Rect& area) const;
     // The world the window's area shows, through the screen's view port.
     TCADRect WindowRegion(const gdi::Rect& area) const;
     void PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order);
+    // Paints on from the place; true once every element is painted.
+    bool PaintInOrder(TDrawGeometry& painter, const TPaintOrder& order, TOrderPlace& place, TUntil& until);
     // Sorts by layer unless nothing was listed anew since the last sort.
     void SortIfChanged();
     // Makes the crossings of the document's connectors current.
@@ -168,6 +252,9 @@ private:
     TOrderSource screenOrderSource_;
     TPaintOrder screenOrder_;
     std::vector<TCandidate> screenCandidates_;
+    // Moves whenever the screen order is worked out anew: a paint in pieces
+    // holds the one it started with.
+    std::uint64_t screenOrderGeneration_ = 0;
 };
 
 } // namespace zor
