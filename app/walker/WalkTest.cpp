@@ -94,6 +94,18 @@ const TFoundOnce kFoundInDraw[] = {
      "click D1 20.0 20.0\n"
      "click D1 150.0 141.0\n"
      "click D1 150.0 136.0\n"},
+    {"Undo of a delete put the element back at the place it had before a paint sorted the drawing's list by layer", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "button TbtnOpen | file open damaged-grid-row-without-properties.zord\n"
+     "skin BtnSelect5\n"
+     "drop circuit 6 10 D2 100.5 191.3\n"
+     "skin BtnSelect1\n"
+     "menu NVertical\n"
+     "key D2 Ctrl+Z\n"
+     "menu NNew\n"
+     "drop symbol 18 5 D2 102.0 161.3\n"
+     "key D2 Delete\n"
+     "menu NUndo\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {
