@@ -230,6 +230,15 @@ const TFoundOnce kFoundInSymbol[] = {
      "button TbtnText\n"
      "drag W 97.0 147.9 103.8 151.3\n"
      "type W Ab1\n"},
+    {"Redo of an add that a paint had moved in the drawing's list put it back at the end of the list", 0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "skin BtnSelect9\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "button TbtnImage | chooser open picture.jpg\n"
+     "menu NFittoPageWidth\n"
+     "drop parts 0 6 W 213.7 102.5\n"
+     "menu NZoom100\n"
+     "menu NUndo\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

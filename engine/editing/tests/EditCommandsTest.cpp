@@ -130,8 +130,31 @@ TEST(EditCommands, UndoOfADeleteAfterAPaintSortedTheListPutsTheElementWhereThePa
         EXPECT_EQ(ListIDs(f.document.GetElements()), sorted);
         const auto bytes = f.Bytes();
         renderer.SortElementsByLayer();
-        EXPECT_EQ(f.Bytes(), bytes) << "the next paint leaves it as it is";
+        EXPECT_TRUE(f.Bytes() == bytes) << "the next paint leaves it as it is";
         EXPECT_EQ(LayerIDs(f, 0), (IDs{painted[0], painted[2], painted[3], painted[4]}));
+    }
+}
+
+TEST(EditCommands, RedoOfAnAddAfterAPaintSortedTheListPutsItBackWhereThePaintHadIt) {
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "a group with its members" : "a single element");
+        TEditFixture f(2);
+        f.Put(Plain(RectangleAround(P(0, 0), 2, 2)), 0);
+        f.Put(Plain(RectangleAround(P(10, 0), 2, 2)), 1);
+        const TCADViewPort screen{gdi::Rect{0, 0, 200, 100}, false, 0};
+        TDocumentRenderer renderer(screen);
+        renderer.SetDocument(&f.document);
+        // Added at the end of the list, on the first layer: the paint moves it before the second layer's.
+        f.Run(std::make_unique<TAddElementCommand>(
+            f, group ? Symbol(P(20, 0), "C") : Plain(RectangleAround(P(20, 0), 2, 2)), "", group));
+        renderer.SortElementsByLayer();
+        const IDs painted = ListIDs(f.document.GetElements());
+        const auto bytes = f.Bytes();
+
+        f.history.Undo();
+        f.history.Redo();
+        EXPECT_EQ(ListIDs(f.document.GetElements()), painted);
+        EXPECT_TRUE(f.Bytes() == bytes) << "the file as the paint left it";
     }
 }
 
