@@ -239,6 +239,17 @@ const TFoundOnce kFoundInSymbol[] = {
      "drop parts 0 6 W 213.7 102.5\n"
      "menu NZoom100\n"
      "menu NUndo\n"},
+    {"Undo after a picture's properties were changed in place, whose probe undid an older step that Redo gives back "
+     "without that change, was taken for an Undo that Redo does not take back",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "menu NImage | chooser open picture.bmp\n"
+     "drag W 109.6 151.2 108.0 99.5 shift\n"
+     "button TbtnNudgeUp\n"
+     "button TbtnProperty | dialog FrmImageProperty ok EdtWidth=\"50\n"
+     "button TbtnLine\n"
+     "drag W 112.6 170.7 133.0 148.3\n"
+     "button BtnUnDo\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
