@@ -447,6 +447,12 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     bool reached = SameButCounter(undone, was);
     for (int i = 0; i < undos && CanRedo(control); ++i)
         Check(control.Redo());
+    // Undos that went past the step's own change (the step itself undid
+    // something) may reach steps older than a change made in place: their
+    // Redo gives back the elements as the history keeps them, without that
+    // change, and nothing after that compares.
+    if (changedInPlace && !reached)
+        return {};
     if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
         return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
     // A step that undid something is taken back by Redo.

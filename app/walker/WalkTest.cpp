@@ -98,6 +98,18 @@ const TFoundOnce kFoundInDraw[] = {
      "click D1 20.0 20.0\n"
      "click D1 150.0 141.0\n"
      "click D1 150.0 136.0\n"},
+    {"Undo of a delete put the element back at the place it had before a paint sorted the drawing's list by layer", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "button TbtnOpen | file open damaged-grid-row-without-properties.zord\n"
+     "skin BtnSelect5\n"
+     "drop circuit 6 10 D2 100.5 191.3\n"
+     "skin BtnSelect1\n"
+     "menu NVertical\n"
+     "key D2 Ctrl+Z\n"
+     "menu NNew\n"
+     "drop symbol 18 5 D2 102.0 161.3\n"
+     "key D2 Delete\n"
+     "menu NUndo\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {
@@ -228,6 +240,26 @@ const TFoundOnce kFoundInSymbol[] = {
      "button TbtnText\n"
      "drag W 97.0 147.9 103.8 151.3\n"
      "type W Ab1\n"},
+    {"Redo of an add that a paint had moved in the drawing's list put it back at the end of the list", 0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "skin BtnSelect9\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "button TbtnImage | chooser open picture.jpg\n"
+     "menu NFittoPageWidth\n"
+     "drop parts 0 6 W 213.7 102.5\n"
+     "menu NZoom100\n"
+     "menu NUndo\n"},
+    {"Undo after a picture's properties were changed in place, whose probe undid an older step that Redo gives back "
+     "without that change, was taken for an Undo that Redo does not take back",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "menu NImage | chooser open picture.bmp\n"
+     "drag W 109.6 151.2 108.0 99.5 shift\n"
+     "button TbtnNudgeUp\n"
+     "button TbtnProperty | dialog FrmImageProperty ok EdtWidth=\"50\n"
+     "button TbtnLine\n"
+     "drag W 112.6 170.7 133.0 148.3\n"
+     "button BtnUnDo\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

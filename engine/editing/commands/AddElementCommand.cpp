@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace zor {
 
@@ -39,6 +40,26 @@ TElement& Waiting(IEditContext& context, TElement& element) {
     return element;
 }
 
+// The place the element and its members, listed together, have in the
+// document's list; none when they are not listed together in add order.
+std::optional<TElementPlace> ListedPlace(const TCADViewData& document, TElement& element, bool withChildren) {
+    std::vector<const TElement*> order;
+    ForEachInAddOrder(element, withChildren, [&](TElement& e) { order.push_back(&e); });
+    const TElements& listed = document.GetElements();
+    const int first = listed.IndexOf(order.front());
+    const int after = first + static_cast<int>(order.size());
+    if (first < 0 || after > listed.Count())
+        return std::nullopt;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (listed.GetItem(first + static_cast<int>(i)) != order[i])
+            return std::nullopt;
+    TElementPlace place;
+    place.index = first;
+    place.previous = first > 0 ? listed.GetItem(first - 1) : nullptr;
+    place.next = after < listed.Count() ? listed.GetItem(after) : nullptr;
+    return place;
+}
+
 } // namespace
 
 TAddElementCommand::TAddElementCommand(IEditContext& context, std::unique_ptr<TElement> element, std::string caption,
@@ -66,7 +87,11 @@ bool TAddElementCommand::Place(bool announce) {
     if (!removed.Contains(&element_))
         return false;
     TLayer* first = document.GetLayers().Count() > 0 ? document.GetLayers().GetItem(0) : nullptr;
-    const TElementPlace place{.layer = first, .keepID = true, .withMembers = withChildren_, .announce = announce};
+    TElementPlace place = undonePlace_.value_or(TElementPlace{});
+    place.layer = first;
+    place.keepID = true;
+    place.withMembers = withChildren_;
+    place.announce = announce;
     document.CheckPlace(element_, place);
     document.InsertElement(removed.Take(&element_), place);
     return true;
@@ -75,6 +100,7 @@ bool TAddElementCommand::Place(bool announce) {
 void TAddElementCommand::Undo() {
     const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
+    undonePlace_ = ListedPlace(document, element_, withChildren_);
     std::unique_ptr<TElement> taken = document.DetachElement(&element_, withChildren_);
     if (!taken)
         return;

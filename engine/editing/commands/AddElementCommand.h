@@ -3,13 +3,13 @@
 #include "editing/history/Command.h"
 #include "editing/history/EditContext.h"
 #include "editing/history/UndoCaptions.h"
+#include "model/document/CADViewData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zor {
-
-class TElement;
 
 // Puts an element into the drawing, on the first layer, at the end of the
 // drawing order; with its members (nested) when made with children.
@@ -42,6 +42,9 @@ private:
     TElement& element_;
     std::string caption_;
     bool withChildren_;
+    // Where Undo took it from, for Redo: a paint may have moved it in the
+    // document's list since Execute appended it.
+    std::optional<TElementPlace> undonePlace_;
 };
 
 } // namespace zor

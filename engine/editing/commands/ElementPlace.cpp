@@ -34,7 +34,12 @@ TElementPlace CurrentPlace(const TCADViewData& document, const TElement& element
         place.parent = parent;
         place.memberIndex = parent->GetChildren().IndexOf(&element);
     }
-    place.index = document.GetElements().IndexOf(&element);
+    const TElements& listed = document.GetElements();
+    place.index = listed.IndexOf(&element);
+    if (place.index >= 0) {
+        place.previous = place.index > 0 ? listed.GetItem(place.index - 1) : nullptr;
+        place.next = place.index + 1 < listed.Count() ? listed.GetItem(place.index + 1) : nullptr;
+    }
     place.layer = ListingLayer(document, element);
     if (place.layer)
         place.layerIndex = place.layer->GetElements().IndexOf(&element);

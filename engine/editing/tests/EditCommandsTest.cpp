@@ -15,6 +15,8 @@
 #include "editing/history/CommandGroup.h"
 
 #include "model/connectors/CADConnectorLine.h"
+#include "view/render/CADViewPort.h"
+#include "view/render/DocumentRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,59 @@ TEST(EditCommands, DeletingWorksOnADrawingWithFewerLayers) {
     EXPECT_EQ(f.document.GetElements().Count(), 0);
     f.history.Undo();
     EXPECT_EQ(f.Bytes(), bytes);
+}
+
+TEST(EditCommands, UndoOfADeleteAfterAPaintSortedTheListPutsTheElementWhereThePaintHadIt) {
+    // The document's list out of layer order, as a redo or a file leaves it;
+    // a paint between the delete and its undo sorts it by layer.
+    struct Case {
+        const char* deleted;
+        int at;
+    };
+    for (const Case& c : {Case{"neighbour before it on another layer", 2}, Case{"both neighbours on its layer", 3}}) {
+        SCOPED_TRACE(c.deleted);
+        TEditFixture f(2);
+        std::vector<TElement*> put;
+        for (int layer : {0, 1, 0, 0, 0})
+            put.push_back(f.Put(Plain(RectangleAround(P(10.0 * double(put.size()), 0), 2, 2)), layer));
+        const IDs painted = ListIDs(f.document.GetElements());
+        const IDs sorted = {painted[0], painted[2], painted[3], painted[4], painted[1]};
+        const TCADViewPort screen{gdi::Rect{0, 0, 200, 100}, false, 0};
+        TDocumentRenderer renderer(screen);
+        renderer.SetDocument(&f.document);
+
+        f.Run(std::make_unique<TDelElementCommand>(f, *put[std::size_t(c.at)]));
+        renderer.SortElementsByLayer();
+        f.history.Undo();
+        EXPECT_EQ(ListIDs(f.document.GetElements()), sorted);
+        const auto bytes = f.Bytes();
+        renderer.SortElementsByLayer();
+        EXPECT_TRUE(f.Bytes() == bytes) << "the next paint leaves it as it is";
+        EXPECT_EQ(LayerIDs(f, 0), (IDs{painted[0], painted[2], painted[3], painted[4]}));
+    }
+}
+
+TEST(EditCommands, RedoOfAnAddAfterAPaintSortedTheListPutsItBackWhereThePaintHadIt) {
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "a group with its members" : "a single element");
+        TEditFixture f(2);
+        f.Put(Plain(RectangleAround(P(0, 0), 2, 2)), 0);
+        f.Put(Plain(RectangleAround(P(10, 0), 2, 2)), 1);
+        const TCADViewPort screen{gdi::Rect{0, 0, 200, 100}, false, 0};
+        TDocumentRenderer renderer(screen);
+        renderer.SetDocument(&f.document);
+        // Added at the end of the list, on the first layer: the paint moves it before the second layer's.
+        f.Run(std::make_unique<TAddElementCommand>(
+            f, group ? Symbol(P(20, 0), "C") : Plain(RectangleAround(P(20, 0), 2, 2)), "", group));
+        renderer.SortElementsByLayer();
+        const IDs painted = ListIDs(f.document.GetElements());
+        const auto bytes = f.Bytes();
+
+        f.history.Undo();
+        f.history.Redo();
+        EXPECT_EQ(ListIDs(f.document.GetElements()), painted);
+        EXPECT_TRUE(f.Bytes() == bytes) << "the file as the paint left it";
+    }
 }
 
 TEST(EditCommands, ZOrderMovesEachItsOwnElementWhereverItStands) {

@@ -90,6 +90,37 @@ std::size_t TreeCount(const TElement& element, int depth) {
     return count;
 }
 
+// The layer whose run of the document's list an element lies in: a paint
+// sorts the list by the layer of each element's top-most group.
+const TLayer* RunLayer(const TElement& element) {
+    const TElement* top = &element;
+    while (top->GetParent())
+        top = top->GetParent();
+    return top->GetLayer();
+}
+
+// Where in the document's list an element coming back goes: its index, while
+// its neighbours there are still the ones it had. A paint that sorted the
+// list by layer since leaves the index stale; the neighbour on the element's
+// own layer then shows the place the sort would have given it.
+int ListIndex(const TElements& listed, const TElementPlace& place, const TLayer* layer) {
+    const int count = listed.Count();
+    const int index = place.index < 0 || place.index > count ? -1 : place.index;
+    if (index < 0 || (!place.previous && !place.next))
+        return index;
+    const TElement* before = index > 0 ? listed.GetItem(index - 1) : nullptr;
+    const TElement* after = index < count ? listed.GetItem(index) : nullptr;
+    if (before == place.previous && after == place.next)
+        return index;
+    const int previous = place.previous ? listed.IndexOf(place.previous) : -1;
+    if (previous >= 0 && RunLayer(*listed.GetItem(previous)) == layer)
+        return previous + 1;
+    const int next = place.next ? listed.IndexOf(place.next) : -1;
+    if (next >= 0 && RunLayer(*listed.GetItem(next)) == layer)
+        return next;
+    return index;
+}
+
 // IDs run on from the largest back to 1 rather than overflow.
 std::int32_t IDAfter(std::int32_t id) {
     return id == std::numeric_limits<std::int32_t>::max() ? 1 : id + 1;
@@ -187,7 +218,7 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
         if (place.layer)
             place.layer->GetElements().Reserve(count);
     }
-    int index = place.index < 0 || place.index > elements_.Count() ? -1 : place.index;
+    int index = ListIndex(elements_, place, place.parent ? RunLayer(*place.parent) : place.layer);
     int layerIndex = place.layerIndex;
     ListInDocument(*element, place, index, layerIndex);
     if (place.announce)

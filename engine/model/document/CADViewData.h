@@ -35,6 +35,12 @@ struct TElementPlace {
     // Place in the document's list (the first place of the element's members
     // when they come too); -1 appends.
     int index = -1;
+    // Its neighbours in the document's list when the index was taken. A paint
+    // re-sorts the list by layer outside the history, which leaves the index
+    // stale: then the neighbour on its layer shows the place. Compared, never
+    // followed, unless the document still lists them.
+    const TElement* previous = nullptr;
+    const TElement* next = nullptr;
     // Place among the parent's children or the owner's labels; -1 appends.
     int memberIndex = -1;
     // Place in the layer's list (the first place of the members when they
