@@ -91,6 +91,8 @@ bool IsShown(const TElement& element, bool printing) {
     return element.GetVisible() && layer && layer->GetVisible() && (!printing || layer->GetPrinted());
 }
 
+static_assert(alignof(TLayer) > 1, "a candidate keeps a flag in its layer's lowest address bit");
+
 const TElement& TopMost(const TElement& element) {
     // Linking keeps groups free of cycles and within the nesting limit.
     const TElement* top = &element;
@@ -221,7 +223,7 @@ const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::
     TOrderSource source = ScreenOrderSource(area);
     const bool kept = screenOrderKept_ && source == screenOrderSource_ &&
                       std::all_of(screenCandidates_.begin(), screenCandidates_.end(), [](const TCandidate& c) {
-                          return c.element->GetLayer() == c.layer && IsShown(*c.element, false) == c.shown;
+                          return c.element->GetLayer() == c.Layer() && IsShown(*c.element, false) == c.Shown();
                       });
     if (!kept) {
         screenOrderKept_ = false;
@@ -238,12 +240,15 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     TElementIndex& index = document_->GetElementIndex();
     const std::vector<TLayer*>& layers = document_->GetLayers().Items();
 
-    // On screen only what the index finds near the window is looked at; the
-    // exact test is the same as for every element.
-    std::vector<TElement*> near;
+    // On screen only what the index finds near the window is looked at,
+    // with the extents it keeps; the exact test is the same as for every
+    // element.
+    std::vector<TElementIndex::TNear> near;
     if (!printing)
-        near = index.Near(WindowRegion(nearArea ? *nearArea : area));
-    const std::vector<TElement*>& candidates = printing ? elements.Items() : near;
+        near = index.NearWithExtents(WindowRegion(nearArea ? *nearArea : area));
+    const std::vector<TElement*>& listed = elements.Items();
+    const std::size_t count = printing ? listed.size() : near.size();
+    const auto candidate = [&](std::size_t i) { return printing ? listed[i] : near[i].element; };
 
     order.placed.clear();
     order.centres.clear();
@@ -256,30 +261,61 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
         std::uint32_t seen;
     };
     std::vector<TKey> keys;
-    keys.reserve(candidates.size());
+    keys.reserve(count);
     if (looked) {
         looked->clear();
-        looked->reserve(candidates.size());
+        looked->reserve(count);
     }
-    for (std::size_t seen = 0; seen < candidates.size(); ++seen) {
-        TElement* element = candidates[seen];
+    // Each layer's place in the layers' list (its first) and its list's
+    // places, asked for once per run of elements on the same layer.
+    std::vector<const TElementIndex::TPlaces*> layerPlaces(layers.size(), nullptr);
+    const TLayer* lastLayer = nullptr;
+    int lastRank = -1;
+    bool lastKnown = false;
+    const auto rankOf = [&](const TLayer* layer) {
+        if (!lastKnown || layer != lastLayer) {
+            const auto at = std::find(layers.begin(), layers.end(), layer);
+            lastRank = at == layers.end() ? -1 : static_cast<int>(at - layers.begin());
+            lastLayer = layer;
+            lastKnown = true;
+        }
+        return lastRank;
+    };
+    const auto placesOf = [&](int rank) -> const TElementIndex::TPlaces& {
+        const TElementIndex::TPlaces*& places = layerPlaces[static_cast<std::size_t>(rank)];
+        if (!places)
+            places = &index.PlacesOf(layers[static_cast<std::size_t>(rank)]->GetElements());
+        return *places;
+    };
+    // The elements lie all over memory: their slots in the place tables and
+    // their kept extents are asked for some elements ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t seen = 0; seen < count; ++seen) {
+        if (seen + kAhead < count) {
+            const TElement& ahead = *candidate(seen + kAhead);
+            if (ahead.GetLayer() == lastLayer && lastRank >= 0)
+                placesOf(lastRank).Prefetch(ahead);
+            if (!printing && near[seen + kAhead].extent)
+                __builtin_prefetch(near[seen + kAhead].extent);
+        }
+        TElement* element = candidate(seen);
         TLayer* layer = element->GetLayer();
         const bool visible = IsShown(*element, printing);
         if (looked)
-            looked->push_back({element, layer, visible});
+            looked->push_back({element, reinterpret_cast<std::uintptr_t>(layer) | (visible ? 1u : 0u)});
         if (!visible)
             continue;
-        if (!printing && !IsElementVisible(area, *element))
+        if (!printing &&
+            !IsExtentVisible(area, near[seen].extent ? *near[seen].extent : element->GetRect()))
             continue;
         // The layers' lists give the order; an element missing from its
         // layer's list goes first, in the document's order.
-        const auto listed = std::find(layers.begin(), layers.end(), layer);
-        int rank = -1;
+        int rank = rankOf(layer);
         int place = -1;
-        if (listed != layers.end()) {
-            place = index.PlaceIn(layer->GetElements(), *element);
-            if (place >= 0)
-                rank = static_cast<int>(listed - layers.begin());
+        if (rank >= 0) {
+            place = placesOf(rank).Find(*element);
+            if (place < 0)
+                rank = -1;
         }
         if (rank < 0)
             place = index.PlaceIn(elements, *element);
@@ -290,8 +326,11 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     });
     order.placed.reserve(keys.size());
     order.ranks.Reserve(keys.size());
-    for (const TKey& key : keys) {
-        TElement* element = candidates[key.seen];
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k + kAhead < keys.size())
+            order.ranks.Prefetch(candidate(keys[k + kAhead].seen));
+        const TKey& key = keys[k];
+        TElement* element = candidate(key.seen);
         // A ranked element's layer is the one its rank counts.
         TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
         order.placed.push_back({element, layer});
@@ -435,7 +474,10 @@ bool TDocumentRenderer::IsElementVisible(const gdi::Rect& area, const TElement& 
     // Always the screen's view port: whoever paints through another one paints
     // for printing and skips this test. The index keeps the extents of the
     // document's elements: an arc's is measured from its outermost steps.
-    const TCADRect extent = document_ ? document_->GetElementIndex().Extent(element) : element.GetRect();
+    return IsExtentVisible(area, document_ ? document_->GetElementIndex().Extent(element) : element.GetRect());
+}
+
+bool TDocumentRenderer::IsExtentVisible(const gdi::Rect& area, const TCADRect& extent) const {
     const TPoint a = screen_.WorldToWindow(MakeCADPoint(extent.Left, extent.Top));
     const TPoint b = screen_.WorldToWindow(MakeCADPoint(extent.Right, extent.Bottom));
     // The extent's pixels inclusive, so that a level or upright line (a
