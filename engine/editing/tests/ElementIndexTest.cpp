@@ -285,12 +285,26 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
         EXPECT_EQ(whole.Right, walked.Right);
         EXPECT_EQ(whole.Bottom, walked.Bottom);
         EXPECT_EQ(whole.Top, walked.Top);
+        // With their extents: the same elements, each extent the measured one.
+        const auto expectNearWithExtents = [&](const TCADRect& box) {
+            std::vector<TElement*> elements;
+            for (const TElementIndex::TNear& near : kept.NearWithExtents(box)) {
+                elements.push_back(near.element);
+                const TCADRect extent = near.extent ? *near.extent : near.element->GetRect();
+                const TCADRect measured = near.element->GetRect();
+                EXPECT_TRUE(extent.Left == measured.Left && extent.Right == measured.Right &&
+                            extent.Bottom == measured.Bottom && extent.Top == measured.Top);
+            }
+            EXPECT_EQ(elements, kept.Near(box));
+        };
         std::uniform_real_distribution<double> at(-120, 120);
         for (int i = 0; i < 40; ++i) {
             const double x = at(random), y = at(random);
             const TCADRect box = MakeCADRect(x, y + 15, x + 25, y);
             EXPECT_EQ(kept.Near(box), fresh.Near(box));
+            expectNearWithExtents(box);
         }
         EXPECT_EQ(kept.Near(everything), fresh.Near(everything));
+        expectNearWithExtents(everything);
     }
 }

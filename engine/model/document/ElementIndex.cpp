@@ -194,7 +194,7 @@ void TElementIndex::Build() const {
     entryOf_.Reserve(items.size());
     for (TElement* element : items)
         if (entryOf_.Insert(element, static_cast<std::uint32_t>(entries_.size() + 1)))
-            entries_.push_back({element, {}, {}, SizesItself(*element), false, {}});
+            entries_.push_back({element, {}, {}, SizesItself(*element)});
 
     // Each element measured once, members before their groups: a group
     // reaches as far as its own parts and its members' reaches, and spans
@@ -216,18 +216,16 @@ void TElementIndex::Build() const {
         }
         return &entry;
     };
-    for (TEntry& entry : entries_) {
+    for (TEntry& entry : entries_)
         kept(kept, *entry.element);
-        Place(entry);
-    }
 
     // The cells counted first, so that each list is allocated once.
     std::vector<std::uint32_t> counts;
     const auto forEachCell = [&](auto visit) {
         for (const TEntry& entry : entries_)
-            if (!entry.everywhere)
-                for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
-                    for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+            if (const TPlacement placement = PlacementOf(entry.reach); !placement.everywhere)
+                for (std::int64_t x = placement.cells.left; x <= placement.cells.right; ++x)
+                    for (std::int64_t y = placement.cells.bottom; y <= placement.cells.top; ++y)
                         visit(entry, Key(x, y));
     };
     forEachCell([&](const TEntry&, std::int64_t key) {
@@ -244,22 +242,21 @@ void TElementIndex::Build() const {
         cells_[i].reserve(counts[i]);
     forEachCell([&](const TEntry& entry, std::int64_t key) { cells_[cellOf_.Get(key) - 1].push_back(entry.element); });
     for (const TEntry& entry : entries_)
-        if (entry.everywhere)
+        if (PlacementOf(entry.reach).everywhere)
             everywhere_.push_back(entry.element);
     built_ = true;
 }
 
-void TElementIndex::Place(TEntry& entry) const {
-    if (Finite(entry.reach) && std::fabs(entry.reach.Left) < 1e12 && std::fabs(entry.reach.Right) < 1e12 &&
-        std::fabs(entry.reach.Bottom) < 1e12 && std::fabs(entry.reach.Top) < 1e12) {
-        entry.cells = {CellOf(entry.reach.Left), CellOf(entry.reach.Bottom), CellOf(entry.reach.Right),
-                       CellOf(entry.reach.Top)};
-        const std::int64_t width = std::int64_t{entry.cells.right} - entry.cells.left + 1;
-        const std::int64_t height = std::int64_t{entry.cells.top} - entry.cells.bottom + 1;
-        entry.everywhere = width > kMaxCells || height > kMaxCells || width * height > kMaxCells;
-    } else {
-        entry.everywhere = true;
+TElementIndex::TPlacement TElementIndex::PlacementOf(const TCADRect& reach) const {
+    TPlacement placement{{}, true};
+    if (Finite(reach) && std::fabs(reach.Left) < 1e12 && std::fabs(reach.Right) < 1e12 &&
+        std::fabs(reach.Bottom) < 1e12 && std::fabs(reach.Top) < 1e12) {
+        placement.cells = {CellOf(reach.Left), CellOf(reach.Bottom), CellOf(reach.Right), CellOf(reach.Top)};
+        const std::int64_t width = std::int64_t{placement.cells.right} - placement.cells.left + 1;
+        const std::int64_t height = std::int64_t{placement.cells.top} - placement.cells.bottom + 1;
+        placement.everywhere = width > kMaxCells || height > kMaxCells || width * height > kMaxCells;
     }
+    return placement;
 }
 
 std::vector<TElement*>& TElementIndex::CellList(std::int64_t key) const {
@@ -278,19 +275,19 @@ const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) con
 }
 
 void TElementIndex::Insert(TElement& element) const {
-    TEntry entry{&element, {}, {}, SizesItself(element), false, {}};
+    TEntry entry{&element, {}, {}, SizesItself(element)};
     // Members come before their group: their entries are current unless a
     // change waits, and then the group is measured again with them.
     entry.reach = MeasureWith(element, 0, entry.extent, [this](const TElement& member) -> const TEntry* {
         const TEntry* kept = EntryOf(member);
         return kept && !kept->sizesItself && !pending_.contains(const_cast<TElement*>(&member)) ? kept : nullptr;
     });
-    Place(entry);
-    if (entry.everywhere) {
+    const TPlacement placement = PlacementOf(entry.reach);
+    if (placement.everywhere) {
         everywhere_.push_back(&element);
     } else {
-        for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
-            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+        for (std::int64_t x = placement.cells.left; x <= placement.cells.right; ++x)
+            for (std::int64_t y = placement.cells.bottom; y <= placement.cells.top; ++y)
                 CellList(Key(x, y)).push_back(&element);
     }
     entries_.push_back(entry);
@@ -309,11 +306,11 @@ void TElementIndex::Erase(const TElement& element) const {
             list.pop_back();
         }
     };
-    if (entry.everywhere) {
+    if (const TPlacement placement = PlacementOf(entry.reach); placement.everywhere) {
         drop(everywhere_);
     } else {
-        for (std::int64_t x = entry.cells.left; x <= entry.cells.right; ++x)
-            for (std::int64_t y = entry.cells.bottom; y <= entry.cells.top; ++y)
+        for (std::int64_t x = placement.cells.left; x <= placement.cells.right; ++x)
+            for (std::int64_t y = placement.cells.bottom; y <= placement.cells.top; ++y)
                 if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
                     drop(cells_[cell - 1]);
     }
@@ -378,17 +375,18 @@ void TElementIndex::Settle() const {
     }
 }
 
-std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
+template <class Add>
+void TElementIndex::ForEachNear(const TCADRect& box, std::size_t& expected, Add add) const {
     if (!built_)
         Build();
     Settle();
-    std::vector<TElement*> found;
     const auto overlaps = [&box](const TCADRect& r) {
         return r.Left <= box.Right && box.Left <= r.Right && r.Bottom <= box.Top && box.Bottom <= r.Top;
     };
     const auto consider = [&](TElement* element) {
-        if (overlaps(EntryOf(*element)->reach))
-            found.push_back(element);
+        const TEntry& entry = *EntryOf(*element);
+        if (overlaps(entry.reach))
+            add(entry);
     };
     const std::int64_t left = Cell(box.Left);
     const std::int64_t right = Cell(box.Right);
@@ -398,11 +396,12 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     if (manyCells) {
         // A query wider than the drawing: every entry is looked at once,
         // those in cells and those everywhere alike.
-        found.reserve(entries_.size());
+        expected = entries_.size();
         for (const TEntry& entry : entries_)
             if (overlaps(entry.reach))
-                found.push_back(entry.element);
+                add(entry);
     } else {
+        expected = 0;
         for (TElement* element : everywhere_)
             consider(element);
         for (std::int64_t x = left; x <= right; ++x)
@@ -411,8 +410,34 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
                     for (TElement* element : cells_[cell - 1])
                         consider(element);
     }
+}
+
+std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
+    std::vector<TElement*> found;
+    std::size_t expected = 0;
+    ForEachNear(box, expected, [&](const TEntry& entry) {
+        if (found.empty())
+            found.reserve(expected);
+        found.push_back(entry.element);
+    });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<TElementIndex::TNear> TElementIndex::NearWithExtents(const TCADRect& box) const {
+    std::vector<TNear> found;
+    std::size_t expected = 0;
+    ForEachNear(box, expected, [&](const TEntry& entry) {
+        if (found.empty())
+            found.reserve(expected);
+        found.push_back({entry.element, entry.sizesItself ? nullptr : &entry.extent});
+    });
+    const auto byElement = [](const TNear& a, const TNear& b) { return a.element < b.element; };
+    std::sort(found.begin(), found.end(), byElement);
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const TNear& a, const TNear& b) { return a.element == b.element; }),
+                found.end());
     return found;
 }
 
@@ -459,53 +484,53 @@ const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
     return entry && !entry->sizesItself ? &entry->extent : nullptr;
 }
 
-void TElementIndex::TPositions::Rebuild(const TElements& list) {
+void TElementIndex::TPlaces::Rebuild(const TElements& list) {
     const std::vector<TElement*>& items = list.Items();
     // At most three quarters full: the tables of a large drawing's layers
     // stay with it, and linear probing is still short at that.
     std::size_t capacity = 16;
     while (capacity / 4 * 3 < items.size())
         capacity *= 2;
-    keys.assign(capacity, nullptr);
-    places.resize(capacity);
+    keys_.assign(capacity, nullptr);
+    places_.resize(capacity);
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::size_t at = Slot(items[i]);
-        while (keys[at] && keys[at] != items[i])
+        while (keys_[at] && keys_[at] != items[i])
             at = (at + 1) & (capacity - 1);
         // A list that holds an element twice: its first place counts.
-        if (!keys[at]) {
-            keys[at] = items[i];
-            places[at] = static_cast<std::int32_t>(i);
+        if (!keys_[at]) {
+            keys_[at] = items[i];
+            places_[at] = static_cast<std::int32_t>(i);
         }
     }
-    stamp = list.GetOrderStamp();
+    stamp_ = list.GetOrderStamp();
 }
 
-int TElementIndex::TPositions::Find(const TElement* element) const {
-    for (std::size_t at = Slot(element);; at = (at + 1) & (keys.size() - 1)) {
-        if (keys[at] == element)
-            return places[at];
-        if (!keys[at])
+int TElementIndex::TPlaces::Find(const TElement& element) const {
+    for (std::size_t at = Slot(&element);; at = (at + 1) & (keys_.size() - 1)) {
+        if (keys_[at] == &element)
+            return places_[at];
+        if (!keys_[at])
             return -1;
     }
 }
 
-std::size_t TElementIndex::TPositions::Slot(const TElement* element) const {
+std::size_t TElementIndex::TPlaces::Slot(const TElement* element) const {
     const auto bits = reinterpret_cast<std::uintptr_t>(element);
-    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (keys.size() - 1);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (keys_.size() - 1);
 }
 
-const TElementIndex::TPositions& TElementIndex::PositionsOf(const TElements& list) const {
-    TPositions& positions = positions_[&list];
+const TElementIndex::TPlaces& TElementIndex::PlacesOf(const TElements& list) const {
+    TPlaces& places = places_[&list];
     // Built again only after the list changed: after an edit, or a repaint
     // that sorted the drawing by layers.
-    if (positions.stamp != list.GetOrderStamp() || positions.keys.empty())
-        positions.Rebuild(list);
-    return positions;
+    if (places.stamp_ != list.GetOrderStamp() || places.keys_.empty())
+        places.Rebuild(list);
+    return places;
 }
 
 int TElementIndex::PlaceIn(const TElements& list, const TElement& element) const {
-    return PositionsOf(list).Find(&element);
+    return PlacesOf(list).Find(element);
 }
 
 std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const std::vector<TElement*>& elements) const {
@@ -516,11 +541,11 @@ std::vector<TElement*> TElementIndex::InListOrder(const TElements& list, const s
                 held.push_back(element);
         return held;
     }
-    const TPositions& positions = PositionsOf(list);
+    const TPlaces& places = PlacesOf(list);
     std::vector<std::pair<int, TElement*>> placed;
     placed.reserve(elements.size());
     for (TElement* element : elements)
-        if (const int at = positions.Find(element); at >= 0)
+        if (const int at = places.Find(*element); at >= 0)
             placed.emplace_back(at, element);
     std::sort(placed.begin(), placed.end());
     std::vector<TElement*> ordered;
@@ -536,7 +561,7 @@ void TElementIndex::DocumentReplaced() {
     pending_.clear();
     added_.clear();
     // Layers may have gone, and their lists with them.
-    positions_.clear();
+    places_.clear();
 }
 
 void TElementIndex::ElementAdded(TElement& element) {

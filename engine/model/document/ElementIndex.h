@@ -32,11 +32,43 @@ public:
     // The document's listed elements (members of groups included) whose reach
     // overlaps the rectangle, touching counts; each once, in no order.
     std::vector<TElement*> Near(const TCADRect& box) const;
+    // The same with each one's kept extent (none where Extent measures it
+    // when asked), in the order of the elements' addresses: a paint of the
+    // whole drawing tests every extent, and finds them here without a look-up.
+    struct TNear {
+        TElement* element;
+        const TCADRect* extent;
+    };
+    std::vector<TNear> NearWithExtents(const TCADRect& box) const;
     // Those of the elements that the list holds, in the list's order.
     std::vector<TElement*> InListOrder(const TElements& list, const std::vector<TElement*>& elements) const;
     // The element's place in the list (its first place when listed twice);
     // -1 when the list does not hold it.
     int PlaceIn(const TElements& list, const TElement& element) const;
+    // The places of one list's elements, for many questions in a row; valid
+    // until the list or the index changes.
+    class TPlaces {
+    public:
+        // -1 for an element the list does not hold.
+        int Find(const TElement& element) const;
+        // Asks the processor for the element's slot, for a Find a little later.
+        void Prefetch(const TElement& element) const {
+            const std::size_t at = Slot(&element);
+            __builtin_prefetch(&keys_[at]);
+            __builtin_prefetch(&places_[at]);
+        }
+
+    private:
+        friend class TElementIndex;
+        std::uint64_t stamp_ = 0;
+        // Apart rather than side by side: twelve bytes a slot, not sixteen,
+        // and the table of a whole drawing is written anew after each sort.
+        std::vector<const TElement*> keys_;
+        std::vector<std::int32_t> places_;
+        void Rebuild(const TElements& list);
+        std::size_t Slot(const TElement* element) const;
+    };
+    const TPlaces& PlacesOf(const TElements& list) const;
     // The reach of an element the document lists, as last noted; none for others.
     const TCADRect* Reach(const TElement& element) const;
     // The element's extent (TElement::GetRect), kept for the elements the
@@ -64,19 +96,23 @@ private:
     struct TCells {
         std::int32_t left, bottom, right, top;
     };
+    // Its cells are worked out from its reach when needed: a drawing has
+    // an entry for every element.
     struct TEntry {
         TElement* element;
         TCADRect reach;
         TCADRect extent;
         bool sizesItself;
-        bool everywhere;
+    };
+    struct TPlacement {
         TCells cells;
+        bool everywhere;
     };
 
     void Build() const;
     void Insert(TElement& element) const;
-    // The entry's cells, or everywhere, from its reach.
-    void Place(TEntry& entry) const;
+    // The cells of a reach, or everywhere.
+    TPlacement PlacementOf(const TCADRect& reach) const;
     std::vector<TElement*>& CellList(std::int64_t key) const;
     const TEntry* EntryOf(const TElement& element) const;
     void Erase(const TElement& element) const;
@@ -110,20 +146,14 @@ private:
     mutable std::unordered_set<TElement*> pending_;
     mutable std::vector<TElement*> added_;
 
-    // The places of one list's elements as of its order stamp, in an open
+    // The places of each list's elements as of its order stamp, in an open
     // table: a drawing's list is sorted anew by every repaint, and a map of
     // its tens of thousands of elements must be made again quickly.
-    struct TPositions {
-        std::uint64_t stamp = 0;
-        std::vector<const TElement*> keys;
-        std::vector<std::int32_t> places;
-        void Rebuild(const TElements& list);
-        // -1 for an element the list does not hold.
-        int Find(const TElement* element) const;
-        std::size_t Slot(const TElement* element) const;
-    };
-    mutable std::unordered_map<const TElements*, TPositions> positions_;
-    const TPositions& PositionsOf(const TElements& list) const;
+    mutable std::unordered_map<const TElements*, TPlaces> places_;
+    // Calls add(element, entry) for each entry whose reach overlaps the box,
+    // an element in several cells more than once.
+    template <class Add>
+    void ForEachNear(const TCADRect& box, std::size_t& expected, Add add) const;
 };
 
 // The element's reach: everything of it that a capture or a snap can find,

@@ -96,6 +96,8 @@ bool IsShown(const TElement& element, bool printing) {
     return element.GetVisible() && layer && layer->GetVisible() && (!printing || layer->GetPrinted());
 }
 
+static_assert(alignof(TLayer) > 1, "a candidate keeps a flag in its layer's lowest address bit");
+
 const TElement& TopMost(const TElement& element) {
     // Linking keeps groups free of cycles and within the nesting limit.
     const TElement* top = &element;
@@ -310,7 +312,7 @@ const TDocumentRenderer::TPaintOrder& TDocumentRenderer::ScreenOrder(const gdi::
 bool TDocumentRenderer::ScreenOrderHolds(const TOrderSource& source) const {
     return screenOrderKept_ && source == screenOrderSource_ &&
            std::all_of(screenCandidates_.begin(), screenCandidates_.end(), [](const TCandidate& c) {
-               return c.element->GetLayer() == c.layer && IsShown(*c.element, false) == c.shown;
+               return c.element->GetLayer() == c.Layer() && IsShown(*c.element, false) == c.Shown();
            });
 }
 
@@ -338,7 +340,15 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         // On screen only what the index finds near the window is looked at;
         // the exact test is the same as for every element.
         if (!o.printing)
-            o.near = index.Near(WindowRegion(o.nearArea ? *o.nearArea : o.area));
+        // With the extents the index keeps, so no element is measured again.
+        if (!o.printing) {
+            o.near.clear();
+            o.nearExtents.clear();
+            for (const TElementIndex::TNear& near : index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area))) {
+                o.near.push_back(near.element);
+                o.nearExtents.push_back(near.extent);
+            }
+        }
         o.candidates = o.printing ? &elements.Items() : &o.near;
         order.placed.clear();
         order.centres.clear();
@@ -356,27 +366,58 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
     }
     const std::vector<TElement*>& candidates = *o.candidates;
     if (o.phase == Keys) {
+        // Each layer's place in the layers' list and its list's places, asked
+        // for once per run of elements on the same layer.
+        std::vector<const TElementIndex::TPlaces*> layerPlaces(layers.size(), nullptr);
+        const TLayer* lastLayer = nullptr;
+        int lastRank = -1;
+        bool lastKnown = false;
+        const auto rankOf = [&](const TLayer* layer) {
+            if (!lastKnown || layer != lastLayer) {
+                const auto listed = std::find(layers.begin(), layers.end(), layer);
+                lastRank = listed == layers.end() ? -1 : static_cast<int>(listed - layers.begin());
+                lastLayer = layer;
+                lastKnown = true;
+            }
+            return lastRank;
+        };
+        const auto placesOf = [&](int rank) -> const TElementIndex::TPlaces& {
+            const TElementIndex::TPlaces*& places = layerPlaces[static_cast<std::size_t>(rank)];
+            if (!places)
+                places = &index.PlacesOf(layers[static_cast<std::size_t>(rank)]->GetElements());
+            return *places;
+        };
+        // The elements lie all over memory: their slots in the place tables
+        // and their kept extents are asked for some elements ahead.
+        constexpr std::size_t kAhead = 16;
         for (; o.at < candidates.size(); ++o.at) {
             if (until.Passed())
                 return false;
+            if (o.at + kAhead < candidates.size()) {
+                const TElement& ahead = *candidates[o.at + kAhead];
+                if (ahead.GetLayer() == lastLayer && lastRank >= 0)
+                    placesOf(lastRank).Prefetch(ahead);
+                if (!o.printing && o.nearExtents[o.at + kAhead])
+                    __builtin_prefetch(o.nearExtents[o.at + kAhead]);
+            }
             TElement* element = candidates[o.at];
             TLayer* layer = element->GetLayer();
             const bool visible = IsShown(*element, o.printing);
             if (o.looked)
-                o.looked->push_back({element, layer, visible});
+                o.looked->push_back({element, reinterpret_cast<std::uintptr_t>(layer) | (visible ? 1u : 0u)});
             if (!visible)
                 continue;
-            if (!o.printing && !IsElementVisible(o.area, *element))
+            if (!o.printing &&
+                !IsExtentVisible(o.area, o.nearExtents[o.at] ? *o.nearExtents[o.at] : element->GetRect()))
                 continue;
             // The layers' lists give the order; an element missing from its
             // layer's list goes first, in the document's order.
-            const auto listed = std::find(layers.begin(), layers.end(), layer);
-            int rank = -1;
+            int rank = rankOf(layer);
             int place = -1;
-            if (listed != layers.end()) {
-                place = index.PlaceIn(layer->GetElements(), *element);
-                if (place >= 0)
-                    rank = static_cast<int>(listed - layers.begin());
+            if (rank >= 0) {
+                place = placesOf(rank).Find(*element);
+                if (place < 0)
+                    rank = -1;
             }
             if (rank < 0)
                 place = index.PlaceIn(elements, *element);
@@ -425,6 +466,8 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         for (; o.at < o.keys.size(); ++o.at) {
             if (until.Passed())
                 return false;
+            if (o.at + 16 < o.keys.size())
+                order.ranks.Prefetch(candidates[o.keys[o.at + 16].seen]);
             const TKey& key = o.keys[o.at];
             TElement* element = candidates[key.seen];
             // A ranked element's layer is the one its rank counts.
@@ -580,7 +623,10 @@ bool TDocumentRenderer::IsElementVisible(const gdi::Rect& area, const TElement& 
     // Always the screen's view port: whoever paints through another one paints
     // for printing and skips this test. The index keeps the extents of the
     // document's elements: an arc's is measured from its outermost steps.
-    const TCADRect extent = document_ ? document_->GetElementIndex().Extent(element) : element.GetRect();
+    return IsExtentVisible(area, document_ ? document_->GetElementIndex().Extent(element) : element.GetRect());
+}
+
+bool TDocumentRenderer::IsExtentVisible(const gdi::Rect& area, const TCADRect& extent) const {
     const TPoint a = screen_.WorldToWindow(MakeCADPoint(extent.Left, extent.Top));
     const TPoint b = screen_.WorldToWindow(MakeCADPoint(extent.Right, extent.Bottom));
     // The extent's pixels inclusive, so that a level or upright line (a

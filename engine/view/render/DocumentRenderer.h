@@ -146,10 +146,13 @@ private:
 
     // An element looked at for a screen paint: its layer then, and whether
     // it and its layer were shown.
+    // Sixteen bytes: whether it was shown rides in the layer's lowest
+    // address bit, as a paint of the whole drawing keeps one for every element.
     struct TCandidate {
         TElement* element;
-        const TLayer* layer;
-        bool shown;
+        std::uintptr_t layerAndShown;
+        const TLayer* Layer() const { return reinterpret_cast<const TLayer*>(layerAndShown & ~std::uintptr_t{1}); }
+        bool Shown() const { return (layerAndShown & 1) != 0; }
     };
     // What a screen paint's order is worked out from: while none of it
     // changed (nor any candidate's layer or visibility), the order holds.
@@ -203,6 +206,7 @@ private:
         std::vector<TCandidate>* looked = nullptr;
         std::optional<gdi::Rect> nearArea;
         std::vector<TElement*> near;
+        std::vector<const TCADRect*> nearExtents;
         const std::vector<TElement*>* candidates = nullptr;
         std::vector<TKey> keys;
         std::vector<TKey> merged;
@@ -219,6 +223,7 @@ private:
     };
 
     bool IsElementVisible(const gdi::Rect& area, const TElement& element) const;
+    bool IsExtentVisible(const gdi::Rect& area, const TCADRect& extent) const;
     // Which members the painting of the element placed at now leaves out.
     static TDrawGeometry::TMembersLeftOut MembersLeftOut(const TPaintOrder& order, const TElement& element, int now);
     // Fills candidates (when given) with every element looked at. On screen
