@@ -393,6 +393,10 @@ QString TWalkChecks::ProbeEmptyStep(TFrmMain& main, const TBefore& before) {
         if (&control != main.CurrentDrawingControl() || was == before.bytes.end() || !CanUndo(control) ||
             !IsEditable(control) || Typing(drawing))
             continue;
+        // After a change in place, Redo gives back the elements as the
+        // history keeps them, without that change: nothing to compare.
+        if (const auto start = starts_.find(drawing.view); start != starts_.end() && start->second.bytes.isEmpty())
+            continue;
         const QByteArray now = DrawingBytes(control, scratch_ / "empty.zord");
         if (now != was->second)
             continue;
