@@ -40,7 +40,7 @@ bool ControlFlag(IVecdraft* control, com::HRESULT (IVecdraft::*get)(com::VARIANT
 
 } // namespace
 
-void TEditCommands::UpdateCommandStates(bool noDrawing) {
+void TEditCommands::UpdateCommandStates(bool noDrawing, bool tool) {
     open_ = !noDrawing;
     // A failing control leaves the states it had; the counts still decide alignment and spacing.
     bool failed = false;
@@ -52,7 +52,7 @@ void TEditCommands::UpdateCommandStates(bool noDrawing) {
         }
     }
     // Every row's rule comes last: the change may have set some of their items.
-    UpdateRuledStates(!noDrawing, !failed);
+    UpdateRuledStates(!noDrawing, !failed, false, tool);
 }
 
 void TEditCommands::ShowBySelection(std::uint8_t kind) const {
@@ -64,53 +64,64 @@ void TEditCommands::ShowBySelection(std::uint8_t kind) const {
 }
 
 void TEditCommands::FindState(bool drawing) {
-    state_ = {.drawing = drawing, .picture = picture_, .open = open_, .previewed = PreviewShown(), .clipboard = std::nullopt};
-    // A failing control counts as nothing selected.
+    state_ = TCommandState();
+    state_.drawing = drawing;
+    state_.picture = picture_;
+    state_.open = open_;
+    state_.previewed = PreviewShown();
+    IVecdraft* control = CurrentControl();
+    // A failing control counts as nothing selected, nothing to undo.
     try {
-        IVecdraft* control = CurrentControl();
         state_.selected = SelectionCount(control);
         state_.ungroup = UngroupEnabled(control);
+    } catch (const std::exception&) {
+    }
+    try {
         state_.undo = ControlFlag(control, &IVecdraft::get_EnableUndo);
         state_.redo = ControlFlag(control, &IVecdraft::get_EnableRedo);
     } catch (const std::exception&) {
     }
 }
 
-void TEditCommands::CreateUpdateHandlers() {
-    // Undo and redo follow the control, their menu items on each change.
-    const auto history = [this](const char* name, com::HRESULT (IVecdraft::*get)(com::VARIANT_BOOL*)) {
-        Command(name).OnUpdate = [this, get](TCommand& self) { self.Enabled = ControlFlag(CurrentControl(), get); };
-    };
-    history("ActUndo", &IVecdraft::get_EnableUndo);
-    history("ActRedo", &IVecdraft::get_EnableRedo);
-    // The idle update finds the state once, then each ruled command applies
-    // its row's rule to it; the clipboard is read when it changes, not here.
-    main_.Commands().OnUpdateRules = [this] { FindState(CurrentControl() && !PreviewShown()); };
-    for (const TCommandRow& row : CommandRows())
-        if (row.needs != cnNone && !(row.needs & cnOnChange))
-            Command(row.id).OnUpdate = [this, &row](TCommand& self) { ApplyCommandRule(self, row, state_, false); };
-    Command("ActShowPartsList").OnUpdate = [this](TCommand& self) {
-        IVecdraft* control = CurrentControl();
-        if (!control)
-            return;
+void TEditCommands::FindIdleState() {
+    state_.idle = true;
+    FindSettingChecks();
+    IVecdraft* control = CurrentControl();
+    if (!control)
+        return;
+    // A failing control leaves the parts list's command as it was.
+    try {
         std::int32_t grids = 0;
         Check(control->get_ElementListGridCount(&grids));
-        self.Enabled = grids > 0;
-        self.Checked = ControlFlag(control, &IVecdraft::get_ElementListGridVisible);
+        state_.grid = grids > 0;
+        state_.checked[ckPartsList] = ControlFlag(control, &IVecdraft::get_ElementListGridVisible);
+    } catch (const std::exception&) {
+    }
+}
+
+void TEditCommands::ApplyRules(bool change) {
+    for (const auto& [command, row] : ruled_)
+        ApplyCommandRule(*command, *row, state_, change);
+}
+
+void TEditCommands::CreateUpdateHandlers() {
+    for (const TCommandRow& row : CommandRows())
+        if (row.needs != cnNone || row.check != ckNone)
+            ruled_.emplace_back(&Command(row.id), &row);
+    // The idle update finds the state once, then applies every ruled row to
+    // it; the clipboard is read when it changes, not here.
+    main_.Commands().OnUpdateRules = [this] {
+        FindState(CurrentControl() && !PreviewShown());
+        FindIdleState();
+        ApplyRules(false);
     };
-    Command("ActExportPartsList").OnUpdate = [](TCommand&) {};
 }
 
 void TEditCommands::SymbolToolSelectionChange() {
-    UpdateCommandStates(false);
+    UpdateCommandStates(false, true);
     TDrawingHost* tool = main_.SymbolToolVecdraft();
-    QAction* point = Item(QStringLiteral("TbtnConectionPoint"));
-    if (tool && SelectionCount(tool->Control()) == 0) {
+    if (tool && SelectionCount(tool->Control()) == 0)
         CheckSelectTool();
-        point->setEnabled(false);
-    } else {
-        point->setEnabled(true);
-    }
 }
 
 } // namespace zor::app

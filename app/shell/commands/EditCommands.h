@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -40,8 +42,9 @@ public:
     TCommand* PreviousTool() const { return previousTool_; }
 
     // Enables and shows the commands by whether a drawing is open and what
-    // the current control has selected.
-    void UpdateCommandStates(bool noDrawing);
+    // the current control has selected; with tool, by what the symbol tool's
+    // work area has selected too.
+    void UpdateCommandStates(bool noDrawing, bool tool = false);
     // What the context menus do as they open.
     void PopupMenu1Popup();
     void PopupMenu2Popup();
@@ -50,10 +53,11 @@ public:
     // Paste on a drawing while the clipboard holds a picture, the alignments
     // for a selection of two. Drawing: whether a drawing is there to work on.
     // Change: after a drawing opened, closed, was previewed or changed its
-    // selection, the items of the rows ruled on a change follow too.
-    // Clipboard: as the clipboard page's context menu opens, its rows follow
-    // that page's selection.
-    void UpdateRuledStates(bool drawing, bool change = false, bool clipboard = false);
+    // selection, the items of the rows ruled on a change follow too, and with
+    // tool those ruled by the symbol tool's selection. Clipboard: as the
+    // clipboard page's context menu opens, its rows follow that page's
+    // selection.
+    void UpdateRuledStates(bool drawing, bool change = false, bool clipboard = false, bool tool = false);
     // The symbol tool's control reports a selection change.
     void SymbolToolSelectionChange();
 
@@ -95,6 +99,11 @@ private:
     void CreateUpdateHandlers();
     // Finds the state the rules test, once per update.
     void FindState(bool drawing);
+    // What only the idle update finds: the parts lists, the settings' check marks.
+    void FindIdleState();
+    void FindSettingChecks();
+    // Every ruled row of the table on its command, as a change or the idle update finds the state.
+    void ApplyRules(bool change);
     TCommand& Command(const char* name);
     void ActCopyExecute();
     void ActPasteExecute();
@@ -119,6 +128,8 @@ private:
     // Whether a drawing was there to work on at the last change.
     bool open_ = false;
     TCommandState state_;
+    // The rows with a rule, each beside its command: found once, applied at each update.
+    std::vector<std::pair<TCommand*, const TCommandRow*>> ruled_;
     std::function<vecdraft::IVecdraft*()> controlSource_;
 };
 

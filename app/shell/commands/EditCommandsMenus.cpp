@@ -138,7 +138,7 @@ void TEditCommands::PopupMenu1Popup() {
     UpdateRuledStates(true);
 }
 
-void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard) {
+void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard, bool tool) {
     // Paste is offered whenever the clipboard holds a picture: the engine's copy puts one beside its elements.
     const QMimeData* data = QApplication::clipboard()->mimeData();
     picture_ = data && data->hasImage();
@@ -150,7 +150,11 @@ void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard)
         TDrawingHost* page = main_.Vecdraft1();
         state_.clipboard = page && SelectionCount(page->Control()) > 0;
     }
-    ApplyCommandRules(main_.Commands(), state_, change);
+    if (tool) {
+        TDrawingHost* work = main_.SymbolToolVecdraft();
+        state_.toolSelection = !work || SelectionCount(work->Control()) > 0;
+    }
+    ApplyRules(change);
 }
 
 void TEditCommands::PopupMenu2Popup() {

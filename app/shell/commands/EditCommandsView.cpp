@@ -31,14 +31,16 @@ struct TViewSetting {
     const char* name;
     bool (TCADInfo::*get)() const;
     void (TCADInfo::*set)(bool);
+    // The check mark the idle update sets from the setting, whatever changed it.
+    TCommandCheck check = ckNone;
 };
 constexpr TViewSetting kViewSettings[] = {
     {"actRuler", &TCADInfo::GetShowRuler, &TCADInfo::SetShowRuler},
     {"actGrid", &TCADInfo::GetShowGrid, &TCADInfo::SetShowGrid},
-    {"ActSnapToRuler", &TCADInfo::GetSnapToRuler, &TCADInfo::SetSnapToRuler},
-    {"ActSnapToGrid", &TCADInfo::GetSnapToGrid, &TCADInfo::SetSnapToGrid},
-    {"ActSnapToShare", &TCADInfo::GetSnapToShare, &TCADInfo::SetSnapToShare},
-    {"ActSnapToShapeVertex", &TCADInfo::GetSnapToShapeVertex, &TCADInfo::SetSnapToShapeVertex},
+    {"ActSnapToRuler", &TCADInfo::GetSnapToRuler, &TCADInfo::SetSnapToRuler, ckSnapToRuler},
+    {"ActSnapToGrid", &TCADInfo::GetSnapToGrid, &TCADInfo::SetSnapToGrid, ckSnapToGrid},
+    {"ActSnapToShare", &TCADInfo::GetSnapToShare, &TCADInfo::SetSnapToShare, ckSnapToShape},
+    {"ActSnapToShapeVertex", &TCADInfo::GetSnapToShapeVertex, &TCADInfo::SetSnapToShapeVertex, ckSnapToShapeVertex},
 };
 
 } // namespace
@@ -51,18 +53,12 @@ void TEditCommands::CreateViewCommands() {
         };
     for (const TViewSetting& entry : kViewSettings) {
         TCommand& command = Command(entry.name);
-        const bool snap = QLatin1StringView(entry.name).startsWith(QLatin1StringView("ActSnap"));
         command.OnExecute = [this, entry, &command] {
             TCADInfo cad(main_.DataFolder());
             (cad.*entry.set)(!(cad.*entry.get)());
             command.SetChecked((cad.*entry.get)());
             main_.ApplyViewSettings();
         };
-        // The snaps' checks show the file whatever changed it.
-        if (snap)
-            command.OnUpdate = [this, get = entry.get](TCommand& self) {
-                self.Checked = (TCADInfo(main_.DataFolder()).*get)();
-            };
         command.SetChecked((TCADInfo(main_.DataFolder()).*entry.get)());
     }
 
@@ -102,6 +98,13 @@ void TEditCommands::CreateViewCommands() {
     };
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &main_.Window());
     connect(shortcut, &QShortcut::activated, &fdd, [&fdd] { fdd.Execute(); });
+}
+
+void TEditCommands::FindSettingChecks() {
+    const TCADInfo cad(main_.DataFolder());
+    for (const TViewSetting& entry : kViewSettings)
+        if (entry.check != ckNone)
+            state_.checked[entry.check] = (cad.*entry.get)();
 }
 
 void TEditCommands::UpdateSpanLineButtons() {

@@ -94,7 +94,7 @@ constexpr TCommandRow kRows[] = {
     {"ActZoom800", "", "", "NZoom800", {{"NZoom", 60, "8:1"}}},
     {"actRuler", "Ruler", "", "NRuler", {{"NView", 60, "Ruler", ipCheck}}, "measure", cnOpen | cnWhole},
     {"actGrid", "Grid", "", "NGrid", {{"NView", 70, "Grid", ipCheck}}, "grid-rectangular", cnOpen},
-    {"ActShowPartsList", "Parts List", "", "NAccessList", {{"NView", 100, "Access List"}}, "zor-access-list", cnOpen},
+    {"ActShowPartsList", "Parts List", "", "NAccessList", {{"NView", 100, "Access List"}}, "zor-access-list", cnOpen | cnGrid, cpBoth, "", "", ckPartsList},
     {"ActPartsList", "", "", "NPartsList", {{"NView", 110, "Parts List"}}, "zor-parts-list", cnOpen},
 
     // Insert: the drawing tools, in tag order.
@@ -108,7 +108,7 @@ constexpr TCommandRow kRows[] = {
     {"ActArrow", "Arrow", "", "NArrow,TbtnArrow", {{"NInsert", 80, "Arrow"}, {"TbDrawing", 90, "Arrow", ipCheck}}, "draw-arrow", cnOpen},
     {"ActText", "Text", "", "NText,TbtnText", {{"NInsert", 90, "Text"}, {"TbDrawing", 100, "Text", ipCheck}}, "draw-text", cnOpen},
     {"ActImage", "Image", "", "NImage,TbtnImage", {{"NInsert", 110, "Image..."}, {"TbDrawing", 110, "Image", ipCheck}}, "insert-image", cnOpen},
-    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", {{"TbDrawing", 120, "Conection Point", ipHidden | ipCheck}}, "zor-connection-point", cnOpen, cpSymbolTool},
+    {"ActConectionPoint", "Conection Point", "", "TbtnConectionPoint", {{"TbDrawing", 120, "Conection Point", ipHidden | ipCheck}}, "zor-connection-point", cnOpen | cnToolSelection, cpSymbolTool},
     {"ActConnectLine", "Draw Connect Line Tool", "", "TbtnConnectLine", {{"TbDrawing", 130, "Draw Connect Line Tool", ipCheck}}, "zor-connector", cnOpen},
     {"ActContextConnectLine", "", "", "ConnectLine1", {{"PopupMenu1", 40, "Draw Connect Line Tool", ipWithNone}}, "", cnNone, cpBoth, "", "ActConnectLine"},
     {"ActPolyLine", "PolyLine", "", "Polygon1,ToolButton1", {{"NInsert", 20, "PolyLine"}, {"TbDrawing", 60, "PolyLine", ipCheck}}, "draw-polyline", cnOpen},
@@ -184,10 +184,10 @@ constexpr TCommandRow kRows[] = {
     {"ActContextBackward", "", "", "NRightMenuBackward", {{"NRightMenuShpae", 140, "Send Backward"}}, "", cnNone, cpBoth, "", "ActBackward"},
     {"ActGroup", "Group", "", "TbtnGroup,Group1", {{"TbStruceure", 10, "Group"}, {"PopupMenu1", 120, "Group", ipWithMany}}, "object-group", cnDrawing | cnTwo},
     {"ActUnGroup", "UnGroup", "", "TbtnUnGroup,UnGroup1", {{"TbStruceure", 20, "UnGroup"}, {"PopupMenu1", 130, "UnGroup", ipWithGroup}}, "object-ungroup", cnDrawing | cnUngroup},
-    {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler", {{"TbSnap", 10, "Snap To Ruler", ipCheck}}, "snap-guideline", cnOpen},
-    {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid", {{"TbSnap", 20, "Snap To Grid", ipCheck}}, "snap-grid-guide-intersections", cnOpen},
-    {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare", {{"TbSnap", 40, "Snap To Shape", ipCheck}}, "snap-nodes-path", cnOpen},
-    {"ActSnapToShapeVertex", "Snap To Shape Vertex", "", "TbtnSnapToShapeVertex", {{"TbSnap", 30, "Snap To Shape Vertex", ipCheck}}, "snap-nodes-cusp", cnOpen},
+    {"ActSnapToRuler", "Snap To Ruler", "", "TbtnSnapToRuler", {{"TbSnap", 10, "Snap To Ruler", ipCheck}}, "snap-guideline", cnOpen, cpBoth, "", "", ckSnapToRuler},
+    {"ActSnapToGrid", "Snap To Grid", "", "TbtnSnapToGrid", {{"TbSnap", 20, "Snap To Grid", ipCheck}}, "snap-grid-guide-intersections", cnOpen, cpBoth, "", "", ckSnapToGrid},
+    {"ActSnapToShare", "Snap To Shape", "", "TbtnSnapToShare", {{"TbSnap", 40, "Snap To Shape", ipCheck}}, "snap-nodes-path", cnOpen, cpBoth, "", "", ckSnapToShape},
+    {"ActSnapToShapeVertex", "Snap To Shape Vertex", "", "TbtnSnapToShapeVertex", {{"TbSnap", 30, "Snap To Shape Vertex", ipCheck}}, "snap-nodes-cusp", cnOpen, cpBoth, "", "", ckSnapToShapeVertex},
     {"ActCross", "Cross", "", "TbnCross", {{"ToolBar1", 10, "Cross", ipCheck}}, "zor-span-cross"},
     {"ActRoundness", "Roundness", "", "TbnRoundness", {{"ToolBar1", 20, "Roundness", ipCheck}}, "zor-span-roundness"},
 
@@ -254,14 +254,16 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state) {
             return std::nullopt;
         const bool open = state.open || ((needs & cnPreviewed) && state.previewed);
         return open && (!(needs & cnSelected) || state.selected > 0) && (!(needs & cnUndo) || state.undo) &&
-               (!(needs & cnRedo) || state.redo) && (!(needs & cnCodes) || state.codes);
+               (!(needs & cnRedo) || state.redo) && (!(needs & cnCodes) || state.codes) &&
+               (!(needs & cnToolSelection) || state.toolSelection.value_or(true));
     }
-    if ((needs & cnClipboard) && !state.clipboard)
+    if (((needs & cnClipboard) && !state.clipboard) || ((needs & cnGrid) && !state.grid))
         return std::nullopt;
     return (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
            (!(needs & cnThree) || state.selected >= 3) && (!(needs & cnUngroup) || state.ungroup) &&
            (!(needs & cnPicture) || state.picture) && (!(needs & cnUndo) || state.undo) &&
-           (!(needs & cnRedo) || state.redo) && (!(needs & cnClipboard) || *state.clipboard);
+           (!(needs & cnRedo) || state.redo) && (!(needs & cnClipboard) || *state.clipboard) &&
+           (!(needs & cnGrid) || *state.grid);
 }
 
 std::span<const TCommandRow> CommandRows() {
@@ -324,9 +326,18 @@ void EnableItems(const TCommand& command, bool enabled) {
 } // namespace
 
 void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change) {
+    if (row.check != ckNone)
+        if (const std::optional<bool> checked = state.checked[row.check])
+            command.SetChecked(*checked);
     const bool onChange = row.needs & cnOnChange;
-    if (row.needs == cnNone || (onChange && !change))
+    if (row.needs == cnNone)
         return;
+    if (onChange && !change) {
+        if (const std::uint16_t facts = row.needs & cnCommandAtIdle; facts && state.idle)
+            if (const std::optional<bool> enabled = Allows(facts, state))
+                command.SetEnabled(*enabled);
+        return;
+    }
     const std::optional<bool> enabled = Allows(row.needs, state);
     if (!enabled)
         return;
@@ -335,12 +346,6 @@ void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandS
     if (!onChange || (row.needs & cnWhole))
         command.SetEnabled(*enabled);
     EnableItems(command, *enabled);
-}
-
-void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change) {
-    for (const TCommandRow& row : kRows)
-        if (TCommand* command = commands.Find(QString::fromLatin1(row.id)))
-            ApplyCommandRule(*command, row, state, change);
 }
 
 } // namespace zor::app

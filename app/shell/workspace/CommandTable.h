@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,14 +47,38 @@ enum TCommandNeeds : std::uint16_t {
                        // items, shown only on a drawing, rest while none is open
     cnWhole = 1024,    // the command follows too, not its items alone
     cnCodes = 2048,    // the settings show connector codes element by element
-    cnOnChange = cnOpen | cnPreviewed | cnSelected | cnWhole | cnCodes,
+    // Found as the symbol tool's work area changes its selection: there is
+    // one; other changes leave it out of the rule.
+    cnToolSelection = 8192,
+    cnOnChange = cnOpen | cnPreviewed | cnSelected | cnWhole | cnCodes | cnToolSelection,
     // Found as the clipboard page's context menu opens, for the command and
     // all its items: an element selected on that page.
     cnClipboard = 4096,
+    // Found at idle, as long as a drawing control is there: it holds a parts
+    // list.
+    cnGrid = 16384,
+    // The control's facts a row ruled on a change may name beside its change
+    // bits: at idle its command alone follows them, and its items take what
+    // changed in the command.
+    cnCommandAtIdle = cnUndo | cnRedo | cnGrid,
+};
+
+// What a command's check mark shows, found at idle; ckNone leaves it to the
+// code that keeps it.
+enum TCommandCheck : std::uint8_t {
+    ckNone,
+    ckPartsList, // the drawing's parts lists are shown
+    ckSnapToRuler,
+    ckSnapToGrid,
+    ckSnapToShape,
+    ckSnapToShapeVertex,
+    ckCount,
 };
 
 // What the rules are tested against, found once for each pass over the rows.
 struct TCommandState {
+    // Found by the idle update, not by a change or a context menu opening.
+    bool idle = false;
     bool drawing = false;
     std::int32_t selected = 0;
     bool ungroup = false;
@@ -65,6 +90,12 @@ struct TCommandState {
     bool codes = false;
     // Only while the clipboard page's context menu opens.
     std::optional<bool> clipboard;
+    // Only at idle with a drawing control.
+    std::optional<bool> grid;
+    // Only as the symbol tool's work area changes its selection.
+    std::optional<bool> toolSelection;
+    // Each check mark's state, by TCommandCheck; none where it was not found.
+    std::array<std::optional<bool>, ckCount> checked{};
 };
 
 // Where an item sits: the menu, submenu, tool bar or context menu holding it
@@ -90,7 +121,7 @@ struct TItemPlace {
 // it with all its items; drawingItems are items that only the drawing
 // program shows, of a command both programs have. Runs names the command
 // whose handler this one runs: items that act as that command's do, under a
-// rule of their own.
+// rule of their own. Check says what the command's check mark shows.
 struct TCommandRow {
     const char* id;
     const char* caption = "";
@@ -102,6 +133,7 @@ struct TCommandRow {
     std::uint8_t programs = cpBoth;
     const char* drawingItems = "";
     const char* runs = "";
+    std::uint8_t check = ckNone;
 };
 
 // Every command, in no particular order; ids are unique.
@@ -120,9 +152,10 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state);
 
 // Enables row's command by what the state allows: a row ruled at idle with
 // the command and every item linked to it; with change, a row ruled on a
-// change with its items only (with cnWhole, the command as well). A row without a rule is left alone.
+// change with its items only (with cnWhole, the command as well); at idle,
+// such a row's command by the control's facts it names. Checks the command
+// by what its check mark shows, where the state has it. A row without a rule
+// is left alone.
 void ApplyCommandRule(TCommand& command, const TCommandRow& row, const TCommandState& state, bool change);
-// The same for every row of the table.
-void ApplyCommandRules(TCommandList& commands, const TCommandState& state, bool change);
 
 } // namespace zor::app

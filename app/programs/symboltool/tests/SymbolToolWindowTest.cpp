@@ -296,7 +296,7 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
     Idle();
     vecdraft::IVecdraft& control = Tool(*main);
     TCommand& ungroup = *main->Commands().Find(QStringLiteral("ActUnGroup"));
-    ungroup.OnUpdate(ungroup);
+    main->Commands().UpdateAll();
     EXPECT_FALSE(ungroup.Enabled);
     TFrmDrawCAD scratch;
     io::MemoryStream data;
@@ -305,7 +305,7 @@ TEST_F(SymbolToolWindowTest, UngroupIsOfferedForASingleSelectedSymbol) {
     ASSERT_EQ(KindOf(*symbol.Get()), vecdraft::etElement);
     Check(control.Select(nullptr, vecdraft::saDeselectAll));
     Check(control.Select(symbol.Get(), vecdraft::saSelect));
-    ungroup.OnUpdate(ungroup);
+    main->Commands().UpdateAll();
     EXPECT_TRUE(ungroup.Enabled);
 }
 

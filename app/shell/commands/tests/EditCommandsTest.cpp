@@ -876,3 +876,51 @@ TEST_F(EditCommandsTest, AClickWithTheTextToolPlacesATextThere) {
 
 } // namespace
 } // namespace zor::app::test
+
+namespace zor::app::test {
+namespace {
+
+// The parts list's command is offered while the drawing holds a parts list and
+// checked while the lists show, as the idle update finds it whatever changed
+// the drawing; its menu item goes off with it.
+TEST_F(EditCommandsTest, ThePartsListCommandFollowsTheDrawingsListsAtIdle) {
+    TCommand& command = Command("ActShowPartsList");
+    QAction* item = Item("NAccessList");
+    com::ComPtr<vecdraft::IGridElement> grid;
+    const auto shown = [this](bool on) {
+        Check(Control().put_ElementListGridVisible(on ? com::VARIANT_TRUE : com::VARIANT_FALSE));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled, checked, itemEnabled;
+    } const steps[] = {
+        {"a parts list drawn",
+         [&] {
+             Symbol("CYL-DA", 20, 20, QStringLiteral("A1"));
+             Check(Control().DrawElementListGrid({50, 50, 0}, grid.Put()));
+             shown(true);
+         },
+         true, true, true},
+        {"the lists hidden by the control", [&] { shown(false); }, true, false, true},
+        {"the lists shown from the menu", [&] { item->trigger(); }, true, true, true},
+        {"the parts list deleted",
+         [&] {
+             Check(Control().Select(grid.Get(), vecdraft::saDeselectAll));
+             Check(Control().Select(grid.Get(), vecdraft::saSelect));
+             Check(Control().Delete());
+         },
+         false, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        main_->Commands().UpdateAll();
+        EXPECT_EQ(command.Enabled, step.enabled);
+        EXPECT_EQ(command.Checked, step.checked);
+        EXPECT_EQ(item->isEnabled(), step.itemEnabled);
+    }
+}
+
+} // namespace
+} // namespace zor::app::test
