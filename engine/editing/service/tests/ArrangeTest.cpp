@@ -262,3 +262,40 @@ TEST_F(ArrangeTest, AMirrorThatChangesNothingMakesNoUndoStep) {
 }
 
 } // namespace
+
+namespace {
+
+// A nudge that leaves the drawing as it was (the shape lies so far out that
+// a unit is lost in its coordinates' rounding, as a damaged file may put it)
+// makes no undo step either.
+TEST_F(ArrangeTest, ANudgeThatMovesNothingMakesNoUndoStep) {
+    struct Case {
+        const char* what;
+        TCADArrayPoint points;
+        TCADPoint offset;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a line near the origin, across", {P(0, 0), P(10, 0)}, P(1, 0), true},
+        {"a line far out, across", {P(1e300, 0), P(2e300, 0)}, P(1, 0), false},
+        {"a line far out, up", {P(1e300, 0), P(2e300, 0)}, P(0, 1), true},
+        {"a line reaching far out from the origin, across", {P(0, 0), P(1e300, 0)}, P(1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        TElement* box = Put(Box(20, 0, 30, 10));
+        TElement* shape = Put(Plain(Shape<TPolyLineGeometry>(c.points)));
+        Select({box});
+        service->Inching(P(1, 0));
+        service->History().Undo();
+        Select({shape});
+        const auto before = Bytes();
+        service->Inching(c.offset);
+        EXPECT_EQ(Bytes() != before, c.changes);
+        EXPECT_EQ(service->History().CurrentIndex(), c.changes ? 0 : -1);
+        EXPECT_EQ(service->History().NothingToRedo(), c.changes) << "the first nudge is still there to redo";
+    }
+}
+
+} // namespace
