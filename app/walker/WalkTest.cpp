@@ -90,17 +90,6 @@ const TFoundOnce kFoundInDraw[] = {
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "popup D1 93.5 152.9 | item NRightMenuForward\n"
      "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
-    {"a nudge of a group so far out that a millimetre is lost in its rounding was taken for a command that did "
-     "nothing, and made an undo step that changed nothing",
-     0, 0,
-     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
-     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
-     "menu Layout1\n"
-     "menu Zoom1\n"
-     "menu NSelectAll\n"
-     "button TbtnGroup\n"
-     "menu NRotate90\n"
-     "button TbtnNudgeRigth\n"},
     {"a click on a parts list's row, which makes no undo step, was taken for a change Undo missed", 0, 0,
      "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
      "drop symbol 3 5 D1 50.0 50.0\n"

@@ -189,10 +189,6 @@ protected:
                   const std::function<void(TCommand&)>& execute = nullptr);
     // The same for a group; an empty group is dropped and none is returned.
     TCommand* RunGroup(std::unique_ptr<TCommandGroup> group);
-    // The same, tried out of the history first: where the elements and all
-    // that follows them are stored as they were, it is taken back and makes
-    // no undo step that changes nothing, and the redo steps stay.
-    void RunUnlessUnchanged(std::unique_ptr<TCommandGroup> group, const std::vector<TElement*>& elements);
     // The selected elements with a geometry, in selection order.
     std::vector<TElement*> Selected() const;
     // Snapping that leaves out what moves.

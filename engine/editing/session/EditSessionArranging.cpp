@@ -144,34 +144,30 @@ void TEditSession::Mirror(int mirrorX, int mirrorY) {
                                                                mirrorY));
             mirrored.push_back(element);
         }
-    // A selection that is its own mirror image stays as it was.
-    RunUnlessUnchanged(std::move(group), mirrored);
+    if (group->Count() == 0)
+        return;
+    // A selection that is its own mirror image stays as it was: tried out of
+    // the history first, it makes no undo step that changes nothing, and the
+    // redo steps the history would drop stay.
+    const std::vector<std::uint8_t> before = StoredWithFollowers(mirrored);
+    {
+        const TEditHold held(*this);
+        group->Execute();
+        if (StoredWithFollowers(mirrored) == before) {
+            group->Undo();
+            return;
+        }
+    }
+    Run(std::move(group), true, [](TCommand&) {});
 }
 
 void TEditSession::Inching(const TCADPoint& offset) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Nudge));
-    const std::vector<TElement*> moved = Selected();
-    for (TElement* element : moved)
+    for (TElement* element : Selected())
         group->Add(std::make_unique<TMoveElementCommand>(*this, *element, offset));
-    // Elements so far out that the offset is lost in their rounding stay.
-    RunUnlessUnchanged(std::move(group), moved);
-}
-
-void TEditSession::RunUnlessUnchanged(std::unique_ptr<TCommandGroup> group, const std::vector<TElement*>& elements) {
-    if (group->Count() == 0)
-        return;
-    const std::vector<std::uint8_t> before = StoredWithFollowers(elements);
-    {
-        const TEditHold held(*this);
-        group->Execute();
-        if (StoredWithFollowers(elements) == before) {
-            group->Undo();
-            return;
-        }
-    }
-    Run(std::move(group), true, [](TCommand&) {});
+    RunGroup(std::move(group));
 }
 
 void TEditSession::Combination() {
