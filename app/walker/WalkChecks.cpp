@@ -250,7 +250,7 @@ TWalkChecks::~TWalkChecks() {
 QString TWalkChecks::State(TFrmMain& main) const {
     QStringList state;
     for (const TWalkDrawing& drawing : Drawings(main))
-        state << ViewState(drawing) << DrawingOrder(*drawing.control);
+        state << ViewState(drawing) << DrawingOrder(*drawing.control) << ConnectorCodesShown(*drawing.control);
     for (const QAction* action : main.findChildren<QAction*>())
         if (!action->objectName().isEmpty())
             state << QStringLiteral("%1 %2%3").arg(action->objectName()).arg(action->isChecked()).arg(action->isVisible());

@@ -116,6 +116,21 @@ QString DrawingOrder(vecdraft::IVecdraft& control) {
     return layers.join(u';');
 }
 
+QString ConnectorCodesShown(vecdraft::IVecdraft& control) {
+    QStringList ids;
+    const auto elements = ElementsOf(control);
+    for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i) {
+        const auto element = ItemOf(*elements.Get(), i);
+        com::VARIANT_BOOL shown = com::VARIANT_FALSE;
+        Check(element->get_BConnectorCode(&shown));
+        std::int32_t id = 0;
+        Check(element->get_ID(&id));
+        if (shown != com::VARIANT_FALSE)
+            ids << QString::number(id);
+    }
+    return ids.join(u',');
+}
+
 QPoint WindowPoint(vecdraft::IVecdraft& control, double x, double y) {
     std::int32_t wx = 0, wy = 0;
     Check(control.WorldToWindow(x, y, 0, &wx, &wy));

@@ -44,6 +44,10 @@ QString ViewState(const TWalkDrawing& drawing);
 // alone (Send to Back) does not show in the bytes, which keep the elements in
 // the drawing's own order.
 QString DrawingOrder(vecdraft::IVecdraft& control);
+// The elements that show their connector codes, by their IDs: a flag the
+// file does not keep, which the view reads as it paints a group's numbered
+// texts and the context menu shows as a check.
+QString ConnectorCodesShown(vecdraft::IVecdraft& control);
 // The window pixel of a world point.
 QPoint WindowPoint(vecdraft::IVecdraft& control, double x, double y);
 

@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPointF>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -193,6 +195,43 @@ bool SpacedAlready(vecdraft::IVecdraft& control, bool across) {
     return true;
 }
 
+// The offset each nudge item moves the selection by, Y upwards.
+std::optional<QPointF> NudgeOf(const QString& item) {
+    static const std::pair<const char*, QPointF> kNudges[] = {
+        {"TbtnNudgeUp", {0, 1}}, {"TbtnNudgeDown", {0, -1}}, {"TbtnNudgeLeft", {-1, 0}}, {"TbtnNudgeRigth", {1, 0}}};
+    for (const auto& [name, offset] : kNudges)
+        if (item == QLatin1StringView(name))
+            return offset;
+    return std::nullopt;
+}
+
+// The element and all it holds keep their extent when moved by the offset.
+bool LostInRounding(vecdraft::IElement& element, QPointF offset) {
+    vecdraft::TxCADRect r{};
+    Check(element.get_Rect(&r));
+    for (const double x : {r.LeftTop.x, r.RightBottom.x})
+        if (x + offset.x() != x)
+            return false;
+    for (const double y : {r.LeftTop.y, r.RightBottom.y})
+        if (y + offset.y() != y)
+            return false;
+    const auto children = ChildrenOf(element);
+    for (std::int32_t i = 0; i < CountOf(*children.Get()); ++i)
+        if (!LostInRounding(*ItemOf(*children.Get(), i).Get(), offset))
+            return false;
+    return true;
+}
+
+bool NudgeMovesNothing(vecdraft::IVecdraft& control, QPointF offset) {
+    const auto selection = SelectionOf(control);
+    for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
+        const auto element = ItemOf(*selection.Get(), i);
+        if (KindOf(*element.Get()) != vecdraft::etConnector && !LostInRounding(*element.Get(), offset))
+            return false;
+    }
+    return true;
+}
+
 const QPlainTextEdit* TextTyped(TFrmMain& main) {
     for (const TWalkDrawing& drawing : Drawings(main))
         for (const QPlainTextEdit* edit : drawing.view->findChildren<QPlainTextEdit*>())
@@ -324,10 +363,10 @@ QString WhyQuietIsRight(TFrmMain& main, const QString& item) {
                      "NRightMenuFilpvertical", "NRightMenuFilpHorizontal"}) &&
         OnlySelected(*control, {vecdraft::etConnector, vecdraft::etGrid}, true))
         return QStringLiteral("only flat shapes, connectors or parts lists selected");
-    // A connector is not moved but follows its ends.
-    if (Among(item, {"TbtnNudgeUp", "TbtnNudgeDown", "TbtnNudgeLeft", "TbtnNudgeRigth"}) &&
-        OnlySelected(*control, {vecdraft::etConnector}, false))
-        return QStringLiteral("only connectors selected");
+    // A connector is not moved but follows its ends; an element as far out
+    // as a damaged file may put it loses the millimetre in its rounding.
+    if (const std::optional<QPointF> nudge = NudgeOf(item); nudge && NudgeMovesNothing(*control, *nudge))
+        return QStringLiteral("only connectors, or elements too far out to move a millimetre, selected");
     // Commands on the selection, offered before the first selection change
     // sets the states (the symbol tool makes none at its start): with too
     // few elements selected they have nothing to act on.

@@ -110,6 +110,14 @@ const TFoundOnce kFoundInDraw[] = {
      "drop symbol 18 5 D2 102.0 161.3\n"
      "key D2 Delete\n"
      "menu NUndo\n"},
+    {"the connector codes of a dropped circuit shown, a flag the file does not keep, was taken for a command that did "
+     "nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "skin BtnSelect5\n"
+     "drop circuit 4 5 D1 164.0 124.0\n"
+     "popup D1 93.5 152.9 | item NRightMenuForward\n"
+     "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {
