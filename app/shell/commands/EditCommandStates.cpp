@@ -81,6 +81,14 @@ void TEditCommands::FindState(bool drawing) {
         state_.redo = ControlFlag(control, &IVecdraft::get_EnableRedo);
     } catch (const std::exception&) {
     }
+    // A failing control leaves the parts list's command as it was.
+    if (control)
+        try {
+            std::int32_t grids = 0;
+            Check(control->get_ElementListGridCount(&grids));
+            state_.grid = grids > 0;
+        } catch (const std::exception&) {
+        }
 }
 
 void TEditCommands::FindIdleState() {
@@ -89,11 +97,7 @@ void TEditCommands::FindIdleState() {
     IVecdraft* control = CurrentControl();
     if (!control)
         return;
-    // A failing control leaves the parts list's command as it was.
     try {
-        std::int32_t grids = 0;
-        Check(control->get_ElementListGridCount(&grids));
-        state_.grid = grids > 0;
         state_.checked[ckPartsList] = ControlFlag(control, &IVecdraft::get_ElementListGridVisible);
     } catch (const std::exception&) {
     }

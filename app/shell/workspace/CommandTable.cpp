@@ -255,7 +255,8 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state) {
         const bool open = state.open || ((needs & cnPreviewed) && state.previewed);
         return open && (!(needs & cnSelected) || state.selected > 0) && (!(needs & cnUndo) || state.undo) &&
                (!(needs & cnRedo) || state.redo) && (!(needs & cnCodes) || state.codes) &&
-               (!(needs & cnToolSelection) || state.toolSelection.value_or(true));
+               (!(needs & cnToolSelection) || state.toolSelection.value_or(true)) &&
+               (!(needs & cnGrid) || state.grid.value_or(false));
     }
     if (((needs & cnClipboard) && !state.clipboard) || ((needs & cnGrid) && !state.grid))
         return std::nullopt;

@@ -54,12 +54,11 @@ enum TCommandNeeds : std::uint16_t {
     // Found as the clipboard page's context menu opens, for the command and
     // all its items: an element selected on that page.
     cnClipboard = 4096,
-    // Found at idle, as long as a drawing control is there: it holds a parts
-    // list.
+    // Found as long as a drawing control is there: it holds a parts list.
     cnGrid = 16384,
     // The control's facts a row ruled on a change may name beside its change
-    // bits: at idle its command alone follows them, and its items take what
-    // changed in the command.
+    // bits: its items follow them on a change, as the command does at idle;
+    // at idle the items take what changed in the command.
     cnCommandAtIdle = cnUndo | cnRedo | cnGrid,
 };
 
@@ -90,7 +89,7 @@ struct TCommandState {
     bool codes = false;
     // Only while the clipboard page's context menu opens.
     std::optional<bool> clipboard;
-    // Only at idle with a drawing control.
+    // Only with a drawing control.
     std::optional<bool> grid;
     // Only as the symbol tool's work area changes its selection.
     std::optional<bool> toolSelection;

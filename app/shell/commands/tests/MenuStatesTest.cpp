@@ -7,6 +7,7 @@
 
 #include "DrawingWindowFixture.h"
 
+#include "CommandTable.h"
 #include "Commands.h"
 #include "EditCommands.h"
 #include "MainFrame.h"
@@ -85,6 +86,19 @@ protected:
         Menu(scenario, *main.EditCommands()->PopupMenu2(), lines);
         return lines;
     }
+    static void Run(TFrmMain& main, const char* command) {
+        ASSERT_TRUE(main.Commands().Find(QString::fromLatin1(command))->Execute()) << command;
+        Settle();
+    }
+    // The first count elements of the drawing, none for zero.
+    static void Select(TFrmMain& main, std::size_t count) {
+        vecdraft::IVecdraft& control = *main.CurrentDrawingControl();
+        Check(control.Select(nullptr, vecdraft::saDeselectAll));
+        const auto elements = TopLevel(control);
+        for (std::size_t i = 0; i < count && i < elements.size(); ++i)
+            Check(control.Select(elements[i].Get(), vecdraft::saSelect));
+        Settle();
+    }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& line : lines)
@@ -105,18 +119,9 @@ TEST_F(MenuStatesTest, EveryItemShowsAsRecordedFromAFreshWindowThroughAPreview) 
     QApplication::clipboard()->clear();
     const auto main = Shown();
     Settle();
-    const auto run = [&main](const char* command) {
-        ASSERT_TRUE(main->Commands().Find(QString::fromLatin1(command))->Execute()) << command;
-        Settle();
-    };
+    const auto run = [&main](const char* command) { Run(*main, command); };
     const auto control = [&main]() -> vecdraft::IVecdraft& { return *main->CurrentDrawingControl(); };
-    const auto select = [&](std::size_t count) {
-        Check(control().Select(nullptr, vecdraft::saDeselectAll));
-        const auto elements = TopLevel(control());
-        for (std::size_t i = 0; i < count && i < elements.size(); ++i)
-            Check(control().Select(elements[i].Get(), vecdraft::saSelect));
-        Settle();
-    };
+    const auto select = [&main](std::size_t count) { Select(*main, count); };
     std::vector<std::string> lines = States("fresh", *main);
     const auto record = [&](const char* scenario) {
         const std::vector<std::string> more = States(scenario, *main);
@@ -162,6 +167,64 @@ TEST_F(MenuStatesTest, EveryItemShowsAsRecordedFromAFreshWindowThroughAPreview) 
         ++i;
     }
     EXPECT_EQ(i, lines.size()) << "more items than recorded";
+}
+
+// An item that can be clicked runs its command: none looks enabled while its
+// command, or the one it runs, would refuse the click. Both programs, from a
+// fresh window through selections, a parts list and a preview to no drawing.
+TEST_F(MenuStatesTest, NoItemLooksEnabledWhileItsCommandWouldNotRun) {
+    const auto main = Shown();
+    Settle();
+    TCommandList& commands = main->Commands();
+    const auto runs = [&commands](const char* id) {
+        const TCommand* command = commands.Find(QString::fromLatin1(id));
+        return command && command->Enabled && command->OnExecute;
+    };
+    const auto check = [&](const char* scenario) {
+        SCOPED_TRACE(scenario);
+        for (const TCommandRow& row : CommandRows()) {
+            const TCommand* command = commands.Find(QString::fromLatin1(row.id));
+            ASSERT_NE(command, nullptr) << row.id;
+            const bool clickRuns = runs(row.id) && (!*row.runs || runs(row.runs));
+            for (const QAction* item : command->Items())
+                if (item && !item->menu() && item->isEnabled()) {
+                    EXPECT_TRUE(clickRuns) << row.id << " " << item->objectName().toStdString();
+                }
+        }
+    };
+    const auto control = [&main]() -> vecdraft::IVecdraft& { return *main->CurrentDrawingControl(); };
+    const auto select = [&main](std::size_t count) { Select(*main, count); };
+    const auto run = [&main](const char* command) { Run(*main, command); };
+    check("fresh");
+    for (double x : {20.0, 60.0, 100.0})
+        Socket(control(), x);
+    Settle();
+    check("elements, none selected");
+    select(1);
+    check("one selected");
+    select(3);
+    check("three selected");
+    Check(control().Combination());
+    Settle();
+    check("a group selected");
+    select(0);
+    com::ComPtr<vecdraft::IGridElement> grid;
+    Check(control().DrawElementListGrid({50, 200, 0}, grid.Put()));
+    Settle();
+    check("a parts list");
+    select(0);
+    check("a parts list, none selected");
+    Check(control().Select(grid.Get(), vecdraft::saSelect));
+    Check(control().Delete());
+    Settle();
+    check("the parts list deleted");
+    run("ActPreview");
+    check("preview");
+    run("ActClose");
+    check("preview closed");
+    messages.answers = {QMessageBox::No};
+    run("ActClose");
+    check("no drawing");
 }
 
 } // namespace
