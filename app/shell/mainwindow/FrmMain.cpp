@@ -39,9 +39,7 @@ TFrmMain::TFrmMain(TOptions options, QWidget* parent)
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(mdi_);
     resize(1024, 740);
-    TCommand& update = commands_->Add(QStringLiteral("Update1"));
-    update.Enabled = false;
-    update.OnExecute = [this] { Update1Click(); };
+    commands_->Handle("Update1", [this] { Update1Click(); });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
         UpdateTitle();
         CheckWindowMenu();

@@ -156,7 +156,7 @@ constexpr TCommandRow kRows[] = {
     // Help
     {"actHelpF1", "", "", "NHelpTopics", {{"NHelp", 10, "Help"}}, "help-contents"},
     {"ActGuide", "", "", "NGuide", {{"NHelp", 20, "Guide"}}, "view-readermode"},
-    {"Update1", "", "", "Update1", {{"NHelp", 30, "Update..."}}, "download"},
+    {"Update1", "", "", "Update1", {{"NHelp", 30, "Update..."}}, "download", cnNever},
     {"N14", "", "", "N14", {{"NHelp", 40, "Maintenance", ipHidden}}, "", cnNone, cpNone},
     {"ActAbout", "", "", "NVersionInfo", {{"NHelp", 60, "About..."}}, "help-about"},
     // Hidden, yet its key works: the window holds it, not the item.
@@ -260,7 +260,7 @@ std::optional<bool> Allows(std::uint16_t needs, const TCommandState& state) {
     }
     if (((needs & cnClipboard) && !state.clipboard) || ((needs & cnGrid) && !state.grid))
         return std::nullopt;
-    return (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
+    return !(needs & cnNever) && (!(needs & cnDrawing) || state.drawing) && (!(needs & cnTwo) || state.selected >= 2) &&
            (!(needs & cnThree) || state.selected >= 3) && (!(needs & cnUngroup) || state.ungroup) &&
            (!(needs & cnPicture) || state.picture) && (!(needs & cnUndo) || state.undo) &&
            (!(needs & cnRedo) || state.redo) && (!(needs & cnClipboard) || *state.clipboard) &&
@@ -290,6 +290,9 @@ void LinkCommandRows(TCommandList& commands, const std::function<QAction*(const 
         command.SecondaryShortCuts = keys;
         if (!(row.programs & program))
             command.Visible = false;
+        // Off from the start, before any update finds a state.
+        if (row.needs & cnNever)
+            command.Enabled = false;
         if (*row.runs)
             command.OnExecute = [&commands, runs = QString::fromLatin1(row.runs)] {
                 if (TCommand* other = commands.Find(runs))

@@ -56,6 +56,8 @@ enum TCommandNeeds : std::uint16_t {
     cnClipboard = 4096,
     // Found as long as a drawing control is there: it holds a parts list.
     cnGrid = 16384,
+    // Shown, never offered: nothing in the program enables it.
+    cnNever = 32768,
     // The control's facts a row ruled on a change may name beside its change
     // bits: its items follow them on a change, as the command does at idle;
     // at idle the items take what changed in the command.
