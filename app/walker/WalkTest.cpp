@@ -118,6 +118,19 @@ const TFoundOnce kFoundInDraw[] = {
      "drop circuit 4 5 D1 164.0 124.0\n"
      "popup D1 93.5 152.9 | item NRightMenuForward\n"
      "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
+    {"the clipboard page's Copy, after a dialog had closed, copied from the drawing window: the walk's press did not "
+     "activate the main window, as a click does, so the page it focused did not have the keyboard",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "menu NSelectAll\n"
+     "key D1 Ctrl+C\n"
+     "skin BtnSelect6\n"
+     "key C Ctrl+V\n"
+     "drag C 60.0 130.0 140.0 70.0\n"
+     "click D1 150.0 150.0\n"
+     "menu NVersionInfo | dialog AboutBox cancel\n"
+     "popup C 100.0 100.0 | item Copy1\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {
