@@ -194,6 +194,8 @@ bool TWalkActions::RunMenu(TFrmMain& main, const TWalkStep& step) {
     QAction* item = step.words.size() == 2 ? WindowItem(main, step) : main.Frame()->Action(step.Word(0));
     if (!Reachable(item))
         return false;
+    // The click that opens the menu activates the window.
+    TWalkInput::Activate(&main);
     TriggerInMenus(item);
     return true;
 }

@@ -404,16 +404,17 @@ QString TWalkChecks::ProbeEmptyStep(TFrmMain& main, const TBefore& before) {
         // selection is put back for the steps to come.
         const QString order = DrawingOrder(control);
         const std::vector<std::int32_t> selected = SelectedIds(control);
-        Check(control.Undo());
-        const bool shows = DrawingBytes(control, scratch_ / "empty.zord") != now || DrawingOrder(control) != order;
-        if (CanRedo(control))
-            Check(control.Redo());
+        bool shows = false;
+        UndoThenRedo(control, 1, [&](const QByteArray& undone) {
+            shows = undone != now || DrawingOrder(control) != order;
+            return true;
+        });
         if (SelectedIds(control) != selected) {
             Check(control.Select(nullptr, vecdraft::saDeselectAll));
             SelectIds(control, selected);
         }
-        if (!SameLaidOut(DrawingBytes(control, scratch_ / "empty.zord"), now))
-            return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
+        if (QString fault = NotGivenBack(drawing, now); !fault.isEmpty())
+            return fault;
         if (!shows)
             return QStringLiteral("%1: the step changed nothing but made an undo step, whose Undo shows nothing")
                 .arg(drawing.name);
@@ -433,32 +434,42 @@ bool TWalkChecks::OwnMirrorImage(TFrmMain& main, const QString& item) {
     return DrawingBytes(mirror, scratch_ / "mirrored.zord") == copy;
 }
 
+std::vector<QByteArray> TWalkChecks::UndoThenRedo(vecdraft::IVecdraft& control, int most,
+                                                 const std::function<bool(const QByteArray&)>& enough) {
+    std::vector<QByteArray> undone;
+    do {
+        Check(control.Undo());
+        undone.push_back(DrawingBytes(control, scratch_ / "probe.zord"));
+    } while (!enough(undone.back()) && int(undone.size()) < most && CanUndo(control));
+    for (std::size_t i = 0; i < undone.size() && CanRedo(control); ++i)
+        Check(control.Redo());
+    return undone;
+}
+
+QString TWalkChecks::NotGivenBack(const TWalkDrawing& drawing, const QByteArray& now) {
+    if (SameLaidOut(DrawingBytes(*drawing.control, scratch_ / "probe.zord"), now))
+        return {};
+    return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
+}
+
 QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now,
                                bool changedInPlace) {
     vecdraft::IVecdraft& control = *drawing.control;
     if (!CanUndo(control) || !IsEditable(control))
         return {};
     // Undone, the step's change goes; a step may have made a few undo steps.
-    int undos = 0;
-    QByteArray undone;
-    std::vector<QByteArray> undoneEach;
-    do {
-        Check(control.Undo());
-        ++undos;
-        undone = DrawingBytes(control, scratch_ / "probe.zord");
-        undoneEach.push_back(undone);
-    } while (!SameButCounter(undone, was) && undos < kUndosAStep && CanUndo(control));
+    const std::vector<QByteArray> undoneEach =
+        UndoThenRedo(control, kUndosAStep, [&](const QByteArray& undone) { return SameButCounter(undone, was); });
+    const QByteArray& undone = undoneEach.back();
     bool reached = SameButCounter(undone, was);
-    for (int i = 0; i < undos && CanRedo(control); ++i)
-        Check(control.Redo());
     // Undos that went past the step's own change (the step itself undid
     // something) may reach steps older than a change made in place: their
     // Redo gives back the elements as the history keeps them, without that
     // change, and nothing after that compares.
     if (changedInPlace && !reached)
         return {};
-    if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
-        return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
+    if (QString fault = NotGivenBack(drawing, now); !fault.isEmpty())
+        return fault;
     // A step that undid something is taken back by Redo.
     const bool undidSomething = !reached && CanRedo(control);
     if (undidSomething) {

@@ -6,8 +6,14 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
+
+namespace zor::vecdraft {
+class IVecdraft;
+} // namespace zor::vecdraft
 
 namespace zor::app {
 class TDrawingHost;
@@ -59,6 +65,12 @@ private:
     // walk's own leaves the drawing's bytes as they are.
     bool OwnMirrorImage(TFrmMain& main, const QString& item);
     QString ProbeUndo(const TWalkDrawing& drawing, const QByteArray& was, const QByteArray& now, bool changedInPlace);
+    // Undoes up to most steps, until enough holds for the bytes one left,
+    // then redoes as many; the bytes after each Undo, in order.
+    std::vector<QByteArray> UndoThenRedo(vecdraft::IVecdraft& control, int most,
+                                         const std::function<bool(const QByteArray&)>& enough);
+    // The fault of a drawing that its Undo and Redo did not bring back to now.
+    QString NotGivenBack(const TWalkDrawing& drawing, const QByteArray& now);
     QString SaveAndReopen(const QString& name, const QByteArray& bytes);
     // The bytes with their parts lists laid out again, as the first change
     // to a drawing does: a file from elsewhere may hold an older layout,

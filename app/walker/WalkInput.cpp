@@ -1,5 +1,6 @@
 #include "WalkInput.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -39,6 +40,8 @@ void TWalkInput::Send(const TEvent& event) {
     if (!window)
         return;
     const QPoint at = widget->mapTo(top, event.at);
+    if (event.kind == TKind::Press || event.kind == TKind::DoubleClick)
+        Activate(top);
     switch (event.kind) {
     case TKind::Move: QTest::mouseMove(window, at); break;
     case TKind::Press: QTest::mousePress(window, event.button, event.modifiers, at); break;
@@ -46,6 +49,18 @@ void TWalkInput::Send(const TEvent& event) {
     case TKind::DoubleClick: QTest::mouseDClick(window, event.button, event.modifiers, at); break;
     case TKind::Key: QTest::keyClick(window, event.key, event.modifiers); break;
     }
+}
+
+void TWalkInput::Activate(QWidget* widget) {
+    QWidget* top = widget ? widget->window() : nullptr;
+    if (!top || !top->isVisible() || top == QApplication::activeWindow())
+        return;
+    // A press into an open menu, or past a modal window, activates nothing.
+    if (top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip || QApplication::activePopupWidget())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
+        return;
+    QApplication::setActiveWindow(top);
 }
 
 void TWalkInput::Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

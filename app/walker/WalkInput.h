@@ -33,6 +33,10 @@ public:
     static void Drag(QWidget* widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}, int steps = 4);
     // A key to the focused widget of widget's window.
     static void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // Makes widget's window the active one, as the window system does when
+    // the user clicks into it: then the widget a press focuses has the
+    // keyboard, which decides what the commands act on.
+    static void Activate(QWidget* widget);
 
 private:
     struct TPlay;

@@ -245,6 +245,8 @@ bool TWalkActions::RunKey(TFrmMain& main, const TWalkStep& step) {
         const std::optional<TWalkDrawing> drawing = DrawingNamed(main, step.Word(0));
         if (!drawing || !Usable(*drawing))
             return false;
+        // The user clicked into the drawing first.
+        TWalkInput::Activate(drawing->view);
         drawing->view->setFocus(Qt::MouseFocusReason);
         receiver = drawing->view;
     } else if (QWidget* focus = QApplication::focusWidget()) {

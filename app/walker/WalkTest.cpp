@@ -118,6 +118,23 @@ const TFoundOnce kFoundInDraw[] = {
      "drop circuit 4 5 D1 164.0 124.0\n"
      "popup D1 93.5 152.9 | item NRightMenuForward\n"
      "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
+    {"the clipboard page's Copy copied from the drawing window after a dialog had closed: the walk's press did not "
+     "activate the main window, as a click does, so the page it focused did not have the keyboard; and without a "
+     "drawing window the page's Copy was offered with no control to act on, and did nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "menu NSelectAll\n"
+     "key D1 Ctrl+C\n"
+     "skin BtnSelect6\n"
+     "key C Ctrl+V\n"
+     "drag C 60.0 130.0 140.0 70.0\n"
+     "click D1 150.0 150.0\n"
+     "menu NVersionInfo | dialog AboutBox cancel\n"
+     "popup C 100.0 100.0 | item Copy1\n"
+     "menu NClose | message No\n"
+     "drag C 60.0 130.0 140.0 70.0\n"
+     "popup C 100.0 100.0 | item Copy1\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

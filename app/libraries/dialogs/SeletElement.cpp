@@ -53,7 +53,9 @@ TFrmSeletElement::TFrmSeletElement(QWidget* parent) : TfrmShell(parent) {
 
 void TFrmSeletElement::FormShow() {
     Accepted = false;
-    Preview(1);
+    // With nothing listed the selection stays as it is, for OK to go on with.
+    if (Elements && !Elements->empty())
+        Preview(1);
 }
 
 void TFrmSeletElement::Preview(int row) {

@@ -148,7 +148,7 @@ void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard,
         state_.codes = TCADInfo(main_.DataFolder()).GetShowConnectorCodeType() == 0;
     if (clipboard) {
         TDrawingHost* page = main_.Vecdraft1();
-        state_.clipboard = page && SelectionCount(page->Control()) > 0;
+        state_.clipboard = drawing && page && SelectionCount(page->Control()) > 0;
     }
     if (tool) {
         TDrawingHost* work = main_.SymbolToolVecdraft();
@@ -157,8 +157,10 @@ void TEditCommands::UpdateRuledStates(bool drawing, bool change, bool clipboard,
     ApplyRules(change);
 }
 
+// Without a drawing window the commands have no control to act on, the
+// page's own items included: they are offered only beside one.
 void TEditCommands::PopupMenu2Popup() {
-    UpdateRuledStates(true, false, true);
+    UpdateRuledStates(CurrentControl() != nullptr, false, true);
 }
 
 } // namespace zor::app

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace zor::app {
 
 using namespace vecdraft;
@@ -210,9 +212,6 @@ bool TPropertyCommand::ChooseSelectedElement() {
     for (std::size_t i = 1; i < elements.size(); ++i)
         if (ShownInPartsList(*elements[i].Get()))
             listed.push_back(elements[i]);
-    // Nothing to choose from: as if cancelled, with the selection untouched.
-    if (listed.empty())
-        return false;
     std::unique_ptr<TFrmSeletElement> chooser(CreateForm<TFrmSeletElement>(context_.parent));
     chooser->Filling = true;
     TStringGrid& grid = *chooser->sgElementList;
@@ -220,7 +219,9 @@ bool TPropertyCommand::ChooseSelectedElement() {
     const QString names[] = {CodeName(), NameName(), ModelName(), CommentName()};
     for (int col = 0; col < 4; ++col)
         grid.SetCell(col, 0, names[col]);
-    grid.SetRowCount(static_cast<int>(listed.size()) + 1);
+    // Nothing listed still shows the chooser, with its one empty row: OK goes
+    // on to the parts list's own dialog, Cancel ends the command.
+    grid.SetRowCount(std::max(2, static_cast<int>(listed.size()) + 1));
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const auto properties = PropertiesOf(*listed[i].Get());
         for (int col = 0; col < 4; ++col)

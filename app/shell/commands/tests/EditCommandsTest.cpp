@@ -674,6 +674,16 @@ TEST_F(EditCommandsTest, TheClipboardPageMenuOffersCutCopyAndDeleteForItsSelecti
             EXPECT_EQ(Item(name)->isEnabled(), selected) << name;
         EXPECT_EQ(Item("Paste1")->isEnabled(), Command("ActPaste").Enabled) << "as the Edit menu's Paste";
     }
+    // Without a drawing window the commands have no control to act on: with
+    // a selection on the page and a copy to paste, none is offered.
+    Check(page.Copy());
+    for (TFrmDrawCAD* window : main_->DrawingWindows())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main_->CurrentDrawingControl(), nullptr);
+    Edit().PopupMenu2Popup();
+    for (const char* name : {"Cut1", "Copy1", "Delete3", "Paste1"})
+        EXPECT_FALSE(Item(name)->isEnabled()) << name;
 }
 
 // One state for Paste, whatever showed it last: a context menu opened with

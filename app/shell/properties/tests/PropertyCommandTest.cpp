@@ -506,12 +506,30 @@ TEST_F(PropertyCommandTest, APartsListWithOthersNarrowsToTheElementToEdit) {
     EXPECT_EQ(SelectedIds(), selected);
     EXPECT_EQ(dialogs_.shown.size(), 1);
 
-    // None listed: no chooser, nothing fails.
+    // None listed: the chooser still comes, with one empty row, shown as the
+    // user sees it; Cancel ends there, OK goes on to the parts list's dialog.
+    // Either way the selection stays.
     Check(a->put_ShowInDetailList(com::VARIANT_FALSE));
     Check(c->put_ShowInDetailList(com::VARIANT_FALSE));
-    dialogs_.shown.clear();
-    EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
-    EXPECT_TRUE(dialogs_.shown.isEmpty());
+    dialogs_.actions[QStringLiteral("FrmPartList")] = [](QDialog&) { return int(QDialog::Rejected); };
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SelectOnly({grid.Get(), a.Get(), hidden.Get(), c.Get()});
+        dialogs_.shown.clear();
+        rows = 0;
+        dialogs_.actions[QStringLiteral("FrmSeletElement")] = [&](QDialog& dialog) {
+            auto& chooser = dynamic_cast<TFrmSeletElement&>(dialog);
+            chooser.show();
+            rows = chooser.sgElementList->RowCount();
+            (ok ? chooser.btn1 : chooser.Button1)->click();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+        EXPECT_TRUE(main_->Commands().Find(QStringLiteral("ActProperty"))->Execute());
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(dialogs_.shown, ok ? QStringList({QStringLiteral("FrmSeletElement"), QStringLiteral("FrmPartList")})
+                                     : QStringList({QStringLiteral("FrmSeletElement")}));
+        EXPECT_EQ(SelectedIds(), selected);
+    }
 }
 
 TEST_F(PropertyCommandTest, PartsListColumnEditsReachTheSymbolsOnlyOnConfirmation) {
