@@ -3,6 +3,10 @@
 // How long input waits while the main thread works between events: another
 // thread posts a stamped event every millisecond, as the window system hands
 // on input, and each is timed when the main thread's event loop delivers it.
+// On a loaded machine the posting thread may not run for a while; the main
+// thread's processor time between two deliveries then counts work during
+// which no input waited. Each event also carries the main thread's processor
+// time when it was posted: what the main thread spent while it waited.
 
 #include "BenchTimes.h"
 
@@ -15,6 +19,9 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 namespace zor::bench {
 
 class TInputProbe : public QObject {
@@ -23,11 +30,13 @@ public:
     void Start() {
         waitMax_ = 0;
         cpuGapMax_ = 0;
+        waitCpuMax_ = 0;
         lastCpu_ = ThreadCpuSeconds();
+        pthread_getcpuclockid(pthread_self(), &mainClock_);
         posting_ = true;
         poster_ = std::thread([this] {
             while (posting_) {
-                QCoreApplication::postEvent(this, new TStamped);
+                QCoreApplication::postEvent(this, new TStamped(MainCpuSeconds()));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -42,6 +51,8 @@ public:
     double WaitMaxSeconds() const { return waitMax_; }
     // The most processor time the main thread spent between two deliveries.
     double CpuGapMaxSeconds() const { return cpuGapMax_; }
+    // The most processor time the main thread spent while one event waited.
+    double WaitCpuMaxSeconds() const { return waitCpuMax_; }
 
 protected:
     bool event(QEvent* event) override {
@@ -53,6 +64,7 @@ protected:
         waitMax_ = std::max(waitMax_, waited);
         const double cpu = ThreadCpuSeconds();
         cpuGapMax_ = std::max(cpuGapMax_, cpu - lastCpu_);
+        waitCpuMax_ = std::max(waitCpuMax_, cpu - static_cast<TStamped*>(event)->postedCpu);
         lastCpu_ = cpu;
         return true;
     }
@@ -60,14 +72,23 @@ protected:
 private:
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 1);
     struct TStamped : QEvent {
-        TStamped() : QEvent(kType) {}
+        explicit TStamped(double mainCpu) : QEvent(kType), postedCpu(mainCpu) {}
         std::chrono::steady_clock::time_point posted = std::chrono::steady_clock::now();
+        double postedCpu;
     };
+
+    double MainCpuSeconds() const {
+        timespec now{};
+        clock_gettime(mainClock_, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
 
     std::atomic<bool> posting_ = false;
     std::thread poster_;
     double waitMax_ = 0;
     double cpuGapMax_ = 0;
+    double waitCpuMax_ = 0;
+    clockid_t mainClock_{};
     double lastCpu_ = 0;
 };
 

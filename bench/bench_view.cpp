@@ -175,9 +175,10 @@ void BM_PaintDocumentZoomedIn(benchmark::State& state) {
 // first picture of the new zoom shows and until the repaint behind it is
 // done, beside a whole paint at the same zoom (the step as it was), the two
 // interleaved; wall and processor time. While the repaint runs, input posted
-// every millisecond from another thread: the longest it waited (wall) and
-// the most processor time between two deliveries, the median and the worst
-// over the steps.
+// every millisecond from another thread: the longest it waited (wall), the
+// most processor time between two deliveries, and the most the main thread
+// spent while one input waited (no posting thread starved by the machine's
+// load counts), the median and the worst over the steps.
 void BM_ZoomStep(benchmark::State& state) {
     SheetView sheetView(FittedSheet(state));
     TCADView& view = sheetView.view;
@@ -187,6 +188,7 @@ void BM_ZoomStep(benchmark::State& state) {
     TInputProbe probe;
     std::vector<double> waits;
     std::vector<double> gaps;
+    std::vector<double> waitCpus;
     bool zoomOut = false;
     for (auto _ : state) {
         const TSpanStart step;
@@ -199,6 +201,7 @@ void BM_ZoomStep(benchmark::State& state) {
         probe.Stop();
         waits.push_back(probe.WaitMaxSeconds());
         gaps.push_back(probe.CpuGapMaxSeconds());
+        waitCpus.push_back(probe.WaitCpuMaxSeconds());
         view.repaint();
         full.Add(step);
         const TSpanStart anchor;
@@ -217,6 +220,7 @@ void BM_ZoomStep(benchmark::State& state) {
     };
     report(waits, "input_wait");
     report(gaps, "input_gap_cpu");
+    report(waitCpus, "input_wait_cpu");
     first.ReportAgainst(state, whole, "first_per_whole");
     full.ReportAgainst(state, whole, "full_per_whole");
     state.counters["goal_first_ms"] = 16;

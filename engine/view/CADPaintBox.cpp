@@ -1,5 +1,6 @@
 #include "view/CADPaintBox.h"
 #include "base/FlagScope.h"
+#include "gdi/LargeImage.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ void Notify(const Notification& notification, Args&&... args) {
 
 // Sets a flag for a scope.
 QImage NewBuffer(const QSize& size) {
-    QImage buffer(size, QImage::Format_RGB32);
+    QImage buffer = gdi::LargeImage(size, QImage::Format_RGB32);
     buffer.fill(gdi::ToQColor(kWindowColor));
     return buffer;
 }

@@ -6,6 +6,7 @@
 #include "model/document/CADViewData.h"
 #include "model/math/DeviceRounding.h"
 #include "gdi/Color.h"
+#include "gdi/LargeImage.h"
 #include "view/render/CADViewPort.h"
 
 #include <QPainter>
@@ -132,7 +133,7 @@ bool TCADView::ZoomFromPicture(bool zoomOut) {
     // made again anyway, and a screen-sized picture is not made anew.
     QImage& scaled = piecesPicture_;
     if (scaled.size() != buffer.size() || scaled.format() != buffer.format())
-        scaled = QImage(buffer.size(), buffer.format());
+        scaled = gdi::LargeImage(buffer.size(), buffer.format());
     scaled.fill(gdi::ToQColor(backgroundColor_));
     {
         QPainter painter(&scaled);

@@ -4,6 +4,7 @@
 #include "view/CADView.h"
 
 #include "gdi/ImageCanvas.h"
+#include "gdi/LargeImage.h"
 #include "model/document/CADViewData.h"
 #include "model/elements/Element.h"
 #include "view/render/CADDrawGeometry.h"
@@ -104,7 +105,7 @@ void TCADView::StartPieces() {
     // As a whole paint starts, into the picture of the pieces.
     const QImage& buffer = BackBufferAsIs();
     if (piecesPicture_.size() != buffer.size() || piecesPicture_.format() != buffer.format())
-        piecesPicture_ = QImage(buffer.size(), buffer.format());
+        piecesPicture_ = gdi::LargeImage(buffer.size(), buffer.format());
     piecesPicture_.fill(gdi::ToQColor(backgroundColor_));
     piecesCanvas_ = std::make_unique<gdi::ImageCanvas>(piecesPicture_);
     PaintPageLayer(*piecesCanvas_);
@@ -249,7 +250,7 @@ void TCADView::RepaintBufferAreas(const std::vector<QRect>& areas) {
 
 void TCADView::RepaintAreas(QImage& buffer, const std::vector<QRect>& areas) {
     if (areaBuffer_.size() != buffer.size() || areaBuffer_.format() != buffer.format())
-        areaBuffer_ = QImage(buffer.size(), buffer.format());
+        areaBuffer_ = gdi::LargeImage(buffer.size(), buffer.format());
     QRect reach;
     for (const QRect& area : areas)
         reach |= area.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
