@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,7 +54,15 @@ inline void WriteGuid(const GUID& guid, io::Stream& stream) {
 // True when the next 16 bytes are `expected`, which are then passed.
 // Otherwise (another GUID, or the stream ends first) the position stays, so
 // an older record without a GUID can be read from where it starts.
-inline bool ReadOptionalGuid(io::Stream& stream, const GUID& expected) {
+[[gnu::always_inline]] inline bool ReadOptionalGuid(io::Stream& stream, const GUID& expected) {
+    static_assert(sizeof(GUID) == 16, "a GUID is its 16 stored bytes");
+    // Compared where it lies: every record starts with one.
+    if (const std::uint8_t* bytes = stream.PeekInPlace(sizeof(GUID))) {
+        if (std::memcmp(bytes, &expected, sizeof(GUID)) != 0)
+            return false;
+        stream.Skip(sizeof(GUID));
+        return true;
+    }
     GUID g;
     if (!stream.Peek(&g, sizeof g) || g != expected)
         return false;

@@ -121,6 +121,9 @@ public:
         }
         return PeekSlow(buffer, n);
     }
+    // The next n bytes where they lie, without moving the position; null
+    // when the window holds fewer (then Peek copies them).
+    const std::uint8_t* PeekInPlace(std::size_t n) const { return WindowHolds(readEnd_, n) ? cursor_ : nullptr; }
     // Moves the position on by n bytes.
     void Skip(std::size_t n) {
         if (WindowHolds(readEnd_, n))
@@ -163,14 +166,23 @@ public:
     }
 
     // Writes the values one after another, with one check for room: for the
-    // fixed runs of fields that records are made of.
+    // fixed runs of fields that records are made of. Each goes straight to
+    // the window: gathered first in a local array, the copy out of it would
+    // read wider than the stores that filled it, which stalls the processor.
     template <class... T>
-    void WriteValues(const T&... values) {
+    [[gnu::always_inline]] void WriteValues(const T&... values) {
         static_assert((std::is_trivially_copyable_v<T> && ...));
-        std::uint8_t bytes[(sizeof(T) + ...)];
+        constexpr std::size_t n = (sizeof(T) + ...);
+        if (WindowHolds(writeEnd_, n)) {
+            std::uint8_t* at = cursor_;
+            ((std::memcpy(at, &values, sizeof(T)), at += sizeof(T)), ...);
+            Wrote(n);
+            return;
+        }
+        std::uint8_t bytes[n];
         std::size_t at = 0;
         ((std::memcpy(bytes + at, &values, sizeof(T)), at += sizeof(T)), ...);
-        WriteBuffer(bytes, sizeof bytes);
+        Write(bytes, n);
     }
 
     [[gnu::always_inline]] std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }

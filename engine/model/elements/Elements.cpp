@@ -221,9 +221,7 @@ void TElements::Swap(TElements& other) {
 
 void TElements::SaveToStream(io::Stream& stream, int depth) const {
     const std::vector<TElement*>& items = Items();
-    stream.WriteInt32(io::StoredCount(items.size()));
-    com::WriteGuid(ElementListGuid, stream);
-    stream.WriteInt32(kElementListVersion);
+    stream.WriteValues(io::StoredCount(items.size()), ElementListGuid, kElementListVersion);
     for (const TElement* element : items)
         ElementFactory().WriteElement(*element, stream, depth);
 }

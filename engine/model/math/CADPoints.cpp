@@ -1,5 +1,6 @@
 #include "model/math/CADPoints.h"
 
+#include <cstring>
 #include <utility>
 
 namespace zor {
@@ -118,6 +119,15 @@ void WritePointArray(const TCADArrayPoint& points, io::Stream& stream) {
 void ReadPointArray(TCADArrayPoint& points, io::Stream& stream) {
     const std::int32_t count = stream.ReadInt32();
     stream.RequireAvailable(count, sizeof(TCADPoint), "point count");
+    const auto bytes = static_cast<std::size_t>(count) * sizeof(TCADPoint);
+    // Where the stream lends its bytes the read cannot fall short: one copy,
+    // straight into the array.
+    if (const std::uint8_t* at = stream.PeekInPlace(bytes)) {
+        points.assign(static_cast<std::size_t>(count), TCADPoint{});
+        std::memcpy(points.data(), at, bytes);
+        stream.Skip(bytes);
+        return;
+    }
     // Read aside, without a block for the counts a geometry keeps inside.
     TInlineVector<TCADPoint, 8> loaded(static_cast<std::size_t>(count));
     stream.ReadBuffer(loaded.data(), loaded.size() * sizeof(TCADPoint));

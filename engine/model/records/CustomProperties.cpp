@@ -74,6 +74,24 @@ void ReadText(TPropText& text, io::Stream& stream) {
     stream.ReadBuffer(text.Prepare(size), size);
 }
 
+// A property's name, shared from the stream's bytes where it lends them;
+// scratch holds it otherwise.
+TPropName ReadName(io::Stream& stream, std::string& scratch) {
+    const std::int32_t length = stream.ReadInt32();
+    if (length <= 0)
+        return TPropName();
+    stream.RequireAvailable(length, 1, "string length");
+    const auto size = static_cast<std::size_t>(length);
+    if (const std::uint8_t* at = stream.PeekInPlace(size)) {
+        TPropName name(std::string_view(reinterpret_cast<const char*>(at), size));
+        stream.Skip(size);
+        return name;
+    }
+    scratch.resize(size);
+    stream.ReadBuffer(scratch.data(), size);
+    return TPropName(scratch);
+}
+
 } // namespace
 
 PropertyConversionError::PropertyConversionError(const std::string& propertyName)
@@ -430,10 +448,7 @@ void TCustomProperties::StoreValue(Item& item, const com::Variant& value) {
 }
 
 void TCustomProperties::SaveToStream(io::Stream& stream) const {
-    WriteGuid(CustomPropertiesGuid, stream);
-    WriteGuid(CustomPropertiesVersionGuid, stream);
-    stream.WriteInt32(CurrentVersion);
-    stream.WriteInt32(GetCount());
+    stream.WriteValues(CustomPropertiesGuid, CustomPropertiesVersionGuid, CurrentVersion, GetCount());
     for (const Item& item : items_)
         WriteItem(item, stream);
 }
@@ -458,9 +473,7 @@ void TCustomProperties::WriteItem(const Item& item, io::Stream& stream) {
     case TPropKind::Other: WriteVariantToStream(*item.other, stream, false); break;
     default: break; // a kind from a damaged record, which has no value bytes
     }
-    stream.WriteBool(item.valueShow);
-    stream.WriteBool(item.isTitles);
-    stream.WriteBool(item.isLabel);
+    stream.WriteValues(io::StoredBool(item.valueShow), io::StoredBool(item.isTitles), io::StoredBool(item.isLabel));
 }
 
 void TCustomProperties::LoadFromStream(io::Stream& stream) {
@@ -475,14 +488,12 @@ void TCustomProperties::LoadFromStream(io::Stream& stream) {
     items.reserve(static_cast<std::size_t>(count));
     std::string name;
     for (std::int32_t i = 0; i < count; ++i)
-        items.push_back(ReadItem(stream, version, name));
+        ReadItem(items.emplace_back(), stream, version, name);
     items_ = std::move(items);
 }
 
-TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int32_t version, std::string& name) {
-    Item item;
-    ReadStreamString(name, stream);
-    item.name = TPropName(name);
+void TCustomProperties::ReadItem(Item& item, io::Stream& stream, std::int32_t version, std::string& name) {
+    item.name = ReadName(stream, name);
     // A kind above Other has no value bytes, so the record stays in step.
     const auto kind = static_cast<TPropKind>(stream.ReadUInt8());
     switch (kind) {
@@ -512,7 +523,6 @@ TCustomProperties::Item TCustomProperties::ReadItem(io::Stream& stream, std::int
         item.isTitles = stream.ReadBool();
     if (version >= 2)
         item.isLabel = stream.ReadBool();
-    return item;
 }
 
 } // namespace zor

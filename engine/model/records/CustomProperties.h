@@ -143,8 +143,8 @@ private:
     static com::Variant ValueOf(const Item& item);
     static void StoreValue(Item& item, const com::Variant& value);
     static void WriteItem(const Item& item, io::Stream& stream);
-    // Name: scratch room for the name as it is read.
-    static Item ReadItem(io::Stream& stream, std::int32_t version, std::string& name);
+    // Into a fresh item; name: scratch room for the name as it is read.
+    static void ReadItem(Item& item, io::Stream& stream, std::int32_t version, std::string& name);
     int FindOrAppend(std::string_view name);
     const Item* At(int index) const;
     Item* At(int index);

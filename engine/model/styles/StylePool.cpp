@@ -43,14 +43,20 @@ std::shared_ptr<const TStyle> TStylePool::Read(io::Stream& stream) {
 std::shared_ptr<const TStyle> TStylePool::Find(io::Stream& stream) const {
     if (lengths_.empty())
         return nullptr;
-    // One copy of the next bytes, as many as the longest record kept, serves
-    // every candidate; near the stream's end, what is left.
-    std::uint8_t copy[kMaxRecord];
+    // The next bytes, as many as the longest record kept, serve every
+    // candidate: where they lie when the stream lends them, else one copy;
+    // near the stream's end, what is left.
+    std::uint8_t buffer[kMaxRecord];
     std::size_t have = *std::max_element(lengths_.begin(), lengths_.end());
-    if (!stream.Peek(copy, have)) {
-        have = static_cast<std::size_t>(std::min<std::int64_t>(stream.Remaining(), static_cast<std::int64_t>(have)));
-        if (have == 0 || !stream.Peek(copy, have))
-            return nullptr;
+    const std::uint8_t* copy = stream.PeekInPlace(have);
+    if (!copy) {
+        copy = buffer;
+        if (!stream.Peek(buffer, have)) {
+            have =
+                static_cast<std::size_t>(std::min<std::int64_t>(stream.Remaining(), static_cast<std::int64_t>(have)));
+            if (have == 0 || !stream.Peek(buffer, have))
+                return nullptr;
+        }
     }
     const auto take = [&](std::uint32_t i) {
         const Entry& entry = entries_[i - 1];

@@ -129,7 +129,7 @@ TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
         std::vector<std::uint8_t> block(70000), got(70000), expected(70000);
 
         for (int step = 0; step < 4000; ++step) {
-            const std::size_t operation = pick(10);
+            const std::size_t operation = pick(11);
             const std::size_t n = blockSizes[pick(5)];
             for (std::size_t i = 0; i < n; ++i)
                 block[i] = static_cast<std::uint8_t>(random());
@@ -146,6 +146,7 @@ TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
             case 6: expectedCount = reference.Read(expected.data(), 4); break;
             case 7: reference.Seek(target); break;
             case 8: reference.SetSize(std::min(target, size + 40)); break;
+            case 9: reference.Write(block.data(), 7); break;
             default: break; // a peek
             }
             for (Stream* stream : streams) {
@@ -185,12 +186,27 @@ TEST(Stream, MemoryAndFileAgreeWithAPlainStreamThroughARandomMix) {
                     break;
                 case 7: stream->Seek(static_cast<std::int64_t>(target)); break;
                 case 8: stream->SetSize(static_cast<std::int64_t>(std::min(target, size + 40))); break;
+                case 9: {
+                    // A run of fields of mixed sizes, as records write them.
+                    std::uint8_t first;
+                    std::int16_t second;
+                    std::int32_t third;
+                    std::memcpy(&first, block.data(), 1);
+                    std::memcpy(&second, block.data() + 1, 2);
+                    std::memcpy(&third, block.data() + 3, 4);
+                    stream->WriteValues(first, second, third);
+                    break;
+                }
                 default: {
                     const std::int64_t at = stream->Position();
                     std::uint8_t peeked[16];
                     const bool whole = stream->Peek(peeked, sizeof peeked);
                     ASSERT_EQ(stream->Position(), at);
                     ASSERT_EQ(whole, stream->Remaining() >= 16);
+                    // Lent in place, the same bytes.
+                    if (const std::uint8_t* inPlace = stream->PeekInPlace(sizeof peeked)) {
+                        ASSERT_TRUE(std::equal(peeked, peeked + sizeof peeked, inPlace));
+                    }
                     break;
                 }
                 }
