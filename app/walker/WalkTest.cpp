@@ -118,6 +118,17 @@ const TFoundOnce kFoundInDraw[] = {
      "drop circuit 4 5 D1 164.0 124.0\n"
      "popup D1 93.5 152.9 | item NRightMenuForward\n"
      "popup D1 122.0 155.0 | item NLabelConnectorCode\n"},
+    {"a nudge of a group so far out that a millimetre is lost in its rounding was taken for a command that did "
+     "nothing, and made an undo step that changed nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "menu Layout1\n"
+     "menu Zoom1\n"
+     "menu NSelectAll\n"
+     "button TbtnGroup\n"
+     "menu NRotate90\n"
+     "button TbtnNudgeRigth\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -189,6 +189,10 @@ protected:
                   const std::function<void(TCommand&)>& execute = nullptr);
     // The same for a group; an empty group is dropped and none is returned.
     TCommand* RunGroup(std::unique_ptr<TCommandGroup> group);
+    // The same, where the group may change nothing: run with updates held,
+    // it is taken back when the elements and all that follows them are stored
+    // as they were, and then makes no undo step (the steps to redo stay).
+    void RunUnlessUnchanged(std::unique_ptr<TCommandGroup> group, const std::vector<TElement*>& elements);
     // The selected elements with a geometry, in selection order.
     std::vector<TElement*> Selected() const;
     // Snapping that leaves out what moves.

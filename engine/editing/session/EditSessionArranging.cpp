@@ -144,30 +144,35 @@ void TEditSession::Mirror(int mirrorX, int mirrorY) {
                                                                mirrorY));
             mirrored.push_back(element);
         }
-    if (group->Count() == 0)
-        return;
-    // A selection that is its own mirror image stays as it was: tried out of
-    // the history first, it makes no undo step that changes nothing, and the
-    // redo steps the history would drop stay.
-    const std::vector<std::uint8_t> before = StoredWithFollowers(mirrored);
-    {
-        const TEditHold held(*this);
-        group->Execute();
-        if (StoredWithFollowers(mirrored) == before) {
-            group->Undo();
-            return;
-        }
-    }
-    Run(std::move(group), true, [](TCommand&) {});
+    // A selection that is its own mirror image stays as it was.
+    RunUnlessUnchanged(std::move(group), mirrored);
 }
 
 void TEditSession::Inching(const TCADPoint& offset) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Nudge));
-    for (TElement* element : Selected())
+    const std::vector<TElement*> moved = Selected();
+    for (TElement* element : moved)
         group->Add(std::make_unique<TMoveElementCommand>(*this, *element, offset));
-    RunGroup(std::move(group));
+    // Elements so far out that the offset is lost in their rounding stay.
+    RunUnlessUnchanged(std::move(group), moved);
+}
+
+void TEditSession::RunUnlessUnchanged(std::unique_ptr<TCommandGroup> group, const std::vector<TElement*>& elements) {
+    if (group->Count() == 0)
+        return;
+    // One hold for the trial and the step: the view repaints only where the
+    // elements were and are.
+    const TEditHold held(*this);
+    const std::vector<std::uint8_t> before = StoredWithFollowers(elements);
+    group->Execute();
+    if (StoredWithFollowers(elements) == before) {
+        group->Undo();
+        return;
+    }
+    // Done already: pushed, not run again.
+    history_.Add(std::move(group));
 }
 
 void TEditSession::Combination() {

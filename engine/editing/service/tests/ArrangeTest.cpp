@@ -3,6 +3,7 @@
 
 #include "support/ServiceFixture.h"
 
+#include <functional>
 #include <string>
 
 using namespace zor;
@@ -44,6 +45,24 @@ protected:
             EXPECT_NEAR(got[i].Right, expected[i].Right, 1e-9);
             EXPECT_NEAR(got[i].Top, expected[i].Top, 1e-9);
         }
+    }
+
+    // On a drawing with a nudge undone (a step to redo), the operation on a
+    // shape of those points makes an undo step exactly where it changes the
+    // drawing; one that does not leaves the step to redo.
+    void ExpectAStepOnlyOnAChange(const TCADArrayPoint& points, const std::function<void()>& operation, bool changes) {
+        Restart();
+        TElement* box = Put(Box(20, 0, 30, 10));
+        TElement* shape = Put(Plain(Shape<TPolyLineGeometry>(points)));
+        Select({box});
+        service->Inching(P(1, 0));
+        service->History().Undo();
+        Select({shape});
+        const auto before = Bytes();
+        operation();
+        EXPECT_EQ(Bytes() != before, changes);
+        EXPECT_EQ(service->History().CurrentIndex(), changes ? 0 : -1);
+        EXPECT_EQ(service->History().NothingToRedo(), changes) << "the nudge is still there to redo";
     }
 
     std::vector<TElement*> elements;
@@ -246,18 +265,29 @@ TEST_F(ArrangeTest, AMirrorThatChangesNothingMakesNoUndoStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
-        TElement* box = Put(Box(20, 0, 30, 10));
-        TElement* shape = Put(Plain(Shape<TPolyLineGeometry>(c.points)));
-        Select({box});
-        service->Inching(P(1, 0));
-        service->History().Undo();
-        Select({shape});
-        const auto before = Bytes();
-        service->Mirror(c.horizontal, c.vertical);
-        EXPECT_EQ(Bytes() != before, c.changes);
-        EXPECT_EQ(service->History().CurrentIndex(), c.changes ? 0 : -1);
-        EXPECT_EQ(service->History().NothingToRedo(), c.changes) << "the nudge is still there to redo";
+        ExpectAStepOnlyOnAChange(c.points, [&] { service->Mirror(c.horizontal, c.vertical); }, c.changes);
+    }
+}
+
+// A nudge that leaves the drawing as it was (the shape lies so far out that
+// a unit is lost in its coordinates' rounding, as a damaged file may put it)
+// makes no undo step either.
+TEST_F(ArrangeTest, ANudgeThatMovesNothingMakesNoUndoStep) {
+    struct Case {
+        const char* what;
+        TCADArrayPoint points;
+        TCADPoint offset;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a line near the origin, across", {P(0, 0), P(10, 0)}, P(1, 0), true},
+        {"a line far out, across", {P(1e300, 0), P(2e300, 0)}, P(1, 0), false},
+        {"a line far out, up", {P(1e300, 0), P(2e300, 0)}, P(0, 1), true},
+        {"a line reaching far out from the origin, across", {P(0, 0), P(1e300, 0)}, P(1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectAStepOnlyOnAChange(c.points, [&] { service->Inching(c.offset); }, c.changes);
     }
 }
 
