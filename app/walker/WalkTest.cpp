@@ -129,6 +129,11 @@ const TFoundOnce kFoundInDraw[] = {
      "button TbtnGroup\n"
      "menu NRotate90\n"
      "button TbtnNudgeRigth\n"},
+    {"a flip of a parts list, which its layout puts back as it was, made an undo step that changed nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "menu NPartsList\n"
+     "popup D1 110.0 145.0 | item NRightMenuFilpHorizontal\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -138,8 +138,10 @@ void TEditSession::Mirror(int mirrorX, int mirrorY) {
         return;
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Mirror));
     std::vector<TElement*> mirrored;
+    // A connector follows its ends; a parts list is laid out afresh from its
+    // extent's top left corner, which a mirror about its centre keeps.
     for (TElement* element : Selected())
-        if (element->GetKind() != etConnector) {
+        if (element->GetKind() != etConnector && element->GetKind() != etGrid) {
             group->Add(std::make_unique<TMirrorElementCommand>(*this, *element, RectCentre(element->GetRect()), mirrorX,
                                                                mirrorY));
             mirrored.push_back(element);
