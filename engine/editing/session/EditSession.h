@@ -81,6 +81,11 @@ public:
     // Pushes a command the caller made and executes it with updates held
     // (an empty group too); one that fails is taken out of the history again.
     TCommand& Execute(std::unique_ptr<TCommand> command);
+    // Executes a command that may find nothing to change, with updates held
+    // for the trial and the step alike, and pushes it as done; one that
+    // changed nothing is taken back and makes no undo step, and the steps to
+    // redo stay.
+    void RunUnlessUnchanged(std::unique_ptr<TCommand> command);
     // Deletes the selection with every connector attached to it or to its
     // members, or the selected connection point.
     void Delete();
@@ -189,10 +194,6 @@ protected:
                   const std::function<void(TCommand&)>& execute = nullptr);
     // The same for a group; an empty group is dropped and none is returned.
     TCommand* RunGroup(std::unique_ptr<TCommandGroup> group);
-    // The same, where the group may change nothing: run with updates held,
-    // it is taken back when the elements and all that follows them are stored
-    // as they were, and then makes no undo step (the steps to redo stay).
-    void RunUnlessUnchanged(std::unique_ptr<TCommandGroup> group, const std::vector<TElement*>& elements);
     // The selected elements with a geometry, in selection order.
     std::vector<TElement*> Selected() const;
     // Snapping that leaves out what moves.
