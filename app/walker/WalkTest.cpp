@@ -135,6 +135,22 @@ const TFoundOnce kFoundInDraw[] = {
      "menu NClose | message No\n"
      "drag C 60.0 130.0 140.0 70.0\n"
      "popup C 100.0 100.0 | item Copy1\n"},
+    {"a nudge of a group so far out that a millimetre is lost in its rounding was taken for a command that did "
+     "nothing, and made an undo step that changed nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "menu Layout1\n"
+     "menu Zoom1\n"
+     "menu NSelectAll\n"
+     "button TbtnGroup\n"
+     "menu NRotate90\n"
+     "button TbtnNudgeRigth\n"},
+    {"a flip of a parts list, which its layout puts back as it was, made an undo step that changed nothing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 50.0 50.0\n"
+     "menu NPartsList\n"
+     "popup D1 110.0 145.0 | item NRightMenuFilpHorizontal\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

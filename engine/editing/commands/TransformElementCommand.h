@@ -26,6 +26,9 @@ public:
     void Execute() override;
     void Undo() override;
     std::optional<std::int32_t> TransformedElementID() const override;
+    // A connector, or shapes the transform leaves as they were (as far out
+    // as a damaged file may put them, an offset is lost in their rounding).
+    bool ChangedNothing() const override { return !before_ || before_->Unchanged(); }
 
     TElement& Element() const { return element_; }
     TGeometryTransform& Transform() { return transform_; }

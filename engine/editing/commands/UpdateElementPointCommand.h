@@ -27,6 +27,8 @@ public:
     std::string GetCaption() const override { return UndoCaption(TUndoCaption::ChangeVertex); }
     void Execute() override;
     void Undo() override;
+    // A point the element's kind does not move, or shapes left as they were.
+    bool ChangedNothing() const override { return !before_ || before_->Unchanged(); }
 
 private:
     IEditContext& context_;

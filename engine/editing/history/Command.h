@@ -25,6 +25,10 @@ public:
     // none for commands that transform nothing. A group lists these IDs so
     // that connectors between two moved elements travel with them.
     virtual std::optional<std::int32_t> TransformedElementID() const { return std::nullopt; }
+
+    // After Execute: true where the command found nothing to change, so that
+    // a step of it would show nothing. A command that cannot tell says false.
+    virtual bool ChangedNothing() const { return false; }
 };
 
 } // namespace zor

@@ -80,6 +80,10 @@ void TCommandGroup::Execute() {
         true);
 }
 
+bool TCommandGroup::ChangedNothing() const {
+    return std::all_of(commands_.begin(), commands_.end(), [](const auto& command) { return command->ChangedNothing(); });
+}
+
 void TCommandGroup::Undo() {
     RunChildren(
         [this] {

@@ -34,6 +34,8 @@ public:
     void Execute() override;
     // Children last to first.
     void Undo() override;
+    // None of the children changed anything.
+    bool ChangedNothing() const override;
 
 private:
     TMovedElementIDs CollectTransformedIDs() const;

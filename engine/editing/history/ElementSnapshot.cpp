@@ -4,6 +4,10 @@
 #include "model/geometry/ImageGeometry.h"
 #include "model/geometry/SimpleGeometry.h"
 
+#include "io/MemoryStream.h"
+
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace zor {
@@ -38,6 +42,36 @@ void TShapeSnapshot::Restore(TElement& element) const {
     element.SetAngle(angle_);
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameBits(const TCADArrayPoint& a, const TCADArrayPoint& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TCADPoint)) == 0);
+}
+
+std::vector<std::uint8_t> Stored(const TGeometry& geometry) {
+    io::MemoryStream stream;
+    geometry.SaveToStream(stream);
+    return stream.TakeBytes();
+}
+
+} // namespace
+
+bool TShapeSnapshot::Matches(const TElement& element) const {
+    const TShapeSnapshot now(element);
+    if (!SameBits(now.angle_, angle_) || !SameBits(now.connectionPoints_, connectionPoints_) ||
+        now.points_.has_value() != points_.has_value() || (points_ && !SameBits(*now.points_, *points_)) ||
+        now.pictureMatrix_.has_value() != pictureMatrix_.has_value() ||
+        (pictureMatrix_ && !SameBits(*now.pictureMatrix_, *pictureMatrix_)) ||
+        (now.composite_ == nullptr) != (composite_ == nullptr))
+        return false;
+    return !composite_ || Stored(*now.composite_) == Stored(*composite_);
+}
+
 void TShapesSnapshot::Add(TElement& element) {
     if (held_.insert(&element).second)
         shapes_.emplace_back(&element, TShapeSnapshot(element));
@@ -56,6 +90,11 @@ void TShapesSnapshot::AddWithFollowers(TElement& element) {
 void TShapesSnapshot::Restore() const {
     for (const auto& [element, shape] : shapes_)
         shape.Restore(*element);
+}
+
+bool TShapesSnapshot::Unchanged() const {
+    return std::all_of(shapes_.begin(), shapes_.end(),
+                       [](const auto& shape) { return shape.second.Matches(*shape.first); });
 }
 
 void TShapesSnapshot::Changed() const {

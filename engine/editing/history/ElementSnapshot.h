@@ -25,6 +25,8 @@ public:
     ~TShapeSnapshot();
     // Puts everything back exactly, the angle without passing it to members.
     void Restore(TElement& element) const;
+    // The element's shape is this one, bit for bit.
+    bool Matches(const TElement& element) const;
 
 private:
     std::optional<TCADArrayPoint> points_;
@@ -49,6 +51,8 @@ public:
     // connectors that follow all these.
     void AddWithFollowers(TElement& element);
     void Restore() const;
+    // Every element has the shape noted, bit for bit: Restore would change nothing.
+    bool Unchanged() const;
     // Tells the document of each element that it changed, or before that,
     // that it is about to.
     void Changed() const;

@@ -79,6 +79,18 @@ TCommand* TEditSession::RunGroup(std::unique_ptr<TCommandGroup> group) {
     return &Run(std::move(group), true);
 }
 
+void TEditSession::RunUnlessUnchanged(std::unique_ptr<TCommand> command) {
+    // One hold: the view repaints only where the elements were and are.
+    const TEditHold held(*this);
+    command->Execute();
+    if (command->ChangedNothing()) {
+        command->Undo();
+        return;
+    }
+    // Done already: pushed, not run again.
+    history_.Add(std::move(command));
+}
+
 TCommand& TEditSession::Execute(std::unique_ptr<TCommand> command) {
     return Run(std::move(command), true);
 }

@@ -81,6 +81,11 @@ public:
     // Pushes a command the caller made and executes it with updates held
     // (an empty group too); one that fails is taken out of the history again.
     TCommand& Execute(std::unique_ptr<TCommand> command);
+    // Executes a command that may find nothing to change, with updates held
+    // for the trial and the step alike, and pushes it as done; one that
+    // changed nothing is taken back and makes no undo step, and the steps to
+    // redo stay.
+    void RunUnlessUnchanged(std::unique_ptr<TCommand> command);
     // Deletes the selection with every connector attached to it or to its
     // members, or the selected connection point.
     void Delete();

@@ -8,12 +8,9 @@
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/commands/UnCombinationElementCommand.h"
 #include "editing/history/CommandGroup.h"
-#include "editing/history/ElementSnapshot.h"
 #include "editing/history/UndoCaptions.h"
 #include "model/document/Layer.h"
 #include "model/elements/Element.h"
-
-#include "io/MemoryStream.h"
 
 #include <algorithm>
 #include <map>
@@ -24,14 +21,6 @@ namespace {
 
 TCADPoint RectCentre(const TCADRect& r) {
     return MakeCADPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-}
-
-// The records of the elements and all that moves with them, as a file keeps them.
-std::vector<std::uint8_t> StoredWithFollowers(const std::vector<TElement*>& elements) {
-    io::MemoryStream stream;
-    for (TElement* element : elements)
-        ForEachFollower(*element, [&](TElement& each) { each.SaveToStream(stream, 0); });
-    return stream.TakeBytes();
 }
 
 } // namespace
@@ -137,28 +126,14 @@ void TEditSession::Mirror(int mirrorX, int mirrorY) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Mirror));
-    std::vector<TElement*> mirrored;
+    // A connector follows its ends; a parts list is laid out afresh from its
+    // extent's top left corner, which a mirror about its centre keeps.
     for (TElement* element : Selected())
-        if (element->GetKind() != etConnector) {
+        if (element->GetKind() != etConnector && element->GetKind() != etGrid)
             group->Add(std::make_unique<TMirrorElementCommand>(*this, *element, RectCentre(element->GetRect()), mirrorX,
                                                                mirrorY));
-            mirrored.push_back(element);
-        }
-    if (group->Count() == 0)
-        return;
-    // A selection that is its own mirror image stays as it was: tried out of
-    // the history first, it makes no undo step that changes nothing, and the
-    // redo steps the history would drop stay.
-    const std::vector<std::uint8_t> before = StoredWithFollowers(mirrored);
-    {
-        const TEditHold held(*this);
-        group->Execute();
-        if (StoredWithFollowers(mirrored) == before) {
-            group->Undo();
-            return;
-        }
-    }
-    Run(std::move(group), true, [](TCommand&) {});
+    // A selection that is its own mirror image stays as it was.
+    RunUnlessUnchanged(std::move(group));
 }
 
 void TEditSession::Inching(const TCADPoint& offset) {
@@ -167,7 +142,8 @@ void TEditSession::Inching(const TCADPoint& offset) {
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Nudge));
     for (TElement* element : Selected())
         group->Add(std::make_unique<TMoveElementCommand>(*this, *element, offset));
-    RunGroup(std::move(group));
+    // Elements so far out that the offset is lost in their rounding stay.
+    RunUnlessUnchanged(std::move(group));
 }
 
 void TEditSession::Combination() {

@@ -201,19 +201,9 @@ bool TSelectTool::ConnectorTest(const TCADPoint& point, int aperture, TCapturedE
 // ---- running changes
 
 void TSelectTool::Run(std::unique_ptr<TCommand> command) {
-    TEditService& service = *GetEditService();
-    TCommandList& history = service.History();
-    const std::int32_t index = history.Add(std::move(command));
-    TCommand& pushed = history.Command(index);
-    try {
-        const TEditHold held(service);
-        pushed.Execute();
-    } catch (...) {
-        // Half done it must not be undone or redone later.
-        if (index < history.Count() && &history.Command(index) == &pushed)
-            history.Delete(index);
-        throw;
-    }
+    // A drag or key that moved nothing (a point the element's kind does not
+    // move, a millimetre lost in far-out coordinates) makes no undo step.
+    GetEditService()->RunUnlessUnchanged(std::move(command));
 }
 
 TCADView& TSelectTool::View() const {

@@ -78,8 +78,8 @@ private:
     void MakeBand(const TCADPoint& from, const TCADPoint& to);
 
     // ---- running changes (SelectTool.cpp)
-    // Pushes the command and executes it with the view's and the selection's
-    // updates held; one that fails leaves the history again.
+    // Executes the command with the view's and the selection's updates held
+    // and pushes it; one that fails, or changed nothing, makes no undo step.
     void Run(std::unique_ptr<TCommand> command);
     TCADView& View() const;
     void RemoveHover();

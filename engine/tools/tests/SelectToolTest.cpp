@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <tuple>
 
@@ -213,6 +214,37 @@ TEST_F(SelectGestures, ArrowKeysMoveTheSelectionOneMillimetreAtAnyZoom) {
         driver.Key(Qt::Key_Left);
         EXPECT_EQ(Steps(), steps);
         EXPECT_EQ(seen.key, VK_LEFT);
+    }
+}
+
+// A key or a drag that changes nothing makes no undo step, and the step
+// there was to redo stays.
+TEST_F(SelectGestures, AGestureThatChangesNothingMakesNoUndoStep) {
+    TElement* far = Put(Plain(Shape<TPolyLineGeometry>({P(1e300, 0), P(2e300, 0)})));
+    TElement* connector = Put(Connector({P(0, 20), P(30, 20)}));
+    // Two points: a polygon's end is a grip, whose drag moves no point of it.
+    TElement* edge = Put(Plain(Shape<TPolygonGeometry>({P(0, 40), P(30, 40)})));
+    const struct {
+        const char* name;
+        TElement* element;
+        std::function<void()> gesture;
+    } cases[] = {
+        {"an arrow key on a line so far out that the millimetre is lost", far, [&] { driver.Key(Qt::Key_Right); }},
+        {"an arrow key on a connector, which follows its ends", connector, [&] { driver.Key(Qt::Key_Up); }},
+        {"a polygon's end dragged", edge, [&] { driver.Drag(driver.At(30, 40), driver.At(40, 50)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({b});
+        driver.Key(Qt::Key_Left);
+        service->History().Undo();
+        Select({c.element});
+        const auto before = Bytes();
+        const int steps = Steps();
+        c.gesture();
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_FALSE(service->History().NothingToRedo()) << "the step to redo is gone";
     }
 }
 

@@ -64,6 +64,11 @@ TEST_F(AreaRepaintTest, AddingAndRemovingGivesTheWholeRepaintsPicture) {
              Select({symbol});
              service->Inching(P(3, -4));
          }},
+        {"a group mirrored",
+         [&] {
+             Select({symbol});
+             service->Mirror(0, 1);
+         }},
         // Many areas of one edit come from one paint.
         {"twenty boxes added in one step",
          [&] {

@@ -3,7 +3,12 @@
 
 #include "support/ServiceFixture.h"
 
+#include "model/grid/GridElement.h"
+
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace zor;
 using namespace zor::test;
@@ -44,6 +49,31 @@ protected:
             EXPECT_NEAR(got[i].Right, expected[i].Right, 1e-9);
             EXPECT_NEAR(got[i].Top, expected[i].Top, 1e-9);
         }
+    }
+
+    // On a drawing with a nudge undone (a step to redo), the operation on the
+    // element put makes an undo step exactly where it changes the drawing;
+    // one that does not leaves the step to redo.
+    void ExpectAStepOnlyOnAChange(const std::function<TElement*()>& put, const std::function<void()>& operation,
+                                  bool changes) {
+        Restart();
+        TElement* box = Put(Box(20, 0, 30, 10));
+        TElement* shape = put();
+        Select({box});
+        service->Inching(P(1, 0));
+        service->History().Undo();
+        Select({shape});
+        const auto before = Bytes();
+        const std::int32_t done = service->History().CurrentIndex();
+        operation();
+        EXPECT_EQ(Bytes() != before, changes);
+        EXPECT_EQ(service->History().CurrentIndex(), changes ? done + 1 : done);
+        EXPECT_EQ(service->History().NothingToRedo(), changes) << "the nudge is still there to redo";
+    }
+
+    // The same on a shape of those points.
+    void ExpectAStepOnlyOnAChange(const TCADArrayPoint& points, const std::function<void()>& operation, bool changes) {
+        ExpectAStepOnlyOnAChange([&] { return Put(Plain(Shape<TPolyLineGeometry>(points))); }, operation, changes);
     }
 
     std::vector<TElement*> elements;
@@ -246,18 +276,39 @@ TEST_F(ArrangeTest, AMirrorThatChangesNothingMakesNoUndoStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
-        TElement* box = Put(Box(20, 0, 30, 10));
-        TElement* shape = Put(Plain(Shape<TPolyLineGeometry>(c.points)));
-        Select({box});
-        service->Inching(P(1, 0));
-        service->History().Undo();
-        Select({shape});
-        const auto before = Bytes();
-        service->Mirror(c.horizontal, c.vertical);
-        EXPECT_EQ(Bytes() != before, c.changes);
-        EXPECT_EQ(service->History().CurrentIndex(), c.changes ? 0 : -1);
-        EXPECT_EQ(service->History().NothingToRedo(), c.changes) << "the nudge is still there to redo";
+        ExpectAStepOnlyOnAChange(c.points, [&] { service->Mirror(c.horizontal, c.vertical); }, c.changes);
+    }
+    // A parts list is laid out afresh after the change, from the top left
+    // corner of its extent, which a mirror keeps.
+    for (const auto& [horizontal, vertical] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        SCOPED_TRACE("a parts list");
+        const auto listed = [&]() -> TElement* {
+            Put(Symbol(P(0, 30), "A"))->GetProperties().SetValue("Name", com::Variant::FromString(u"A1"));
+            return service->DrawElementListGrid(P(40, 50));
+        };
+        ExpectAStepOnlyOnAChange(listed, [&] { service->Mirror(horizontal, vertical); }, false);
+    }
+}
+
+// A nudge that leaves the drawing as it was (the shape lies so far out that
+// a unit is lost in its coordinates' rounding, as a damaged file may put it)
+// makes no undo step either.
+TEST_F(ArrangeTest, ANudgeThatMovesNothingMakesNoUndoStep) {
+    struct Case {
+        const char* what;
+        TCADArrayPoint points;
+        TCADPoint offset;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a line near the origin, across", {P(0, 0), P(10, 0)}, P(1, 0), true},
+        {"a line far out, across", {P(1e300, 0), P(2e300, 0)}, P(1, 0), false},
+        {"a line far out, up", {P(1e300, 0), P(2e300, 0)}, P(0, 1), true},
+        {"a line reaching far out from the origin, across", {P(0, 0), P(1e300, 0)}, P(1, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectAStepOnlyOnAChange(c.points, [&] { service->Inching(c.offset); }, c.changes);
     }
 }
 
