@@ -337,34 +337,30 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
     using enum TOrdering::TPhase;
 
     if (o.phase == Start) {
-        // On screen only what the index finds near the window is looked at;
-        // the exact test is the same as for every element.
+        // On screen only what the index finds near the window is looked at,
+        // with the extents it keeps, so no element is measured again; the
+        // exact test is the same as for every element.
         if (!o.printing)
-        // With the extents the index keeps, so no element is measured again.
-        if (!o.printing) {
-            o.near.clear();
-            o.nearExtents.clear();
-            for (const TElementIndex::TNear& near : index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area))) {
-                o.near.push_back(near.element);
-                o.nearExtents.push_back(near.extent);
-            }
-        }
-        o.candidates = o.printing ? &elements.Items() : &o.near;
+            o.near = index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area));
+        o.count = o.printing ? elements.Items().size() : o.near.size();
         order.placed.clear();
         order.centres.clear();
         order.ranks.Clear();
         // The key names its element by the place among the candidates: small,
         // as a paint of the whole drawing sorts one for every element.
         o.keys.clear();
-        o.keys.reserve(o.candidates->size());
+        o.keys.reserve(o.count);
         if (o.looked) {
             o.looked->clear();
-            o.looked->reserve(o.candidates->size());
+            o.looked->reserve(o.count);
         }
         o.phase = Keys;
         o.at = 0;
     }
-    const std::vector<TElement*>& candidates = *o.candidates;
+    // The element looked at i-th: the document's when printing, else the index's.
+    const auto candidate = [&o, &elements](std::size_t i) {
+        return o.printing ? elements.Items()[i] : o.near[i].element;
+    };
     if (o.phase == Keys) {
         // Each layer's place in the layers' list and its list's places, asked
         // for once per run of elements on the same layer.
@@ -390,25 +386,24 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         // The elements lie all over memory: their slots in the place tables
         // and their kept extents are asked for some elements ahead.
         constexpr std::size_t kAhead = 16;
-        for (; o.at < candidates.size(); ++o.at) {
+        for (; o.at < o.count; ++o.at) {
             if (until.Passed())
                 return false;
-            if (o.at + kAhead < candidates.size()) {
-                const TElement& ahead = *candidates[o.at + kAhead];
+            if (o.at + kAhead < o.count) {
+                const TElement& ahead = *candidate(o.at + kAhead);
                 if (ahead.GetLayer() == lastLayer && lastRank >= 0)
                     placesOf(lastRank).Prefetch(ahead);
-                if (!o.printing && o.nearExtents[o.at + kAhead])
-                    __builtin_prefetch(o.nearExtents[o.at + kAhead]);
+                if (!o.printing && o.near[o.at + kAhead].extent)
+                    __builtin_prefetch(o.near[o.at + kAhead].extent);
             }
-            TElement* element = candidates[o.at];
+            TElement* element = candidate(o.at);
             TLayer* layer = element->GetLayer();
             const bool visible = IsShown(*element, o.printing);
             if (o.looked)
                 o.looked->push_back({element, reinterpret_cast<std::uintptr_t>(layer) | (visible ? 1u : 0u)});
             if (!visible)
                 continue;
-            if (!o.printing &&
-                !IsExtentVisible(o.area, o.nearExtents[o.at] ? *o.nearExtents[o.at] : element->GetRect()))
+            if (!o.printing && !IsExtentVisible(o.area, o.near[o.at].extent ? *o.near[o.at].extent : element->GetRect()))
                 continue;
             // The layers' lists give the order; an element missing from its
             // layer's list goes first, in the document's order.
@@ -467,9 +462,9 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
             if (until.Passed())
                 return false;
             if (o.at + 16 < o.keys.size())
-                order.ranks.Prefetch(candidates[o.keys[o.at + 16].seen]);
+                order.ranks.Prefetch(candidate(o.keys[o.at + 16].seen));
             const TKey& key = o.keys[o.at];
-            TElement* element = candidates[key.seen];
+            TElement* element = candidate(key.seen);
             // A ranked element's layer is the one its rank counts.
             TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
             order.placed.push_back({element, layer});

@@ -2,6 +2,7 @@
 
 #include "base/FlatMap.h"
 #include "gdi/Geometry.h"
+#include "model/document/ElementIndex.h"
 #include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
 #include "view/render/CADDrawGeometry.h"
@@ -205,9 +206,10 @@ private:
         bool printing = false;
         std::vector<TCandidate>* looked = nullptr;
         std::optional<gdi::Rect> nearArea;
-        std::vector<TElement*> near;
-        std::vector<const TCADRect*> nearExtents;
-        const std::vector<TElement*>* candidates = nullptr;
+        // On screen the elements near the area with their kept extents;
+        // printing looks at the document's list.
+        std::vector<TElementIndex::TNear> near;
+        std::size_t count = 0;
         std::vector<TKey> keys;
         std::vector<TKey> merged;
         TPhase phase = Start;
