@@ -144,7 +144,7 @@ bool TEditSession::SnapElements(const std::vector<TElement*>& elements, TCADPoin
 }
 
 bool TEditSession::SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
-                                      const std::vector<TElement*>& moving) {
+                                      const std::vector<TElement*>& moving, const TCADRect* extent) {
     UpdateCaptureSteps();
     // The moving elements must not catch themselves.
     std::vector<std::pair<TElement*, bool>> flags;
@@ -160,7 +160,7 @@ bool TEditSession::SnapElementsExcept(const std::vector<TElement*>& elements, TC
         }
     } restore{flags};
     TSnapedRecord record;
-    return snap_->SnapElements(record, offset, elements);
+    return snap_->SnapElements(record, offset, elements, extent);
 }
 
 // ---- pictures

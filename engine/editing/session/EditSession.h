@@ -198,7 +198,7 @@ protected:
     std::vector<TElement*> Selected() const;
     // Snapping that leaves out what moves.
     bool SnapElementsExcept(const std::vector<TElement*>& elements, TCADPoint& offset,
-                            const std::vector<TElement*>& moving);
+                            const std::vector<TElement*>& moving, const TCADRect* extent = nullptr);
 
     // Sockets placed on a listed owner move with it, not twice.
     static void MoveTrees(const std::vector<TElement*>& trees, const TCADPoint& offset);

@@ -79,9 +79,11 @@ std::vector<std::unique_ptr<TElement>> TEditSession::ReadElements(std::span<cons
 TElement* TEditSession::PlaceElement(std::unique_ptr<TElement> element, const TCADPoint& point, bool withChildren) {
     if (!enabledEdit_ || !element)
         return nullptr;
-    TCADPoint offset = Minus(point, CADRectCenter(element->GetRect()));
+    // Measured once: a group of many members measures each of them.
+    const TCADRect extent = element->GetRect();
+    TCADPoint offset = Minus(point, CADRectCenter(extent));
     // The new element is in no layer yet, so nothing of the drawing is left out.
-    SnapElementsExcept({element.get()}, offset, {});
+    SnapElementsExcept({element.get()}, offset, {}, &extent);
     MoveTrees({element.get()}, offset);
     return AddElement(std::move(element), UndoCaption(TUndoCaption::Symbol), withChildren);
 }

@@ -172,8 +172,9 @@ bool TSnapService::SnapPoint(TSnapedRecord& record, const TCADPoint& point) {
     return true;
 }
 
-bool TSnapService::SnapElements(TSnapedRecord& record, TCADPoint& offset, const std::vector<TElement*>& elements) {
-    TCADRect extent{};
+bool TSnapService::SnapElements(TSnapedRecord& record, TCADPoint& offset, const std::vector<TElement*>& elements,
+                                const TCADRect* measured) {
+    TCADRect extent = measured ? *measured : TCADRect{};
     TCADArrayPoint probes;
     // A centre is measured only for an element with ports: a group of
     // many members would measure each.
@@ -187,11 +188,13 @@ bool TSnapService::SnapElements(TSnapedRecord& record, TCADPoint& offset, const 
     };
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const TElement& element = *elements[i];
-        const TCADRect r = element.GetRect();
-        if (i == 0)
-            extent = r;
-        else
-            UnionCADRect(extent, extent, r);
+        if (!measured) {
+            const TCADRect r = element.GetRect();
+            if (i == 0)
+                extent = r;
+            else
+                UnionCADRect(extent, extent, r);
+        }
         addPorts(element);
         for (const TElement* child : element.GetChildren().Items())
             addPorts(*child);

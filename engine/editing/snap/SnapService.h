@@ -42,7 +42,9 @@ public:
     // For elements being moved by offset: snaps their connection points (or,
     // without any, the corners of their joint extent) and corrects the offset
     // by the snap chosen. False, and the offset as it was, when none snaps.
-    bool SnapElements(TSnapedRecord& record, TCADPoint& offset, const std::vector<TElement*>& elements);
+    // extent: their joint extent, when the caller measured it already.
+    bool SnapElements(TSnapedRecord& record, TCADPoint& offset, const std::vector<TElement*>& elements,
+                      const TCADRect* extent = nullptr);
     // True when a point on the element's outline, a vertex or its centre lies
     // within reach. A text never snaps; a group snaps to its first member that does.
     bool SnapToElement(TSnapedRecord& record, TElement& element, const TCADPoint& point);

@@ -244,7 +244,10 @@ void TCADViewData::ListInDocument(TElement& element, const TElementPlace& place,
                 ListInDocument(*child, place, index, layerIndex);
     TLayer* layer = place.layer ? place.layer : (element.GetParent() ? element.GetParent()->GetLayer() : nullptr);
     if (layer) {
-        layer->InsertElement(layerIndex, &element);
+        // Not in the document's list, so on no layer's list either: no
+        // search, and a layer's list makes no index of a large tree.
+        element.SetLayer(layer);
+        layer->GetElements().Insert(layerIndex, &element);
         if (layerIndex >= 0)
             ++layerIndex;
     } else {

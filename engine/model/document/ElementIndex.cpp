@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace zor {
 
@@ -105,17 +106,18 @@ TCADRect OwnReach(const TElement& element, TCADRect& extent, const MemberExtent&
 }
 
 // The element's own parts and each member's reach; a member's reach and
-// extent come from kept(member) where it has them, else are measured here.
+// extent come from kept(member) where it has them (a TKept), else are
+// measured here.
 template <class Kept>
 TCADRect MeasureWith(const TElement& element, int depth, TCADRect& extent, const Kept& kept) {
     const auto memberExtent = [&](const TElement& member) {
-        const auto* entry = kept(member);
+        const auto entry = kept(member);
         return entry ? entry->extent : member.GetRect();
     };
     TCADRect reach = OwnReach(element, extent, memberExtent);
     if (depth < kMaxElementNesting)
         for (const TElement* child : element.GetChildren().Items()) {
-            if (const auto* entry = kept(*child)) {
+            if (const auto entry = kept(*child)) {
                 Extend(reach, entry->reach);
             } else {
                 TCADRect childExtent;
@@ -125,11 +127,12 @@ TCADRect MeasureWith(const TElement& element, int depth, TCADRect& extent, const
     return reach;
 }
 
+struct TKept {
+    TCADRect extent, reach;
+};
+
 TCADRect MeasuredReach(const TElement& element, int depth, TCADRect& extent) {
-    struct TNone {
-        TCADRect reach, extent;
-    };
-    return MeasureWith(element, depth, extent, [](const TElement&) -> const TNone* { return nullptr; });
+    return MeasureWith(element, depth, extent, [](const TElement&) { return std::optional<TKept>(); });
 }
 
 // A parts list lays itself out and an embedded object takes its object's size
@@ -185,6 +188,7 @@ void TElementIndex::Build() const {
     // Built after a large batch: its list is not kept.
     std::vector<TElement*>().swap(added_);
     entries_.clear();
+    reaches_.clear();
     entryOf_.Clear();
     cells_.clear();
     cellOf_.Clear();
@@ -194,27 +198,32 @@ void TElementIndex::Build() const {
     entryOf_.Reserve(items.size());
     for (TElement* element : items)
         if (entryOf_.Insert(element, static_cast<std::uint32_t>(entries_.size() + 1)))
-            entries_.push_back({element, {}, {}, SizesItself(*element)});
+            entries_.push_back({element, {}, 0, SizesItself(*element)});
 
     // Each element measured once, members before their groups: a group
     // reaches as far as its own parts and its members' reaches, and spans
     // its members' extents. Marked before it is measured and nested no
     // deeper than groups are, so that a damaged chain ends.
-    std::vector<bool> measured(entries_.size());
+    enum : std::uint8_t { kNotYet, kMeasuring, kMeasured };
+    std::vector<std::uint8_t> measured(entries_.size(), kNotYet);
     int nesting = 0;
-    const auto kept = [&](const auto& self, const TElement& element) -> const TEntry* {
+    const auto kept = [&](const auto& self, const TElement& element) -> std::optional<TKept> {
         const std::uint32_t slot = entryOf_.Get(&element);
-        if (!slot || (!measured[slot - 1] && nesting > kMaxElementNesting))
-            return nullptr;
+        if (!slot || (measured[slot - 1] == kNotYet && nesting > kMaxElementNesting))
+            return std::nullopt;
         TEntry& entry = entries_[slot - 1];
-        if (!measured[slot - 1]) {
-            measured[slot - 1] = true;
+        if (measured[slot - 1] == kNotYet) {
+            measured[slot - 1] = kMeasuring;
             ++nesting;
-            entry.reach = MeasureWith(element, 0, entry.extent,
-                                      [&](const TElement& member) { return self(self, member); });
+            const TCADRect reach = MeasureWith(element, 0, entry.extent,
+                                               [&](const TElement& member) { return self(self, member); });
             --nesting;
+            KeepReach(slot - 1, reach);
+            measured[slot - 1] = kMeasured;
         }
-        return &entry;
+        // An element of a damaged chain met again while it is measured
+        // reaches nowhere yet.
+        return TKept{entry.extent, measured[slot - 1] == kMeasured ? ReachOf(entry) : TCADRect{}};
     };
     for (TEntry& entry : entries_)
         kept(kept, *entry.element);
@@ -223,7 +232,7 @@ void TElementIndex::Build() const {
     std::vector<std::uint32_t> counts;
     const auto forEachCell = [&](auto visit) {
         for (const TEntry& entry : entries_)
-            if (const TPlacement placement = PlacementOf(entry.reach); !placement.everywhere)
+            if (const TPlacement placement = PlacementOf(ReachOf(entry)); !placement.everywhere)
                 for (std::int64_t x = placement.cells.left; x <= placement.cells.right; ++x)
                     for (std::int64_t y = placement.cells.bottom; y <= placement.cells.top; ++y)
                         visit(entry, Key(x, y));
@@ -242,7 +251,7 @@ void TElementIndex::Build() const {
         cells_[i].reserve(counts[i]);
     forEachCell([&](const TEntry& entry, std::int64_t key) { cells_[cellOf_.Get(key) - 1].push_back(entry.element); });
     for (const TEntry& entry : entries_)
-        if (PlacementOf(entry.reach).everywhere)
+        if (PlacementOf(ReachOf(entry)).everywhere)
             everywhere_.push_back(entry.element);
     built_ = true;
 }
@@ -269,20 +278,36 @@ std::vector<TElement*>& TElementIndex::CellList(std::int64_t key) const {
     return cells_[at - 1];
 }
 
+const TCADRect& TElementIndex::ReachOf(const TEntry& entry) const {
+    return entry.reachAt ? reaches_[entry.reachAt - 1].reach : entry.extent;
+}
+
+void TElementIndex::KeepReach(std::size_t slot, const TCADRect& reach) const {
+    TEntry& entry = entries_[slot];
+    const TCADRect& extent = entry.extent;
+    if (reach.Left == extent.Left && reach.Right == extent.Right && reach.Bottom == extent.Bottom &&
+        reach.Top == extent.Top)
+        return;
+    reaches_.push_back({reach, static_cast<std::uint32_t>(slot)});
+    entry.reachAt = static_cast<std::uint32_t>(reaches_.size());
+}
+
 const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) const {
     const std::uint32_t slot = entryOf_.Get(&element);
     return slot ? &entries_[slot - 1] : nullptr;
 }
 
 void TElementIndex::Insert(TElement& element) const {
-    TEntry entry{&element, {}, {}, SizesItself(element)};
+    TEntry entry{&element, {}, 0, SizesItself(element)};
     // Members come before their group: their entries are current unless a
     // change waits, and then the group is measured again with them.
-    entry.reach = MeasureWith(element, 0, entry.extent, [this](const TElement& member) -> const TEntry* {
+    const TCADRect reach = MeasureWith(element, 0, entry.extent, [this](const TElement& member) {
         const TEntry* kept = EntryOf(member);
-        return kept && !kept->sizesItself && !pending_.contains(const_cast<TElement*>(&member)) ? kept : nullptr;
+        return kept && !kept->sizesItself && !pending_.contains(const_cast<TElement*>(&member))
+                   ? std::optional<TKept>(TKept{kept->extent, ReachOf(*kept)})
+                   : std::nullopt;
     });
-    const TPlacement placement = PlacementOf(entry.reach);
+    const TPlacement placement = PlacementOf(reach);
     if (placement.everywhere) {
         everywhere_.push_back(&element);
     } else {
@@ -291,6 +316,7 @@ void TElementIndex::Insert(TElement& element) const {
                 CellList(Key(x, y)).push_back(&element);
     }
     entries_.push_back(entry);
+    KeepReach(entries_.size() - 1, reach);
     entryOf_.Insert(&element, static_cast<std::uint32_t>(entries_.size()));
 }
 
@@ -306,7 +332,7 @@ void TElementIndex::Erase(const TElement& element) const {
             list.pop_back();
         }
     };
-    if (const TPlacement placement = PlacementOf(entry.reach); placement.everywhere) {
+    if (const TPlacement placement = PlacementOf(ReachOf(entry)); placement.everywhere) {
         drop(everywhere_);
     } else {
         for (std::int64_t x = placement.cells.left; x <= placement.cells.right; ++x)
@@ -314,10 +340,20 @@ void TElementIndex::Erase(const TElement& element) const {
                 if (const std::uint32_t cell = cellOf_.Get(Key(x, y)))
                     drop(cells_[cell - 1]);
     }
-    // The last entry takes the erased one's place.
+    // The last reach kept apart takes the erased one's place, and so does
+    // the last entry.
+    if (const std::uint32_t at = entry.reachAt) {
+        if (at != reaches_.size()) {
+            reaches_[at - 1] = reaches_.back();
+            entries_[reaches_[at - 1].entry].reachAt = at;
+        }
+        reaches_.pop_back();
+    }
     if (slot != entries_.size()) {
         entries_[slot - 1] = entries_.back();
         entryOf_.Set(entries_[slot - 1].element, slot);
+        if (const std::uint32_t at = entries_[slot - 1].reachAt)
+            reaches_[at - 1].entry = slot - 1;
     }
     entries_.pop_back();
     entryOf_.Erase(&element);
@@ -385,7 +421,7 @@ void TElementIndex::ForEachNear(const TCADRect& box, std::size_t& expected, Add 
     };
     const auto consider = [&](TElement* element) {
         const TEntry& entry = *EntryOf(*element);
-        if (overlaps(entry.reach))
+        if (overlaps(ReachOf(entry)))
             add(entry);
     };
     const std::int64_t left = Cell(box.Left);
@@ -398,7 +434,7 @@ void TElementIndex::ForEachNear(const TCADRect& box, std::size_t& expected, Add 
         // those in cells and those everywhere alike.
         expected = entries_.size();
         for (const TEntry& entry : entries_)
-            if (overlaps(entry.reach))
+            if (overlaps(ReachOf(entry)))
                 add(entry);
     } else {
         expected = 0;
@@ -446,7 +482,7 @@ const TCADRect* TElementIndex::Reach(const TElement& element) const {
         Build();
     Settle();
     const TEntry* entry = EntryOf(element);
-    return entry ? &entry->reach : nullptr;
+    return entry ? &ReachOf(*entry) : nullptr;
 }
 
 TCADRect TElementIndex::Extent(const TElement& element) const {

@@ -97,12 +97,18 @@ private:
         std::int32_t left, bottom, right, top;
     };
     // Its cells are worked out from its reach when needed: a drawing has
-    // an entry for every element.
+    // an entry for every element. Most reach as far as their extent; the
+    // others' reach is kept apart, at reachAt - 1 in reaches_.
     struct TEntry {
         TElement* element;
-        TCADRect reach;
         TCADRect extent;
+        std::uint32_t reachAt;
         bool sizesItself;
+    };
+    struct TReach {
+        TCADRect reach;
+        // Its entry's place in entries_.
+        std::uint32_t entry;
     };
     struct TPlacement {
         TCells cells;
@@ -115,6 +121,9 @@ private:
     TPlacement PlacementOf(const TCADRect& reach) const;
     std::vector<TElement*>& CellList(std::int64_t key) const;
     const TEntry* EntryOf(const TElement& element) const;
+    const TCADRect& ReachOf(const TEntry& entry) const;
+    // Notes the reach of the entry at slot, which has none kept apart yet.
+    void KeepReach(std::size_t slot, const TCADRect& reach) const;
     void Erase(const TElement& element) const;
     // The element and the groups above it: a member's change moves its group's
     // extent. Noted now, worked out at the next question, so that an edit of
@@ -137,6 +146,7 @@ private:
     // Flat, so that building the index for a whole drawing allocates little:
     // each entry's place in entries_ plus one, by element.
     mutable std::vector<TEntry> entries_;
+    mutable std::vector<TReach> reaches_;
     mutable TFlatMap<const TElement*, std::uint32_t> entryOf_;
     // Each filled cell's list (emptied ones stay), and its place plus one by key.
     mutable std::vector<std::vector<TElement*>> cells_;

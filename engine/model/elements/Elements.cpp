@@ -96,7 +96,9 @@ TFlatMap<const TElement*, int>& TElements::Index(std::size_t room) const {
     auto& index = Lookup().index;
     if (!index) {
         index = std::make_unique<TFlatMap<const TElement*, int>>();
-        index->Reserve(std::max(room, items_.size()));
+        // As long as the list has room for: a list reserved for a large tree
+        // and searched while it fills is indexed once.
+        index->Reserve(std::max(room, items_.capacity()));
         for (const TElement* item : items_)
             index->Set(item, index->Get(item) + 1);
     }
@@ -155,8 +157,10 @@ void TElements::Reserve(std::size_t count) {
     const std::size_t wanted = items_.size() + count;
     if (wanted > items_.capacity())
         items_.reserve(std::max(wanted, 2 * items_.capacity()));
-    if (wanted >= kIndexFrom)
-        Index(wanted).Reserve(wanted);
+    // An index is made only when membership is asked for: a layer's list
+    // filled through the document's door never is.
+    if (lookup_ && lookup_->index)
+        lookup_->index->Reserve(wanted);
 }
 
 void TElements::Clear() {

@@ -45,8 +45,9 @@ public:
     void Delete(int index);
     // Through Delete; an element that is not listed is ignored.
     void Remove(TElement* element);
-    // Room for count more elements, in the list and in the index a list that
-    // long keeps, so that listing a large tree does not grow both step by step.
+    // Room for count more elements, in the list and in its index when it
+    // keeps one or makes one later, so that listing a large tree does not
+    // grow both step by step.
     void Reserve(std::size_t count);
     // Without notices and without freeing.
     void Clear();

@@ -168,6 +168,7 @@ TDocumentRenderer::TPiecesPtr TDocumentRenderer::StartPaintInPieces(gdi::Canvas&
         paint->ordering.order = &screenOrder_;
         paint->ordering.area = paint->area;
         paint->ordering.looked = &screenCandidates_;
+        LendLists(paint->ordering);
     }
     paint->generation = screenOrderGeneration_;
     return paint;
@@ -182,6 +183,7 @@ TDocumentRenderer::TPiece TDocumentRenderer::PaintPiece(TPaintInPieces& paint,
     if (!paint.ordered) {
         if (!OrderOn(paint.ordering, time))
             return TPiece::More;
+        TakeBackLists(paint.ordering);
         paint.ordering = {};
         paint.ordered = true;
         screenOrderSource_ = paint.source;
@@ -325,8 +327,24 @@ void TDocumentRenderer::Order(TPaintOrder& order, const gdi::Rect& area, bool pr
     ordering.looked = looked;
     if (nearArea)
         ordering.nearArea = *nearArea;
+    LendLists(ordering);
     TUntil never;
     OrderOn(ordering, never);
+    TakeBackLists(ordering);
+}
+
+void TDocumentRenderer::LendLists(TOrdering& ordering) {
+    ordering.lists = std::move(spareLists_);
+    spareLists_ = {};
+}
+
+void TDocumentRenderer::TakeBackLists(TOrdering& ordering) {
+    // The index answers in a list of its own each time.
+    std::vector<TElementIndex::TNear>().swap(ordering.lists.near);
+    ordering.lists.keys.clear();
+    ordering.lists.merged.clear();
+    spareLists_ = std::move(ordering.lists);
+    ordering.lists = {};
 }
 
 bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
@@ -337,34 +355,30 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
     using enum TOrdering::TPhase;
 
     if (o.phase == Start) {
-        // On screen only what the index finds near the window is looked at;
-        // the exact test is the same as for every element.
+        // On screen only what the index finds near the window is looked at,
+        // with the extents it keeps, so no element is measured again; the
+        // exact test is the same as for every element.
         if (!o.printing)
-        // With the extents the index keeps, so no element is measured again.
-        if (!o.printing) {
-            o.near.clear();
-            o.nearExtents.clear();
-            for (const TElementIndex::TNear& near : index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area))) {
-                o.near.push_back(near.element);
-                o.nearExtents.push_back(near.extent);
-            }
-        }
-        o.candidates = o.printing ? &elements.Items() : &o.near;
+            o.lists.near = index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area));
+        o.count = o.printing ? elements.Items().size() : o.lists.near.size();
         order.placed.clear();
         order.centres.clear();
         order.ranks.Clear();
         // The key names its element by the place among the candidates: small,
         // as a paint of the whole drawing sorts one for every element.
-        o.keys.clear();
-        o.keys.reserve(o.candidates->size());
+        o.lists.keys.clear();
+        o.lists.keys.reserve(o.count);
         if (o.looked) {
             o.looked->clear();
-            o.looked->reserve(o.candidates->size());
+            o.looked->reserve(o.count);
         }
         o.phase = Keys;
         o.at = 0;
     }
-    const std::vector<TElement*>& candidates = *o.candidates;
+    // The element looked at i-th: the document's when printing, else the index's.
+    const auto candidate = [&o, &elements](std::size_t i) {
+        return o.printing ? elements.Items()[i] : o.lists.near[i].element;
+    };
     if (o.phase == Keys) {
         // Each layer's place in the layers' list and its list's places, asked
         // for once per run of elements on the same layer.
@@ -390,17 +404,17 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         // The elements lie all over memory: their slots in the place tables
         // and their kept extents are asked for some elements ahead.
         constexpr std::size_t kAhead = 16;
-        for (; o.at < candidates.size(); ++o.at) {
+        for (; o.at < o.count; ++o.at) {
             if (until.Passed())
                 return false;
-            if (o.at + kAhead < candidates.size()) {
-                const TElement& ahead = *candidates[o.at + kAhead];
+            if (o.at + kAhead < o.count) {
+                const TElement& ahead = *candidate(o.at + kAhead);
                 if (ahead.GetLayer() == lastLayer && lastRank >= 0)
                     placesOf(lastRank).Prefetch(ahead);
-                if (!o.printing && o.nearExtents[o.at + kAhead])
-                    __builtin_prefetch(o.nearExtents[o.at + kAhead]);
+                if (!o.printing && o.lists.near[o.at + kAhead].extent)
+                    __builtin_prefetch(o.lists.near[o.at + kAhead].extent);
             }
-            TElement* element = candidates[o.at];
+            TElement* element = candidate(o.at);
             TLayer* layer = element->GetLayer();
             const bool visible = IsShown(*element, o.printing);
             if (o.looked)
@@ -408,7 +422,7 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
             if (!visible)
                 continue;
             if (!o.printing &&
-                !IsExtentVisible(o.area, o.nearExtents[o.at] ? *o.nearExtents[o.at] : element->GetRect()))
+                !IsExtentVisible(o.area, o.lists.near[o.at].extent ? *o.lists.near[o.at].extent : element->GetRect()))
                 continue;
             // The layers' lists give the order; an element missing from its
             // layer's list goes first, in the document's order.
@@ -421,7 +435,7 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
             }
             if (rank < 0)
                 place = index.PlaceIn(elements, *element);
-            o.keys.push_back({rank, place, static_cast<std::uint32_t>(o.at)});
+            o.lists.keys.push_back({rank, place, static_cast<std::uint32_t>(o.at)});
         }
         o.phase = Runs;
         o.at = 0;
@@ -433,10 +447,10 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
     };
     const auto at = [&o](std::size_t i) {
-        return o.keys.begin() + static_cast<std::ptrdiff_t>(std::min(i, o.keys.size()));
+        return o.lists.keys.begin() + static_cast<std::ptrdiff_t>(std::min(i, o.lists.keys.size()));
     };
     if (o.phase == Runs) {
-        for (; o.at < o.keys.size(); o.at += kRun) {
+        for (; o.at < o.lists.keys.size(); o.at += kRun) {
             if (until.PassedNow())
                 return false;
             std::sort(at(o.at), at(o.at + kRun), before);
@@ -446,36 +460,36 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         o.run = kRun;
     }
     if (o.phase == Merges) {
-        for (; o.run < o.keys.size(); o.run *= 2, o.at = 0) {
-            o.merged.resize(o.keys.size());
-            for (; o.at < o.keys.size(); o.at += 2 * o.run) {
+        for (; o.run < o.lists.keys.size(); o.run *= 2, o.at = 0) {
+            o.lists.merged.resize(o.lists.keys.size());
+            for (; o.at < o.lists.keys.size(); o.at += 2 * o.run) {
                 if (until.PassedNow())
                     return false;
                 std::merge(at(o.at), at(o.at + o.run), at(o.at + o.run), at(o.at + 2 * o.run),
-                           o.merged.begin() + static_cast<std::ptrdiff_t>(o.at), before);
+                           o.lists.merged.begin() + static_cast<std::ptrdiff_t>(o.at), before);
             }
-            o.keys.swap(o.merged);
+            o.lists.keys.swap(o.lists.merged);
         }
-        std::vector<TKey>().swap(o.merged);
+        o.lists.merged.clear();
         o.phase = Placed;
         o.at = 0;
-        order.placed.reserve(o.keys.size());
-        order.ranks.Reserve(o.keys.size());
+        order.placed.reserve(o.lists.keys.size());
+        order.ranks.Reserve(o.lists.keys.size());
     }
     if (o.phase == Placed) {
-        for (; o.at < o.keys.size(); ++o.at) {
+        for (; o.at < o.lists.keys.size(); ++o.at) {
             if (until.Passed())
                 return false;
-            if (o.at + 16 < o.keys.size())
-                order.ranks.Prefetch(candidates[o.keys[o.at + 16].seen]);
-            const TKey& key = o.keys[o.at];
-            TElement* element = candidates[key.seen];
+            if (o.at + 16 < o.lists.keys.size())
+                order.ranks.Prefetch(candidate(o.lists.keys[o.at + 16].seen));
+            const TKey& key = o.lists.keys[o.at];
+            TElement* element = candidate(key.seen);
             // A ranked element's layer is the one its rank counts.
             TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
             order.placed.push_back({element, layer});
             order.ranks.Insert(element, static_cast<int>(order.placed.size()));
         }
-        std::vector<TKey>().swap(o.keys);
+        o.lists.keys.clear();
         o.phase = Groups;
         o.at = 0;
     }

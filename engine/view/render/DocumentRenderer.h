@@ -2,6 +2,7 @@
 
 #include "base/FlatMap.h"
 #include "gdi/Geometry.h"
+#include "model/document/ElementIndex.h"
 #include "model/math/CADMatrix.h"
 #include "model/math/CADTypes.h"
 #include "view/render/CADDrawGeometry.h"
@@ -189,6 +190,15 @@ private:
         int place;
         std::uint32_t seen;
     };
+    // The lists an order is worked out with; the keys are handed from one
+    // order to the next, so that a repaint finds their memory ready.
+    struct TOrderLists {
+        // On screen the elements near the area with their kept extents;
+        // printing looks at the document's list.
+        std::vector<TElementIndex::TNear> near;
+        std::vector<TKey> keys;
+        std::vector<TKey> merged;
+    };
     // An order being worked out, and how far it has got.
     struct TOrdering {
         enum TPhase : std::uint8_t {
@@ -205,11 +215,8 @@ private:
         bool printing = false;
         std::vector<TCandidate>* looked = nullptr;
         std::optional<gdi::Rect> nearArea;
-        std::vector<TElement*> near;
-        std::vector<const TCADRect*> nearExtents;
-        const std::vector<TElement*>* candidates = nullptr;
-        std::vector<TKey> keys;
-        std::vector<TKey> merged;
+        TOrderLists lists;
+        std::size_t count = 0;
         TPhase phase = Start;
         std::size_t at = 0;
         std::size_t run = 0;
@@ -232,6 +239,9 @@ private:
                const gdi::Rect* nearArea = nullptr);
     // Works the order out further; true once it is done.
     bool OrderOn(TOrdering& ordering, TUntil& until);
+    // The spare lists for an order starting, and back from one done.
+    void LendLists(TOrdering& ordering);
+    void TakeBackLists(TOrdering& ordering);
     // The screen's order, worked out again only when its source changed.
     const TPaintOrder& ScreenOrder(const gdi::Rect& area);
     // Whether the kept screen order still holds for that source.
@@ -257,6 +267,7 @@ private:
     TOrderSource screenOrderSource_;
     TPaintOrder screenOrder_;
     std::vector<TCandidate> screenCandidates_;
+    TOrderLists spareLists_;
     // Moves whenever the screen order is worked out anew: a paint in pieces
     // holds the one it started with.
     std::uint64_t screenOrderGeneration_ = 0;
