@@ -16,12 +16,6 @@ std::string TGroupPair::ValueText() const {
     return Text;
 }
 
-TGroupPair& TGroupTable::NextSlot() {
-    if (count_ == pairs_.size())
-        pairs_.emplace_back();
-    return pairs_[count_++];
-}
-
 void TGroupTable::AddText(std::int32_t code, std::string_view value) {
     TGroupPair& pair = NextSlot();
     pair.Code = code;

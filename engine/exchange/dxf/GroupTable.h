@@ -70,7 +70,16 @@ public:
     bool FindNextReal(std::int32_t code, int& index, double& value) const;
 
 private:
-    TGroupPair& NextSlot();
+    // The reader fills its slots in place.
+    friend class TDXFRead;
+
+    TGroupPair& NextSlot() {
+        if (count_ == pairs_.size())
+            pairs_.emplace_back();
+        return pairs_[count_++];
+    }
+    void DropLast() { --count_; }
+    void CopyLastTo(TGroupPair& pair) const { pair = pairs_[count_ - 1]; }
     void AddNumber(std::int32_t code, TDXFValueKind kind, double value, bool comma);
     // The first pair with the code after position after; -1 when there is none.
     int NextIndexOf(std::int32_t code, int after) const;
