@@ -269,8 +269,12 @@ TEST(GroupTable, LooksUpPairsByCode) {
     table.Add(0, "LINE");
     EXPECT_EQ(table.Count(), 1);
     EXPECT_EQ(table.ValueOf(10), "");
+    // Found once it is added after a lookup that missed it.
+    table.AddReal(10, 4);
+    EXPECT_EQ(table.ValueOf(10), "4");
     ASSERT_EQ(copy->Count(), 4);
     EXPECT_EQ(copy->ValueAt(2), "3");
+    EXPECT_EQ(copy->IndexOfCode(20), 1);
     EXPECT_THROW(copy->PairAt(4), std::out_of_range);
 }
 
