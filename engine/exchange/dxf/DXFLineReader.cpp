@@ -11,12 +11,14 @@ namespace zor {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Behind the bytes read, so that the quick scan may read a word beyond them.
+constexpr std::size_t kRoom = 8;
 // Far beyond any line a DXF writer makes; a longer one is damage.
 constexpr std::size_t kMaxLineLength = 16 * 1024 * 1024;
 
 } // namespace
 
-TDXFLineReader::TDXFLineReader(const std::string& fileName) : fileName_(fileName), buffer_(kBufferSize) {
+TDXFLineReader::TDXFLineReader(const std::string& fileName) : fileName_(fileName), buffer_(kBufferSize + kRoom) {
     file_ = std::fopen(fileName.c_str(), "rb");
     if (!file_)
         throw std::system_error(errno, std::generic_category(), "Cannot open " + fileName);
@@ -47,7 +49,7 @@ bool TDXFLineReader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const std::size_t got = std::fread(buffer_.data() + end_, 1, kBufferSize - end_, file_);
     if (got == 0) {
         if (std::ferror(file_))
             throw std::system_error(EIO, std::generic_category(), "Cannot read " + fileName_);
@@ -70,7 +72,9 @@ void TDXFLineReader::Skip(std::size_t count) {
     consumed_ += static_cast<std::int64_t>(n);
 }
 
-bool TDXFLineReader::ReadLine(std::string_view& line) {
+// Lines that end beyond the quick scan, beyond the buffer or after a CR at
+// its end.
+bool TDXFLineReader::ReadLongLine(std::string_view& line) {
     if (skipLF_) {
         skipLF_ = false;
         if (!Peek(1).empty() && buffer_[begin_] == '\n')

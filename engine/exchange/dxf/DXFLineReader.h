@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,32 @@ public:
 
     // The next line without its end; valid until the next call. False at the
     // end of the file.
-    bool ReadLine(std::string_view& line);
+    bool ReadLine(std::string_view& line) {
+        // Most lines of a file are short and end inside the buffer: eight
+        // bytes at a time, which the room behind the buffer allows.
+        if (!skipLF_) {
+            const char* start = buffer_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            for (std::size_t offset = 0; offset < available && offset < kQuickScan; offset += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, start + offset, sizeof word);
+                const std::uint64_t ends = LineEndBytes(word);
+                if (ends == 0)
+                    continue;
+                const std::size_t length = offset + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+                std::size_t ending = 1;
+                if (length >= available || (start[length] == '\r' && length + 1 == available))
+                    break;
+                if (start[length] == '\r')
+                    ending += start[length + 1] == '\n';
+                begin_ += length + ending;
+                consumed_ += static_cast<std::int64_t>(length + ending);
+                line = std::string_view(start, length);
+                return true;
+            }
+        }
+        return ReadLongLine(line);
+    }
     // Back to the first byte; the size is taken anew.
     void Rewind();
     // Up to count bytes from the current position, without consuming them.
@@ -33,6 +60,20 @@ public:
     std::int64_t Position() const { return consumed_; }
 
 private:
+    // Bytes the quick scan of ReadLine looks at before it leaves the line to
+    // ReadLongLine.
+    static constexpr std::size_t kQuickScan = 64;
+
+    // The high bit of the lowest byte of the word that is LF or CR is set
+    // (bits above it may be set too); none when no byte is. Little endian.
+    static std::uint64_t LineEndBytes(std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        return zeroBytes(word ^ (kOnes * '\n')) | zeroBytes(word ^ (kOnes * '\r'));
+    }
+
+    bool ReadLongLine(std::string_view& line);
     bool Fill();
 
     std::FILE* file_ = nullptr;

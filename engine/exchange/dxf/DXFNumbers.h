@@ -10,10 +10,18 @@ namespace zor {
 // Numbers in DXF text never depend on the process's locale.
 
 // Without leading and trailing blanks and control characters.
-std::string_view TrimDXF(std::string_view text);
+inline std::string_view TrimDXF(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
 // The whole text as a finite number: '.' is the decimal mark, or ',' when
 // there is no '.'; a leading '+' is allowed. Blanks must be trimmed first.
 std::optional<double> ParseDXFReal(std::string_view text);
+// The same, and whether the number was written with ',' as its mark.
+std::optional<double> ParseDXFReal(std::string_view text, bool& comma);
 // The whole text as a 32-bit integer; blanks must be trimmed first.
 std::optional<std::int32_t> ParseDXFInteger(std::string_view text);
 // The shortest text that reads back as the value, with ',' as the mark when

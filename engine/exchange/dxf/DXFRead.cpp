@@ -4,7 +4,7 @@
 #include "exchange/dxf/DXFNumbers.h"
 #include "exchange/dxf/DXFText.h"
 
-#include <charconv>
+#include <limits>
 
 namespace zor {
 
@@ -26,6 +26,39 @@ TCodeRange RangeOf(std::int32_t code) {
     if ((code >= 60 && code <= 79) || (code >= 170 && code <= 175) || (code >= 1060 && code <= 1079))
         return TCodeRange::Integer;
     return TCodeRange::Text;
+}
+
+// The code line's number, as from_chars reads an int32 after an optional '+';
+// a blank may end it, and what follows that is passed over.
+bool ParseCode(std::string_view line, std::int32_t& code) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    p += p != end && *p == '+';
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    std::int64_t value = 0;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+        value = value * 10 + (*p++ - '0');
+        if (value > std::int64_t{1} << 31)
+            return false;
+    }
+    if (p == digits || (p != end && static_cast<unsigned char>(*p) > ' '))
+        return false;
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return false;
+    code = static_cast<std::int32_t>(value);
+    return true;
+}
+
+// Whether DecodeDXFText could change the text: it converts only texts beyond
+// ASCII and decodes only escapes, which start with a backslash.
+bool MayNeedDecoding(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\')
+            return true;
+    return false;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -72,17 +105,16 @@ bool TDXFRead::ReadCode(std::int32_t& code) {
             return false;
         line = TrimDXF(line);
     } while (line.empty());
-    const char* begin = line.data();
-    const char* end = begin + line.size();
-    if (*begin == '+')
-        ++begin;
-    const auto [ptr, ec] = std::from_chars(begin, end, code);
-    if (ec != std::errc() || (ptr != end && static_cast<unsigned char>(*ptr) > ' '))
+    if (!ParseCode(line, code))
         throw TDXFError();
     return true;
 }
 
 bool TDXFRead::ReadGroup() {
+    return ReadGroupInto(current_);
+}
+
+bool TDXFRead::ReadGroupInto(TGroupPair& pair) {
     if (ended_)
         return false;
     std::int32_t code = 0;
@@ -91,49 +123,46 @@ bool TDXFRead::ReadGroup() {
         ended_ = true;
         return false;
     }
-    StoreValue(code, line);
-    if (code == 0 && IsValue("EOF"))
+    StoreValue(pair, code, line);
+    if (code == 0 && pair.Kind == TDXFValueKind::Text && pair.Text == "EOF")
         ended_ = endMarker_ = true;
     if (OnProgress)
         OnProgress(lines_.Size(), lines_.Position());
     return true;
 }
 
-void TDXFRead::StoreValue(std::int32_t code, std::string_view line) {
-    current_.Code = code;
-    current_.Comma = false;
-    current_.Number = 0;
+void TDXFRead::StoreValue(TGroupPair& pair, std::int32_t code, std::string_view line) {
+    pair.Code = code;
+    pair.Comma = false;
+    pair.Number = 0;
     switch (RangeOf(code)) {
-    case TCodeRange::Real: {
-        const std::string_view text = TrimDXF(line);
-        current_.Kind = TDXFValueKind::Real;
-        current_.Text.clear();
-        if (const std::optional<double> value = ParseDXFReal(text)) {
-            current_.Number = *value;
-            current_.Comma = text.find('.') == std::string_view::npos && text.find(',') != std::string_view::npos;
-        }
+    case TCodeRange::Real:
+        pair.Kind = TDXFValueKind::Real;
+        pair.Text.clear();
+        pair.Number = ParseDXFReal(TrimDXF(line), pair.Comma).value_or(0);
         return;
-    }
     case TCodeRange::Integer:
-        current_.Kind = TDXFValueKind::Integer;
-        current_.Text.clear();
-        current_.Number = ParseDXFInteger(TrimDXF(line)).value_or(0);
+        pair.Kind = TDXFValueKind::Integer;
+        pair.Text.clear();
+        pair.Number = ParseDXFInteger(TrimDXF(line)).value_or(0);
         return;
-    case TCodeRange::TrimmedText: current_.Text.assign(TrimDXF(line)); break;
-    case TCodeRange::Text: current_.Text.assign(line); break;
+    case TCodeRange::TrimmedText: line = TrimDXF(line); break;
+    case TCodeRange::Text: break;
     }
-    current_.Kind = TDXFValueKind::Text;
-    DecodeDXFText(current_.Text, codePage_.get());
-    NoteCodePage();
+    pair.Kind = TDXFValueKind::Text;
+    pair.Text.assign(line);
+    if (MayNeedDecoding(line))
+        DecodeDXFText(pair.Text, codePage_.get());
+    NoteCodePage(pair);
 }
 
 // The header variable $DWGCODEPAGE names the code page of every text after it.
-void TDXFRead::NoteCodePage() {
-    if (current_.Code == 9) {
-        codePageFollows_ = current_.Text == "$DWGCODEPAGE";
-    } else if (codePageFollows_ && current_.Code == 3) {
+void TDXFRead::NoteCodePage(const TGroupPair& pair) {
+    if (pair.Code == 9) {
+        codePageFollows_ = pair.Text == "$DWGCODEPAGE";
+    } else if (codePageFollows_ && pair.Code == 3) {
         codePageFollows_ = false;
-        auto codePage = std::make_unique<TDXFCodePage>(current_.Text);
+        auto codePage = std::make_unique<TDXFCodePage>(pair.Text);
         codePage_ = codePage->IsKnown() ? std::move(codePage) : nullptr;
     }
 }
@@ -152,6 +181,8 @@ void TDXFRead::ReadSection() {
     ReadGroup();
 }
 
+// The pairs are read straight into the table; the one that ends the record
+// moves to the current pair.
 bool TDXFRead::NextRecord(std::int32_t code, TGroupTable& table) {
     if (exhausted_)
         return false;
@@ -166,13 +197,19 @@ bool TDXFRead::NextRecord(std::int32_t code, TGroupTable& table) {
     table.Clear();
     table.AddPair(current_);
     for (;;) {
-        if (!ReadGroup()) {
+        TGroupPair& pair = table.NextSlot();
+        if (!ReadGroupInto(pair)) {
+            table.DropLast();
+            // The last pair read stays current.
+            table.CopyLastTo(current_);
             exhausted_ = true;
             break;
         }
-        if (current_.Code == code || current_.Code == 0)
+        if (pair.Code == code || pair.Code == 0) {
+            std::swap(pair, current_);
+            table.DropLast();
             break;
-        table.AddPair(current_);
+        }
     }
     return true;
 }

@@ -83,8 +83,9 @@ public:
 private:
     void ReadFirstSection();
     bool ReadCode(std::int32_t& code);
-    void StoreValue(std::int32_t code, std::string_view line);
-    void NoteCodePage();
+    bool ReadGroupInto(TGroupPair& pair);
+    void StoreValue(TGroupPair& pair, std::int32_t code, std::string_view line);
+    void NoteCodePage(const TGroupPair& pair);
 
     TDXFLineReader lines_;
     TSectionKind sectionKind_ = skNone;

@@ -16,12 +16,6 @@ std::string TGroupPair::ValueText() const {
     return Text;
 }
 
-TGroupPair& TGroupTable::NextSlot() {
-    if (count_ == pairs_.size())
-        pairs_.emplace_back();
-    return pairs_[count_++];
-}
-
 void TGroupTable::AddText(std::int32_t code, std::string_view value) {
     TGroupPair& pair = NextSlot();
     pair.Code = code;
@@ -79,7 +73,24 @@ int TGroupTable::IndexOfCode(std::int32_t code) const {
     return NextIndexOf(code, -1);
 }
 
+void TGroupTable::IndexFirstPairs() const {
+    for (std::size_t i = count_; i-- > 0;) {
+        const std::int32_t code = pairs_[i].Code;
+        if (code >= 0 && code < kIndexedCodes) {
+            stamps_[static_cast<std::size_t>(code)] = version_;
+            firstIndex_[static_cast<std::size_t>(code)] = static_cast<std::int32_t>(i);
+        }
+    }
+    indexedVersion_ = version_;
+}
+
 int TGroupTable::NextIndexOf(std::int32_t code, int after) const {
+    if (after < 0 && code >= 0 && code < kIndexedCodes) {
+        if (indexedVersion_ != version_)
+            IndexFirstPairs();
+        const auto slot = static_cast<std::size_t>(code);
+        return stamps_[slot] == version_ ? firstIndex_[slot] : -1;
+    }
     for (std::size_t i = after < 0 ? 0 : static_cast<std::size_t>(after) + 1; i < count_; ++i)
         if (pairs_[i].Code == code)
             return static_cast<int>(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,7 +44,10 @@ public:
     void AddReal(std::int32_t code, double value, bool comma = false);
     void AddInteger(std::int32_t code, std::int32_t value);
     void AddPair(const TGroupPair& pair);
-    void Clear() { count_ = 0; }
+    void Clear() {
+        ++version_;
+        count_ = 0;
+    }
     std::unique_ptr<TGroupTable> Clone() const;
 
     int Count() const { return static_cast<int>(count_); }
@@ -70,13 +74,37 @@ public:
     bool FindNextReal(std::int32_t code, int& index, double& value) const;
 
 private:
-    TGroupPair& NextSlot();
+    // The reader fills its slots in place.
+    friend class TDXFRead;
+
+    TGroupPair& NextSlot() {
+        ++version_;
+        if (count_ == pairs_.size())
+            pairs_.emplace_back();
+        return pairs_[count_++];
+    }
+    void DropLast() {
+        ++version_;
+        --count_;
+    }
+    void CopyLastTo(TGroupPair& pair) const { pair = pairs_[count_ - 1]; }
     void AddNumber(std::int32_t code, TDXFValueKind kind, double value, bool comma);
     // The first pair with the code after position after; -1 when there is none.
     int NextIndexOf(std::int32_t code, int after) const;
+    void IndexFirstPairs() const;
+
+    // An entity's readers look up a dozen codes each: the first pair of the
+    // codes below this is found without a search. An entry holds for the
+    // pairs while its stamp is the version they were indexed at; every change
+    // of the pairs makes a new version.
+    static constexpr std::int32_t kIndexedCodes = 256;
 
     std::vector<TGroupPair> pairs_;
     std::size_t count_ = 0;
+    std::uint64_t version_ = 1;
+    mutable std::uint64_t indexedVersion_ = 0;
+    mutable std::array<std::uint64_t, kIndexedCodes> stamps_{};
+    mutable std::array<std::int32_t, kIndexedCodes> firstIndex_{};
 };
 
 } // namespace zor

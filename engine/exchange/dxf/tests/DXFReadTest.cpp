@@ -2,13 +2,19 @@
 #include "GermanLocale.h"
 
 #include "exchange/dxf/DXFError.h"
+#include "exchange/dxf/DXFNumbers.h"
 #include "exchange/dxf/DXFRead.h"
 #include "exchange/dxf/GroupTable.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <locale>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -87,6 +93,41 @@ TEST(DXFRead, LineEndsOfEveryKindAndAByteOrderMark) {
     EXPECT_EQ(reader.GetValue(), "A");
     EXPECT_TRUE(reader.ReadGroup());
     EXPECT_EQ(reader.GetValue(), "EOF");
+}
+
+// Lines are cut eight bytes at a time inside the read buffer and one by one
+// where they reach past it: every length and every line end, at every offset
+// of a file several buffers long, read as written; and a CR LF split by the
+// buffer's end (of three leads one puts a CR last in the first buffer).
+TEST(DXFRead, LinesOfEveryLengthAndEndAcrossTheBuffer) {
+    static constexpr const char* kEnds[] = {"\n", "\r\n", "\r"};
+    std::string file = "0\nSECTION\n2\nENTITIES\n";
+    std::vector<std::string> values;
+    for (int i = 0; file.size() < 1'200'000; ++i) {
+        values.push_back(std::string(static_cast<std::size_t>(i * 7 % 150), static_cast<char>('a' + i % 26)));
+        file += std::string(static_cast<std::size_t>(i % 3), ' ') + "100" + kEnds[i % 3] + values.back() +
+                kEnds[i / 3 % 3];
+    }
+    std::vector<std::string> files = {file + "0\nEOF\n"};
+    std::vector<std::vector<std::string>> expected = {values};
+    for (std::size_t lead = 0; lead < 3; ++lead) {
+        std::string split = "0\nSECTION\n2\nENTITIES\n100\n" + std::string(lead, 'x') + "\n";
+        while (split.size() < 400'000)
+            split += "1\r\nA\r\n";
+        files.push_back(split + "0\nEOF\n");
+        expected.push_back({std::string(lead, 'x')});
+        expected.back().resize((split.size() - split.find("1\r\n")) / 6 + 1, "A");
+    }
+    TempFolder folder;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        TDXFRead reader(folder.Write("lines.dxf", files[f]));
+        for (std::size_t i = 0; i < expected[f].size(); ++i) {
+            ASSERT_EQ(reader.GetValue(), expected[f][i]) << "file " << f << ", pair " << i;
+            reader.ReadGroup();
+        }
+        EXPECT_TRUE(reader.IsValue("EOF")) << "file " << f;
+        EXPECT_TRUE(reader.ReadToEndMarker()) << "file " << f;
+    }
 }
 
 TEST(DXFRead, DeliversTheLastPairAndThenReportsTheEnd) {
@@ -228,9 +269,49 @@ TEST(GroupTable, LooksUpPairsByCode) {
     table.Add(0, "LINE");
     EXPECT_EQ(table.Count(), 1);
     EXPECT_EQ(table.ValueOf(10), "");
+    // Found once it is added after a lookup that missed it.
+    table.AddReal(10, 4);
+    EXPECT_EQ(table.ValueOf(10), "4");
     ASSERT_EQ(copy->Count(), 4);
     EXPECT_EQ(copy->ValueAt(2), "3");
+    EXPECT_EQ(copy->IndexOfCode(20), 1);
     EXPECT_THROW(copy->PairAt(4), std::out_of_range);
+}
+
+// Reals written as plain decimals take a quicker way than other forms: they
+// must still round exactly as a full conversion does, the hard cases being
+// decimals within a hair of the midpoint between two doubles.
+TEST(DXFNumbers, PlainDecimalsRoundAsAFullConversion) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::string> texts = {"0.0", "-0.0", "9007199254740993", "9007199254740993.000", "1.000000000000000111",
+                                      "0.1", "-2.5", "123456789012345678.9", "1e5", "00012.50"};
+    char buffer[64];
+    for (int i = 0; i < 200'000; ++i) {
+        const double magnitude = std::pow(10.0, std::floor(unit(random) * 16) - 4);
+        const double value = (unit(random) + 0.1) * magnitude;
+        // Shortest, as writers write.
+        const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, i % 2 ? value : -value, std::chars_format::fixed);
+        texts.emplace_back(buffer, shortest.ptr);
+        // The midpoint above it, cut to 19 digits.
+        const long double midpoint =
+            static_cast<long double>(value) +
+            (static_cast<long double>(std::nextafter(value, 2 * value)) - static_cast<long double>(value)) / 2;
+        const int decimals = std::max(0, 18 - static_cast<int>(std::floor(std::log10(value))));
+        const auto cut = std::to_chars(buffer, buffer + sizeof buffer, midpoint, std::chars_format::fixed, decimals);
+        texts.emplace_back(buffer, cut.ptr);
+    }
+    int differing = 0;
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const std::optional<double> read = ParseDXFReal(text);
+        if (!read || std::memcmp(&*read, &expected, sizeof expected) != 0) {
+            ADD_FAILURE() << text << " read as " << read.value_or(std::numeric_limits<double>::quiet_NaN());
+            if (++differing == 10)
+                break;
+        }
+    }
 }
 
 TEST(DXFRead, NumbersDoNotDependOnTheProcessLocale) {
