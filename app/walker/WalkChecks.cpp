@@ -1,6 +1,7 @@
 #include "WalkChecks.h"
 
 #include "WalkActions.h"
+#include "WalkBytes.h"
 #include "WalkDrawings.h"
 #include "WalkPartsList.h"
 #include "WalkQuiet.h"
@@ -32,8 +33,7 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 namespace zor::app::walk {
@@ -115,70 +115,6 @@ void Keep(const QString& name, const QByteArray& bytes) {
     QFile file(folder + u'/' + name);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
-}
-
-// The drawing file's element counter: after the document's identifier (16
-// bytes) and its version (4). Identifiers are handed out once, so Undo
-// leaves the counter where the undone elements took it.
-constexpr qsizetype kCounterAt = 20;
-constexpr qsizetype kCounterSize = 4;
-
-// The bytes differ at `at` within a stored number that differs in its last
-// bits alone; then `at` moves past it.
-bool WithinRounding(const QByteArray& a, const QByteArray& b, qsizetype& at) {
-    for (qsizetype start = std::max<qsizetype>(0, at - 7); start <= at; ++start) {
-        if (start + 8 > a.size())
-            break;
-        double x = 0;
-        double y = 0;
-        std::memcpy(&x, a.constData() + start, sizeof x);
-        std::memcpy(&y, b.constData() + start, sizeof y);
-        if (std::isfinite(x) && std::isfinite(y) && x != y && std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(x))) {
-            at = start + 8;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The same drawing but for its element counter, and for coordinates that a
-// layout done twice (a parts list's, moved and moved back) rounds otherwise
-// in their last bits.
-bool SameButCounter(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size() || a.size() < kCounterAt + kCounterSize)
-        return a == b;
-    if (a.left(kCounterAt) == b.left(kCounterAt) && a.mid(kCounterAt + kCounterSize) == b.mid(kCounterAt + kCounterSize))
-        return true;
-    if (a.left(kCounterAt) != b.left(kCounterAt))
-        return false;
-    for (qsizetype at = kCounterAt + kCounterSize; at < a.size();) {
-        if (a[at] == b[at])
-            ++at;
-        else if (!WithinRounding(a, b, at))
-            return false;
-    }
-    return true;
-}
-
-// Every difference is a stored layer index (0 to 7) that reads back as none (-1).
-bool OnlyLabelLayersLost(const QByteArray& saved, const QByteArray& reopened) {
-    if (saved.size() != reopened.size())
-        return false;
-    for (qsizetype i = 0; i < saved.size();) {
-        if (saved[i] == reopened[i]) {
-            ++i;
-            continue;
-        }
-        // The difference starts within the index's low byte.
-        if (i + 4 > saved.size() || reopened.mid(i, 4) != QByteArray(4, char(0xff)))
-            return false;
-        std::int32_t layer = 0;
-        std::memcpy(&layer, saved.constData() + i, sizeof layer);
-        if (layer < 0 || layer > 7)
-            return false;
-        i += 4;
-    }
-    return true;
 }
 
 // A checked item clicked again, or the library page button of the page shown.
@@ -340,8 +276,10 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
             // parts list's row lays the list out again as it unmarks it, as
             // the pointer passing over the sheet does: a table read from a
             // file, as it was stored, comes out as the program lays it out.
+            // Both sides are laid out in the walk's own control, so that
+            // the comparison does not turn on which control measured text.
             if (after.count(view) && after.at(view) != bytes && after.at(view) != PaintedAfresh(bytes) &&
-                !SameButCounter(after.at(view), LaidOutAfresh(bytes))) {
+                !SameLaidOut(after.at(view), bytes)) {
                 Keep(names[view] + QStringLiteral("-before-cancel.zord"), bytes);
                 Keep(names[view] + QStringLiteral("-cancelled.zord"), after.at(view));
                 return QStringLiteral("a cancelled dialog changed drawing %1").arg(names[view]);
@@ -378,7 +316,9 @@ QString TWalkChecks::After(TFrmMain& main, const TBefore& before, const TWalkSte
         }
         const auto start = starts_.find(drawing.view);
         const bool inPlace = start != starts_.end() && start->second.bytes.isEmpty();
-        if (QString fault = ProbeUndo(drawing, was->second, after[drawing.view], inPlace); !fault.isEmpty())
+        CommitTyping(drawing);
+        const QByteArray now = DrawingBytes(*drawing.control, scratch_ / "after.zord");
+        if (QString fault = ProbeUndo(drawing, was->second, now, inPlace); !fault.isEmpty())
             return fault;
     }
     FollowHistories(main);
@@ -434,6 +374,15 @@ bool TWalkChecks::OwnMirrorImage(TFrmMain& main, const QString& item) {
     return DrawingBytes(mirror, scratch_ / "mirrored.zord") == copy;
 }
 
+void TWalkChecks::CommitTyping(const TWalkDrawing& drawing) {
+    vecdraft::IVecdraft& control = *drawing.control;
+    if (!Typing(drawing))
+        return;
+    Check(control.Undo());
+    if (CanRedo(control))
+        Check(control.Redo());
+}
+
 std::vector<QByteArray> TWalkChecks::UndoThenRedo(vecdraft::IVecdraft& control, int most,
                                                  const std::function<bool(const QByteArray&)>& enough) {
     std::vector<QByteArray> undone;
@@ -459,9 +408,9 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
         return {};
     // Undone, the step's change goes; a step may have made a few undo steps.
     const std::vector<QByteArray> undoneEach =
-        UndoThenRedo(control, kUndosAStep, [&](const QByteArray& undone) { return SameButCounter(undone, was); });
+        UndoThenRedo(control, kUndosAStep, [&](const QByteArray& undone) { return TWalkBytes::SameButCounter(undone, was); });
     const QByteArray& undone = undoneEach.back();
-    bool reached = SameButCounter(undone, was);
+    bool reached = TWalkBytes::SameButCounter(undone, was);
     // Undos that went past the step's own change (the step itself undid
     // something) may reach steps older than a change made in place: their
     // Redo gives back the elements as the history keeps them, without that
@@ -474,7 +423,7 @@ QString TWalkChecks::ProbeUndo(const TWalkDrawing& drawing, const QByteArray& wa
     const bool undidSomething = !reached && CanRedo(control);
     if (undidSomething) {
         Check(control.Redo());
-        reached = SameButCounter(DrawingBytes(control, scratch_ / "probe.zord"), was);
+        reached = TWalkBytes::SameButCounter(DrawingBytes(control, scratch_ / "probe.zord"), was);
         Check(control.Undo());
         if (!SameLaidOut(DrawingBytes(control, scratch_ / "probe.zord"), now))
             return QStringLiteral("%1: Redo, then Undo, does not give the step's drawing back").arg(drawing.name);
@@ -533,7 +482,7 @@ QByteArray TWalkChecks::LaidOutAfresh(const QByteArray& bytes) {
 }
 
 bool TWalkChecks::SameLaidOut(const QByteArray& a, const QByteArray& b) {
-    return SameButCounter(a, b) || SameButCounter(LaidOutAfresh(a), LaidOutAfresh(b));
+    return TWalkBytes::SameButCounter(a, b) || TWalkBytes::SameButCounter(LaidOutAfresh(a), LaidOutAfresh(b));
 }
 
 QString TWalkChecks::SaveAndReopen(const QString& name, const QByteArray& bytes) {
@@ -544,7 +493,7 @@ QString TWalkChecks::SaveAndReopen(const QString& name, const QByteArray& bytes)
     Keep(name + QStringLiteral("-reopened.zord"), again);
     // The reader puts no label on a layer: a label's layer, stored as its
     // owner's, reads back as none, and the drawing is stable from then on.
-    if (OnlyLabelLayersLost(bytes, again) && Reopened(again) == again)
+    if (TWalkBytes::OnlyLabelLayersLost(bytes, again) && Reopened(again) == again)
         return {};
     return QStringLiteral("%1 saved and read back is not the same (%2 bytes, then %3)")
         .arg(name)
@@ -563,13 +512,8 @@ QString TWalkChecks::Whole(TFrmMain& main) {
         const auto start = starts_.find(drawing.view);
         if (start == starts_.end() || start->second.bytes.isEmpty())
             continue;
-        // The first Undo commits a text being typed, as a step of its own
-        // that Redo brings back: the drawing to come back to holds the text.
-        if (Typing(drawing)) {
-            Check(control.Undo());
-            if (CanRedo(control))
-                Check(control.Redo());
-        }
+        // The drawing to come back to holds the text being typed.
+        CommitTyping(drawing);
         // Making a parts list lays out a drawing's older parts lists afresh.
         const QByteArray listed = DrawingBytes(control, scratch_ / "whole.zord");
         int undos = 0;
@@ -584,13 +528,13 @@ QString TWalkChecks::Whole(TFrmMain& main) {
             ++redos;
         }
         const QByteArray redone = DrawingBytes(control, scratch_ / "redone.zord");
-        if (!SameButCounter(undone, start->second.bytes) && SameLaidOut(undone, start->second.bytes))
+        if (!TWalkBytes::SameButCounter(undone, start->second.bytes) && SameLaidOut(undone, start->second.bytes))
             start->second.bytes = undone;
-        if (!SameButCounter(undone, start->second.bytes)) {
+        if (!TWalkBytes::SameButCounter(undone, start->second.bytes)) {
             Keep(drawing.name + QStringLiteral("-start.zord"), start->second.bytes);
             Keep(drawing.name + QStringLiteral("-undone.zord"), undone);
         }
-        if (!SameButCounter(undone, start->second.bytes))
+        if (!TWalkBytes::SameButCounter(undone, start->second.bytes))
             return QStringLiteral("%1: %2 undos do not lead back to where its history starts").arg(drawing.name).arg(undos);
         if (redos != undos || !SameLaidOut(redone, listed)) {
             Keep(drawing.name + QStringLiteral("-before-undos.zord"), listed);

@@ -69,6 +69,10 @@ private:
     // then redoes as many; the bytes after each Undo, in order.
     std::vector<QByteArray> UndoThenRedo(vecdraft::IVecdraft& control, int most,
                                          const std::function<bool(const QByteArray&)>& enough);
+    // The first Undo puts a text being typed in as a step of its own, which
+    // Redo brings back: so the probes' Undos would end the typing with the
+    // text in, unlike the bytes they compare with. It goes in first.
+    void CommitTyping(const TWalkDrawing& drawing);
     // The fault of a drawing that its Undo and Redo did not bring back to now.
     QString NotGivenBack(const TWalkDrawing& drawing, const QByteArray& now);
     QString SaveAndReopen(const QString& name, const QByteArray& bytes);
