@@ -301,6 +301,15 @@ const TFoundOnce kFoundInSymbol[] = {
      "button TbtnLine\n"
      "drag W 112.6 170.7 133.0 148.3\n"
      "button BtnUnDo\n"},
+    {"a nudge while a text was being typed: the undo probe's first Undo put the text in, so its Redo gave back a "
+     "drawing holding the text, unlike the one it compared with",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NDXFfile | files open line.dxf\n"
+     "button TbtnText\n"
+     "drag W 97.0 147.9 103.8 151.3\n"
+     "type W Ab1\n"
+     "button TbtnNudgeUp\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
