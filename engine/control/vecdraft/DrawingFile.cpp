@@ -2,14 +2,12 @@
 
 #include "control/vecdraft/SettingLimits.h"
 #include "exchange/files/SaveFileStream.h"
-#include "io/MemoryStream.h"
 #include "model/document/CADViewData.h"
 #include "view/CADPageLayer.h"
 #include "view/CADView.h"
 
 #include <QFile>
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -19,10 +17,6 @@ namespace {
 
 // The last version whose files end with the document record.
 constexpr std::int32_t kLastVersionWithoutGrid = 4;
-
-// The file a save replaces may be anything of any size: what is made room
-// for ahead stays within this.
-constexpr std::int64_t kMostRoomFromReplacedFile = std::int64_t(256) << 20;
 
 TCADViewData& DocumentOf(const TCADView& view) {
     TCADViewData* document = view.GetDocument();
@@ -84,16 +78,7 @@ void ReadDrawing(TCADView& view, io::Stream& stream, const std::function<void()>
 }
 
 void SaveDrawing(const TCADView& view, TSaveFileStream& file) {
-    // Records are written a few bytes at a time: into memory first, then to
-    // the file in one piece. A drawing is mostly saved over its earlier
-    // version: room for about as many bytes at once spares copying them over
-    // as the memory grows.
-    io::MemoryStream bytes;
-    const std::int64_t earlier = std::min(file.ReplacedSize(), kMostRoomFromReplacedFile);
-    bytes.Reserve(earlier + earlier / 8);
-    WriteDrawing(view, bytes);
-    const std::vector<std::uint8_t>& all = bytes.Bytes();
-    file.Write(all.data(), all.size());
+    WriteDrawing(view, file);
     file.Commit();
 }
 

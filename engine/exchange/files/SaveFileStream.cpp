@@ -56,7 +56,6 @@ TSaveFileStream::TSaveFileStream(const QString& fileName) : fileName_(fileName) 
     }
     if (fd_ < 0)
         Fail("create", errno);
-    buffer_.reserve(kBufferSize);
 }
 
 TSaveFileStream::~TSaveFileStream() {
@@ -102,27 +101,53 @@ std::size_t TSaveFileStream::Read(void*, std::size_t) {
     return 0;
 }
 
+void TSaveFileStream::CheckWritable() const {
+    if (error_ != 0)
+        Fail("write", error_);
+    if (fd_ < 0)
+        throw TSaveError("The file " + fileName_.toStdString() + " is already closed");
+}
+
+void TSaveFileStream::Lend() {
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+    // Only this save writes the temporary file: its end is where the
+    // writing stopped, unless a seek went back.
+    struct stat status {};
+    const bool atEnd = ::fstat(fd_, &status) != 0 || position_ >= status.st_size;
+    std::uint8_t* start = buffer_.get();
+    SetWindow(position_, start, start, start, start + kBufferSize, atEnd);
+}
+
 void TSaveFileStream::Write(const void* buffer, std::size_t n) {
-    const char* bytes = static_cast<const char*>(buffer);
-    if (buffer_.size() + n > kBufferSize) {
+    if (n == 0)
+        return;
+    CheckWritable();
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (Buffered() + n > kBufferSize) {
         Flush();
         if (n >= kBufferSize) {
             WriteThrough(bytes, n);
             return;
         }
     }
-    buffer_.insert(buffer_.end(), bytes, bytes + n);
+    if (!cursor_)
+        Lend();
+    std::memcpy(cursor_, bytes, n);
+    cursor_ += n;
+    readEnd_ = cursor_;
 }
 
-void TSaveFileStream::WriteThrough(const char* bytes, std::size_t n) {
-    if (fd_ < 0)
-        throw TSaveError("The file " + fileName_.toStdString() + " is already closed");
+void TSaveFileStream::WriteThrough(const std::uint8_t* bytes, std::size_t n) {
+    CheckWritable();
     while (n > 0) {
         const ssize_t written = ::write(fd_, bytes, n);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            Fail("write", written < 0 ? errno : ENOSPC);
+        if (written <= 0) {
+            error_ = written < 0 ? errno : ENOSPC;
+            Fail("write", error_);
+        }
         bytes += written;
         n -= static_cast<std::size_t>(written);
         position_ += written;
@@ -130,18 +155,19 @@ void TSaveFileStream::WriteThrough(const char* bytes, std::size_t n) {
 }
 
 void TSaveFileStream::Flush() {
-    if (buffer_.empty())
-        return;
-    WriteThrough(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    const std::size_t n = Buffered();
+    CloseWindow();
+    if (n > 0)
+        WriteThrough(buffer_.get(), n);
 }
 
 std::int64_t TSaveFileStream::PositionOutsideWindow() const {
-    return position_ + static_cast<std::int64_t>(buffer_.size());
+    return position_;
 }
 
 void TSaveFileStream::Seek(std::int64_t position) {
     Flush();
+    CheckWritable();
     if (position < 0 || ::lseek(fd_, position, SEEK_SET) < 0)
         Fail("seek in", position < 0 ? EINVAL : errno);
     position_ = position;
@@ -156,19 +182,14 @@ std::int64_t TSaveFileStream::Size() const {
 
 void TSaveFileStream::SetSize(std::int64_t size) {
     Flush();
+    CheckWritable();
     if (size < 0 || ::ftruncate(fd_, size) != 0)
         Fail("resize", size < 0 ? EINVAL : errno);
 }
 
-std::int64_t TSaveFileStream::ReplacedSize() const {
-    struct stat existing {};
-    if (::stat(target_.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
-        return 0;
-    return existing.st_size;
-}
-
 void TSaveFileStream::Commit() {
     Flush();
+    CheckWritable();
     struct stat existing {};
     if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(fd_, existing.st_mode & 07777);

@@ -4,8 +4,8 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace zor {
 
@@ -19,6 +19,10 @@ namespace zor {
 // The temporary file is locked until it is renamed, so a successful Commit
 // can tell what a killed save left ("<target>.<number>.tmp", unlocked, ours)
 // from another save of the same target still under way, and removes it.
+// Writes at the end go into a buffer of its own, lent as the window from the
+// first write on; once a write to the file fails, every later write, seek and
+// Commit fail too, so a record writer that takes a part's failure for the
+// content's cannot carry on past lost bytes.
 class TSaveFileStream : public io::Stream {
 public:
     explicit TSaveFileStream(const QString& fileName);
@@ -33,9 +37,6 @@ public:
 
     void Commit();
 
-    // The size of the file the save replaces; 0 when there is none.
-    std::int64_t ReplacedSize() const;
-
     // For writers that open the file by name (a PDF printer); they must have
     // closed it before Commit.
     const std::string& TemporaryFileName() const { return temporary_; }
@@ -47,8 +48,12 @@ private:
     bool LockTemporary();
     void Unlock();
     void RemoveStaleTemporaries() const;
+    // The bytes written into the window, not yet in the file.
+    std::size_t Buffered() const { return cursor_ ? static_cast<std::size_t>(cursor_ - windowBase_) : 0; }
+    void Lend();
     void Flush();
-    void WriteThrough(const char* bytes, std::size_t n);
+    void WriteThrough(const std::uint8_t* bytes, std::size_t n);
+    void CheckWritable() const;
     void Discard();
     [[noreturn]] void Fail(const char* doing, int error) const;
 
@@ -58,7 +63,8 @@ private:
     int fd_ = -1;
     int lock_ = -1; // the temporary file opened again, holding its lock
     std::int64_t position_ = 0; // the file's offset, before the buffered bytes
-    std::vector<char> buffer_;
+    int error_ = 0;             // of the write that failed; 0 while none has
+    std::unique_ptr<std::uint8_t[]> buffer_;
 };
 
 } // namespace zor

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +64,57 @@ TEST_F(SaveFileStream, TheTargetChangesOnlyOnCommit) {
     EXPECT_TRUE(written.startsWith("HEADxx"));
     EXPECT_TRUE(written.endsWith("xxtail"));
     EXPECT_EQ(QFile::permissions(dir.filePath("list.csv")), permissions);
+    EXPECT_EQ(Entries(), QStringList{"list.csv"});
+}
+
+// Files this process writes may not grow beyond the limit while it lives: a
+// write beyond it fails as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*signal_)(int);
+};
+
+// A record writer may take a part's failure for its content's and write the
+// part's default instead: whatever it does next must fail too, even once
+// the disk has room again.
+TEST_F(SaveFileStream, AFailedWriteFailsEverythingAfterItAndKeepsTheOldFile) {
+    Put("list.csv", "old");
+    {
+        std::optional<TFileSizeLimit> limit(std::in_place, 64 << 10);
+        TSaveFileStream stream(dir.filePath("list.csv"));
+        const std::string line(1000, 'x');
+        bool failed = false;
+        for (int i = 0; i < 4000 && !failed; ++i) {
+            try {
+                stream.WriteBuffer(line.data(), line.size());
+            } catch (const TSaveError&) {
+                failed = true;
+            }
+        }
+        ASSERT_TRUE(failed);
+        limit.reset();
+        const std::vector<std::pair<const char*, std::function<void()>>> after = {
+            {"write", [&] { stream.WriteBuffer(line.data(), 10); }},
+            {"seek", [&] { stream.Seek(0); }},
+            {"resize", [&] { stream.SetSize(0); }},
+            {"commit", [&] { stream.Commit(); }},
+        };
+        for (const auto& [what, step] : after)
+            EXPECT_THROW(step(), TSaveError) << what;
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("list.csv")), "old");
     EXPECT_EQ(Entries(), QStringList{"list.csv"});
 }
 
