@@ -19,7 +19,7 @@ public:
     // Bytes of one step. At most the largest block the allocator learns to
     // take from its heap rather than from a mapping of its own, and half the
     // free top it keeps, so that freeing the step leaves it in place.
-    static constexpr std::size_t kStep = std::size_t{16} << 20;
+    static constexpr std::size_t kStep = std::size_t{30} << 20;
 
     THugePageHeap() { Grow(); }
     THugePageHeap(const THugePageHeap&) = delete;

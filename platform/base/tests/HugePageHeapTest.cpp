@@ -38,16 +38,16 @@ std::vector<TRange> AdvisedRanges() {
     return advised;
 }
 
-// Blocks the size of a drawing's elements, more than two steps of them: all
-// but the few at the start and the seams of the steps lie in memory marked for
-// huge pages, and keep what was written to them.
+// Blocks the size of a drawing's elements, more than a step of them: all but
+// those at the seam of the steps lie in memory marked for huge pages, and
+// keep what was written to them.
 TEST(HugePageHeapTest, ARunOfSmallBlocksFillsAdvisedSteps) {
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "no transparent huge pages";
     constexpr std::size_t kBlock = 200;
     THugePageHeap heap;
     std::vector<std::unique_ptr<char[]>> blocks;
-    for (std::size_t i = 0; i < 5 * THugePageHeap::kStep / 2 / kBlock; ++i) {
+    for (std::size_t i = 0; i < 3 * THugePageHeap::kStep / 2 / kBlock; ++i) {
         heap.Keep();
         blocks.emplace_back(new char[kBlock]);
         blocks.back()[0] = static_cast<char>(i);
