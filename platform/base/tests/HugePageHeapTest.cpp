@@ -42,6 +42,9 @@ std::vector<TRange> AdvisedRanges() {
 // those at the seam of the steps lie in memory marked for huge pages, and
 // keep what was written to them.
 TEST(HugePageHeapTest, ARunOfSmallBlocksFillsAdvisedSteps) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "blocks come from another allocator than the heap's";
+#endif
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "no transparent huge pages";
     constexpr std::size_t kBlock = 200;
