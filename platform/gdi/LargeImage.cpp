@@ -1,14 +1,12 @@
 #include "gdi/LargeImage.h"
 
-#include <sys/mman.h>
+#include "base/HugePages.h"
 
 #include <cstdlib>
 
 namespace zor::gdi {
 
 namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void Release(void* pixels) {
     std::free(pixels);
@@ -29,8 +27,7 @@ QImage LargeImage(const QSize& size, QImage::Format format) {
     void* pixels = nullptr;
     if (posix_memalign(&pixels, kHugePage, bytes) != 0)
         return QImage(size, format);
-    // Only advice: where refused, small pages as before.
-    (void)madvise(pixels, bytes, MADV_HUGEPAGE);
+    AdviseHugePages(pixels, bytes);
     return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine, format, &Release, pixels);
 }
 

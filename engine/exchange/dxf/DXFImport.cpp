@@ -92,6 +92,7 @@ void TDXFImport::Place() {
 void TDXFImport::Read() {
     if (!document_)
         return;
+    heap_ = std::make_unique<THugePageHeap>();
     reader_.Restart();
     while (reader_.GetSectionKind() != TDXFRead::skNone) {
         switch (reader_.GetSectionKind()) {
@@ -107,6 +108,7 @@ void TDXFImport::Read() {
     // of it is not placed. The sections after the last one read are passed over.
     if (!reader_.ReadToEndMarker())
         throw TDXFError();
+    heap_.reset();
 }
 
 void TDXFImport::ReadHeader() {

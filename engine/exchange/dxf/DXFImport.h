@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HugePageHeap.h"
 #include "exchange/dxf/DXFLayers.h"
 #include "exchange/dxf/DXFRead.h"
 #include "exchange/dxf/DXFStyles.h"
@@ -147,6 +148,9 @@ private:
     std::map<std::pair<std::size_t, const TStyle*>, std::vector<std::shared_ptr<const TStyle>>> pushedStyles_;
     std::int64_t elementCount_ = 0;
     std::int64_t maxElements_ = kMaxElements;
+    // While reading: the elements made are nearly all the memory the import
+    // takes, and they take it fresh.
+    std::unique_ptr<THugePageHeap> heap_;
 };
 
 } // namespace zor

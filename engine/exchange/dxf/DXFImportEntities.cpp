@@ -15,6 +15,7 @@
 #include "model/math/CADMath.h"
 #include "model/styles/ComplexStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -89,6 +90,7 @@ std::unique_ptr<TElement> TDXFImport::ReadEntity(const TGroupTable& record, bool
     const auto reader = kReaders.find(kind);
     if (reader == kReaders.end() || (inBlock && kind == "INSERT"))
         return nullptr;
+    heap_->Keep();
     entityStyle_ = {};
     if (!inBlock)
         entityStyle_.Look = EntityLook(record);
@@ -216,6 +218,9 @@ std::unique_ptr<TElement> TDXFImport::ReadLWPolyline(const TGroupTable& record) 
     const double sign = ExtrusionSign(record);
     const std::int32_t count = record.IntegerOr(90, 0);
     TCADArrayPoint points;
+    // Room for the vertices the record can hold, whatever the count claims.
+    if (count > 0)
+        points.reserve(std::min(static_cast<std::size_t>(count), static_cast<std::size_t>(record.Count() / 2)));
     int index = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         double x = 0;

@@ -52,6 +52,23 @@ bool ParseCode(std::string_view line, std::int32_t& code) {
     return true;
 }
 
+// The code line as writers write it, up to nine digits after spaces; false
+// leaves any other line to ParseCode.
+bool ParsePlainCode(std::string_view line, std::int32_t& code) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && *p == ' ')
+        ++p;
+    const char* const digits = p;
+    std::int32_t value = 0;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10 && p - digits < 9)
+        value = value * 10 + (*p++ - '0');
+    if (p != end || p == digits)
+        return false;
+    code = value;
+    return true;
+}
+
 // Whether DecodeDXFText could change the text: it converts only texts beyond
 // ASCII and decodes only escapes, which start with a backslash.
 bool MayNeedDecoding(std::string_view text) {
@@ -100,11 +117,13 @@ void TDXFRead::ReadFirstSection() {
 // lines before it are passed over.
 bool TDXFRead::ReadCode(std::int32_t& code) {
     std::string_view line;
-    do {
+    if (!lines_.ReadLine(line))
+        return false;
+    if (ParsePlainCode(line, code))
+        return true;
+    for (line = TrimDXF(line); line.empty(); line = TrimDXF(line))
         if (!lines_.ReadLine(line))
             return false;
-        line = TrimDXF(line);
-    } while (line.empty());
     if (!ParseCode(line, code))
         throw TDXFError();
     return true;

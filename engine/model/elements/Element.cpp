@@ -303,6 +303,7 @@ void TElement::AssignExtras(const TExtras& from) {
             child->SetParent(this);
         }
     } else if (children.Count() == 0) {
+        children.Reserve(static_cast<std::size_t>(from.children.Count()));
         for (const TElement* child : from.children.Items()) {
             TElement* copy = child->Clone().release();
             copy->SetParent(this);

@@ -72,6 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"NotUTF8ReadAsCP1252", "1", "\xE4\x80", "\xC3\xA4\xE2\x82\xAC"}),
     [](const ::testing::TestParamInfo<TValueCase>& param) { return param.param.name; });
 
+// Code lines as writers pad them, at the bounds of the plain form and
+// beyond it, and lines that are no code.
+TEST(DXFRead, CodeLinesOfEveryForm) {
+    const struct {
+        std::string line;
+        std::int32_t code;
+    } codes[] = {{"10", 10},          {"  0", 0},   {" 330", 330},  {"00010", 10},       {"999999999", 999999999},
+                 {"1000000000", 1000000000},        {"  2147483647", 2147483647},        {"+5", 5},
+                 {"-1", -1},          {"\t10\t", 10}, {"1 0", 1},     {" 10 x", 10},       {"\n  \n10", 10}};
+    TempFolder folder;
+    for (const auto& [line, code] : codes) {
+        TDXFRead reader(folder.Write("code.dxf", OnePair(line, "x")));
+        EXPECT_EQ(reader.GetGroupCode(), code) << line;
+    }
+    for (const std::string line : {"2147483648", "99999999999", "10x", "1.0", "x10", "--1", "-+1"})
+        EXPECT_THROW(TDXFRead(folder.Write("code.dxf", OnePair(line, "x"))), TDXFError) << line;
+}
+
 TEST(DXFRead, CodePageOfTheHeaderConvertsLaterTexts) {
     TempFolder folder;
     // "中文" in GBK.
