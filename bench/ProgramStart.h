@@ -157,9 +157,7 @@ inline std::vector<std::string> StartEnvironment(const fs::path& dataFolder, con
     return environment;
 }
 
-// Closes the window as a user does, through the window manager's delete
-// request, and waits for the program to end by itself.
-inline bool CloseAndWait(Display* display, Window window, pid_t pid) {
+inline void AskToClose(Display* display, Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -169,11 +167,40 @@ inline bool CloseAndWait(Display* display, Window window, pid_t pid) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+}
+
+// The top-level windows whose name contains title.
+inline std::vector<Window> WindowsNamed(Display* display, const std::string& title) {
+    std::vector<Window> found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            if (WindowName(display, children[i]).find(title) != std::string::npos)
+                found.push_back(children[i]);
+        XFree(children);
+    }
+    return found;
+}
+
+// Closes the window as a user does, through the window manager's delete
+// request, and waits for the program to end by itself. A program whose
+// first window was not its main one (a splash) has the others of that
+// name closed the same way after a while.
+inline bool CloseAndWait(Display* display, Window window, pid_t pid, const std::string& title) {
+    AskToClose(display, window);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::seconds(10);
+    Clock::time_point nextRound = start + std::chrono::seconds(1);
     while (Clock::now() < deadline) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status);
+        if (Clock::now() >= nextRound) {
+            for (const Window other : WindowsNamed(display, title))
+                AskToClose(display, other);
+            nextRound = Clock::now() + std::chrono::seconds(1);
+        }
         usleep(2000);
     }
     kill(pid, SIGKILL);
@@ -181,10 +208,11 @@ inline bool CloseAndWait(Display* display, Window window, pid_t pid) {
     return false;
 }
 
-// Starts the program of the program folder with the data folder home and
-// waits for a shown, painted window whose name contains title; then closes
-// that window and waits for the program to end.
-inline TRun StartUntil(const fs::path& home, const std::string& title, const char* name = "ZORDraw",
+// Starts the program of the program folder (or the one an absolute path
+// names) with the data folder home and waits for a shown, painted window
+// whose name contains title; then closes that window and waits for the
+// program to end.
+inline TRun StartUntil(const fs::path& home, const std::string& title, const fs::path& name = "ZORDraw",
                        bool freshHome = false) {
     static int runs = 0;
     Display* display = XOpenDisplay(nullptr);
@@ -217,24 +245,19 @@ inline TRun StartUntil(const fs::path& home, const std::string& title, const cha
                 found = event.xmap.window;
         }
         // The title may be set after the map: look at every top-level window.
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (found && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !shown; ++i)
-                if (WindowName(display, children[i]).find(title) != std::string::npos &&
-                    Painted(display, children[i])) {
+        if (found)
+            for (const Window window : WindowsNamed(display, title))
+                if (!shown && Painted(display, window)) {
                     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
                     run.cpuSeconds = ProcessCpuSeconds(pid);
                     run.residentKb = ResidentKb(pid);
-                    shown = children[i];
+                    shown = window;
                 }
-            XFree(children);
-        }
         if (run.seconds < 0)
             usleep(500);
     }
     if (shown) {
-        run.ended = CloseAndWait(display, shown, pid);
+        run.ended = CloseAndWait(display, shown, pid, title);
     } else {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -246,7 +269,7 @@ inline TRun StartUntil(const fs::path& home, const std::string& title, const cha
 // Wall time from exec to the painted window as the iteration's time; the
 // program's own processor time until then as cpu_ms.
 inline void Measure(benchmark::State& state, const std::string& title, const std::function<fs::path()>& folder,
-                    const char* name = "ZORDraw", bool freshHome = false) {
+                    const fs::path& name = "ZORDraw", bool freshHome = false) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X server: run under xvfb-run");
         return;

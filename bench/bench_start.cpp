@@ -38,6 +38,52 @@ void BM_ExecToMainWindowFreshHome(benchmark::State& state) {
 BENCHMARK(BM_ExecToMainWindowFreshHome)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
 
+// The same for a program other than ours: the least Qt Widgets program
+// (start_floor) and, when ZOR_BENCH_PEER names one, a peer program with
+// ZOR_BENCH_PEER_TITLE in its first window's name; each warmed once.
+struct TOtherProgram {
+    fs::path program;
+    std::string title;
+};
+
+TOtherProgram Floor() { return {ZOR_START_FLOOR, "Start floor"}; }
+
+TOtherProgram Peer() {
+    const char* program = std::getenv("ZOR_BENCH_PEER");
+    const char* title = std::getenv("ZOR_BENCH_PEER_TITLE");
+    return {program ? program : "", title ? title : ""};
+}
+
+void MeasureOther(benchmark::State& state, const TOtherProgram& other, bool freshHome) {
+    if (other.program.empty() || other.title.empty()) {
+        state.SkipWithError("set ZOR_BENCH_PEER and ZOR_BENCH_PEER_TITLE");
+        return;
+    }
+    static std::map<fs::path, bool> warmed;
+    if (!freshHome && !warmed[other.program]) {
+        StartUntil(DataFolder("other", kNoAgreementNoSplash), other.title, other.program);
+        warmed[other.program] = true;
+    }
+    Measure(state, other.title, FreshDataFolders("other", kNoAgreementNoSplash), other.program, freshHome);
+}
+
+[[maybe_unused]] const bool othersRegistered = [] {
+    struct TOther {
+        const char* name;
+        TOtherProgram (*program)();
+        bool freshHome;
+    };
+    for (const TOther& other : {TOther{"BM_FloorExecToWindow", &Floor, false},
+                                TOther{"BM_FloorExecToWindowFreshHome", &Floor, true},
+                                TOther{"BM_PeerExecToWindow", &Peer, false},
+                                TOther{"BM_PeerExecToWindowFreshHome", &Peer, true}})
+        benchmark::RegisterBenchmark(other.name, [other](benchmark::State& state) {
+            MeasureOther(state, other.program(), other.freshHome);
+        })->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond)->Apply(RangeStatistics);
+    return true;
+}();
+
 void BM_FirstStartToAgreement(benchmark::State& state) {
     Measure(state, "End-User Agreement", FreshDataFolders("first", ""));
 }

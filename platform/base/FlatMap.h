@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,18 @@ public:
         slots_.reset();
         mask_ = 0;
         size_ = 0;
+    }
+    // Empties the map for about count entries: a table with room for them
+    // and not much larger is kept, so that filling it again allocates nothing.
+    void ClearFor(std::size_t count) {
+        const std::size_t capacity = CapacityFor(count);
+        if (slots_ && mask_ + 1 >= capacity && mask_ + 1 <= 4 * capacity) {
+            std::fill_n(slots_.get(), mask_ + 1, Slot{});
+            size_ = 0;
+            return;
+        }
+        Clear();
+        Rehash(capacity);
     }
     // Room for count entries without growing.
     void Reserve(std::size_t count) {

@@ -1,9 +1,7 @@
 #include "StartSequence.h"
 
 #include "FrmAgreement.h"
-#include "FrmAgreementJapen.h"
 #include "FrmMain.h"
-#include "FrmPrintAgree.h"
 #include "FrmSplash.h"
 #include "ModalRunner.h"
 #include "ProgramVariant.h"
@@ -44,9 +42,6 @@ TStartSequence::TStartSequence(TOptions options) : options_(std::move(options)) 
 
 TStartSequence::~TStartSequence() {
     database_.reset();
-    agreementJapen_.reset();
-    agreement_.reset();
-    printAgree_.reset();
     main_.reset();
     splash_.reset();
     if (settings_) {
@@ -157,15 +152,8 @@ std::optional<int> TStartSequence::Steps() {
         TFrmMain::TOptions{.dataFolder = folder, .arguments = options_.arguments, .registry = options_.registry,
                            .title = title_, .program = &program});
     main_->OnClosed = [] { QCoreApplication::quit(); };
-    Step(QStringLiteral("form FrmPrintAgree"));
-    printAgree_ = std::make_unique<TFrmPrintAgree>(folder, nullptr);
-    printAgree_->FormCreate();
-    // Kept as the program always made them, though only the agreement's own
-    // instances are ever shown.
-    Step(QStringLiteral("form FrmAgreement"));
-    agreement_.reset(CreateForm<TFrmAgreement>(folder));
-    Step(QStringLiteral("form FrmAgreement_Japen"));
-    agreementJapen_.reset(CreateForm<TFrmAgreement_Japen>(folder));
+    // The agreement forms are made where they are shown, at the agreement
+    // step and from its buttons: none is needed for the main window.
     main_->SetCaption(program.MainCaption());
     Step(QStringLiteral("DMSymbol"));
     if (options_.openDatabase)

@@ -18,10 +18,7 @@
 namespace zor::app {
 
 class IProgram;
-class TFrmAgreement;
-class TFrmAgreement_Japen;
 class TFrmMain;
-class TFrmPrintAgree;
 class TFrmShapInfo;
 class TFrmSplash;
 
@@ -90,9 +87,6 @@ private:
     QTimer splashHold_;
     std::unique_ptr<TFrmSplash> splash_;
     std::unique_ptr<TFrmMain> main_;
-    std::unique_ptr<TFrmPrintAgree> printAgree_;
-    std::unique_ptr<TFrmAgreement> agreement_;
-    std::unique_ptr<TFrmAgreement_Japen> agreementJapen_;
     std::unique_ptr<ISymbolDatabase> database_;
     std::unique_ptr<TFrmShapInfo> shapInfo_;
 };

@@ -461,14 +461,19 @@ std::vector<TElement*> TElementIndex::Near(const TCADRect& box) const {
     return found;
 }
 
-std::vector<TElementIndex::TNear> TElementIndex::NearWithExtents(const TCADRect& box) const {
-    std::vector<TNear> found;
+void TElementIndex::NearWithExtentsUnsorted(const TCADRect& box, std::vector<TNear>& found) const {
+    found.clear();
     std::size_t expected = 0;
     ForEachNear(box, expected, [&](const TEntry& entry) {
         if (found.empty())
             found.reserve(expected);
         found.push_back({entry.element, entry.sizesItself ? nullptr : &entry.extent});
     });
+}
+
+std::vector<TElementIndex::TNear> TElementIndex::NearWithExtents(const TCADRect& box) const {
+    std::vector<TNear> found;
+    NearWithExtentsUnsorted(box, found);
     const auto byElement = [](const TNear& a, const TNear& b) { return a.element < b.element; };
     std::sort(found.begin(), found.end(), byElement);
     found.erase(std::unique(found.begin(), found.end(),

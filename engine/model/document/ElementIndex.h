@@ -40,6 +40,9 @@ public:
         const TCADRect* extent;
     };
     std::vector<TNear> NearWithExtents(const TCADRect& box) const;
+    // The same into a list whose room is kept, in no order and an element
+    // in several cells more than once: for a caller that sorts in steps.
+    void NearWithExtentsUnsorted(const TCADRect& box, std::vector<TNear>& found) const;
     // Those of the elements that the list holds, in the list's order.
     std::vector<TElement*> InListOrder(const TElements& list, const std::vector<TElement*>& elements) const;
     // The element's place in the list (its first place when listed twice);

@@ -106,6 +106,38 @@ const TElement& TopMost(const TElement& element) {
     return *top;
 }
 
+// Sorts in runs, then merges the runs in pairs through spare, stopping
+// between two steps once the time has passed; true once sorted. Items that
+// differ under before end in the order of any sort.
+template <class T, class Place, class Until, class Before>
+bool SortInSteps(std::vector<T>& items, std::vector<T>& spare, Place& place, Until& until, Before before) {
+    constexpr std::size_t kRun = 4096;
+    const auto at = [&items](std::size_t i) {
+        return items.begin() + static_cast<std::ptrdiff_t>(std::min(i, items.size()));
+    };
+    if (place.run == 0) {
+        for (; place.at < items.size(); place.at += kRun) {
+            if (until.PassedNow())
+                return false;
+            std::sort(at(place.at), at(place.at + kRun), before);
+        }
+        place.at = 0;
+        place.run = kRun;
+    }
+    for (; place.run < items.size(); place.run *= 2, place.at = 0) {
+        spare.resize(items.size());
+        for (; place.at < items.size(); place.at += 2 * place.run) {
+            if (until.PassedNow())
+                return false;
+            std::merge(at(place.at), at(place.at + place.run), at(place.at + place.run), at(place.at + 2 * place.run),
+                       spare.begin() + static_cast<std::ptrdiff_t>(place.at), before);
+        }
+        items.swap(spare);
+    }
+    spare.clear();
+    return true;
+}
+
 } // namespace
 
 void TDocumentRenderer::PaintDocument(gdi::Canvas& canvas, bool printing, const TCADViewPort& viewPort) {
@@ -339,8 +371,8 @@ void TDocumentRenderer::LendLists(TOrdering& ordering) {
 }
 
 void TDocumentRenderer::TakeBackLists(TOrdering& ordering) {
-    // The index answers in a list of its own each time.
-    std::vector<TElementIndex::TNear>().swap(ordering.lists.near);
+    ordering.lists.near.clear();
+    ordering.lists.nearMerged.clear();
     ordering.lists.keys.clear();
     ordering.lists.merged.clear();
     spareLists_ = std::move(ordering.lists);
@@ -359,11 +391,30 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         // with the extents it keeps, so no element is measured again; the
         // exact test is the same as for every element.
         if (!o.printing)
-            o.lists.near = index.NearWithExtents(WindowRegion(o.nearArea ? *o.nearArea : o.area));
-        o.count = o.printing ? elements.Items().size() : o.lists.near.size();
+            index.NearWithExtentsUnsorted(WindowRegion(o.nearArea ? *o.nearArea : o.area), o.lists.near);
         order.placed.clear();
         order.centres.clear();
-        order.ranks.Clear();
+        o.phase = NearSorted;
+        o.sort = {};
+    }
+    if (o.phase == NearSorted) {
+        // In the order of the elements' addresses, each once: a whole
+        // drawing's sort is done in steps.
+        if (!o.printing) {
+            std::vector<TElementIndex::TNear>& near = o.lists.near;
+            if (!SortInSteps(near, o.lists.nearMerged, o.sort, until,
+                             [](const TElementIndex::TNear& a, const TElementIndex::TNear& b) {
+                                 return a.element < b.element;
+                             }))
+                return false;
+            near.erase(std::unique(near.begin(), near.end(),
+                                   [](const TElementIndex::TNear& a, const TElementIndex::TNear& b) {
+                                       return a.element == b.element;
+                                   }),
+                       near.end());
+        }
+        o.count = o.printing ? elements.Items().size() : o.lists.near.size();
+        order.ranks.ClearFor(o.count);
         // The key names its element by the place among the candidates: small,
         // as a paint of the whole drawing sorts one for every element.
         o.lists.keys.clear();
@@ -374,6 +425,7 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         }
         o.phase = Keys;
         o.at = 0;
+        o.sort = {};
     }
     // The element looked at i-th: the document's when printing, else the index's.
     const auto candidate = [&o, &elements](std::size_t i) {
@@ -437,40 +489,14 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
                 place = index.PlaceIn(elements, *element);
             o.lists.keys.push_back({rank, place, static_cast<std::uint32_t>(o.at)});
         }
-        o.phase = Runs;
-        o.at = 0;
+        o.phase = KeysSorted;
     }
-    // Sorted in runs, then the runs merged in pairs: a piece stops between
-    // two. The keys differ, so the order is that of any sort.
-    constexpr std::size_t kRun = 4096;
-    const auto before = [](const TKey& a, const TKey& b) {
-        return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
-    };
-    const auto at = [&o](std::size_t i) {
-        return o.lists.keys.begin() + static_cast<std::ptrdiff_t>(std::min(i, o.lists.keys.size()));
-    };
-    if (o.phase == Runs) {
-        for (; o.at < o.lists.keys.size(); o.at += kRun) {
-            if (until.PassedNow())
-                return false;
-            std::sort(at(o.at), at(o.at + kRun), before);
-        }
-        o.phase = Merges;
-        o.at = 0;
-        o.run = kRun;
-    }
-    if (o.phase == Merges) {
-        for (; o.run < o.lists.keys.size(); o.run *= 2, o.at = 0) {
-            o.lists.merged.resize(o.lists.keys.size());
-            for (; o.at < o.lists.keys.size(); o.at += 2 * o.run) {
-                if (until.PassedNow())
-                    return false;
-                std::merge(at(o.at), at(o.at + o.run), at(o.at + o.run), at(o.at + 2 * o.run),
-                           o.lists.merged.begin() + static_cast<std::ptrdiff_t>(o.at), before);
-            }
-            o.lists.keys.swap(o.lists.merged);
-        }
-        o.lists.merged.clear();
+    if (o.phase == KeysSorted) {
+        // The keys differ, so the order is that of any sort.
+        if (!SortInSteps(o.lists.keys, o.lists.merged, o.sort, until, [](const TKey& a, const TKey& b) {
+                return std::tie(a.rank, a.place, a.seen) < std::tie(b.rank, b.place, b.seen);
+            }))
+            return false;
         o.phase = Placed;
         o.at = 0;
         order.placed.reserve(o.lists.keys.size());

@@ -190,22 +190,29 @@ private:
         int place;
         std::uint32_t seen;
     };
-    // The lists an order is worked out with; the keys are handed from one
-    // order to the next, so that a repaint finds their memory ready.
+    // The lists an order is worked out with, handed from one order to the
+    // next, so that a repaint finds their memory ready.
     struct TOrderLists {
         // On screen the elements near the area with their kept extents;
         // printing looks at the document's list.
         std::vector<TElementIndex::TNear> near;
+        std::vector<TElementIndex::TNear> nearMerged;
         std::vector<TKey> keys;
         std::vector<TKey> merged;
+    };
+    // How far a sort in steps has got: runs sorted up to at, then (run not
+    // zero) merges of runs that long up to at.
+    struct TSortPlace {
+        std::size_t at = 0;
+        std::size_t run = 0;
     };
     // An order being worked out, and how far it has got.
     struct TOrdering {
         enum TPhase : std::uint8_t {
             Start,
+            NearSorted,
             Keys,
-            Runs,
-            Merges,
+            KeysSorted,
             Placed,
             Groups,
             Done
@@ -219,7 +226,7 @@ private:
         std::size_t count = 0;
         TPhase phase = Start;
         std::size_t at = 0;
-        std::size_t run = 0;
+        TSortPlace sort;
     };
     // How far a paint in order has got.
     struct TOrderPlace {

@@ -48,4 +48,17 @@ TEST(FlatMap, PointerKeysGrowAndSwap) {
     other.Clear();
     EXPECT_EQ(other.Get(&objects[7]), 0);
     EXPECT_TRUE(other.Insert(&objects[7], 3));
+    // Emptied for as many again (the table kept) and for far fewer (a new one).
+    for (const int count : {5000, 10}) {
+        for (int i = 0; i < 5000; ++i)
+            other.Set(&objects[i], i + 1);
+        other.ClearFor(static_cast<std::size_t>(count));
+        EXPECT_EQ(other.Size(), 0u);
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_EQ(other.Get(&objects[i]), 0);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(other.Insert(&objects[i], 2 * i + 1));
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(other.Get(&objects[i]), 2 * i + 1);
+    }
 }
