@@ -139,9 +139,11 @@ private:
     struct TPaintOrder {
         std::vector<TPlaced> placed;
         std::vector<TCADPoint> centres;
-        // Each placed element's place plus one, by address.
+        // The place plus one, by address, of each placed group and of each
+        // placed member that a painting may ask about.
         TFlatMap<const TElement*, int> ranks;
-        // -1 for an element not painted on its own.
+        // -1 for an element not painted on its own; a member painted by a
+        // group placed later may answer -1 too, which paints it the same.
         int RankOf(const TElement& element) const { return ranks.Get(&element) - 1; }
     };
 
@@ -197,6 +199,7 @@ private:
         // printing looks at the document's list.
         std::vector<TElementIndex::TNear> near;
         std::vector<TKey> keys;
+        // Only while the keys are merged.
         std::vector<TKey> merged;
     };
     // An order being worked out, and how far it has got.
@@ -208,6 +211,7 @@ private:
             Merges,
             Placed,
             Groups,
+            LeftOut,
             Done
         };
         TPaintOrder* order = nullptr;
