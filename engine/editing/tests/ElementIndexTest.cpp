@@ -308,3 +308,31 @@ TEST(ElementIndex, KeptStepByStepItAgreesWithOneBuiltAfresh) {
         expectNearWithExtents(everything);
     }
 }
+
+TEST(ElementIndex, PlacesAskedOfListsThatShareElementsStayApart) {
+    // The document's list and a list of the same elements backwards, without
+    // one of them and with another twice: each answer is that list's, asked
+    // in turns, so that one list's places cannot stand for the other's.
+    TEditFixture f;
+    std::mt19937 random(9);
+    Scatter(f, random, 60);
+    const TElementIndex& index = f.document.GetElementIndex();
+    const TElements& listed = f.document.GetElements();
+    const std::vector<TElement*>& items = listed.Items();
+    ASSERT_GE(items.size(), 3u);
+    TElements backwards(&f.document);
+    for (std::size_t i = items.size() - 1; i > 0; --i)
+        backwards.Insert(-1, items[i]);
+    backwards.Insert(-1, items[items.size() - 1]);
+    const int n = static_cast<int>(items.size());
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(index.PlaceIn(listed, *items[static_cast<std::size_t>(i)]), i);
+            EXPECT_EQ(index.PlaceIn(backwards, *items[static_cast<std::size_t>(i)]), i == 0 ? -1 : n - 1 - i);
+        }
+    // Changed, the list is asked anew.
+    backwards.Move(0, n - 2);
+    EXPECT_EQ(index.PlaceIn(backwards, *items[static_cast<std::size_t>(n - 1)]), n - 2);
+    EXPECT_EQ(index.PlaceIn(backwards, *items[static_cast<std::size_t>(n - 2)]), 0);
+}

@@ -159,6 +159,25 @@ TElementIndex::TElementIndex(TCADViewData& document, double cellSize)
     document_.Notices().Subscribe(*this);
 }
 
+TElementIndex::TElementIndex(TCADViewData& document, TSlotsInElements) : TElementIndex(document) {
+    slotsInElements_ = true;
+}
+
+std::uint32_t TElementIndex::SlotOf(const TElement& element) const {
+    if (!slotsInElements_)
+        return entryOf_.Get(&element);
+    // Checked: a copy, or an element of an index built before, may hold a slot that is not its own.
+    const std::uint32_t slot = element.indexSlot_;
+    return slot && slot <= entries_.size() && entries_[slot - 1].element == &element ? slot : 0;
+}
+
+void TElementIndex::NoteSlot(const TElement& element, std::uint32_t slot) const {
+    if (slotsInElements_)
+        element.indexSlot_ = slot;
+    else
+        entryOf_.Set(&element, slot);
+}
+
 void TElementIndex::NoteChange() {
     changeStamp_ = NextChangeStamp();
 }
@@ -195,10 +214,13 @@ void TElementIndex::Build() const {
     everywhere_.clear();
     const std::vector<TElement*>& items = document_.GetElements().Items();
     entries_.reserve(items.size());
-    entryOf_.Reserve(items.size());
+    if (!slotsInElements_)
+        entryOf_.Reserve(items.size());
     for (TElement* element : items)
-        if (entryOf_.Insert(element, static_cast<std::uint32_t>(entries_.size() + 1)))
+        if (!SlotOf(*element)) {
             entries_.push_back({element, {}, 0, SizesItself(*element)});
+            NoteSlot(*element, static_cast<std::uint32_t>(entries_.size()));
+        }
 
     // Each element measured once, members before their groups: a group
     // reaches as far as its own parts and its members' reaches, and spans
@@ -208,7 +230,7 @@ void TElementIndex::Build() const {
     std::vector<std::uint8_t> measured(entries_.size(), kNotYet);
     int nesting = 0;
     const auto kept = [&](const auto& self, const TElement& element) -> std::optional<TKept> {
-        const std::uint32_t slot = entryOf_.Get(&element);
+        const std::uint32_t slot = SlotOf(element);
         if (!slot || (measured[slot - 1] == kNotYet && nesting > kMaxElementNesting))
             return std::nullopt;
         TEntry& entry = entries_[slot - 1];
@@ -293,7 +315,7 @@ void TElementIndex::KeepReach(std::size_t slot, const TCADRect& reach) const {
 }
 
 const TElementIndex::TEntry* TElementIndex::EntryOf(const TElement& element) const {
-    const std::uint32_t slot = entryOf_.Get(&element);
+    const std::uint32_t slot = SlotOf(element);
     return slot ? &entries_[slot - 1] : nullptr;
 }
 
@@ -317,11 +339,11 @@ void TElementIndex::Insert(TElement& element) const {
     }
     entries_.push_back(entry);
     KeepReach(entries_.size() - 1, reach);
-    entryOf_.Insert(&element, static_cast<std::uint32_t>(entries_.size()));
+    NoteSlot(element, static_cast<std::uint32_t>(entries_.size()));
 }
 
 void TElementIndex::Erase(const TElement& element) const {
-    const std::uint32_t slot = entryOf_.Get(&element);
+    const std::uint32_t slot = SlotOf(element);
     if (!slot)
         return;
     const TEntry& entry = entries_[slot - 1];
@@ -351,12 +373,13 @@ void TElementIndex::Erase(const TElement& element) const {
     }
     if (slot != entries_.size()) {
         entries_[slot - 1] = entries_.back();
-        entryOf_.Set(entries_[slot - 1].element, slot);
+        NoteSlot(*entries_[slot - 1].element, slot);
         if (const std::uint32_t at = entries_[slot - 1].reachAt)
             reaches_[at - 1].entry = slot - 1;
     }
     entries_.pop_back();
-    entryOf_.Erase(&element);
+    if (!slotsInElements_)
+        entryOf_.Erase(&element);
 }
 
 void TElementIndex::Update(TElement& element) const {
@@ -375,7 +398,7 @@ void TElementIndex::TakeAdded() const {
     if (const std::size_t wanted = entries_.size() + added_.size(); wanted > entries_.capacity())
         entries_.reserve(std::max(wanted, entries_.capacity() * 2));
     for (TElement* element : added_)
-        if (!entryOf_.Get(element))
+        if (!SlotOf(*element))
             Insert(*element);
     added_.clear();
 }
@@ -389,7 +412,7 @@ void TElementIndex::Settle() const {
         // Groups are not nested beyond the limit, but a damaged chain must not loop.
         TElement* at = element;
         for (int depth = 0; at && depth <= kMaxElementNesting; ++depth, at = at->GetParent())
-            if (entryOf_.Get(at))
+            if (SlotOf(*at))
                 targets.insert(at);
     }
     pending_.clear();
@@ -504,8 +527,12 @@ TCADRect TElementIndex::JoinedExtent(const std::vector<TElement*>& elements, TCA
     constexpr std::size_t kSlotsAhead = 16;
     constexpr std::size_t kEntriesAhead = 8;
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i + kSlotsAhead < elements.size())
-            entryOf_.Prefetch(elements[i + kSlotsAhead]);
+        if (i + kSlotsAhead < elements.size()) {
+            if (slotsInElements_)
+                __builtin_prefetch(&elements[i + kSlotsAhead]->indexSlot_);
+            else
+                entryOf_.Prefetch(elements[i + kSlotsAhead]);
+        }
         if (i + kEntriesAhead < elements.size())
             if (const TEntry* ahead = EntryOf(*elements[i + kEntriesAhead])) {
                 __builtin_prefetch(&ahead->extent);
@@ -527,27 +554,47 @@ const TCADRect* TElementIndex::KeptExtent(const TElement& element) const {
 
 void TElementIndex::TPlaces::Rebuild(const TElements& list) {
     const std::vector<TElement*>& items = list.Items();
-    // At most three quarters full: the tables of a large drawing's layers
-    // stay with it, and linear probing is still short at that.
-    std::size_t capacity = 16;
-    while (capacity / 4 * 3 < items.size())
-        capacity *= 2;
-    keys_.assign(capacity, nullptr);
-    places_.resize(capacity);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        std::size_t at = Slot(items[i]);
-        while (keys_[at] && keys_[at] != items[i])
-            at = (at + 1) & (capacity - 1);
-        // A list that holds an element twice: its first place counts.
-        if (!keys_[at]) {
-            keys_[at] = items[i];
-            places_[at] = static_cast<std::int32_t>(i);
-        }
-    }
+    // From the end, so that an element listed twice keeps its first place.
+    for (std::size_t i = items.size(); i-- > 0;)
+        items[i]->listPlace_ = static_cast<std::int32_t>(i);
+    std::vector<const TElement*>().swap(keys_);
+    std::vector<std::int32_t>().swap(places_);
+    list_ = &list;
     stamp_ = list.GetOrderStamp();
 }
 
 int TElementIndex::TPlaces::Find(const TElement& element) const {
+    const std::vector<TElement*>& items = list_->Items();
+    const std::int32_t place = element.listPlace_;
+    if (place >= 0 && static_cast<std::size_t>(place) < items.size() && items[static_cast<std::size_t>(place)] == &element)
+        return place;
+    return FindInTable(element);
+}
+
+void TElementIndex::TPlaces::Prefetch(const TElement& element) {
+    __builtin_prefetch(&element.listPlace_);
+}
+
+int TElementIndex::TPlaces::FindInTable(const TElement& element) const {
+    if (keys_.empty()) {
+        const std::vector<TElement*>& items = list_->Items();
+        // At most three quarters full: linear probing is still short at that.
+        std::size_t capacity = 16;
+        while (capacity / 4 * 3 < items.size())
+            capacity *= 2;
+        keys_.assign(capacity, nullptr);
+        places_.resize(capacity);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::size_t at = Slot(items[i]);
+            while (keys_[at] && keys_[at] != items[i])
+                at = (at + 1) & (capacity - 1);
+            // A list that holds an element twice: its first place counts.
+            if (!keys_[at]) {
+                keys_[at] = items[i];
+                places_[at] = static_cast<std::int32_t>(i);
+            }
+        }
+    }
     for (std::size_t at = Slot(&element);; at = (at + 1) & (keys_.size() - 1)) {
         if (keys_[at] == &element)
             return places_[at];
@@ -563,9 +610,9 @@ std::size_t TElementIndex::TPlaces::Slot(const TElement* element) const {
 
 const TElementIndex::TPlaces& TElementIndex::PlacesOf(const TElements& list) const {
     TPlaces& places = places_[&list];
-    // Built again only after the list changed: after an edit, or a repaint
+    // Made again only after the list changed: after an edit, or a repaint
     // that sorted the drawing by layers.
-    if (places.stamp_ != list.GetOrderStamp() || places.keys_.empty())
+    if (places.list_ != &list || places.stamp_ != list.GetOrderStamp())
         places.Rebuild(list);
     return places;
 }
@@ -641,7 +688,7 @@ namespace zor {
 // Here rather than with the document: only the index's users need it.
 TElementIndex& TCADViewData::GetElementIndex() {
     if (!elementIndex_)
-        elementIndex_ = std::make_unique<TElementIndex>(*this);
+        elementIndex_.reset(new TElementIndex(*this, TElementIndex::TSlotsInElements{}));
     return *elementIndex_;
 }
 

@@ -54,21 +54,21 @@ public:
     public:
         // -1 for an element the list does not hold.
         int Find(const TElement& element) const;
-        // Asks the processor for the element's slot, for a Find a little later.
-        void Prefetch(const TElement& element) const {
-            const std::size_t at = Slot(&element);
-            __builtin_prefetch(&keys_[at]);
-            __builtin_prefetch(&places_[at]);
-        }
+        // Asks the processor for the element's place, for a Find a little later.
+        static void Prefetch(const TElement& element);
 
     private:
         friend class TElementIndex;
+        const TElements* list_ = nullptr;
         std::uint64_t stamp_ = 0;
-        // Apart rather than side by side: twelve bytes a slot, not sixteen,
-        // and the table of a whole drawing is written anew after each sort.
-        std::vector<const TElement*> keys_;
-        std::vector<std::int32_t> places_;
+        // Each element keeps its place in the list last made; a table is
+        // made only when an element's place was overwritten by another
+        // list's, or to tell that the list does not hold it.
+        // Apart rather than side by side: twelve bytes a slot, not sixteen.
+        mutable std::vector<const TElement*> keys_;
+        mutable std::vector<std::int32_t> places_;
         void Rebuild(const TElements& list);
+        int FindInTable(const TElement& element) const;
         std::size_t Slot(const TElement* element) const;
     };
     const TPlaces& PlacesOf(const TElements& list) const;
@@ -94,6 +94,11 @@ public:
     void DocumentReplaced() override;
 
 private:
+    friend class TCADViewData;
+    // The document's own index, which keeps each entry's slot in its element.
+    struct TSlotsInElements {};
+    TElementIndex(TCADViewData& document, TSlotsInElements);
+
     // Cells are numbered within 32 bits (see Cell): a drawing's entries take
     // less room.
     struct TCells {
@@ -124,6 +129,9 @@ private:
     TPlacement PlacementOf(const TCADRect& reach) const;
     std::vector<TElement*>& CellList(std::int64_t key) const;
     const TEntry* EntryOf(const TElement& element) const;
+    // The element's entry's place plus one; 0 when it has none.
+    std::uint32_t SlotOf(const TElement& element) const;
+    void NoteSlot(const TElement& element, std::uint32_t slot) const;
     const TCADRect& ReachOf(const TEntry& entry) const;
     // Notes the reach of the entry at slot, which has none kept apart yet.
     void KeepReach(std::size_t slot, const TCADRect& reach) const;
@@ -150,6 +158,9 @@ private:
     // each entry's place in entries_ plus one, by element.
     mutable std::vector<TEntry> entries_;
     mutable std::vector<TReach> reaches_;
+    // Only for an index beside the document's own, which keeps the slots in
+    // the elements instead.
+    bool slotsInElements_ = false;
     mutable TFlatMap<const TElement*, std::uint32_t> entryOf_;
     // Each filled cell's list (emptied ones stay), and its place plus one by key.
     mutable std::vector<std::vector<TElement*>> cells_;

@@ -271,6 +271,13 @@ private:
     bool lockHeight_ = false;
     // The shared style is hooked once it is copied: it stands for one set by SetStyle.
     bool hookSharedStyle_ = false;
+    // Kept by its document's element index and checked there before use,
+    // so that a drawing's elements need no maps keyed by address: its
+    // entry's place plus one, and its place in the list last asked about
+    // (its layer's mostly). They fill the allocation's padding.
+    friend class TElementIndex;
+    mutable std::uint32_t indexSlot_ = 0;
+    mutable std::int32_t listPlace_ = -1;
 };
 
 // Whether a parts list could take a row from the element: symbols and

@@ -414,7 +414,9 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
                        near.end());
         }
         o.count = o.printing ? elements.Items().size() : o.lists.near.size();
-        order.ranks.ClearFor(o.count);
+        // Only groups and some members are ranked: room for as many as the
+        // last order ranked, which a repaint of the same drawing ranks again.
+        order.ranks.ClearFor(order.ranks.Size());
         // The key names its element by the place among the candidates: small,
         // as a paint of the whole drawing sorts one for every element.
         o.lists.keys.clear();
@@ -428,8 +430,11 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         o.sort = {};
     }
     // The element looked at i-th: the document's when printing, else the index's.
-    const auto candidate = [&o, &elements](std::size_t i) {
-        return o.printing ? elements.Items()[i] : o.lists.near[i].element;
+    // Once the keys are made, the candidates looked at stand for the index's answer.
+    const auto candidate = [&o, &elements](std::size_t i) -> TElement* {
+        if (o.printing)
+            return elements.Items()[i];
+        return o.phase > Keys && o.looked ? (*o.looked)[i].element : o.lists.near[i].element;
     };
     if (o.phase == Keys) {
         // Each layer's place in the layers' list and its list's places, asked
@@ -453,16 +458,14 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
                 places = &index.PlacesOf(layers[static_cast<std::size_t>(rank)]->GetElements());
             return *places;
         };
-        // The elements lie all over memory: their slots in the place tables
+        // The elements lie all over memory: their places in their lists
         // and their kept extents are asked for some elements ahead.
         constexpr std::size_t kAhead = 16;
         for (; o.at < o.count; ++o.at) {
             if (until.Passed())
                 return false;
             if (o.at + kAhead < o.count) {
-                const TElement& ahead = *candidate(o.at + kAhead);
-                if (ahead.GetLayer() == lastLayer && lastRank >= 0)
-                    placesOf(lastRank).Prefetch(ahead);
+                TElementIndex::TPlaces::Prefetch(*candidate(o.at + kAhead));
                 if (!o.printing && o.lists.near[o.at + kAhead].extent)
                     __builtin_prefetch(o.lists.near[o.at + kAhead].extent);
             }
@@ -500,20 +503,19 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
         o.phase = Placed;
         o.at = 0;
         order.placed.reserve(o.lists.keys.size());
-        order.ranks.Reserve(o.lists.keys.size());
     }
     if (o.phase == Placed) {
         for (; o.at < o.lists.keys.size(); ++o.at) {
             if (until.Passed())
                 return false;
-            if (o.at + 16 < o.lists.keys.size())
-                order.ranks.Prefetch(candidate(o.lists.keys[o.at + 16].seen));
             const TKey& key = o.lists.keys[o.at];
             TElement* element = candidate(key.seen);
             // A ranked element's layer is the one its rank counts.
             TLayer* layer = key.rank >= 0 ? layers[static_cast<std::size_t>(key.rank)] : element->GetLayer();
             order.placed.push_back({element, layer});
-            order.ranks.Insert(element, static_cast<int>(order.placed.size()));
+            // Groups first: which members a group paints depends on them.
+            if (!std::as_const(*element).GetChildren().Items().empty())
+                order.ranks.Insert(element, static_cast<int>(order.placed.size()));
         }
         o.lists.keys.clear();
         o.phase = Groups;
@@ -526,12 +528,33 @@ bool TDocumentRenderer::OrderOn(TOrdering& o, TUntil& until) {
             TPlaced& placed = order.placed[o.at];
             const int i = static_cast<int>(o.at);
             // Groups are not nested beyond the limit, but a damaged chain must not loop.
+            bool throughLabel = placed.element->GetLabelOwner() != nullptr;
             const TElement* group = placed.element->GetParent();
-            for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent())
+            for (int depth = 0; group && depth <= kMaxElementNesting; ++depth, group = group->GetParent()) {
+                throughLabel = throughLabel || group->GetLabelOwner();
                 if (order.RankOf(*group) > i) {
                     placed.paintedByGroup = true;
                     break;
                 }
+            }
+            // A member painted by a later group is asked about only by
+            // paintings that pass that group, placed later still: it needs
+            // no rank, and a drawing of one large group keeps none for most
+            // of its elements. A label is painted by its owner, outside the
+            // chain, whatever its place.
+            const bool asked = placed.element->GetParent() && (!placed.paintedByGroup || throughLabel);
+            if (asked && std::as_const(*placed.element).GetChildren().Items().empty())
+                order.ranks.Insert(placed.element, i + 1);
+        }
+        o.phase = LeftOut;
+        o.at = 0;
+    }
+    if (o.phase == LeftOut) {
+        for (; o.at < order.placed.size(); ++o.at) {
+            if (until.Passed())
+                return false;
+            TPlaced& placed = order.placed[o.at];
+            const int i = static_cast<int>(o.at);
             if (placed.paintedByGroup)
                 continue;
             placed.membersLeftOut = MembersLeftOut(order, *placed.element, i);

@@ -139,9 +139,11 @@ private:
     struct TPaintOrder {
         std::vector<TPlaced> placed;
         std::vector<TCADPoint> centres;
-        // Each placed element's place plus one, by address.
+        // The place plus one, by address, of each placed group and of each
+        // placed member that a painting may ask about.
         TFlatMap<const TElement*, int> ranks;
-        // -1 for an element not painted on its own.
+        // -1 for an element not painted on its own; a member painted by a
+        // group placed later may answer -1 too, which paints it the same.
         int RankOf(const TElement& element) const { return ranks.Get(&element) - 1; }
     };
 
@@ -198,6 +200,7 @@ private:
         std::vector<TElementIndex::TNear> near;
         std::vector<TElementIndex::TNear> nearMerged;
         std::vector<TKey> keys;
+        // Only while the keys are merged.
         std::vector<TKey> merged;
     };
     // How far a sort in steps has got: runs sorted up to at, then (run not
@@ -215,6 +218,7 @@ private:
             KeysSorted,
             Placed,
             Groups,
+            LeftOut,
             Done
         };
         TPaintOrder* order = nullptr;
