@@ -151,6 +151,21 @@ const TFoundOnce kFoundInDraw[] = {
      "drop symbol 3 5 D1 50.0 50.0\n"
      "menu NPartsList\n"
      "popup D1 110.0 145.0 | item NRightMenuFilpHorizontal\n"},
+    {"a paste gave its symbols their codes and code labels as undo steps of their own, so one Undo left the pasted "
+     "symbols in the drawing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 80.0 120.0\n"
+     "drop symbol 3 5 D1 100.0 120.0\n"
+     "drop symbol 3 5 D1 120.0 120.0\n"
+     "drop symbol 3 5 D1 80.0 150.0\n"
+     "drop symbol 3 5 D1 100.0 150.0\n"
+     "menu NSelectAll\n"
+     "popup D1 100.0 120.0 | item NLabelCode\n"
+     "menu NSelectAll\n"
+     "menu NCopy\n"
+     "button TbtnNew\n"
+     "menu NPaste\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -107,6 +107,8 @@ private:
     TCommand& Command(const char* name);
     void ActCopyExecute();
     void ActPasteExecute();
+    // Pastes and numbers the pasted symbols; false when nothing was pasted.
+    bool PasteAndNumber(vecdraft::IVecdraft& control, std::int32_t before);
     void ActSelectToolExecute(TCommand& tool);
     // The active drawing's name of the standard property a Labels item shows.
     QString LabelProperty(const char* item) const;

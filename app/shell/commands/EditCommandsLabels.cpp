@@ -12,6 +12,8 @@
 
 #include <QAction>
 
+#include <memory>
+
 namespace zor::app {
 
 using vecdraft::IElement;
@@ -59,19 +61,31 @@ void TEditCommands::ActPasteExecute() {
     if (!control)
         return;
     const std::int32_t before = CountOf(*ElementsOf(*control).Get());
+    bool pasted = false;
     {
-        const TCodeBatch batch(WindowOf(control));
-        Check(control->Paste(com::VARIANT_FALSE));
+        // The codes and labels given after the paste undo with it, as one step.
+        Check(control->BeginUpdate());
+        const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(control, [](IVecdraft* held) { held->EndUpdate(); });
+        pasted = PasteAndNumber(*control, before);
+    }
+    if (pasted)
+        Check(control->Refresh(com::VARIANT_TRUE));
+}
+
+bool TEditCommands::PasteAndNumber(IVecdraft& control, std::int32_t before) {
+    {
+        const TCodeBatch batch(WindowOf(&control));
+        Check(control.Paste(com::VARIANT_FALSE));
     }
     // Nothing pasted (the clipboard held nothing the drawing takes, or a text
     // being typed took it): the selection is still the user's, with its codes.
-    if (CountOf(*ElementsOf(*control).Get()) == before)
-        return;
+    if (CountOf(*ElementsOf(control).Get()) == before)
+        return false;
     const QString code = LabelProperty("NLabelCode");
-    com::ComPtr<vecdraft::IElements> selection = SelectionOf(*control);
+    com::ComPtr<vecdraft::IElements> selection = SelectionOf(control);
     const std::int32_t count = CountOf(*selection.Get());
     // One after another, the drawing read once: each new code is in use for the next.
-    TElementCodes codes(*control, code);
+    TElementCodes codes(control, code);
     for (std::int32_t i = 0; i < count; ++i) {
         com::ComPtr<IElement> element = ItemOf(*selection.Get(), i);
         if (KindOf(*element.Get()) != vecdraft::etElement)
@@ -83,7 +97,7 @@ void TEditCommands::ActPasteExecute() {
     // The labels came with the copy; the new codes reach them through their properties.
     for (std::int32_t i = 0; i < count; ++i)
         SetIsLabel(*ItemOf(*selection.Get(), i).Get(), code, copiedLabelState_);
-    Check(control->Refresh(com::VARIANT_TRUE));
+    return true;
 }
 
 void TEditCommands::SetSelectionLabels(const QString& property, bool show) {

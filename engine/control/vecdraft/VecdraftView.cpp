@@ -232,6 +232,8 @@ HRESULT TVecdraft::BeginUpdate() {
         // A host writing many properties through the object model gets one
         // rebuild of the parts lists at the end, not one per write.
         Document().Notices().Hold();
+        // The edits made until EndUpdate after a call made a group undo with it.
+        service.BeginJoin();
         ++noticeHolds_;
     });
 }
@@ -242,6 +244,7 @@ HRESULT TVecdraft::EndUpdate() {
         if (noticeHolds_ > 0) {
             --noticeHolds_;
             Document().Notices().Release();
+            service.EndJoin();
         }
         service.Selection().EndUpdate();
         View().EndUpdate();

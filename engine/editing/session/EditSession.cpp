@@ -53,23 +53,53 @@ TEditSession::~TEditSession() {
 
 // ---- running commands
 
+void TEditSession::BeginJoin() {
+    if (joins_++ == 0)
+        joinGroup_ = nullptr;
+}
+
+void TEditSession::EndJoin() {
+    if (joins_ > 0 && --joins_ == 0)
+        joinGroup_ = nullptr;
+}
+
+TCommandGroup* TEditSession::JoinedGroup() {
+    const std::int32_t last = history_.CurrentIndex();
+    if (!joinGroup_ || last < 0 || last != history_.Count() - 1 || &history_.Command(last) != joinGroup_)
+        return nullptr;
+    return joinGroup_;
+}
+
 TCommand& TEditSession::Run(std::unique_ptr<TCommand> command, bool hold,
                             const std::function<void(TCommand&)>& execute) {
-    const std::int32_t index = history_.Add(std::move(command));
-    TCommand& pushed = history_.Command(index);
-    try {
+    const auto perform = [&](TCommand& run) {
         std::optional<TEditHold> held;
         if (hold)
             held.emplace(*this);
         if (execute)
-            execute(pushed);
+            execute(run);
         else
-            pushed.Execute();
+            run.Execute();
+    };
+    if (TCommandGroup* group = JoinedGroup()) {
+        // Done first: one that fails joins nothing.
+        TCommand& joined = *command;
+        perform(joined);
+        group->Add(std::move(command));
+        return joined;
+    }
+    const std::int32_t index = history_.Add(std::move(command));
+    TCommand& pushed = history_.Command(index);
+    try {
+        perform(pushed);
     } catch (...) {
         // Half done it must not be undone or redone later.
         history_.Delete(index);
         throw;
     }
+    // Set once it is done: what the group's own run made stays a step of its own.
+    if (joins_ > 0 && !joinGroup_)
+        joinGroup_ = dynamic_cast<TCommandGroup*>(&pushed);
     return pushed;
 }
 

@@ -48,6 +48,11 @@ public:
     TEditSession& operator=(const TEditSession&) = delete;
 
     TCommandList& History() { return history_; }
+    // Between the outermost BeginJoin and its EndJoin, the steps made after
+    // a group made there join that group while it is the last step done: a
+    // host's follow-up edits of what one call made undo with it.
+    void BeginJoin();
+    void EndJoin();
     TSnapService& GetSnapService() { return *snap_; }
     TCADCaptureService& GetCaptureService() { return capture_; }
     const ICaptureView& GetCaptureView() const { return captureView_; }
@@ -212,6 +217,8 @@ private:
     friend class TElementDragDrop;
 
     TElement* Add(std::unique_ptr<TCommand> command, TElement& element);
+    // The group a step run now joins; none outside a join or once another step came.
+    TCommandGroup* JoinedGroup();
     void PlanDelete(TCommandGroup& group, TElement& element, std::unordered_set<const TElement*>& deleted);
     void Order(const std::vector<TElement*>& elements, bool forward, bool toEnd, bool grouped);
 
@@ -222,6 +229,9 @@ private:
     // Declared after what its commands refer to, so that it goes first.
     TRemovedElements removed_;
     TCommandList history_;
+    int joins_ = 0;
+    // The group later steps join, until the joining ends.
+    TCommandGroup* joinGroup_ = nullptr;
     bool snapGrid_ = true;
     bool autoConnector_ = false;
     std::vector<std::string> titles_;

@@ -387,6 +387,40 @@ TEST_F(EditCommandsTest, CopyLeavesTheDrawingAloneAndPasteNumbersTheSymbolsWithT
     EXPECT_EQ(numbered, (QStringList{"C8", "C9"}));
 }
 
+// The new codes, and the code labels shown or taken away as copied, are
+// part of the paste: one Undo takes all of it back, one Redo gives it again.
+TEST_F(EditCommandsTest, APasteWithItsNewCodesAndLabelsIsOneUndoStep) {
+    const auto listing = [this] {
+        QStringList rows;
+        com::ComPtr<vecdraft::IElements> elements = ElementsOf(Control());
+        for (std::int32_t i = 0; i < CountOf(*elements.Get()); ++i) {
+            const Element element = ItemOf(*elements.Get(), i);
+            const std::optional<TCodeLabel> label = CodeLabel(*element.Get());
+            rows << Code(*element.Get()) + QStringLiteral("/") + (label ? label->caption : QStringLiteral("-"));
+        }
+        return rows;
+    };
+    const Element first = Symbol("CYL-DA", 60, 60, QStringLiteral("C1"));
+    const Element second = Symbol("CYL-DA", 160, 60, QStringLiteral("C2"));
+    for (IElement* symbol : {first.Get(), second.Get()})
+        SetIsLabel(*symbol, GPropertyCode, true);
+    for (const bool labelsCopied : {true, false}) {
+        SCOPED_TRACE(labelsCopied ? "labels copied" : "labels left off");
+        Select({first.Get(), second.Get()});
+        Item("NLabelCode")->setChecked(labelsCopied);
+        Item("NCopy")->trigger();
+        Item("NLabelCode")->setChecked(true);
+        const QStringList was = listing();
+        Item("NPaste")->trigger();
+        const QStringList now = listing();
+        ASSERT_GT(now.size(), was.size());
+        Check(Control().Undo());
+        EXPECT_EQ(listing(), was);
+        Check(Control().Redo());
+        EXPECT_EQ(listing(), now);
+    }
+}
+
 // Paste numbers what it pasted; when the clipboard gave nothing to paste,
 // the selection is still the user's own, and keeps its codes.
 TEST_F(EditCommandsTest, APasteThatPastesNothingLeavesTheSelectedSymbolsCodes) {

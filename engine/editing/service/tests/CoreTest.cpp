@@ -56,6 +56,39 @@ TEST_F(ServiceTest, AddElementsIsOneStep) {
     EXPECT_EQ(document.GetElements().Count(), 0);
 }
 
+// Inside a join, the steps after a group join it while it is the last step
+// done: Undo takes them back with it and Redo gives them again. A step made
+// before the group, or after the join ended, stays a step of its own.
+TEST_F(ServiceTest, StepsAfterAGroupInsideAJoinUndoWithIt) {
+    TElement* owner = Put(Box(0, 0, 20, 10));
+    const auto two = [this] {
+        std::vector<std::unique_ptr<TElement>> list;
+        list.push_back(Plain(RectangleAround(P(40, 0), 2, 2)));
+        list.push_back(Plain(RectangleAround(P(50, 0), 2, 2)));
+        return list;
+    };
+    service->BeginJoin();
+    TElement* before = service->AddLabel(*owner, "Code", 0, "before");
+    service->AddElements(two(), false);
+    TElement* pasted = service->Selection().GetItem(0);
+    service->BeginJoin();
+    TElement* label = service->AddLabel(*pasted, "Code", 0, "K1");
+    service->EndJoin();
+    service->UpdateLabel(*label, "K2");
+    service->EndJoin();
+    service->UpdateLabel(*before, "after");
+    ASSERT_EQ(service->History().Count(), 3);
+    const auto bytes = Bytes();
+    service->History().Undo();
+    service->History().Undo();
+    EXPECT_FALSE(document.HoldsElement(pasted));
+    EXPECT_FALSE(document.HoldsElement(label));
+    EXPECT_TRUE(document.HoldsElement(before));
+    service->History().Redo();
+    service->History().Redo();
+    EXPECT_EQ(Bytes(), bytes);
+}
+
 TEST_F(ServiceTest, LabelsArePlacedAroundTheirOwner) {
     TFixedMeasurer measurer;
     document.SetTextMeasurer(&measurer);
