@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace zor {
@@ -36,14 +37,17 @@ private:
         // A first block of the size may get a mapping of its own; freeing it
         // teaches the allocator to take the next from the heap.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            char* const before = static_cast<char*>(sbrk(0));
-            char* const block = static_cast<char*>(std::malloc(kStep));
-            char* const after = static_cast<char*>(sbrk(0));
-            const bool onHeap = block && block < after && block + kStep <= after;
+            // Addresses as numbers: the block is compared with the heap's
+            // end, which lies outside it.
+            const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+            void* const block = std::malloc(kStep);
+            const auto start = reinterpret_cast<std::uintptr_t>(block);
+            const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+            const bool onHeap = block && start < after && start + kStep <= after;
             // Only what the heap grew by is untouched.
-            char* const fresh = block < before ? before : block;
+            const std::uintptr_t fresh = start < before ? before : start;
             if (onHeap && after > before)
-                AdviseHugePages(fresh, static_cast<std::size_t>(block + kStep - fresh));
+                AdviseHugePages(reinterpret_cast<char*>(fresh), start + kStep - fresh);
             std::free(block);
             if (onHeap) {
                 end_ = sbrk(0);
