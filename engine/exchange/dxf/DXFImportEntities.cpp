@@ -207,11 +207,10 @@ std::unique_ptr<TElement> TDXFImport::ReadPolyline(const TGroupTable& record) {
     const double sign = (flags & (8 | 16 | 64)) == 0 ? ExtrusionSign(record) : 1;
     std::unique_ptr<TSimpleGeometry> geometry = Outline((flags & 1) != 0);
     TCADArrayPoint& points = geometry->GetPointArray();
-    TGroupTable vertex;
-    while (reader_.NextRecord(0, vertex)) {
-        const std::string& kind = KindOf(vertex);
+    while (reader_.NextRecord(0, vertex_)) {
+        const std::string& kind = KindOf(vertex_);
         if (com::EqualsIgnoringAsciiCase(kind, "VERTEX")) {
-            points.push_back(Flipped(RecordPoint(vertex, 10), sign));
+            points.push_back(Flipped(RecordPoint(vertex_, 10), sign));
             continue;
         }
         if (kind != "SEQEND")
