@@ -140,6 +140,8 @@ private:
     TDXFStyles styles_;
     // Reused by every insert, so that its operations keep their storage.
     TGeometryTransform placement_;
+    // Reused by every polyline for its vertex records.
+    TGroupTable vertex_;
     // The style of the entity being read: the kind's reader sets the base,
     // the entity's groups the look.
     TDXFStyleKey entityStyle_;

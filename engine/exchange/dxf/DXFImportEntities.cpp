@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <string_view>
@@ -54,20 +55,27 @@ std::unique_ptr<TTextGeometry> TextFrame(const std::string& text, const TCADPoin
                                          double height) {
     auto geometry = std::make_unique<TTextGeometry>();
     geometry->SetText(text);
-    geometry->SetPointArray({center, MakeCADPoint(0, height / 2), MakeCADPoint(-width / 2, 0)});
+    geometry->GetPointArray() = {center, MakeCADPoint(0, height / 2), MakeCADPoint(-width / 2, 0)};
     return geometry;
 }
 
-std::unique_ptr<TSimpleGeometry> Stored(std::unique_ptr<TSimpleGeometry> geometry, TCADArrayPoint points) {
-    PointsToRelative(points);
-    geometry->GetPointArray() = std::move(points);
+// The points are written into the geometry's own array, which holds a few
+// in place: an array of their own would cost an allocation per entity.
+std::unique_ptr<TSimpleGeometry> Stored(std::unique_ptr<TSimpleGeometry> geometry) {
+    PointsToRelative(geometry->GetPointArray());
     return geometry;
 }
 
-std::unique_ptr<TSimpleGeometry> Outline(bool closed, const TCADArrayPoint& points) {
+std::unique_ptr<TSimpleGeometry> Stored(std::unique_ptr<TSimpleGeometry> geometry,
+                                        std::initializer_list<TCADPoint> points) {
+    geometry->GetPointArray() = points;
+    return Stored(std::move(geometry));
+}
+
+std::unique_ptr<TSimpleGeometry> Outline(bool closed) {
     if (closed)
-        return Stored(std::make_unique<TPolygonGeometry>(), points);
-    return Stored(std::make_unique<TPolyLineGeometry>(), points);
+        return std::make_unique<TPolygonGeometry>();
+    return std::make_unique<TPolyLineGeometry>();
 }
 
 } // namespace
@@ -132,33 +140,35 @@ std::unique_ptr<TElement> TDXFImport::ReadArc(const TGroupTable& record) {
 
 std::unique_ptr<TElement> TDXFImport::ReadTrace(const TGroupTable& record) {
     const double sign = ExtrusionSign(record);
-    TCADArrayPoint points;
+    std::unique_ptr<TSimpleGeometry> geometry = std::make_unique<TPolyLineGeometry>();
     for (const int code : {10, 11, 12, 13})
-        points.push_back(Flipped(RecordPoint(record, code), sign));
+        geometry->GetPointArray().push_back(Flipped(RecordPoint(record, code), sign));
     auto element = NewElement();
-    element->SetGeometry(Stored(std::make_unique<TPolyLineGeometry>(), points));
+    element->SetGeometry(Stored(std::move(geometry)));
     return element;
 }
 
 // Corners 1, 2, 4, 3: the file gives them in the order of two sides.
 std::unique_ptr<TElement> TDXFImport::ReadSolid(const TGroupTable& record) {
     const double sign = ExtrusionSign(record);
-    TCADArrayPoint points = {RecordPoint(record, 10), RecordPoint(record, 11)};
+    std::unique_ptr<TSimpleGeometry> geometry = std::make_unique<TPolygonGeometry>();
+    TCADArrayPoint& points = geometry->GetPointArray();
+    points = {RecordPoint(record, 10), RecordPoint(record, 11)};
     if (record.Has(13))
         points.push_back(RecordPoint(record, 13));
     points.push_back(RecordPoint(record, 12));
     for (TCADPoint& point : points)
         point = Flipped(point, sign);
     auto element = NewElement();
-    element->SetGeometry(Stored(std::make_unique<TPolygonGeometry>(), points));
+    element->SetGeometry(Stored(std::move(geometry)));
     entityStyle_.Base = TDXFStyleKey::Solid;
     return element;
 }
 
 std::unique_ptr<TElement> TDXFImport::ReadCircle(const TGroupTable& record) {
     auto geometry = std::make_unique<TCircleGeometry>();
-    geometry->SetPointArray(
-        {Flipped(RecordPoint(record, 10), ExtrusionSign(record)), MakeCADPoint(record.RealOr(40, 0), 0)});
+    geometry->GetPointArray() = {Flipped(RecordPoint(record, 10), ExtrusionSign(record)),
+                                 MakeCADPoint(record.RealOr(40, 0), 0)};
     auto element = NewElement();
     element->SetGeometry(std::move(geometry));
     return element;
@@ -178,11 +188,11 @@ std::unique_ptr<TElement> TDXFImport::ReadEllipse(const TGroupTable& record) {
     std::unique_ptr<TSimpleGeometry> geometry;
     if (std::fabs(span) < 1e-9) {
         geometry = std::make_unique<TEllipseGeometry>();
-        geometry->SetPointArray({center, major, minor});
+        geometry->GetPointArray() = {center, major, minor};
     } else {
         const auto at = [&](double t) { return PointAdd(PointMul(major, std::cos(t)), PointMul(minor, std::sin(t))); };
         geometry = std::make_unique<TEllipticArcGeometry>();
-        geometry->SetPointArray({center, major, minor, at(start), at(end)});
+        geometry->GetPointArray() = {center, major, minor, at(start), at(end)};
     }
     auto element = NewElement();
     element->SetGeometry(std::move(geometry));
@@ -195,12 +205,12 @@ std::unique_ptr<TElement> TDXFImport::ReadPolyline(const TGroupTable& record) {
     const std::int32_t flags = record.IntegerOr(70, 0);
     // 3D polylines and meshes have their vertices in world coordinates.
     const double sign = (flags & (8 | 16 | 64)) == 0 ? ExtrusionSign(record) : 1;
-    TCADArrayPoint points;
-    TGroupTable vertex;
-    while (reader_.NextRecord(0, vertex)) {
-        const std::string& kind = KindOf(vertex);
+    std::unique_ptr<TSimpleGeometry> geometry = Outline((flags & 1) != 0);
+    TCADArrayPoint& points = geometry->GetPointArray();
+    while (reader_.NextRecord(0, vertex_)) {
+        const std::string& kind = KindOf(vertex_);
         if (com::EqualsIgnoringAsciiCase(kind, "VERTEX")) {
-            points.push_back(Flipped(RecordPoint(vertex, 10), sign));
+            points.push_back(Flipped(RecordPoint(vertex_, 10), sign));
             continue;
         }
         if (kind != "SEQEND")
@@ -208,7 +218,7 @@ std::unique_ptr<TElement> TDXFImport::ReadPolyline(const TGroupTable& record) {
         break;
     }
     auto element = NewElement();
-    element->SetGeometry(Outline((flags & 1) != 0, points));
+    element->SetGeometry(Stored(std::move(geometry)));
     return element;
 }
 
@@ -217,7 +227,8 @@ std::unique_ptr<TElement> TDXFImport::ReadPolyline(const TGroupTable& record) {
 std::unique_ptr<TElement> TDXFImport::ReadLWPolyline(const TGroupTable& record) {
     const double sign = ExtrusionSign(record);
     const std::int32_t count = record.IntegerOr(90, 0);
-    TCADArrayPoint points;
+    std::unique_ptr<TSimpleGeometry> geometry = Outline((record.IntegerOr(70, 0) & 1) != 0);
+    TCADArrayPoint& points = geometry->GetPointArray();
     // Room for the vertices the record can hold, whatever the count claims.
     if (count > 0)
         points.reserve(std::min(static_cast<std::size_t>(count), static_cast<std::size_t>(record.Count() / 2)));
@@ -230,7 +241,7 @@ std::unique_ptr<TElement> TDXFImport::ReadLWPolyline(const TGroupTable& record) 
         points.push_back(MakeCADPoint(x * sign, y));
     }
     auto element = NewElement();
-    element->SetGeometry(Outline((record.IntegerOr(70, 0) & 1) != 0, points));
+    element->SetGeometry(Stored(std::move(geometry)));
     return element;
 }
 
