@@ -7,12 +7,11 @@
 #include "Commands.h"
 #include "SelectionAccess.h"
 
+#include "host/UpdateHold.h"
 #include "language/LanguageStrings.h"
 #include "settings/CADInfo.h"
 
 #include <QAction>
-
-#include <memory>
 
 namespace zor::app {
 
@@ -64,8 +63,8 @@ void TEditCommands::ActPasteExecute() {
     bool pasted = false;
     {
         // The codes and labels given after the paste undo with it, as one step.
-        Check(control->BeginUpdate());
-        const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(control, [](IVecdraft* held) { held->EndUpdate(); });
+        const vecdraft::TUpdateHold hold(*control);
+        Check(hold.Begun());
         pasted = PasteAndNumber(*control, before);
     }
     if (pasted)

@@ -6,13 +6,14 @@
 #include "FileDialogs.h"
 #include "SelectionAccess.h"
 
+#include "host/UpdateHold.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace zor::app {
@@ -87,8 +88,8 @@ void TSymbolBatchCommands::SaveSymbolFiles(IVecdraft& control, vecdraft::IElemen
 
 void TSymbolBatchCommands::ImportIntoCells(IVecdraft& control, const QStringList& files) {
     // Painted once, after the last file; the hold ends on an error too.
-    Check(control.BeginUpdate());
-    const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(&control, [](IVecdraft* held) { held->EndUpdate(); });
+    const vecdraft::TUpdateHold hold(control);
+    Check(hold.Begun());
     Check(control.put_Center({kFirstSymbolCell, kFirstSymbolCell, 0}));
     double pageWidth = 0;
     Check(control.get_PageWidth(&pageWidth));

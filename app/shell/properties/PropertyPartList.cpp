@@ -5,6 +5,7 @@
 #include "PropertyRows.h"
 
 #include "dialogs/PartList.h"
+#include "host/UpdateHold.h"
 #include "language/ColorCombo.h"
 #include "language/LanguageStrings.h"
 #include "language/PropertyNames.h"
@@ -278,8 +279,7 @@ void TPropertyCommand::PartList(const TElementList& elements, TSelectionClass cl
         *context_.names = lists;
     // One hold over every write: the parts lists are rebuilt once at its end,
     // not once per property written.
-    control.BeginUpdate();
-    const std::unique_ptr<IVecdraft, void (*)(IVecdraft*)> hold(&control, [](IVecdraft* held) { held->EndUpdate(); });
+    const TUpdateHold hold(control);
     for (const auto& element : elements) {
         if (grids) {
             const auto each = element.As<IGridElement>();
