@@ -325,6 +325,19 @@ const TFoundOnce kFoundInSymbol[] = {
      "drag W 97.0 147.9 103.8 151.3\n"
      "type W Ab1\n"
      "button TbtnNudgeUp\n"},
+    {"the connectors of a broken-up symbol stayed joined to the emptied group: a symbol dropped onto one split it "
+     "towards where the group's points had gone, and its Undo routed the group's other connectors there too",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "skin BtnMax\n"
+     "menu mniEditor\n"
+     "skin BtnSelect8\n"
+     "menu Alignment1\n"
+     "drop circuit 6 0 W 111.9 234.4\n"
+     "menu NUndo\n"
+     "button TbtnUnGroup\n"
+     "skin BtnSelect11\n"
+     "drop symbol 5 2 W 74.9 264.6\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

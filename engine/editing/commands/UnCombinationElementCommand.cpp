@@ -1,7 +1,9 @@
 #include "editing/commands/UnCombinationElementCommand.h"
 
 #include "editing/commands/ElementPlace.h"
+#include "editing/commands/UpdateConnectorRelationCommand.h"
 #include "editing/selection/SelectedObjects.h"
+#include "model/connectors/ConnectorElement.h"
 #include "model/document/CADViewData.h"
 
 namespace zor {
@@ -13,6 +15,15 @@ void TUnCombinationElementCommand::Execute() {
     // Many elements come or go: what listens does its follow-up work once.
     const TNoticeHold hold(context_.Document().Notices());
     TCADViewData& document = context_.Document();
+    // The group's connection points go with it: a connector left joined to
+    // the emptied group would later be routed to where its points now lie.
+    detach_ = std::make_unique<TCommandGroup>(context_, GetCaption());
+    for (TElement* entry : std::vector<TElement*>(group_.GetConnectors().Items()))
+        if (auto* connector = dynamic_cast<TConnectorElement*>(entry))
+            for (const bool begin : {true, false})
+                if ((begin ? connector->GetBeginElement() : connector->GetEndElement()) == &group_)
+                    detach_->Add(std::make_unique<TUpdateConnectorRelationCommand>(context_, *connector, nullptr, -1, begin));
+    detach_->Execute();
     left_.clear();
     for (TElement* member : members_) {
         if (member->GetParent() != &group_ || !document.GetElements().Contains(member))
@@ -41,6 +52,9 @@ void TUnCombinationElementCommand::Undo() {
         context_.Selection().Remove(it->member);
     }
     left_.clear();
+    // Joined again once the members are back: the group's points lie where they were.
+    if (detach_)
+        detach_->Undo();
     context_.Selection().Add(&group_);
     context_.Selection().Refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "editing/commands/DelElementCommand.h"
 #include "editing/history/Command.h"
+#include "editing/history/CommandGroup.h"
 #include "editing/history/EditContext.h"
 
 #include "editing/history/UndoCaptions.h"
@@ -15,7 +16,7 @@ namespace zor {
 
 // Breaks a group up: its members stay where they are in the drawing order
 // and on their layer, become elements of their own and are selected; the group
-// goes to the removed elements.
+// goes to the removed elements, and the connectors joined to it let go of it.
 class TUnCombinationElementCommand : public TCommand {
 public:
     TUnCombinationElementCommand(IEditContext& context, TElement& group);
@@ -34,6 +35,7 @@ private:
     TElement& group_;
     std::vector<TElement*> members_;
     std::vector<TLeft> left_;
+    std::unique_ptr<TCommandGroup> detach_;
     std::unique_ptr<TDelElementCommand> delete_;
 };
 

@@ -356,6 +356,35 @@ TEST_F(SelectCircuit, ASymbolDroppedFromElsewhereOntoAConnectorSplitsIt) {
     EXPECT_TRUE(Drawing() == before);
 }
 
+// A broken-up symbol leaves the drawing with its connection points: its
+// connectors let go of it, keeping their paths, so a symbol moved onto one
+// splits nothing and nothing is routed to where the empty group would be.
+TEST_F(SelectCircuit, ASymbolBrokenUpLetsGoOfItsConnectorsAndUndoJoinsThemAgain) {
+    TElement* a = Put(Symbol(P(-40, 0), "A"));
+    TElement* b = Put(Symbol(P(40, 0), "B"));
+    TConnectorElement* k = Join({P(-30, 0), P(30, 0)}, a, 1, b, 0);
+    const TCADArrayPoint path = GetConnectorPath(*k);
+    Select({a});
+    service->UnCombination(1);
+    ASSERT_FALSE(document.HoldsElement(a));
+    EXPECT_EQ(k->GetBeginElement(), nullptr);
+    EXPECT_EQ(k->GetEndElement(), b);
+    TElement* s = Put(Symbol(P(0, -40), "S"));
+    Select({s});
+    const auto broken = Drawing();
+    DragSelection(P(-3, -35), P(-3, 5));
+    EXPECT_EQ(Connectors().size(), 1u);
+    ExpectPoints(GetConnectorPath(*k), path);
+    service->History().Undo();
+    EXPECT_TRUE(Drawing() == broken);
+    ExpectPoints(GetConnectorPath(*k), path);
+    service->History().Undo();
+    EXPECT_EQ(k->GetBeginElement(), a);
+    EXPECT_EQ(k->GetBeginIndex(), 1);
+    service->History().Redo();
+    EXPECT_EQ(k->GetBeginElement(), nullptr);
+}
+
 // The drawing window makes the select tool current again after every add;
 // the add may come from the select tool's own drop.
 TEST_F(SelectCircuit, AHostSwitchingToTheSelectToolInsideTheAddNoticeIsSafe) {
