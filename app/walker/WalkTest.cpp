@@ -166,6 +166,17 @@ const TFoundOnce kFoundInDraw[] = {
      "menu NCopy\n"
      "button TbtnNew\n"
      "menu NPaste\n"},
+    {"a delete of the symbols a parts list showed took the columns only they had out of the list, and its Undo "
+     "brought the symbols back but not the columns",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "menu NRectangle\n"
+     "drag D1 86.5 125.8 50.8 107.5\n"
+     "skin MdiMin\n"
+     "menu NPartsList\n"
+     "menu NSelectAll\n"
+     "key - Delete\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -8,6 +8,7 @@
 #include "model/geometry/TextGeometry.h"
 #include "model/geometry/TextLines.h"
 #include "model/grid/GridCodes.h"
+#include "model/grid/GridNameSet.h"
 #include "model/grid/GridSortKey.h"
 #include "model/grid/GridValues.h"
 #include "model/records/CommaText.h"
@@ -58,30 +59,6 @@ bool IsExcluded(const TElement& element) {
     return ContainsAny(element.GetName(), kExcludedNames) ||
            ContainsAny(GridValueText(GridValue(element.GetProperties(), "Name")), kExcludedFrames);
 }
-
-// Names without regard to ASCII letter case, as property names compare.
-class TNameSet {
-public:
-    TNameSet() = default;
-    explicit TNameSet(const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            Insert(name);
-    }
-    // True when the name was not in the set yet.
-    bool Insert(std::string_view name) { return names_.insert(Folded(name)).second; }
-    bool Contains(std::string_view name) const { return names_.count(Folded(name)) != 0; }
-
-private:
-    static std::string Folded(std::string_view name) {
-        std::string folded(name);
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return folded;
-    }
-
-    std::unordered_set<std::string> names_;
-};
 
 std::int32_t ScaledFontHeight(std::int32_t height, double scale) {
     const double scaled = std::nearbyint(height * scale);
@@ -244,6 +221,7 @@ void TGridElement::CopyFrom(const TGridElement& other) {
     }
     titles_ = other.titles_;
     checkedTitles_ = other.checkedTitles_;
+    goneTitles_ = other.goneTitles_;
     sorted_ = other.sorted_;
     sortKey_ = other.sortKey_;
     sortDirection_ = other.sortDirection_;
@@ -262,7 +240,7 @@ void TGridElement::UpdateRows() {
     ClearRowData();
     TGroups groups(*this, ParseCommaText(groupBy_));
     std::vector<std::string> found;
-    TNameSet foundNames;
+    TGridNameSet foundNames;
     std::unordered_set<const TElement*> listed;
     if (const IElementOwner* document = GetDocument()) {
         for (TElement* element : document->GetElements().Items()) {
@@ -338,12 +316,14 @@ void TGridElement::Reorder(const std::vector<int>& order) {
     permuted(rowColors_);
 }
 
-// Titles keep their order; titles no element has any more go, new ones
-// come at the end; checked titles follow.
+// Titles keep their order; titles no element has any more go, and come back
+// to their place when an element brings them again; new ones come at the end;
+// checked titles follow.
 void TGridElement::FollowTitles(const std::vector<std::string>& found) {
-    const TNameSet foundNames(found);
-    std::erase_if(titles_, [&](const std::string& title) { return !foundNames.Contains(title); });
-    TNameSet titleNames(titles_);
+    const TGridNameSet foundNames(found);
+    goneTitles_.Leave(titles_, checkedTitles_, foundNames);
+    goneTitles_.Return(titles_, checkedTitles_, foundNames);
+    TGridNameSet titleNames(titles_);
     for (const std::string& title : found)
         if (titleNames.Insert(title))
             titles_.push_back(title);
@@ -553,7 +533,7 @@ void TGridElement::UpdateLayout(ITextMeasurer* view) {
 // A header cell is never narrower than the one to its left. The shown titles
 // become the checked titles.
 void TGridElement::MeasureHeaderRow(const TComplexStyle& header, double& minHeight, TTable& table) {
-    const TNameSet checked(checkedTitles_);
+    const TGridNameSet checked(checkedTitles_);
     std::vector<std::string> shown;
     columnWidths_.clear();
     TCADFont font;
@@ -629,7 +609,7 @@ std::unique_ptr<TElements> TGridElement::GetCurRowElements() const {
     if (curRow_ < 1 || curRow_ > rows_.Count())
         return list;
     std::vector<std::string> names;
-    TNameSet distinct;
+    TGridNameSet distinct;
     for (const std::string& title : checkedTitles_)
         if (!title.empty() && distinct.Insert(title))
             names.push_back(title);

@@ -2,6 +2,7 @@
 
 #include "model/elements/Element.h"
 #include "model/elements/Elements.h"
+#include "model/grid/GridGoneTitles.h"
 #include "model/math/CADTypes.h"
 
 #include <cstdint>
@@ -163,6 +164,7 @@ private:
     TElements rows_;
     std::vector<std::string> titles_;
     std::vector<std::string> checkedTitles_;
+    TGridGoneTitles goneTitles_;
     std::vector<double> columnWidths_;
     bool sorted_ = false;
     std::string sortKey_;

@@ -180,6 +180,49 @@ TEST_F(GridTest, TitlesKeepTheirOrderAndFollowTheDocument) {
     EXPECT_EQ(RowTexts(*grid, 2), (Strings{"3", "4", "2"}));
 }
 
+// A column whose property went comes back to its place, checked or not as it
+// was, when an element brings the property again: one at a time, or several
+// at once after they went one at a time.
+TEST_F(GridTest, TitlesThatWentComeBackToTheirPlace) {
+    TGridElement* grid = Grid();
+    TElement* ab = Symbol({{"A", Text("1")}, {"b", Text("2")}});
+    TElement* c = Symbol({{"C", Text("3")}});
+    Symbol({{"D", Text("4")}});
+    grid->UpdateRows();
+    grid->GetCheckedTitles() = {"A", "C", "D"};
+    grid->UpdateLayout(nullptr);
+    const Strings titles{"A", "b", "C", "D"};
+    const Strings checked{"A", "C", "D"};
+    const auto remove = [&](TElement* element) {
+        TCustomProperties kept;
+        kept.Assign(element->GetProperties());
+        element->GetProperties().Clear();
+        grid->UpdateRows();
+        grid->UpdateLayout(nullptr);
+        return kept;
+    };
+    const auto bring = [&](TElement* element, const TCustomProperties& kept) {
+        element->GetProperties().Assign(kept);
+        grid->UpdateRows();
+        grid->UpdateLayout(nullptr);
+    };
+
+    const TCustomProperties abKept = remove(ab);
+    EXPECT_EQ(grid->GetTitles(), (Strings{"C", "D"}));
+    bring(ab, abKept);
+    EXPECT_EQ(grid->GetTitles(), titles);
+    EXPECT_EQ(grid->GetCheckedTitles(), checked);
+
+    const TCustomProperties cKept = remove(c);
+    const TCustomProperties abAgain = remove(ab);
+    EXPECT_EQ(grid->GetTitles(), Strings{"D"});
+    EXPECT_EQ(grid->GetCheckedTitles(), Strings{"D"});
+    ab->GetProperties().Assign(abAgain);
+    bring(c, cKept);
+    EXPECT_EQ(grid->GetTitles(), titles);
+    EXPECT_EQ(grid->GetCheckedTitles(), checked);
+}
+
 TEST_F(GridTest, TitlesSurviveSavingAndLoadingTwiceWhenANameHoldsALineBreak) {
     TGridElement* grid = Grid();
     Symbol({{"Z", Text("1")}, {"Two\r\nLines", Text("2")}, {"Bare\nBreak", Text("3")}, {"A", Text("4")}});

@@ -6,6 +6,7 @@
 #include "editing/commands/TransformElementCommand.h"
 #include "editing/history/CommandGroup.h"
 #include "model/connectors/ConnectorSocketElement.h"
+#include "model/grid/GridElement.h"
 
 #include <QPlainTextEdit>
 
@@ -174,6 +175,42 @@ TEST_F(DeleteTest, WhileTheTextEditorShowsTheKeyDeletesText) {
     service->SelectAll();
     EXPECT_EQ(view.TextEditor().textCursor().selectedText(), "bc");
     view.HideTextEditor();
+}
+
+// The columns only a deleted symbol brought leave the parts list; Undo puts
+// them back where they stood, checked or not as they were, as Redo takes
+// them again.
+TEST_F(DeleteTest, UndoGivesThePartsListTheColumnsTheDeleteTookAway) {
+    const auto symbol = [&](double x, const char* name, std::initializer_list<const char*> titles) {
+        TElement* made = Put(Symbol(P(x, 0), name));
+        for (const char* title : titles)
+            made->GetProperties().SetValue(title, com::Variant::FromString(u"x"));
+        return made;
+    };
+    TElement* b = symbol(0, "B", {"Name", "Maker", "Size", "Weight"});
+    symbol(40, "A", {"Name", "Model"});
+    TGridElement* grid = service->DrawElementListGrid(P(100, 50));
+    ASSERT_NE(grid, nullptr);
+    grid->GetCheckedTitles() = {"Name", "Size", "Model"};
+    grid->UpdateLayout(&document.GetTextMeasurer());
+    using Strings = std::vector<std::string>;
+    const Strings titles{"Name", "Maker", "Size", "Weight", "Model"};
+    ASSERT_EQ(grid->GetTitles(), titles);
+    const auto before = Bytes();
+
+    Select({b});
+    service->Delete();
+    EXPECT_EQ(grid->GetTitles(), (Strings{"Name", "Model"}));
+    EXPECT_EQ(grid->GetCheckedTitles(), (Strings{"Name", "Model"}));
+    const auto deleted = Bytes();
+    for (int round = 1; round <= 2; ++round) {
+        service->History().Undo();
+        EXPECT_EQ(grid->GetTitles(), titles) << round;
+        EXPECT_EQ(grid->GetCheckedTitles(), (Strings{"Name", "Size", "Model"})) << round;
+        EXPECT_EQ(Bytes(), before) << round;
+        service->History().Redo();
+        EXPECT_EQ(Bytes(), deleted) << round;
+    }
 }
 
 TEST_F(DeleteTest, DeletedLabelsAndGroupsAreFreedWithTheService) {
