@@ -396,8 +396,11 @@ std::vector<QByteArray> TWalkChecks::UndoThenRedo(vecdraft::IVecdraft& control, 
 }
 
 QString TWalkChecks::NotGivenBack(const TWalkDrawing& drawing, const QByteArray& now) {
-    if (SameLaidOut(DrawingBytes(*drawing.control, scratch_ / "probe.zord"), now))
+    const QByteArray givenBack = DrawingBytes(*drawing.control, scratch_ / "probe.zord");
+    if (SameLaidOut(givenBack, now))
         return {};
+    Keep(drawing.name + QStringLiteral("-given-back.zord"), givenBack);
+    Keep(drawing.name + QStringLiteral("-now.zord"), now);
     return QStringLiteral("%1: Undo, then Redo, does not give the step's drawing back").arg(drawing.name);
 }
 

@@ -177,6 +177,12 @@ const TFoundOnce kFoundInDraw[] = {
      "menu NPartsList\n"
      "menu NSelectAll\n"
      "key - Delete\n"},
+    {"Undo of a cut of a group moved to another layer put its members back on the layer that still listed them", 0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NDXFfile | files open text.dxf\n"
+     "popup D1 130.3 177.5 | item NRightMenuProperties ; dialog FrmShapeProperty ok SpLayer=\"1\n"
+     "key D1 Ctrl+X\n"
+     "button BtnUnDo\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

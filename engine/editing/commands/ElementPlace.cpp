@@ -43,6 +43,8 @@ TElementPlace CurrentPlace(const TCADViewData& document, const TElement& element
     place.layer = ListingLayer(document, element);
     if (place.layer)
         place.layerIndex = place.layer->GetElements().IndexOf(&element);
+    if (element.GetLayer() != place.layer)
+        place.ownLayer = element.GetLayer();
     return place;
 }
 

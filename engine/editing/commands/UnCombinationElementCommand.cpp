@@ -32,6 +32,8 @@ void TUnCombinationElementCommand::Execute() {
         TElementPlace alone = before;
         alone.parent = nullptr;
         alone.memberIndex = -1;
+        // Out of the group it lies on the layer listing it.
+        alone.ownLayer = nullptr;
         MoveToPlace(document, *member, alone);
         left_.push_back({member, before});
         context_.Selection().Add(member);

@@ -113,6 +113,18 @@ const TCase kCases[] = {
      }},
     {"break up", "取消组合",
      [](TSampleDrawing& d) { return std::make_unique<TUnCombinationElementCommand>(d.f, *d.a); }},
+    // Moved to another layer, a symbol takes its members along while they
+    // stay listed on the old one.
+    {"delete a symbol moved to another layer", "删除",
+     [](TSampleDrawing& d) {
+         d.f.Run(std::make_unique<TMoveElementToLayerCommand>(d.f, *d.a, 1));
+         return std::make_unique<TDelElementCommand>(d.f, *d.a);
+     }},
+    {"break up a symbol moved to another layer", "取消组合",
+     [](TSampleDrawing& d) {
+         d.f.Run(std::make_unique<TMoveElementToLayerCommand>(d.f, *d.a, 1));
+         return std::make_unique<TUnCombinationElementCommand>(d.f, *d.a);
+     }},
     {"edit a text", "重置文本",
      [](TSampleDrawing& d) { return std::make_unique<TEditTextElementCommand>(d.f, *d.text, "World"); }},
     {"move to a layer", "改变图形图层",

@@ -180,7 +180,7 @@ void TCADViewData::Clear() {
 void TCADViewData::CheckPlace(const TElement& element, const TElementPlace& place) const {
     if (HoldsElement(&element))
         throw std::invalid_argument("The element is in the drawing already");
-    if (place.layer && layers_.IndexOf(place.layer) < 0)
+    if ((place.layer && layers_.IndexOf(place.layer) < 0) || (place.ownLayer && layers_.IndexOf(place.ownLayer) < 0))
         throw std::invalid_argument("The layer is not one of the drawing's");
     if (place.parent && place.labelOwner)
         throw std::invalid_argument("An element is either a member or a label");
@@ -221,6 +221,8 @@ TElement* TCADViewData::InsertElement(std::unique_ptr<TElement> owned, const TEl
     int index = ListIndex(elements_, place, place.parent ? RunLayer(*place.parent) : place.layer);
     int layerIndex = place.layerIndex;
     ListInDocument(*element, place, index, layerIndex);
+    if (place.ownLayer)
+        element->SetLayer(place.ownLayer);
     if (place.announce)
         Announce(*element, place.withMembers);
     return element;

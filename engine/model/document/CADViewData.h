@@ -27,6 +27,9 @@ class TStylePool;
 struct TElementPlace {
     // The layer it lies on; none leaves it on no layer.
     TLayer* layer = nullptr;
+    // The layer it is given where that is another than the layer listing it
+    // (a member of a group moved to another layer since); none: the same.
+    TLayer* ownLayer = nullptr;
     // A group of the document the element joins as a member (owned there).
     TElement* parent = nullptr;
     // An element the element joins as a label (owned there); a label is not
