@@ -183,6 +183,18 @@ const TFoundOnce kFoundInDraw[] = {
      "popup D1 130.3 177.5 | item NRightMenuProperties ; dialog FrmShapeProperty ok SpLayer=\"1\n"
      "key D1 Ctrl+X\n"
      "button BtnUnDo\n"},
+    {"Undo of a paste left the pasted symbol's name label, selected alone, in the selection outside the drawing", 0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "drop symbol 3 5 D1 80.0 120.0\n"
+     "menu NSelectAll\n"
+     "popup D1 80.0 120.0 | item NLabelName\n"
+     "menu NSelectAll\n"
+     "menu NCopy\n"
+     "button TbtnNew\n"
+     "menu NPaste\n"
+     "click D2 150.0 150.0\n"
+     "key D2 Ctrl+Z\n"
+     "menu NZoom75\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -187,6 +187,9 @@ bool TWalk::Step(int index) {
         });
         !fault.isEmpty()) {
         Fail(QStringLiteral("before step %1: %2").arg(index + 1).arg(fault));
+        // Kept though it did not run: the walk's steps then count this one,
+        // so a walk of as many steps, or their script, meets the fault again.
+        Record(step);
         return false;
     }
     gQtProblems.clear();

@@ -105,7 +105,13 @@ void TAddElementCommand::Undo() {
     if (!taken)
         return;
     context_.RemovedElements().Keep(std::move(taken));
-    ForEachInAddOrder(element_, withChildren_, [this](TElement& e) { context_.Selection().Remove(&e); });
+    // Their labels go out with them: a label selected alone is no longer one to act on.
+    TSelectedObjects& selection = context_.Selection();
+    ForEachInAddOrder(element_, withChildren_, [&](TElement& e) {
+        for (TElement* label : std::as_const(e).GetLabels().Items())
+            selection.Remove(label);
+        selection.Remove(&e);
+    });
 }
 
 } // namespace zor

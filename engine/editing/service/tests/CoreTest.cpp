@@ -56,6 +56,21 @@ TEST_F(ServiceTest, AddElementsIsOneStep) {
     EXPECT_EQ(document.GetElements().Count(), 0);
 }
 
+// A label goes out of the drawing with its owner: one selected alone leaves
+// the selection when Undo takes the pasted owner back.
+TEST_F(ServiceTest, UndoOfAnAddTakesItsSelectedLabelOutOfTheSelection) {
+    std::vector<std::unique_ptr<TElement>> list;
+    list.push_back(Symbol(P(0, 0), "A"));
+    service->AddElements(std::move(list), true);
+    ASSERT_EQ(service->Selection().Count(), 1);
+    TElement* label = service->Selection().GetItem(0)->GetLabels().GetItem(0);
+    Select({label});
+    ASSERT_EQ(service->Selection().Items(), std::vector<TElement*>{label});
+    service->History().Undo();
+    EXPECT_FALSE(document.HoldsElement(label));
+    EXPECT_EQ(service->Selection().Count(), 0);
+}
+
 // Inside a join, the steps after a group join it while it is the last step
 // done: Undo takes them back with it and Redo gives them again. A step made
 // before the group, or after the join ended, stays a step of its own.
