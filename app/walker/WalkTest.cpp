@@ -367,6 +367,19 @@ const TFoundOnce kFoundInSymbol[] = {
      "button TbtnUnGroup\n"
      "skin BtnSelect11\n"
      "drop symbol 5 2 W 74.9 264.6\n"},
+    {"a cut dropped from the parts list the titles only the cut picture had, and its Undo gave the picture back but "
+     "not the list's columns for those titles",
+     0, 0,
+     "start | dialog FrmAgreement close\n"
+     "popup W 98.6 147.4\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "drag W 110.4 147.6 113.1 143.9\n"
+     "menu NImage | chooser open picture.bmp\n"
+     "menu NHelpTopics | message Ok\n"
+     "menu NPartsList\n"
+     "drag W 106.1 155.3 101.3 154.9\n"
+     "skin BtnSelect8\n"
+     "key W Ctrl+X\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

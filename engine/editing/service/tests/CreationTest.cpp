@@ -163,6 +163,33 @@ TEST_F(ServiceTest, ElementListGrids) {
     EXPECT_FALSE(grid->GetVisible());
 }
 
+// A delete drops from a grid the titles only the deleted elements had; Undo
+// gives them back where they were and as checked as they were.
+TEST_F(ServiceTest, UndoOfADeleteOrCutGivesAGridItsTitlesBack) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        Restart();
+        Put(Symbol(P(0, 0), "A"))->GetProperties().SetValue("Name", com::Variant::FromString(u"A1"));
+        TElement* b = Put(Symbol(P(30, 0), "B"));
+        b->GetProperties().SetValue("Comment", com::Variant::FromString(u"B1"));
+        b->GetProperties().SetValue("Name", com::Variant::FromString(u"B1"));
+        TGridElement* grid = service->DrawElementListGrid(P(100, 50));
+        ASSERT_NE(grid, nullptr);
+        const std::vector<std::string> titles = grid->GetTitles();
+        ASSERT_EQ(titles.size(), 2u);
+        const auto before = Bytes();
+        Select({b});
+        cut ? service->Cut() : service->Delete();
+        EXPECT_EQ(grid->GetTitles(), std::vector<std::string>{"Name"});
+        service->History().Undo();
+        EXPECT_EQ(grid->GetTitles(), titles);
+        EXPECT_EQ(grid->GetCheckedTitles(), titles);
+        EXPECT_EQ(Bytes(), before);
+        service->History().Redo();
+        EXPECT_EQ(grid->GetCheckedTitles(), std::vector<std::string>{"Name"});
+    }
+}
+
 // The grid count is kept rather than counted: each way grids come and go
 // must leave it equal to a count of the listed grids.
 TEST_F(ServiceTest, TheGridCountFollowsEveryEdit) {
