@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <optional>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace zor::app::walk {
@@ -141,17 +142,22 @@ double EdgeOf(const vecdraft::TxCADRect& r, int edge) {
 
 // Align moves each selected element to the selection's edge (or centre):
 // where every one that moves is there already, it has nothing to do. A
-// connector is not moved but follows its ends.
+// connector is not moved but follows its ends. An element without extent (the
+// all-zero rectangle, as a parts list without cells has) is left out of the
+// selection's bounds, and align leaves it where it is.
 bool AlignedAlready(vecdraft::IVecdraft& control, int edge) {
     const auto selection = SelectionOf(control);
     std::vector<vecdraft::TxCADRect> rects;
     vecdraft::TxCADRect bounds{};
+    bool first = true;
     for (std::int32_t i = 0; i < CountOf(*selection.Get()); ++i) {
         const auto element = ItemOf(*selection.Get(), i);
         vecdraft::TxCADRect r{};
         Check(element.Get()->get_Rect(&r));
+        if (r.LeftTop.x == 0 && r.LeftTop.y == 0 && r.RightBottom.x == 0 && r.RightBottom.y == 0)
+            continue;
         // The drawing's y grows upwards: a top above its bottom.
-        if (i == 0)
+        if (std::exchange(first, false))
             bounds = r;
         bounds.LeftTop.x = std::min(bounds.LeftTop.x, r.LeftTop.x);
         bounds.LeftTop.y = std::max(bounds.LeftTop.y, r.LeftTop.y);

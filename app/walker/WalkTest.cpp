@@ -380,6 +380,18 @@ const TFoundOnce kFoundInSymbol[] = {
      "drag W 106.1 155.3 101.3 154.9\n"
      "skin BtnSelect8\n"
      "key W Ctrl+X\n"},
+    {"Align left with a symbol and a parts list without extent selected, which the selection's bounds leave out: the "
+     "program aligned the parts list to them, an undo step that moved nothing, and the check counted it in the bounds "
+     "and took the symbol for one to move",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message Yes\n"
+     "menu NZoom400\n"
+     "skin BtnSelect9\n"
+     "drop parts 0 1 W 146.7 184.2\n"
+     "menu NPartsList\n"
+     "menu Rotate1\n"
+     "menu NSelectAll\n"
+     "button TbtnAlignleft\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

@@ -33,6 +33,9 @@ void TEditSession::AlignElement(TxAlignElement mode) {
     bool moves = false;
     for (TElement* element : Selected()) {
         const TCADRect r = element->GetRect();
+        // Without extent (a parts list not laid out), as the bounds leave it out.
+        if (IsCADRectEmpty(r))
+            continue;
         double dx = 0;
         double dy = 0;
         switch (mode) {

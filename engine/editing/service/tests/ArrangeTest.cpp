@@ -103,6 +103,31 @@ TEST_F(ArrangeTest, Align) {
     After({R(10, 0, 20, 10), R(10, 5, 14, 9)}, [&] { service->AlignElement(aeLeft); }, 0);
 }
 
+// A parts list not laid out has no extent: the selection's bounds leave it
+// out, and aligning it to them would make an undo step that moves nothing.
+TEST_F(ArrangeTest, AlignLeavesOutAnElementWithoutExtent) {
+    for (const TxAlignElement mode : {aeTop, aeBottom, aeLeft, aeRight, aeHorizontalClient, aeVerticalClient}) {
+        SCOPED_TRACE(mode);
+        Restart();
+        TElement* box = Put(Box(10, 0, 20, 10));
+        TElement* list = Put(std::make_unique<TGridElement>(&document));
+        ASSERT_TRUE(IsCADRectEmpty(list->GetRect()));
+        Select({box, list});
+        const auto before = Bytes();
+        service->AlignElement(mode);
+        EXPECT_EQ(service->History().Count(), 0);
+        EXPECT_EQ(Bytes(), before);
+    }
+    // Beside two boxes, they align as without it.
+    Restart();
+    TElement* box = Put(Box(10, 0, 20, 10));
+    TElement* other = Put(Box(30, 5, 34, 9));
+    Select({box, Put(std::make_unique<TGridElement>(&document)), other});
+    service->AlignElement(aeLeft);
+    EXPECT_EQ(service->History().Count(), 1);
+    EXPECT_EQ(other->GetRect().Left, 10);
+}
+
 TEST_F(ArrangeTest, Spacing) {
     // The first and the last stay; the gap is shared out evenly.
     ExpectRects(After({R(50, 0, 60, 5), R(0, 0, 10, 5), R(12, 0, 22, 5)}, [&] { service->SpaceElement(seHorizontal); }),
