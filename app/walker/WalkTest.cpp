@@ -247,6 +247,13 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu NText\n"
      "click W 151.2 244.0 shift\n"
      "menu NSelectAll\n"},
+    {"a parts list read as stored was turned about the centre of its stored extent, and Redo about that of its "
+     "layout",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "menu NSelectAll\n"
+     "button TbtnRotateLeft\n"},
     {"the text properties of a text whose style has no font crashed", 0, 0,
      "start | dialog FrmAgreement ok ; message No\n"
      "menu NOpen | file open damaged-grid-row-without-properties.zord\n"

@@ -12,7 +12,9 @@
 #include "support/QtWarnings.h"
 #include "support/ResourceBounds.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,27 @@ TEST(ControlDamagedFile, AShapeWithAHugePenPaintsInBoundedMemory) {
     opened.PaintWholeAndFitted();
     EXPECT_LT(bounds.PeakRise(), std::int64_t{1} << 30);
     EXPECT_EQ(warnings.Text(), "");
+}
+
+// The parts list is stored with a smaller extent than its layout: the turn
+// lays it out, and Redo after Undo turns it about the same point again.
+TEST(ControlDamagedFile, ATurnedPartsListReadAsStoredIsGivenBackByUndoThenRedo) {
+    Opened opened("grid-row-without-properties");
+    TVecdraft& control = *opened.control.Get();
+    const QTemporaryDir folder;
+    const auto saved = [&](const char* name) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        EXPECT_EQ(control.SaveCopyToFile(path.toStdU16String()), com::S_OK);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    ASSERT_EQ(control.SelectAll(), com::S_OK);
+    ASSERT_EQ(control.Rotate(90.0), com::S_OK);
+    const QByteArray turned = saved("turned.zord");
+    ASSERT_EQ(control.Undo(), com::S_OK);
+    ASSERT_EQ(control.Redo(), com::S_OK);
+    EXPECT_EQ(saved("given-back.zord"), turned);
 }
 
 } // namespace

@@ -117,6 +117,9 @@ void TEditSession::SpaceElement(TxSpaceElementType mode) {
 void TEditSession::Rotate(double degrees) {
     if (!enabledEdit_ || selection_.Count() < 1)
         return;
+    // A parts list read as stored is laid out at the turn's first change: its
+    // centre is taken from that layout, or Redo turns it about another point.
+    document_.UpdateGrids();
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::Rotate));
     for (TElement* element : Selected())
         if (element->GetKind() != etConnector)
