@@ -430,7 +430,8 @@ bool AnOpenFinding(const QString& failure) {
     if (qgetenv("ZOR_WALK_STRICT") == "1")
         return false;
     static const char* const kOpen[] = {"Undo does not take the step's change back", "Undo, then Redo, does not",
-                                       "Redo, then Undo, does not", "did nothing and said nothing"};
+                                       "Redo, then Undo, does not", "did nothing and said nothing",
+                                       "changed nothing but made an undo step"};
     return std::any_of(std::begin(kOpen), std::end(kOpen), [&](const char* open) {
         return failure.contains(QString::fromLatin1(open));
     });

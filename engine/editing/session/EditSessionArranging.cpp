@@ -62,18 +62,22 @@ void TEditSession::SameSize(TxSameSizeType mode) {
     const double w0 = CADRectWidth(reference);
     const double h0 = CADRectHeight(reference);
     auto group = std::make_unique<TCommandGroup>(*this, UndoCaption(TUndoCaption::SetWidth));
+    bool scales = false;
     for (std::size_t i = 1; i < selected.size(); ++i) {
         const TCADRect r = selected[i]->GetRect();
         // A size of 0 on the axis (a vertical line's width) cannot be scaled to another.
         const double have = mode == ssWidth ? CADRectWidth(r) : CADRectHeight(r);
         const double want = mode == ssWidth ? w0 : h0;
-        if (have == 0 || want == 0)
+        // One of that size already keeps it: no undo step that changes nothing.
+        if (have == 0 || want == 0 || have == want)
             continue;
         const double fx = mode == ssWidth ? want / have : 1;
         const double fy = mode == ssHeight ? want / have : 1;
         group->Add(std::make_unique<TScaleElementCommand>(*this, *selected[i], RectCentre(r), fx, fy));
+        scales = true;
     }
-    RunGroup(std::move(group));
+    if (scales)
+        RunGroup(std::move(group));
 }
 
 void TEditSession::SpaceElement(TxSpaceElementType mode) {
