@@ -59,7 +59,7 @@ while [ $SECONDS -lt $deadline ]; do
   log="$out/$program-$seed.log"
   started=$SECONDS
   if (cd "$walkers" && ZOR_WALK_STRICT=1 ZOR_WALK_SEED=$seed ZOR_WALK_STEPS=$run_steps ZOR_WALK_SECONDS=$(( left < 300 ? left + 60 : 300 )) \
-        ZOR_WALK_LOG="$out/$program-$seed.steps" \
+        ZOR_WALK_LOG="$out/$program-$seed.steps" ZOR_WALK_ITEMS="$out/$program-$seed.shown" \
         timeout $((left + 600)) "./$walker" --gtest_filter='*FromAFreshSeed') > "$log" 2>&1; then
     grep -h "walk, seed" "$log" || true
     done_steps=$(grep -ho "[0-9]* steps in" "$log" | head -1 | cut -d' ' -f1)
@@ -68,10 +68,12 @@ while [ $SECONDS -lt $deadline ]; do
     walk_seconds=$((walk_seconds + SECONDS - started))
     # The menu table's items this walk ran, for the commands reached.
     sed -n 's/^menu \([A-Za-z0-9_]*\)\( |.*\)\?$/\1/p' "$out/$program-$seed.steps" >> "$out/$program.items"
-    rm -f "$log" "$out/$program-$seed.steps"
+    cat "$out/$program-$seed.shown" >> "$out/$program.shown"
+    rm -f "$log" "$out/$program-$seed.steps" "$out/$program-$seed.shown"
   else
     failures=$((failures + 1))
     sed -n 's/^menu \([A-Za-z0-9_]*\)\( |.*\)\?$/\1/p' "$out/$program-$seed.steps" >> "$out/$program.items" 2> /dev/null || true
+    cat "$out/$program-$seed.shown" >> "$out/$program.shown" 2> /dev/null || true
     echo "FAILED: $program, seed $seed (ZOR_WALK_SEED=$seed repeats it); see $log and $out/$program-$seed.steps"
     grep -h -A30 "failed:\|walk died\|ERROR: AddressSanitizer\|runtime error" "$log" | head -40 || true
   fi
@@ -79,8 +81,14 @@ done
 per_minute=0
 [ "$walk_seconds" -gt 0 ] && per_minute=$((walked * 60 / walk_seconds))
 for program in ZORDraw ZORDrawSymbol; do
-  reached=$(sort -u "$out/$program.items" 2> /dev/null | grep -c . || true)
-  echo "== $program: $reached items of the menu table reached"
+  touch "$out/$program.items" "$out/$program.shown"
+  sort -u -o "$out/$program.items" "$out/$program.items"
+  sort -u -o "$out/$program.shown" "$out/$program.shown"
+  reached=$(comm -12 "$out/$program.items" "$out/$program.shown" | grep -c . || true)
+  shown=$(grep -c . "$out/$program.shown" || true)
+  echo "== $program: $reached of the $shown items of the menu table it shows reached"
+  missed=$(comm -13 "$out/$program.items" "$out/$program.shown" | tr '\n' ' ')
+  [ -z "$missed" ] || echo "   not reached: $missed"
 done
 echo "== soak done: $round rounds, $walked walker steps ($per_minute a minute), $dialogs dialogs opened," \
   "$x_inputs inputs under X, $failures failed"

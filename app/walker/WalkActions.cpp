@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 
 namespace zor::app::walk {
@@ -131,6 +132,19 @@ QStringList TWalkActions::MenuItems() {
         if (*entry.caption && !parents.count(QString::fromLatin1(entry.name)))
             items << QString::fromLatin1(entry.name);
     return items;
+}
+
+QStringList TWalkActions::ShownMenuItems(TFrmMain& main) {
+    QStringList shown;
+    for (const QString& name : MenuItems()) {
+        const QAction* item = main.Frame()->Action(name);
+        if (!item || !item->isVisible())
+            continue;
+        const QList<QMenu*> menus = MenusAbove(item);
+        if (std::all_of(menus.begin(), menus.end(), [](const QMenu* menu) { return menu->menuAction()->isVisible(); }))
+            shown << name;
+    }
+    return shown;
 }
 
 TWalkStep TWalkActions::Pick(TFrmMain& main, TWalkRandom& random) {

@@ -37,6 +37,8 @@ public:
 
     // The menu table's items: each item that runs a command.
     static QStringList MenuItems();
+    // Those the program shows in its menus now, enabled or not.
+    static QStringList ShownMenuItems(TFrmMain& main);
 
 private:
     std::optional<TWalkStep> PickMenu(TFrmMain& main, TWalkRandom& random);

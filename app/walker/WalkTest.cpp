@@ -32,14 +32,23 @@ std::uint64_t Number(const char* name, std::uint64_t fallback) {
     return ok ? value : fallback;
 }
 
-// Where ZOR_WALK_LOG names a file, every step of the walk goes there.
-void KeepSteps(const TWalkReport& report) {
-    const QByteArray log = qgetenv("ZOR_WALK_LOG");
-    if (log.isEmpty())
+// Where the variable names a file, the lines go there.
+void WriteLinesTo(const char* variable, const QStringList& lines) {
+    const QByteArray path = qgetenv(variable);
+    if (path.isEmpty())
         return;
-    QFile file(QString::fromLocal8Bit(log));
+    QFile file(QString::fromLocal8Bit(path));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(report.steps.join(u'\n').toUtf8() + '\n');
+        file.write(lines.join(u'\n').toUtf8() + '\n');
+}
+
+// ZOR_WALK_LOG: every step of the walk. ZOR_WALK_ITEMS: the menu table's
+// items the program showed, what the walk could have reached.
+void KeepSteps(const TWalkReport& report) {
+    WriteLinesTo("ZOR_WALK_LOG", report.steps);
+    QStringList shown = report.shownItems.values();
+    shown.sort();
+    WriteLinesTo("ZOR_WALK_ITEMS", shown);
 }
 
 void Summarise(const char* program, std::uint64_t seed, const TWalkReport& report) {

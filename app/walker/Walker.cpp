@@ -175,6 +175,8 @@ bool TWalk::Step(int index) {
         return report_.passed;
     }
     TFrmMain& main = *program_.Main();
+    for (const QString& name : TWalkActions::ShownMenuItems(main))
+        report_.shownItems.insert(name);
     if (!scripted)
         step = actions_.Pick(main, random_);
     crash_log::Push(step.Line().toStdString());

@@ -36,6 +36,8 @@ struct TWalkReport {
     QStringList steps;
     // The menu table's items run, and how many dialogs opened.
     QSet<QString> menuItems;
+    // The menu table's items the program showed at some step: what it could reach.
+    QSet<QString> shownItems;
     int dialogs = 0;
     double seconds = 0;
 
