@@ -204,6 +204,17 @@ const TFoundOnce kFoundInDraw[] = {
      "click D2 150.0 150.0\n"
      "key D2 Ctrl+Z\n"
      "menu NZoom75\n"},
+    {"a paste of a text read without properties gave it its properties, and its model label the text it showed "
+     "already as an undo step of its own that changed nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "menu NOpen | file open damaged-grid-row-without-properties.zord\n"
+     "menu NZoom50\n"
+     "click D2 3.0 3.0\n"
+     "popup D2 3.0 3.0 | item NLabelModel\n"
+     "button TbtnCopy\n"
+     "key D1 Ctrl+V\n"
+     "menu NZoom100\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

@@ -33,4 +33,15 @@ void TUpdateElementLabelCommand::Undo() {
     label_.Changed();
 }
 
+bool TUpdateElementLabelCommand::WouldChangeNothing() {
+    if (geometry_.GetText() != newText_)
+        return false;
+    // The box is sized afresh, which may still move it: tried and put back.
+    Execute();
+    const bool same = boxBefore_->Matches(label_);
+    Undo();
+    boxBefore_.reset();
+    return same;
+}
+
 } // namespace zor

@@ -25,6 +25,8 @@ public:
     std::string GetCaption() const override { return UndoCaption(TUndoCaption::UpdateLabel); }
     void Execute() override;
     void Undo() override;
+    // Before Execute: the label shows the text already, in the box it takes.
+    bool WouldChangeNothing();
 
 private:
     IEditContext& context_;

@@ -207,9 +207,14 @@ void TEditSession::DeleteLabel(TElement& owner, TElement& label) {
     Run(std::make_unique<TDelElementCommand>(*this, label), false);
 }
 
+// A label left as it is makes no step: a host that sets an element's
+// properties while the element goes in (a paste's) would add an empty one.
 void TEditSession::UpdateLabel(TElement& label, const std::string& text) {
-    if (enabledEdit_)
-        Run(std::make_unique<TUpdateElementLabelCommand>(*this, label, text), false);
+    if (!enabledEdit_)
+        return;
+    auto command = std::make_unique<TUpdateElementLabelCommand>(*this, label, text);
+    if (!command->WouldChangeNothing())
+        Run(std::move(command), false);
 }
 
 void TEditSession::AddConnectionPoint(TElement& element, const TCADPoint& point) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "com/WideString.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -18,7 +20,7 @@ public:
     // True when the name was not in the set yet.
     bool Insert(std::string_view name) { return names_.insert(Folded(name)).second; }
     bool Contains(std::string_view name) const { return names_.count(Folded(name)) != 0; }
-    static bool Same(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+    static bool Same(std::string_view a, std::string_view b) { return com::EqualsIgnoringAsciiCase(a, b); }
 
 private:
     static std::string Folded(std::string_view name) {

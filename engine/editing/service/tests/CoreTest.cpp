@@ -104,6 +104,22 @@ TEST_F(ServiceTest, StepsAfterAGroupInsideAJoinUndoWithIt) {
     EXPECT_EQ(Bytes(), bytes);
 }
 
+// A label given the text it shows already makes no step, whose Undo would
+// show nothing; another text makes one.
+TEST_F(ServiceTest, ALabelGivenItsOwnTextMakesNoStep) {
+    TElement* owner = Put(Box(0, 0, 20, 10));
+    TElement* label = service->AddLabel(*owner, "Code", 0, "K1");
+    ASSERT_EQ(service->History().Count(), 1);
+    const auto bytes = Bytes();
+    service->UpdateLabel(*label, "K1");
+    EXPECT_EQ(service->History().Count(), 1);
+    EXPECT_EQ(Bytes(), bytes);
+    service->UpdateLabel(*label, "K2");
+    EXPECT_EQ(service->History().Count(), 2);
+    service->History().Undo();
+    EXPECT_EQ(Bytes(), bytes);
+}
+
 TEST_F(ServiceTest, LabelsArePlacedAroundTheirOwner) {
     TFixedMeasurer measurer;
     document.SetTextMeasurer(&measurer);
