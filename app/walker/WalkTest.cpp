@@ -410,6 +410,16 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu Alignment1\n"
      "menu Zoom1\n"
      "button TbtnUnGroup\n"},
+    {"the Undo of a break-up joined the connectors it had let go of again and routed them onto the group's points, so "
+     "a path read as stored came back changed",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu mniEditor\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "menu NSelectAll\n"
+     "menu Alignment1\n"
+     "menu Zoom1\n"
+     "button TbtnUnGroup\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {
