@@ -419,6 +419,27 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu Rotate1\n"
      "menu NSelectAll\n"
      "button TbtnAlignleft\n"},
+    {"a break-up of every symbol a turned parts list showed took all its titles, and its Undo brought back every "
+     "column, not the checked ones: Redo of the turn then turned the wider list about the old centre",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu mniEditor\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "key W Ctrl+A\n"
+     "menu NRotate180\n"
+     "menu Alignment1\n"
+     "menu Zoom1\n"
+     "button TbtnUnGroup\n"},
+    {"the Undo of a break-up joined the connectors it had let go of again and routed them onto the group's points, so "
+     "a path read as stored came back changed",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu mniEditor\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "menu NSelectAll\n"
+     "menu Alignment1\n"
+     "menu Zoom1\n"
+     "button TbtnUnGroup\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

@@ -18,11 +18,14 @@ void TUnCombinationElementCommand::Execute() {
     // The group's connection points go with it: a connector left joined to
     // the emptied group would later be routed to where its points now lie.
     detach_ = std::make_unique<TCommandGroup>(context_, GetCaption());
+    paths_ = std::make_unique<TShapesSnapshot>();
     for (TElement* entry : std::vector<TElement*>(group_.GetConnectors().Items()))
         if (auto* connector = dynamic_cast<TConnectorElement*>(entry))
             for (const bool begin : {true, false})
-                if ((begin ? connector->GetBeginElement() : connector->GetEndElement()) == &group_)
+                if ((begin ? connector->GetBeginElement() : connector->GetEndElement()) == &group_) {
+                    paths_->Add(*connector);
                     detach_->Add(std::make_unique<TUpdateConnectorRelationCommand>(context_, *connector, nullptr, -1, begin));
+                }
     detach_->Execute();
     left_.clear();
     for (TElement* member : members_) {
@@ -57,6 +60,11 @@ void TUnCombinationElementCommand::Undo() {
     // Joined again once the members are back: the group's points lie where they were.
     if (detach_)
         detach_->Undo();
+    if (paths_) {
+        paths_->Changing();
+        paths_->Restore();
+        paths_->Changed();
+    }
     context_.Selection().Add(&group_);
     context_.Selection().Refresh();
 }

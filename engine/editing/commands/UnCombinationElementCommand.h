@@ -4,6 +4,7 @@
 #include "editing/history/Command.h"
 #include "editing/history/CommandGroup.h"
 #include "editing/history/EditContext.h"
+#include "editing/history/ElementSnapshot.h"
 
 #include "editing/history/UndoCaptions.h"
 #include "model/document/CADViewData.h"
@@ -36,6 +37,9 @@ private:
     std::vector<TElement*> members_;
     std::vector<TLeft> left_;
     std::unique_ptr<TCommandGroup> detach_;
+    // The paths of the connectors let go of, which Undo puts back as they
+    // were: joining again would route them onto the group's points.
+    std::unique_ptr<TShapesSnapshot> paths_;
     std::unique_ptr<TDelElementCommand> delete_;
 };
 

@@ -385,6 +385,26 @@ TEST_F(SelectCircuit, ASymbolBrokenUpLetsGoOfItsConnectorsAndUndoJoinsThemAgain)
     EXPECT_EQ(k->GetBeginElement(), nullptr);
 }
 
+// A path read as stored need not end on the point it is joined to: the
+// break-up keeps it, and Undo gives it back as it was, not routed onto the
+// group's point, so that Redo gives the break-up's drawing back.
+TEST_F(SelectCircuit, UndoOfABreakUpGivesItsConnectorsTheirPathsBack) {
+    TElement* a = Put(Symbol(P(-40, 0), "A"));
+    TElement* b = Put(Symbol(P(40, 0), "B"));
+    TConnectorElement* k = Join({P(-25, 4), P(0, 4), P(30, 0)}, a, 1, b, 0);
+    const auto before = Drawing();
+    Select({a});
+    service->UnCombination(1);
+    const auto broken = Drawing();
+    for (int round = 1; round <= 2; ++round) {
+        service->History().Undo();
+        EXPECT_EQ(k->GetBeginElement(), a) << round;
+        EXPECT_TRUE(Drawing() == before) << round;
+        service->History().Redo();
+        EXPECT_TRUE(Drawing() == broken) << round;
+    }
+}
+
 // The drawing window makes the select tool current again after every add;
 // the add may come from the select tool's own drop.
 TEST_F(SelectCircuit, AHostSwitchingToTheSelectToolInsideTheAddNoticeIsSafe) {

@@ -213,6 +213,47 @@ TEST_F(DeleteTest, UndoGivesThePartsListTheColumnsTheDeleteTookAway) {
     }
 }
 
+// Every symbol the parts list showed goes, deleted or broken up, and every
+// title with it: Undo brings back only the columns that were checked, not
+// all of them, so that Undo, then Redo, gives the step's drawing back.
+TEST_F(DeleteTest, UndoGivesBackTheChecksOfAPartsListThatLostEveryTitle) {
+    using Strings = std::vector<std::string>;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"delete", [&] { service->Delete(); }},
+        {"ungroup", [&] {
+             service->SetLockElementGroup(false);
+             service->UnCombination(0);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        Restart();
+        std::vector<TElement*> symbols;
+        for (const double x : {0.0, 40.0}) {
+            symbols.push_back(Put(Symbol(P(x, 0), "S")));
+            for (const char* title : {"Name", "Maker", "Size"})
+                symbols.back()->GetProperties().SetValue(title, com::Variant::FromString(u"x"));
+        }
+        TGridElement* grid = service->DrawElementListGrid(P(100, 50));
+        ASSERT_NE(grid, nullptr);
+        grid->GetCheckedTitles() = {"Maker"};
+        grid->UpdateLayout(&document.GetTextMeasurer());
+        const auto before = Bytes();
+
+        Select(symbols);
+        step();
+        ASSERT_EQ(grid->GetTitles(), Strings{});
+        const auto after = Bytes();
+        for (int round = 1; round <= 2; ++round) {
+            service->History().Undo();
+            EXPECT_EQ(grid->GetCheckedTitles(), Strings{"Maker"}) << round;
+            EXPECT_EQ(Bytes(), before) << round;
+            service->History().Redo();
+            EXPECT_EQ(Bytes(), after) << round;
+        }
+    }
+}
+
 TEST_F(DeleteTest, DeletedLabelsAndGroupsAreFreedWithTheService) {
     // Under the leak checker: a label deleted from its owner, a deleted
     // group with members and an added element undone are all freed.
