@@ -440,6 +440,23 @@ const TFoundOnce kFoundInSymbol[] = {
      "menu Alignment1\n"
      "menu Zoom1\n"
      "button TbtnUnGroup\n"},
+    {"Align left with a shape at the left edge and a connector off it selected: the program gave the connector, which "
+     "follows its ends and is not moved itself, a move, an undo step that moved nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "skin BtnSelect10\n"
+     "skin BtnSelect8\n"
+     "drop circuit 1 5 W 150.5 6.0\n"
+     "dclick W 164.0 12.8 ctrl\n"
+     "drop circuit 6 9 W 228.5 65.5\n"
+     "key W Ctrl+Z\n"
+     "menu NCut\n"
+     "menu NZoom75\n"
+     "button TbtnPaste\n"
+     "menu Rotate1\n"
+     "drag W 65.8 121.0 35.8 139.2\n"
+     "dclick W 106.0 184.0 shift\n"
+     "button TbtnAlignleft\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

@@ -33,8 +33,9 @@ void TEditSession::AlignElement(TxAlignElement mode) {
     bool moves = false;
     for (TElement* element : Selected()) {
         const TCADRect r = element->GetRect();
-        // Without extent (a parts list not laid out), as the bounds leave it out.
-        if (IsCADRectEmpty(r))
+        // Without extent (a parts list not laid out), as the bounds leave it
+        // out; a connector follows its ends and is not moved itself.
+        if (IsCADRectEmpty(r) || element->GetKind() == etConnector)
             continue;
         double dx = 0;
         double dy = 0;

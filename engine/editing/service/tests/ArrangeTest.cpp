@@ -103,21 +103,30 @@ TEST_F(ArrangeTest, Align) {
     After({R(10, 0, 20, 10), R(10, 5, 14, 9)}, [&] { service->AlignElement(aeLeft); }, 0);
 }
 
-// A parts list not laid out has no extent: the selection's bounds leave it
-// out, and aligning it to them would make an undo step that moves nothing.
-TEST_F(ArrangeTest, AlignLeavesOutAnElementWithoutExtent) {
-    for (const TxAlignElement mode : {aeTop, aeBottom, aeLeft, aeRight, aeHorizontalClient, aeVerticalClient}) {
-        SCOPED_TRACE(mode);
-        Restart();
-        TElement* box = Put(Box(10, 0, 20, 10));
-        TElement* list = Put(std::make_unique<TGridElement>(&document));
-        ASSERT_TRUE(IsCADRectEmpty(list->GetRect()));
-        Select({box, list});
-        const auto before = Bytes();
-        service->AlignElement(mode);
-        EXPECT_EQ(service->History().Count(), 0);
-        EXPECT_EQ(Bytes(), before);
-    }
+// Align moves neither a parts list not laid out (no extent: the selection's
+// bounds leave it out) nor a connector (it follows its ends): beside a box
+// that stays, aligning one would make an undo step that moves nothing.
+TEST_F(ArrangeTest, AlignLeavesOutWhatItDoesNotMove) {
+    const std::pair<const char*, std::function<TElement*()>> others[] = {
+        {"a parts list without extent", [&] { return Put(std::make_unique<TGridElement>(&document)); }},
+        {"a connector within the box, off its edges and centre",
+         [&] { return service->DrawConnector(P(12, 2), P(14, 4)); }},
+    };
+    for (const auto& [what, put] : others)
+        for (const TxAlignElement mode : {aeTop, aeBottom, aeLeft, aeRight, aeHorizontalClient, aeVerticalClient}) {
+            SCOPED_TRACE(what);
+            SCOPED_TRACE(mode);
+            Restart();
+            TElement* box = Put(Box(10, 0, 20, 10));
+            TElement* other = put();
+            ASSERT_NE(other, nullptr);
+            service->History().Clear();
+            Select({box, other});
+            const auto before = Bytes();
+            service->AlignElement(mode);
+            EXPECT_EQ(service->History().Count(), 0);
+            EXPECT_EQ(Bytes(), before);
+        }
     // Beside two boxes, they align as without it.
     Restart();
     TElement* box = Put(Box(10, 0, 20, 10));
