@@ -24,6 +24,10 @@ void TGridGoneTitles::Leave(std::vector<std::string>& titles, const std::vector<
 
 void TGridGoneTitles::Return(std::vector<std::string>& titles, std::vector<std::string>& checked,
                              const TGridNameSet& found) {
+    // No checked title among standing ones shows every column: one more
+    // checked would hide the rest. With no title standing, nothing is checked
+    // and the titles come back checked as they were.
+    const bool everyShown = checked.empty() && !titles.empty();
     // A title may follow one that comes back with it: each pass places those
     // whose predecessor stands, until none is left to place.
     for (bool placed = true; placed;) {
@@ -36,8 +40,7 @@ void TGridGoneTitles::Return(std::vector<std::string>& titles, std::vector<std::
                 continue;
             }
             titles.insert(it->first ? titles.begin() : after + 1, it->title);
-            // No checked title at all shows every column: one more would hide the rest.
-            if (it->checked && !checked.empty())
+            if (it->checked && !everyShown)
                 checked.push_back(it->title);
             it = gone_.erase(it);
             placed = true;
