@@ -457,6 +457,21 @@ const TFoundOnce kFoundInSymbol[] = {
      "drag W 65.8 121.0 35.8 139.2\n"
      "dclick W 106.0 184.0 shift\n"
      "button TbtnAlignleft\n"},
+    {"a delete that took every titled element left a parts list nothing checked, and its Undo gave the columns back "
+     "all shown instead of as checked as they were",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NOpen | file open damaged-pen-stamp-out-of-memory.zord\n"
+     "drag W 6.0 -4.0 -23.0 -14.5\n"
+     "button TbtnCopy\n"
+     "start\n"
+     "drag W 216.2 83.4 182.0 68.7 shift\n"
+     "menu NEllipse\n"
+     "drag W 100.5 5.9 106.1 -6.0\n"
+     "drag W 81.0 -17.6 96.3 -12.7\n"
+     "key W Ctrl+V\n"
+     "click W 104.1 1.4\n"
+     "menu NDelete\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

@@ -187,7 +187,7 @@ TEST_F(GridTest, TitlesThatWentComeBackToTheirPlace) {
     TGridElement* grid = Grid();
     TElement* ab = Symbol({{"A", Text("1")}, {"b", Text("2")}});
     TElement* c = Symbol({{"C", Text("3")}});
-    Symbol({{"D", Text("4")}});
+    TElement* d = Symbol({{"D", Text("4")}});
     grid->UpdateRows();
     grid->GetCheckedTitles() = {"A", "C", "D"};
     grid->UpdateLayout(nullptr);
@@ -219,6 +219,24 @@ TEST_F(GridTest, TitlesThatWentComeBackToTheirPlace) {
     EXPECT_EQ(grid->GetCheckedTitles(), Strings{"D"});
     ab->GetProperties().Assign(abAgain);
     bring(c, cKept);
+    EXPECT_EQ(grid->GetTitles(), titles);
+    EXPECT_EQ(grid->GetCheckedTitles(), checked);
+
+    // All going at once leaves nothing checked; when they come back they are
+    // checked as they were, not all shown.
+    std::vector<TCustomProperties> kept(3);
+    const std::vector<TElement*> all{ab, c, d};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        kept[i].Assign(all[i]->GetProperties());
+        all[i]->GetProperties().Clear();
+    }
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
+    EXPECT_EQ(grid->GetTitles(), Strings{});
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->GetProperties().Assign(kept[i]);
+    grid->UpdateRows();
+    grid->UpdateLayout(nullptr);
     EXPECT_EQ(grid->GetTitles(), titles);
     EXPECT_EQ(grid->GetCheckedTitles(), checked);
 }
