@@ -472,6 +472,15 @@ const TFoundOnce kFoundInSymbol[] = {
      "key W Ctrl+V\n"
      "click W 104.1 1.4\n"
      "menu NDelete\n"},
+    {"a parts list's grip dragged so that its top left corner stayed, where its layout puts it back, made an undo "
+     "step that changed nothing",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No\n"
+     "menu NRectangle\n"
+     "drag W 156.0 202.5 120.2 217.5\n"
+     "menu NPartsList\n"
+     "drag W 124.4 145.3 112.0 135.3\n"
+     "drag W 165.5 143.5 170.0 115.5\n"},
 };
 
 void RunWalks(const char* program, std::span<const TFoundOnce> walks) {

@@ -113,6 +113,9 @@ void TEditSession::RunUnlessUnchanged(std::unique_ptr<TCommand> command) {
     // One hold: the view repaints only where the elements were and are.
     const TEditHold held(*this);
     command->Execute();
+    // A parts list is laid out afresh below its top left corner, which a
+    // scale about that corner keeps: compared before that, it looks changed.
+    document_.UpdatePendingGrids();
     if (command->ChangedNothing()) {
         command->Undo();
         return;

@@ -553,4 +553,8 @@ void TCADViewData::UpdateGrids() {
     partsListUpdater_->UpdateNow();
 }
 
+void TCADViewData::UpdatePendingGrids() {
+    partsListUpdater_->UpdatePending();
+}
+
 } // namespace zor

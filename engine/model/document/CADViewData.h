@@ -199,6 +199,8 @@ public:
     // Rebuilds the rows and the layout of every parts-list grid, measuring
     // with the edit service's view.
     void UpdateGrids();
+    // The same, only where a change during a hold asked for it.
+    void UpdatePendingGrids();
 
 private:
     // ids: the ID of each top-level element read, in the list's order.

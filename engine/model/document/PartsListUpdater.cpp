@@ -83,9 +83,13 @@ void TPartsListUpdater::DocumentReplaced() {
     }
 }
 
-void TPartsListUpdater::HoldReleased() {
+void TPartsListUpdater::UpdatePending() {
     if (pending_)
         UpdateNow();
+}
+
+void TPartsListUpdater::HoldReleased() {
+    UpdatePending();
 }
 
 } // namespace zor

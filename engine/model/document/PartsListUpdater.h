@@ -23,6 +23,9 @@ public:
 
     // Rows and layout of every grid, at once, hold or not.
     void UpdateNow();
+    // The same where a change asked for it during a hold, without waiting
+    // for the hold to end.
+    void UpdatePending();
     // The grids of a drawing just read, found while it was linked: the
     // DocumentReplaced that follows takes them instead of walking the drawing.
     void GridsFound(std::vector<TElement*> grids);

@@ -6,6 +6,7 @@
 #include "support/GestureDriver.h"
 #include "ToolFixture.h"
 
+#include "com/Variant.h"
 #include "editing/history/CommandList.h"
 #include "model/connectors/ConnectorElement.h"
 #include "support/ScriptedDragRunner.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zor::test {
 
@@ -57,6 +59,14 @@ protected:
 
     // Undo steps done: a new step after an undo replaces the undone ones.
     int Steps() { return service->History().CurrentIndex() + 1; }
+
+    // A symbol the parts list shows, with a title column.
+    void Part(const TCADPoint& at, const std::u16string& code) {
+        TElement* symbol = Put(Symbol(at, "K"));
+        symbol->SetShowInDetailList(true);
+        symbol->GetProperties().SetValue("Code", com::Variant::FromString(code));
+        symbol->GetProperties().SetIsTitles(symbol->GetProperties().IndexOfName("Code"), true);
+    }
 
     int CountKind(std::uint8_t kind) const {
         int count = 0;

@@ -3,7 +3,6 @@
 
 #include "SelectFixture.h"
 
-#include "com/Variant.h"
 #include "model/geometry/CADGeometries.h"
 #include "model/geometry/TextGeometry.h"
 #include "model/grid/GridElement.h"
@@ -224,6 +223,11 @@ TEST_F(SelectGestures, AGestureThatChangesNothingMakesNoUndoStep) {
     TElement* connector = Put(Connector({P(0, 20), P(30, 20)}));
     // Two points: a polygon's end is a grip, whose drag moves no point of it.
     TElement* edge = Put(Plain(Shape<TPolygonGeometry>({P(0, 40), P(30, 40)})));
+    // A parts list is laid out afresh below its top left corner, which a
+    // scale about that corner keeps.
+    Part(P(-60, 60), u"K1");
+    TElement* list = service->DrawElementListGrid(P(60, 60));
+    const TCADRect listed = list ? list->GetRect() : TCADRect{};
     const struct {
         const char* name;
         TElement* element;
@@ -232,7 +236,11 @@ TEST_F(SelectGestures, AGestureThatChangesNothingMakesNoUndoStep) {
         {"an arrow key on a line so far out that the millimetre is lost", far, [&] { driver.Key(Qt::Key_Right); }},
         {"an arrow key on a connector, which follows its ends", connector, [&] { driver.Key(Qt::Key_Up); }},
         {"a polygon's end dragged", edge, [&] { driver.Drag(driver.At(30, 40), driver.At(40, 50)); }},
+        {"a parts list's bottom right corner dragged", list,
+         [&] { driver.Drag(driver.At(listed.Right, listed.Bottom), driver.At(listed.Right + 10, listed.Bottom - 10)); }},
     };
+    ASSERT_TRUE(list);
+    ASSERT_GT(listed.Right, listed.Left);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Select({b});
@@ -301,16 +309,7 @@ TEST_F(InPlaceText, AChangedTextIsOneUndoStepAndAnUnchangedOrEmptiedOneNone) {
     }
 }
 
-class PartsListHover : public SelectTest {
-protected:
-    // A symbol the parts list shows, with a title column.
-    void Part(const TCADPoint& at, const std::u16string& code) {
-        TElement* symbol = Put(Symbol(at, "K"));
-        symbol->SetShowInDetailList(true);
-        symbol->GetProperties().SetValue("Code", com::Variant::FromString(code));
-        symbol->GetProperties().SetIsTitles(symbol->GetProperties().IndexOfName("Code"), true);
-    }
-};
+using PartsListHover = SelectTest;
 
 TEST_F(PartsListHover, TheRowUnderThePointerShowsAndOnlyARowChangeRebuilds) {
     Part(P(-60, 40), u"K1");
