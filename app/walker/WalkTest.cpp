@@ -215,6 +215,16 @@ const TFoundOnce kFoundInDraw[] = {
      "button TbtnCopy\n"
      "key D1 Ctrl+V\n"
      "menu NZoom100\n"},
+    {"a previewed window made active again offered Preview once more, which did nothing while the clipboard page "
+     "had the focus",
+     0, 0,
+     "start | dialog FrmAgreement ok ; message No ; dialog FrmSplash ok Cb1=click\n"
+     "button TbtnPrintPreview\n"
+     "button TbtnNew\n"
+     "menu window 0\n"
+     "skin BtnSelect6\n"
+     "click C 100.0 100.0\n"
+     "button TbtnPrintPreview\n"},
 };
 
 const TFoundOnce kFoundInSymbol[] = {

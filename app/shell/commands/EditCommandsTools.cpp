@@ -72,13 +72,13 @@ void TEditCommands::CreateToolCommands() {
     }
     Command("ActSelectTool").SetChecked(true);
     // A new or newly active drawing window draws with the select tool, and
-    // the checked tool says so.
+    // the checked tool says so. One in preview offers what its preview did.
     connect(main_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         Guarded([this, window] {
             if (auto* drawing = dynamic_cast<IDrawing*>(window)) {
                 AttachDrawingWindow(*drawing);
                 CheckSelectTool();
-                UpdateCommandStates(false);
+                UpdateCommandStates(drawing->Preview());
             } else if (main_.Drawings().isEmpty()) {
                 UpdateCommandStates(true);
             }

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QMdiArea>
 #include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -192,6 +193,26 @@ TEST_F(PrintCommandsTest, PageSetUpStoresThePageKindWhicheverButtonClosedIt) {
         EXPECT_EQ(ini::IniFile(main_->FormInfoPath()).ReadString("FormInfo", "UseStandardPage", "?"), c.stored);
     }
     GLanguageName = saved;
+}
+
+// Activating a window offers its commands afresh: a previewed one offers
+// only what its preview allows, not Preview once more.
+TEST_F(PrintCommandsTest, APreviewedWindowMadeActiveAgainOffersOnlyWhatItsPreviewAllows) {
+    TFrmDrawCAD* first = main_->ActiveDrawingWindow();
+    Click("TbtnPrintPreview");
+    ASSERT_TRUE(first->Preview());
+    TFrmDrawCAD* second = main_->NewDrawingWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main_->ActiveDrawingWindow(), second);
+    EXPECT_TRUE(Item("TbtnPrintPreview")->isEnabled());
+    EXPECT_TRUE(Item("NSelectAll")->isEnabled());
+
+    main_->MdiArea()->setActiveSubWindow(first);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main_->ActiveDrawingWindow(), first);
+    for (const char* item : {"TbtnPrintPreview", "NPrintPre", "NSelectAll"})
+        EXPECT_FALSE(Item(item)->isEnabled()) << item;
+    EXPECT_TRUE(Item("TbtnZoomIn")->isEnabled());
 }
 
 TEST_F(PrintCommandsTest, PreviewTurnsEditingOffKeepsZoomAndEndsThroughTheCloseButton) {
